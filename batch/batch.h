@@ -1,0 +1,58 @@
+// The conversion queue, the worker thread that drains it, and the status channel to the window.
+// Plain C++: the window is reached only through the StatusWindow interface, whose calls never wait
+// for the UI thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// What the worker needs of the main window. Implementations post to the UI thread and return at once.
+class StatusWindow {
+public:
+    virtual ~StatusWindow() = default;
+    virtual void request_repaint() = 0;                 // the window refreshes its texts soon
+    virtual void set_progress_range(int low, int high) = 0;
+    virtual void set_progress_position(int percent) = 0;
+    // The four check-box members, read by the worker at the start of each batch (0 or 1).
+    virtual int32_t interlace_switch() const = 0;
+    virtual int32_t delete_source_switch() const = 0;
+    virtual int32_t histogram_switch() const = 0;
+    virtual int32_t software_chunk_switch() const = 0;
+};
+
+// ---- the queue -----------------------------------------------------------------------------------
+extern std::list<std::string> file_queue;   // full paths waiting, first in first out
+extern std::mutex queue_lock;               // held for every append and removal of file_queue
+
+// Appends all paths of one arrival as one unit (one hold of queue_lock).
+void queue_files(const std::vector<std::string> &paths);
+int queue_count();                          // paths waiting, read under queue_lock
+
+// ---- shared words --------------------------------------------------------------------------------
+extern std::atomic<int32_t> stop_requested;  // 1: the window asks the worker to stop; worker sets 0
+extern std::atomic<int32_t> worker_idle;     // 1 once the worker has drained the queue
+extern std::atomic<int32_t> files_processed; // paths taken from the queue in this run
+extern std::atomic<int32_t> gifs_converted;  // persistent count over all runs (loaded/saved by app)
+
+// ---- the status mailbox --------------------------------------------------------------------------
+// Takes the pending status text (UI thread): true and the text when one was waiting; the mailbox
+// is then empty.
+bool take_status_text(std::string &text);
+// Asks status_window for a repaint; any thread.
+void request_status_repaint();
+// The window program's status sink (install with install_status_sink): mailbox, repaint, progress.
+void batch_status_sink(int percent, const char *text);
+
+// ---- the worker ----------------------------------------------------------------------------------
+using ConvertFunction = int (*)(const char *path);
+// The worker's thread function; window becomes status_window. convert is the per-file work
+// (convert_file in the program, a stub in tests).
+unsigned conversion_worker(StatusWindow *window, ConvertFunction convert);
+// Starts conversion_worker on its own std::thread (detached). Called once per run by the window.
+void start_conversion_worker(StatusWindow *window, ConvertFunction convert);
+// The close handshake: sets stop_requested and sleeps in 100 ms steps until the worker sets it to 0.
+void stop_conversion_worker();

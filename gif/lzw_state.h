@@ -1,0 +1,37 @@
+// Internal records of the reader and the LZW decoder (not part of the engine's public face).
+#pragma once
+
+#include <cstdint>
+
+// The decoder; reset for every image by lzw_start. Used by one image at a time on its thread.
+struct LzwDecoder {
+    int32_t min_code_size;     // the image's minimum code size byte, 0..255
+    int32_t clear_code;        // 1 << min_code_size (4096 or more when the size is 12 or more)
+    int32_t end_code;          // clear_code + 1
+    int32_t code_width;        // bits per code now, min_code_size + 1 .. 12
+    int32_t next_code;         // next free table entry, clear_code + 2 .. 4096
+    int32_t width_limit;       // next_code at which code_width grows, up to 4096
+    int32_t old_code;          // code read before the current one
+    int32_t first_index;       // first pixel index of the string decoded last
+    uint16_t prefix[4096];     // code of the string without its last pixel
+    uint8_t suffix[4096];      // last pixel index of the string
+    uint8_t pixel_stack[8192]; // pixels waiting to be handed out
+    int32_t stack_count;       // entries on pixel_stack, 0..8192
+    bool fresh;                // the next code request is the image's first
+    bool data_ended;           // the image's terminator has been read by the code reader
+    bool last_sub_block_empty; // the latest read_sub_block met the terminator
+    uint8_t code_buffer[2 + 255 + 2];  // two carried bytes, then one sub-block payload
+    int32_t buffer_bytes;      // valid bytes in code_buffer, 2 + payload length
+    int32_t bit_pos;           // next unread bit of code_buffer
+    int32_t bit_end;           // valid bits in code_buffer
+};
+
+// The reader's per-file counters.
+struct GifReaderState {
+    int32_t image_count;       // images decoded so far in this file
+    int64_t pixels_held;       // width x height summed over the file's image blocks, for the budget
+    uint8_t work[256];         // one sub-block payload
+};
+
+extern thread_local LzwDecoder lzw_decoder;
+extern thread_local GifReaderState gif_reader;

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that the build and the tests need (only those missing), then
+# configures and builds. Quiet when everything is already there.
+#   scripts/bootstrap.sh                 plain build in build/
+#   scripts/bootstrap.sh --sanitize      engine and batch layers with ASan+UBSan in build-asan/
+#   scripts/bootstrap.sh --packages-only
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+packages=(
+  # build
+  cmake ninja-build g++ pkg-config libpng-dev zlib1g-dev libglib2.0-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  # tests
+  libgtest-dev libgmock-dev pngcheck libgif-dev dbus dbus-bin desktop-file-utils appstream
+  clang libclang-rt-14-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "bootstrap: installing ${missing[*]}"
+  sudo=""; [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+mode=${1:-}
+[ "$mode" = "--packages-only" ] && exit 0
+
+if [ "$mode" = "--sanitize" ]; then
+  build="$root/build-asan"
+  flags=(-DVANTOREL_SANITIZE=ON -DVANTOREL_ENGINE_ONLY=ON -DCMAKE_BUILD_TYPE=Debug)
+else
+  build="$root/build"
+  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+fi
+
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$root" -B "$build" -G Ninja "${flags[@]}" >/dev/null
+fi
+cmake --build "$build" -- --quiet
