@@ -18,5 +18,7 @@ extern ConversionOptions conversion_options;
 
 // Writes the PNG for image_block into output, with the chunks of the blocks from group_start through
 // the image block (and, when last is 1, every block after it). Changes the image's record and pixel
-// data in place. 0 written completely, 1 the PNG library reported an error (output holds a partial PNG).
+// data in place. 0 written completely and flushed; 1 the PNG library reported an error or the stream
+// failed (output holds a partial PNG), or the image has width or height 0 or fewer than width x height
+// pixel bytes (PNG cannot hold it; nothing is written).
 int write_png_image(GifBlock *group_start, GifBlock *image_block, FILE *output, int last);

@@ -1,0 +1,269 @@
+// The PNG image writer: decides grayscale or palette, the bit depth and the ancillary chunks, then lets
+// libpng write the header, the extension chunks at their places and the rows.
+#include "png_writer.h"
+
+#include <png.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "gif_chunks.h"
+
+ConversionOptions conversion_options{};
+
+namespace {
+
+// What the colour analysis decides for one image; complete before anything is written.
+struct ImagePlan {
+    int32_t gray;               // 1 grayscale (colour type 0), 0 palette (colour type 3)
+    int32_t bit_depth;          // 1, 2, 4 or 8
+    int32_t transparent;        // GIF index of a transparent colour that pixels use, or -1
+    int32_t used_limit;         // highest GIF index used, 0..255; bKGD may raise it (palette)
+    int32_t used_colours;       // palette entries that pixels use, 0..256
+    int32_t background;         // bKGD gray level or palette index, or -1 for no bKGD
+    int32_t palette_length;     // PLTE entries, used_limit + 1
+    int32_t transparent_count;  // tRNS entries (palette), the transparent entry + 1
+    int32_t translate;          // 0 when pixel_map maps every byte to itself
+    uint8_t pixel_map[256];     // written value per GIF index: gray level or compacted palette index
+    uint8_t alpha[256];         // tRNS table (palette)
+    uint16_t histogram[256];    // hIST per compacted palette entry
+};
+
+// Smallest PNG depth whose samples hold values 0..count-1.
+int32_t depth_for(int32_t count) {
+    if (count <= 2) return 1;
+    if (count <= 4) return 2;
+    if (count <= 16) return 4;
+    return 8;
+}
+
+bool every_value(const uint8_t *values, bool (*test)(uint8_t)) {
+    for (int i = 0; i < 256; ++i)
+        if (!test(values[i])) return false;
+    return true;
+}
+
+// Gray depth G of every entry's level, with pixel_map holding each level at that depth. Levels that
+// are all multiples of 17 fit 4 bits, of 85 fit 2 bits, and 0 or 255 only fit 1 bit.
+int32_t gray_depth(const GifColourMap colours, uint8_t *pixel_map) {
+    for (int i = 0; i < 256; ++i) pixel_map[i] = colours[i][0];
+    if (!every_value(pixel_map, [](uint8_t v) { return v % 17 == 0; })) return 8;
+    for (int i = 0; i < 256; ++i) pixel_map[i] = static_cast<uint8_t>(pixel_map[i] / 17);
+    if (!every_value(pixel_map, [](uint8_t v) { return v % 5 == 0; })) return 4;
+    for (int i = 0; i < 256; ++i) pixel_map[i] = static_cast<uint8_t>(pixel_map[i] / 5);
+    if (!every_value(pixel_map, [](uint8_t v) { return v == 0 || v == 3; })) return 2;
+    for (int i = 0; i < 256; ++i) pixel_map[i] = static_cast<uint8_t>(pixel_map[i] & 1);
+    return 1;
+}
+
+// Grayscale or palette, and the depth of a grayscale image. Drops a transparent index that no pixel
+// uses and, when the image looks gray, blackens the colours that no pixel uses.
+void analyse_colours(GifImageInfo *image, ImagePlan *plan) {
+    const uint32_t *counts = image->histogram;
+    GifColourMap &colours = image->colour_map;
+    plan->transparent = image->transparent;
+    if (plan->transparent < 0 || plan->transparent > 255 || counts[plan->transparent] == 0)
+        plan->transparent = -1;
+    image->transparent = plan->transparent;
+
+    plan->gray = 1;
+    plan->used_limit = 0;
+    for (int i = 0; i < 256; ++i) {
+        if (counts[i] == 0) continue;
+        if (colours[i][0] != colours[i][1] || colours[i][1] != colours[i][2]) plan->gray = 0;
+        plan->used_limit = i;
+    }
+    if (!plan->gray) return;
+
+    for (int i = 0; i < 256; ++i)
+        if (counts[i] == 0) std::memset(colours[i], 0, 3);
+    // tRNS names one gray level, so the transparent level must belong to no other entry.
+    if (plan->transparent >= 0) {
+        for (int i = 0; i < 256; ++i)
+            if (i != plan->transparent && colours[i][0] == colours[plan->transparent][0]) plan->gray = 0;
+        if (!plan->gray) return;
+    }
+    const int32_t gray = gray_depth(colours, plan->pixel_map);
+    if (depth_for(plan->used_limit + 1) < gray) {
+        plan->gray = 0;
+        return;
+    }
+    plan->bit_depth = gray;
+}
+
+// Moves the used colours, in their order, to the front of the palette and points pixel_map at them;
+// indexes that no pixel uses map to entry 0. Gathers the hIST counts of the compacted entries.
+void compact_palette(GifImageInfo *image, ImagePlan *plan) {
+    uint32_t counts[256];
+    int32_t used = 0;
+    for (int i = 0; i < 256; ++i) {
+        if (image->histogram[i] == 0) {
+            plan->pixel_map[i] = 0;
+            continue;
+        }
+        std::memmove(image->colour_map[used], image->colour_map[i], 3);
+        plan->pixel_map[i] = static_cast<uint8_t>(used);
+        counts[used++] = image->histogram[i];
+    }
+    for (int i = used; i < 256; ++i) {
+        std::memset(image->colour_map[i], 0, 3);
+        counts[i] = 0;
+    }
+    plan->used_colours = used;
+
+    // hIST holds 16-bit values: counts above 65535 are scaled so the largest becomes 65535, and a
+    // used colour never falls to 0.
+    uint32_t largest = 0;
+    for (uint32_t count : counts) largest = count > largest ? count : largest;
+    for (int i = 0; i < 256; ++i) {
+        if (largest <= 65535) {
+            plan->histogram[i] = static_cast<uint16_t>(counts[i]);
+        } else if (counts[i] == 0) {
+            plan->histogram[i] = 0;
+        } else {
+            const double scaled = static_cast<double>(counts[i]) * 65535.0 / static_cast<double>(largest);
+            plan->histogram[i] = scaled < 1.0 ? 1 : static_cast<uint16_t>(scaled);
+        }
+    }
+}
+
+// bKGD from the screen's background colour. Only an index above 0 counts (0 writes no bKGD). A
+// palette image takes the first compacted entry of that colour, which may lie past the used colours
+// (a black background then lengthens the palette).
+void choose_background(const GifImageInfo *image, const GifScreen &screen, ImagePlan *plan) {
+    plan->background = -1;
+    const int32_t index = screen.background;
+    if (index <= 0 || index > 255) return;
+    const uint8_t *colour = screen.colour_map[index];
+    if (plan->gray) {
+        if (colour[0] == colour[1] && colour[1] == colour[2]) plan->background = plan->pixel_map[index];
+        return;
+    }
+    for (int k = 0; k < 256; ++k) {
+        if (std::memcmp(image->colour_map[k], colour, 3) != 0) continue;
+        plan->background = k;
+        if (plan->used_limit < k) plan->used_limit = k;
+        return;
+    }
+}
+
+void plan_image(GifImageInfo *image, const GifScreen &screen, ImagePlan *plan) {
+    std::memset(plan, 0, sizeof *plan);
+    analyse_colours(image, plan);
+    if (!plan->gray) compact_palette(image, plan);
+    choose_background(image, screen, plan);
+    if (!plan->gray) {
+        plan->palette_length = plan->used_limit + 1;
+        plan->bit_depth = depth_for(plan->palette_length);
+        if (plan->transparent >= 0) {
+            std::memset(plan->alpha, 255, sizeof plan->alpha);
+            const uint8_t entry = plan->pixel_map[plan->transparent];
+            plan->alpha[entry] = 0;
+            plan->transparent_count = entry + 1;
+        }
+    }
+    for (int i = 0; i < 256; ++i) plan->translate |= plan->pixel_map[i] != i;
+}
+
+// Every row in every pass, in display order; libpng keeps the rows of each Adam7 pass. The rows are
+// translated in place during the first pass only, so later passes reuse the translated bytes.
+void write_rows(png_structp png, GifBlock *image_block, const ImagePlan &plan, int passes) {
+    const GifImageInfo *image = image_block->image;
+    const int32_t width = image->width;
+    const int32_t height = image->height;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int32_t row = 0; row < height; ++row) {
+            const int32_t stored = image->interlaced == 1 ? stored_row_of(height, row) : row;
+            uint8_t *pixels = block_data_at(image_block, static_cast<int64_t>(width) * stored);
+            if (pass == 0 && plan.translate) {
+                for (int32_t x = 0; x < width; ++x) pixels[x] = plan.pixel_map[pixels[x]];
+            }
+            png_write_row(png, pixels);
+        }
+    }
+}
+
+}  // namespace
+
+// No local here has a destructor: a libpng error longjmps back to the setjmp below.
+int write_png_image(GifBlock *group_start, GifBlock *image_block, FILE *output, int last) {
+    GifImageInfo *image = image_block->image;
+    // PNG has no empty image, and rows are only ever taken from pixels the reader stored: such an
+    // image is refused before anything is written.
+    if (image == nullptr || image->width <= 0 || image->height <= 0) return 1;
+    if (image_block->length < static_cast<int64_t>(image->width) * image->height) return 1;
+
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) std::exit(1);  // the allocation rule
+
+    ImagePlan plan;
+    plan_image(image, gif_screen, &plan);
+
+    if (setjmp(png_jmpbuf(png))) {
+        release_chunk_scratch();
+        png_destroy_write_struct(&png, &info);
+        return 1;
+    }
+    png_init_io(png, output);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image->width),
+                 static_cast<png_uint_32>(image->height), plan.bit_depth,
+                 plan.gray ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_PALETTE,
+                 conversion_options.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!plan.gray) {
+        png_color palette[256];
+        for (int i = 0; i < plan.palette_length; ++i) {
+            palette[i].red = image->colour_map[i][0];
+            palette[i].green = image->colour_map[i][1];
+            palette[i].blue = image->colour_map[i][2];
+        }
+        png_set_PLTE(png, info, palette, plan.palette_length);
+    }
+    if (plan.transparent >= 0) {
+        if (plan.gray) {
+            png_color_16 level;
+            std::memset(&level, 0, sizeof level);
+            level.gray = plan.pixel_map[plan.transparent];
+            png_set_tRNS(png, info, nullptr, 1, &level);
+        } else {
+            png_set_tRNS(png, info, plan.alpha, plan.transparent_count, nullptr);
+        }
+    }
+    if (plan.background >= 0) {
+        png_color_16 background;
+        std::memset(&background, 0, sizeof background);
+        if (plan.gray)
+            background.gray = static_cast<png_uint_16>(plan.background);
+        else
+            background.index = static_cast<png_byte>(plan.background);
+        png_set_bKGD(png, info, &background);
+    }
+    if (conversion_options.histogram_chunk && !plan.gray) png_set_hIST(png, info, plan.histogram);
+    // A GIF aspect byte a stands for a pixel ratio of (a + 15) / 64; 0 gives no ratio and 49 is 1:1.
+    if (gif_screen.aspect != 0 && gif_screen.aspect != 49)
+        png_set_pHYs(png, info, static_cast<png_uint_32>(gif_screen.aspect + 15), 64,
+                     PNG_RESOLUTION_UNKNOWN);
+    if (image->left > 0 && image->top > 0) png_set_oFFs(png, info, image->left, image->top, PNG_OFFSET_PIXEL);
+    if (conversion_options.software_chunk) set_software_text(png, info);
+
+    png_write_info(png, info);
+    png_free_data(png, info, PNG_FREE_TEXT, -1);
+    if (plan.bit_depth < 8) png_set_packing(png);
+    const int passes = png_set_interlace_handling(png);
+
+    for (GifBlock *block = group_start; block != nullptr; block = block->next) {
+        if (block == image_block) {
+            write_rows(png, image_block, plan, passes);
+            if (!last) break;
+        } else {
+            write_extension_chunk(png, block);
+        }
+    }
+
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    // libpng does not flush after IEND: a stream that fails at its last buffer would otherwise report
+    // success here and lose the file's end at close.
+    return std::fflush(output) == 0 && !std::ferror(output) ? 0 : 1;
+}
