@@ -1,6 +1,10 @@
 // The conversion queue, the worker thread that drains it, and the status channel to the window.
 // Plain C++: the window is reached only through the StatusWindow interface, whose calls never wait
 // for the UI thread.
+//
+// Threads: the UI thread appends to the queue, takes the status text and runs the stop handshake;
+// the worker thread removes paths, converts them and reports. Two locks, never held together:
+// queue_lock (the queue) and status_lock (the pending status text, inside batch.cpp).
 #pragma once
 
 #include <atomic>
@@ -28,7 +32,7 @@ public:
 extern std::list<std::string> file_queue;   // full paths waiting, first in first out
 extern std::mutex queue_lock;               // held for every append and removal of file_queue
 
-// Appends all paths of one arrival as one unit (one hold of queue_lock).
+// Appends all paths of one arrival as one unit (one hold of queue_lock). No path is checked.
 void queue_files(const std::vector<std::string> &paths);
 int queue_count();                          // paths waiting, read under queue_lock
 
@@ -44,15 +48,24 @@ extern std::atomic<int32_t> gifs_converted;  // persistent count over all runs (
 bool take_status_text(std::string &text);
 // Asks status_window for a repaint; any thread.
 void request_status_repaint();
-// The window program's status sink (install with install_status_sink): mailbox, repaint, progress.
+// The window program's status sink (install with install_status_sink): ignored while a stop is
+// requested; otherwise the text (when not null) replaces the pending one, a repaint is asked for and
+// the percentage goes to the progress bar.
 void batch_status_sink(int percent, const char *text);
 
 // ---- the worker ----------------------------------------------------------------------------------
 using ConvertFunction = int (*)(const char *path);
 // The worker's thread function; window becomes status_window. convert is the per-file work
-// (convert_file in the program, a stub in tests).
+// (convert_file in the program, a stub in tests). Returns 0 once a stop was requested and
+// acknowledged.
 unsigned conversion_worker(StatusWindow *window, ConvertFunction convert);
 // Starts conversion_worker on its own std::thread (detached). Called once per run by the window.
 void start_conversion_worker(StatusWindow *window, ConvertFunction convert);
 // The close handshake: sets stop_requested and sleeps in 100 ms steps until the worker sets it to 0.
+// Returns at once when no worker is running, so a second close or a close without a worker cannot
+// hang the UI thread.
 void stop_conversion_worker();
+
+// Empties the queue and the mailbox and zeroes the flags and counts, for tests that run several
+// workers in one process. Only while no worker runs.
+void reset_batch_state_for_tests();

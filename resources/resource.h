@@ -1,0 +1,42 @@
+// Resource numbers of the windows, their controls and texts. The dialogs' forms carry the control
+// numbers as the "controlId" property of each control, so code and tests can find a control by number.
+#pragma once
+
+// Dialogs and the icon.
+constexpr int IDD_ABOUTBOX = 100;
+constexpr int IDD_VANTOREL_DIALOG = 102;
+constexpr int IDD_TEXTVIEW = 103;
+constexpr int IDR_MAINFRAME = 128;  // the program icon
+
+// The About item of the main window's menu.
+constexpr int IDM_ABOUTBOX = 16;
+
+// Main window (dialog 102).
+constexpr int IDC_FILES = 1002;
+constexpr int IDC_PROGRESS = 1003;
+constexpr int IDC_INTERLACE = 1004;
+constexpr int IDC_DELETE_SOURCE = 1005;
+constexpr int IDC_HISTOGRAM = 1006;
+constexpr int IDC_CONFIGURATION_GROUP = 1007;
+constexpr int IDC_PROGRESS_GROUP = 1008;
+constexpr int IDC_STATUS_GROUP = 1009;
+constexpr int IDC_PROCESSED_COUNT = 1010;
+constexpr int IDC_STATUS = 1011;
+constexpr int IDC_SOFTWARE_CHUNK = 1012;
+constexpr int IDC_QUEUE_COUNT = 1013;
+constexpr int IDC_ABOUT = 1014;
+constexpr int IDC_HELP_PAGE = 1015;
+constexpr int IDC_DISK_FREE = 1019;
+constexpr int IDC_MEMORY_FREE = 1020;
+
+// About box (dialog 100).
+constexpr int IDC_ABOUT_OK = 1;
+constexpr int IDC_CONVERTER_CREDITS = 1012;
+constexpr int IDC_PNGLIB_CREDITS = 1013;
+constexpr int IDC_ZLIB_CREDITS = 1014;
+constexpr int IDC_FRONTEND_CREDITS = 1015;
+constexpr int IDC_PRODUCT_TEXT = 1018;
+
+// Text viewer (dialog 103).
+constexpr int IDC_VIEW_TEXT = 1015;
+constexpr int IDC_VIEW_OK = 1017;

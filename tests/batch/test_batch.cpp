@@ -1,0 +1,317 @@
+// The queue, the worker and the status mailbox, with a fake window and a fake per-file conversion.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "batch.h"
+#include "png_writer.h"
+#include "status.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Polls pred until it holds or the deadline passes.
+bool wait_until(const std::function<bool()> &pred, std::chrono::milliseconds limit = 5000ms) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// Records what reaches the window. With take_on_repaint it behaves like a window that repaints at
+// once, so every text that passes the mailbox is seen in order.
+class FakeWindow : public StatusWindow {
+public:
+    std::atomic<int32_t> interlace{0}, delete_source{0}, histogram{0}, software{0};
+    std::atomic<bool> take_on_repaint{true};
+
+    void request_repaint() override {
+        std::lock_guard<std::mutex> hold(m_lock);
+        ++m_repaints;
+        std::string text;
+        if (take_on_repaint && take_status_text(text)) m_texts.push_back(text);
+    }
+    void set_progress_range(int low, int high) override {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_ranges.push_back({low, high});
+    }
+    void set_progress_position(int percent) override {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_positions.push_back(percent);
+    }
+    int32_t interlace_switch() const override { return interlace; }
+    int32_t delete_source_switch() const override { return delete_source; }
+    int32_t histogram_switch() const override { return histogram; }
+    int32_t software_chunk_switch() const override { return software; }
+
+    void set_switches(int32_t i, int32_t d, int32_t h, int32_t s) {
+        interlace = i;
+        delete_source = d;
+        histogram = h;
+        software = s;
+    }
+    std::vector<std::string> texts() {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_texts;
+    }
+    std::vector<int> positions() {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_positions;
+    }
+    std::vector<std::pair<int, int>> ranges() {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_ranges;
+    }
+    int repaints() {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_repaints;
+    }
+    void forget() {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_texts.clear();
+        m_positions.clear();
+        m_repaints = 0;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<std::string> m_texts;
+    std::vector<int> m_positions;
+    std::vector<std::pair<int, int>> m_ranges;
+    int m_repaints = 0;
+};
+
+// The per-file work of the tests: records the path with the switches it ran under, reports like the
+// converter, and can be held inside a file until the test opens the gate.
+struct FakeConversion {
+    struct Record {
+        std::string path;
+        ConversionOptions options;
+    };
+    std::mutex lock;
+    std::condition_variable gate_changed;
+    bool gate_open = true;
+    std::vector<Record> records;
+
+    void reset() {
+        std::lock_guard<std::mutex> hold(lock);
+        gate_open = true;
+        records.clear();
+    }
+    void set_gate(bool open) {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            gate_open = open;
+        }
+        gate_changed.notify_all();
+    }
+    size_t count() {
+        std::lock_guard<std::mutex> hold(lock);
+        return records.size();
+    }
+    std::vector<Record> snapshot() {
+        std::lock_guard<std::mutex> hold(lock);
+        return records;
+    }
+};
+FakeConversion fake;
+
+int fake_convert(const char *path) {
+    std::string name(path);
+    {
+        std::lock_guard<std::mutex> hold(fake.lock);
+        fake.records.push_back({name, conversion_options});
+    }
+    report_status(0, ("Opening " + name).c_str());
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bad") == 0) {
+        report_status(0, ("Failed to open " + name).c_str());
+        return 1;
+    }
+    {
+        std::unique_lock<std::mutex> hold(fake.lock);
+        fake.gate_changed.wait(hold, [] { return fake.gate_open; });
+    }
+    report_status(50, ("Writing " + name + ".png").c_str());
+    report_status(100, "Done.");
+    return 0;
+}
+
+bool same_options(const ConversionOptions &a, const ConversionOptions &b) {
+    return a.interlace == b.interlace && a.delete_source == b.delete_source &&
+           a.histogram_chunk == b.histogram_chunk && a.software_chunk == b.software_chunk;
+}
+
+class BatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_batch_state_for_tests();
+        fake.reset();
+        install_status_sink(batch_status_sink);
+    }
+    void TearDown() override {
+        fake.set_gate(true);
+        stop_conversion_worker();
+        install_status_sink(nullptr);
+        reset_batch_state_for_tests();
+    }
+    void start() { start_conversion_worker(&window, fake_convert); }
+
+    FakeWindow window;
+};
+
+TEST_F(BatchTest, EachArrivalEntersTheQueueAsOneUnit) {
+    constexpr int kArrivals = 300;
+    auto producer = [](char tag) {
+        for (int i = 0; i < kArrivals; ++i) {
+            std::string base = std::string(1, tag) + std::to_string(i) + "/";
+            queue_files({base + "0", base + "1", base + "2"});
+        }
+    };
+    std::thread a(producer, 'a'), b(producer, 'b');
+    a.join();
+    b.join();
+
+    ASSERT_EQ(queue_count(), 2 * kArrivals * 3);
+    std::vector<std::string> paths(file_queue.begin(), file_queue.end());
+    int next[2] = {0, 0};
+    for (size_t i = 0; i < paths.size(); i += 3) {
+        int who = paths[i][0] == 'a' ? 0 : 1;
+        std::string base = paths[i].substr(0, paths[i].size() - 1);
+        EXPECT_EQ(base, std::string(1, paths[i][0]) + std::to_string(next[who]) + "/") << "at " << i;
+        EXPECT_EQ(paths[i + 1], base + "1");
+        EXPECT_EQ(paths[i + 2], base + "2");
+        ++next[who];
+    }
+}
+
+TEST_F(BatchTest, ConvertsInQueueOrderCountsEveryFileAndReportsIdleAfterEach) {
+    gifs_converted = 40;  // loaded from the profile by the application
+    queue_files({"a.gif", "b.gif", "a.gif", "missing.bad"});
+    start();
+    ASSERT_TRUE(wait_until([] { return worker_idle.load() == 1; }));
+
+    std::vector<std::string> converted;
+    for (const auto &r : fake.snapshot()) converted.push_back(r.path);
+    EXPECT_EQ(converted, (std::vector<std::string>{"a.gif", "b.gif", "a.gif", "missing.bad"}));
+    EXPECT_EQ(files_processed.load(), 4);
+    EXPECT_EQ(gifs_converted.load(), 44);
+    EXPECT_EQ(queue_count(), 0);
+
+    EXPECT_EQ(window.ranges(), (std::vector<std::pair<int, int>>{{0, 100}}));
+    EXPECT_EQ(window.texts(), (std::vector<std::string>{
+                                  "Opening a.gif", "Writing a.gif.png", "Done.", "Idle.",
+                                  "Opening b.gif", "Writing b.gif.png", "Done.", "Idle.",
+                                  "Opening a.gif", "Writing a.gif.png", "Done.", "Idle.",
+                                  "Opening missing.bad", "Failed to open missing.bad", "Idle."}));
+    EXPECT_EQ(window.positions(), (std::vector<int>{0, 50, 100, 0, 0, 50, 100, 0, 0, 50, 100, 0, 0, 0, 0}));
+}
+
+TEST_F(BatchTest, SwitchesAreCopiedAtTheStartOfEachBatch) {
+    window.set_switches(1, 0, 1, 0);
+    fake.set_gate(false);
+    queue_files({"one.gif"});
+    start();
+    ASSERT_TRUE(wait_until([] { return fake.count() == 1; }));
+
+    // Changed while "one.gif" converts: "two.gif" joins the running batch and keeps its switches.
+    window.set_switches(0, 1, 0, 1);
+    queue_files({"two.gif"});
+    fake.set_gate(true);
+    ASSERT_TRUE(wait_until([] { return worker_idle.load() == 1 && fake.count() == 2; }));
+
+    queue_files({"three.gif"});
+    ASSERT_TRUE(wait_until([] { return fake.count() == 3; }));
+
+    auto records = fake.snapshot();
+    ConversionOptions first{1, 0, 1, 0}, second{0, 1, 0, 1};
+    EXPECT_TRUE(same_options(records[0].options, first));
+    EXPECT_TRUE(same_options(records[1].options, first));
+    EXPECT_TRUE(same_options(records[2].options, second));
+}
+
+TEST_F(BatchTest, MailboxKeepsOnlyTheLatestTextAsACopy) {
+    window.take_on_repaint = false;
+    start();
+    ASSERT_TRUE(wait_until([] { return worker_idle.load() == 1; }));  // the worker is quiet now
+    window.forget();
+
+    char buffer[64];
+    std::strcpy(buffer, "Opening first.gif");
+    batch_status_sink(0, buffer);
+    std::strcpy(buffer, "Writing first.png");
+    batch_status_sink(50, buffer);
+    std::strcpy(buffer, "overwritten by the caller");
+
+    std::string text;
+    ASSERT_TRUE(take_status_text(text));
+    EXPECT_EQ(text, "Writing first.png");
+    EXPECT_FALSE(take_status_text(text)) << "taking empties the mailbox";
+
+    // Progress only: the bar moves and a repaint is asked for, the text stays as shown.
+    batch_status_sink(75, nullptr);
+    EXPECT_FALSE(take_status_text(text));
+    EXPECT_EQ(window.positions(), (std::vector<int>{0, 50, 75}));
+    EXPECT_EQ(window.repaints(), 3);
+}
+
+TEST_F(BatchTest, StopWhileConvertingFinishesTheFileAndIgnoresLaterReports) {
+    fake.set_gate(false);
+    queue_files({"one.gif", "two.gif", "three.gif"});
+    start();
+    ASSERT_TRUE(wait_until([] { return fake.count() == 1; }));
+
+    std::atomic<bool> stopped{false};
+    std::thread closer([&] {
+        stop_conversion_worker();
+        stopped = true;
+    });
+    ASSERT_TRUE(wait_until([] { return stop_requested.load() == 1; }));
+    EXPECT_FALSE(stopped) << "the handshake must wait for the file in progress";
+    window.forget();
+    fake.set_gate(true);  // "Writing" and "Done." are reported now, after the stop request
+    ASSERT_TRUE(wait_until([&] { return stopped.load(); }));
+    closer.join();
+
+    EXPECT_EQ(stop_requested.load(), 0);
+    EXPECT_EQ(fake.count(), 1u);
+    EXPECT_EQ(files_processed.load(), 1);
+    EXPECT_EQ(gifs_converted.load(), 1);
+    EXPECT_EQ(queue_count(), 2) << "queued paths stay unconverted";
+    EXPECT_TRUE(window.texts().empty());
+    EXPECT_TRUE(window.positions().empty());
+    std::string text;
+    EXPECT_FALSE(take_status_text(text));
+}
+
+TEST_F(BatchTest, StopWhileIdleIsAcknowledged) {
+    start();
+    ASSERT_TRUE(wait_until([] { return worker_idle.load() == 1; })) << "idle even with nothing queued";
+    auto stopper = std::async(std::launch::async, stop_conversion_worker);
+    ASSERT_EQ(stopper.wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(stop_requested.load(), 0);
+
+    // After the acknowledgement nothing reaches the (possibly deleted) window.
+    window.forget();
+    batch_status_sink(30, "late");
+    EXPECT_EQ(window.repaints(), 0);
+    EXPECT_TRUE(window.positions().empty());
+}
+
+TEST_F(BatchTest, StopWithoutAWorkerReturnsAtOnce) {
+    auto stopper = std::async(std::launch::async, stop_conversion_worker);
+    ASSERT_EQ(stopper.wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(stop_requested.load(), 0);
+}
+
+}  // namespace

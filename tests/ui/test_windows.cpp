@@ -1,0 +1,516 @@
+// The main window, the About box and the text viewer under the offscreen platform, with a fake
+// per-file conversion in place of the converter.
+#include <png.h>
+#include <zlib.h>
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "about_dialog.h"
+#include "batch.h"
+#include "convert_dialog.h"
+#include "dialog_units.h"
+#include "gif.h"
+#include "gif_writer.h"
+#include "notices.h"
+#include "png_reader.h"
+#include "png_writer.h"
+#include "resource.h"
+#include "status.h"
+#include "text_view_dialog.h"
+
+namespace {
+
+// The per-file work of the tests: records each path with the switches of its batch, reports like the
+// converter and can be held after its "Writing" report until the test opens the gate.
+struct FakeConversion {
+    struct Record {
+        std::string path;
+        ConversionOptions options;
+    };
+    std::mutex lock;
+    std::condition_variable gate_changed;
+    bool gate_open = true;
+    std::vector<Record> records;
+
+    void reset() {
+        std::lock_guard<std::mutex> hold(lock);
+        gate_open = true;
+        records.clear();
+    }
+    void set_gate(bool open) {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            gate_open = open;
+        }
+        gate_changed.notify_all();
+    }
+    std::vector<std::string> paths() {
+        std::lock_guard<std::mutex> hold(lock);
+        std::vector<std::string> result;
+        for (const Record &r : records) result.push_back(r.path);
+        return result;
+    }
+    std::vector<Record> snapshot() {
+        std::lock_guard<std::mutex> hold(lock);
+        return records;
+    }
+};
+FakeConversion fake;
+
+int fake_convert(const char *path) {
+    std::string name(path);
+    {
+        std::lock_guard<std::mutex> hold(fake.lock);
+        fake.records.push_back({name, conversion_options});
+    }
+    report_status(0, ("Opening " + name).c_str());
+    report_status(60, ("Writing " + name + ".png").c_str());
+    {
+        std::unique_lock<std::mutex> hold(fake.lock);
+        fake.gate_changed.wait(hold, [] { return fake.gate_open; });
+    }
+    report_status(100, "Done.");
+    return 0;
+}
+
+QString text_of(QWidget *dialog, int id) {
+    auto *label = qobject_cast<QLabel *>(find_control(dialog, id));
+    return label != nullptr ? label->text() : QStringLiteral("<no label %1>").arg(id);
+}
+
+QCheckBox *check_box(QWidget *dialog, int id) { return qobject_cast<QCheckBox *>(find_control(dialog, id)); }
+
+QPushButton *button(QWidget *dialog, int id) { return qobject_cast<QPushButton *>(find_control(dialog, id)); }
+
+template <class Dialog>
+Dialog *top_level() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<Dialog *>(w); d != nullptr && d->isVisible()) return d;
+    return nullptr;
+}
+
+std::vector<std::string> lines_of(const std::string &text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+QWidget *next_tab_stop(QWidget *from) {
+    QWidget *w = from->nextInFocusChain();
+    while (w != from && !(w->focusPolicy() & Qt::TabFocus)) w = w->nextInFocusChain();
+    return w;
+}
+
+// Receives the help page requests instead of the desktop.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void openUrl(const QUrl &url) { urls.append(url); }
+};
+
+}  // namespace
+
+class TestWindows : public QObject {
+    Q_OBJECT
+
+private:
+    std::string m_lastPos;
+    std::unique_ptr<CConvertDialog> m_dialog;
+
+    CConvertDialog *open_window() {
+        m_dialog = std::make_unique<CConvertDialog>(&m_lastPos, fake_convert);
+        return m_dialog.get();
+    }
+    void drop(QWidget *target, const QList<QUrl> &urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &dropped);
+    }
+
+private slots:
+    void initTestCase() { install_status_sink(batch_status_sink); }
+
+    void init() {
+        reset_batch_state_for_tests();
+        fake.reset();
+        m_lastPos.clear();
+        recover_damaged = 0;
+        skip_plain_text = 1;
+    }
+
+    void cleanup() {
+        fake.set_gate(true);
+        m_dialog.reset();  // stops the worker when a test left the window open
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<CAboutDlg *>(w) != nullptr) delete w;
+    }
+
+    void opensWithItsInitialTexts_data() {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<Qt::CheckState>("shown");
+        QTest::addColumn<int>("readBack");
+        QTest::newRow("off") << 0 << Qt::Unchecked << 0;
+        QTest::newRow("on") << 1 << Qt::Checked << 1;
+        QTest::newRow("indeterminate") << 2 << Qt::PartiallyChecked << 2;
+        QTest::newRow("out of range") << 7 << Qt::Unchecked << 0;
+        QTest::newRow("negative") << -1 << Qt::Unchecked << 0;
+    }
+    void opensWithItsInitialTexts() {
+        QFETCH(int, stored);
+        QFETCH(Qt::CheckState, shown);
+        QFETCH(int, readBack);
+        conversion_options = ConversionOptions{stored, stored, stored, stored};
+        CConvertDialog *dialog = open_window();
+
+        // Before any event runs: the template texts are replaced, recovery is on for the worker.
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("GIF to PNG"));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+        QCOMPARE(text_of(dialog, IDC_STATUS), QStringLiteral("Idle."));
+        QCOMPARE(text_of(dialog, IDC_QUEUE_COUNT), QStringLiteral("0 files in queue."));
+        QCOMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("0 files processed."));
+        QCOMPARE(text_of(dialog, IDC_DISK_FREE), QString());
+        QCOMPARE(text_of(dialog, IDC_MEMORY_FREE), QString());
+        QCOMPARE(recover_damaged.load(), 1);
+        QCOMPARE(skip_plain_text.load(), 0);
+        for (int id : {IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK})
+            QCOMPARE(check_box(dialog, id)->checkState(), shown);
+        dialog->UpdateData(true);
+        QCOMPARE(dialog->m_bInterlace.load(), readBack);
+        QCOMPARE(dialog->m_bSoftwareChunk.load(), readBack);
+
+        // Buttons are no tab stops and none is a default button; Tab runs through the switches.
+        for (int id : {IDC_FILES, IDC_ABOUT, IDC_HELP_PAGE}) {
+            QVERIFY(!button(dialog, id)->autoDefault());
+            QVERIFY(!(button(dialog, id)->focusPolicy() & Qt::TabFocus));
+        }
+        QWidget *stop = check_box(dialog, IDC_INTERLACE);
+        for (int id : {IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_INTERLACE}) {
+            stop = next_tab_stop(stop);
+            QCOMPARE(stop, static_cast<QWidget *>(check_box(dialog, id)));
+        }
+
+        QTRY_COMPARE(worker_idle.load(), 1);  // the worker runs, and drains an empty queue
+    }
+
+    void dropQueuesFilesInOrderWithTheSwitchesShown() {
+        conversion_options = ConversionOptions{0, 0, 0, 0};
+        CConvertDialog *dialog = open_window();
+        QTRY_COMPARE(worker_idle.load(), 1);
+
+        check_box(dialog, IDC_INTERLACE)->click();  // toggled while idle: the next batch uses it
+        QString long_name = QStringLiteral("/tmp/") + QString(3000, QLatin1Char('l')) + QStringLiteral(".gif");
+        QList<QUrl> urls = {QUrl::fromLocalFile(QStringLiteral("/tmp/b file.gif")),
+                            QUrl(QStringLiteral("https://example.org/remote.gif")),
+                            QUrl::fromLocalFile(QStringLiteral("/tmp/a.gif")), QUrl::fromLocalFile(long_name),
+                            QUrl::fromLocalFile(QStringLiteral("/tmp/a.gif"))};
+        drop(dialog, urls);
+
+        std::vector<std::string> want = {"/tmp/b file.gif", "/tmp/a.gif", long_name.toStdString(), "/tmp/a.gif"};
+        QTRY_VERIFY(fake.paths() == want);
+        for (const auto &r : fake.snapshot()) QCOMPARE(r.options.interlace, 1);
+        QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("4 files processed."));
+        QVERIFY(m_lastPos.empty());  // a drop leaves the last picked path alone
+    }
+
+    void reportsRefreshTheTexts() {
+        CConvertDialog *dialog = open_window();
+        fake.set_gate(false);
+        queue_files({"/x/one.gif", "/x/two.gif"});
+        auto *bar = qobject_cast<QProgressBar *>(find_control(dialog, IDC_PROGRESS));
+
+        QTRY_COMPARE(text_of(dialog, IDC_STATUS), QStringLiteral("Writing /x/one.gif.png"));
+        QTRY_COMPARE(bar->value(), 60);
+        QCOMPARE(text_of(dialog, IDC_QUEUE_COUNT), QStringLiteral("1 files in queue."));
+        QCOMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("0 files processed."));
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d+ MB Free Memory$")).match(text_of(dialog, IDC_MEMORY_FREE)).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d+ MB Free on /")).match(text_of(dialog, IDC_DISK_FREE)).hasMatch());
+
+        fake.set_gate(true);
+        QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("2 files processed."));
+        QTRY_COMPARE(text_of(dialog, IDC_STATUS), QStringLiteral("Idle."));
+        QCOMPARE(text_of(dialog, IDC_QUEUE_COUNT), QStringLiteral("0 files in queue."));
+        QTRY_COMPARE(bar->value(), 0);
+
+        // A position outside the bar's range shows at the nearer end.
+        dialog->set_progress_position(150);
+        QTRY_COMPARE(bar->value(), 100);
+        dialog->set_progress_position(-5);
+        QTRY_COMPARE(bar->value(), 0);
+    }
+
+    void refreshDoesNotRepaintItself() {
+        // Each refresh writes the texts and switches into their controls; a write that repaints a
+        // control even without a change would make every paint ask for the next one.
+        struct PaintCounter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject *, QEvent *event) override {
+                if (event->type() == QEvent::Paint) ++paints;
+                return false;
+            }
+        } counter;
+        conversion_options = ConversionOptions{1, 0, 2, 0};
+        CConvertDialog *dialog = open_window();
+        QTRY_COMPARE(worker_idle.load(), 1);  // the worker is quiet from here on
+        dialog->installEventFilter(&counter);
+        dialog->update();
+        QTRY_VERIFY(counter.paints > 0);
+        for (int i = 0; i < 20; ++i) QTest::qWait(10);
+        QVERIFY2(counter.paints < 5, qPrintable(QStringLiteral("%1 paints").arg(counter.paints)));
+    }
+
+    void damagedFileQueuedBeforeTheWindowIsRecovered() {
+        // Queued before the window exists, like a command-line file: the worker takes it at once,
+        // before the window's first paint, and must already read with recovery on.
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        std::vector<uint8_t> pixels(64);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i % 4);
+        gif_writer::LzwOptions cut;
+        cut.end_code = false;
+        cut.truncate_at = 4;  // the image data breaks off after a few pixels
+        std::vector<uint8_t> gif = gif_writer::GifWriter().header().screen(8, 8, gif_writer::grey_map(4))
+                                       .image(8, 8, pixels, cut).trailer().bytes();
+        QString source = folder.filePath(QStringLiteral("cut.gif"));
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char *>(gif.data()), qint64(gif.size()));
+        file.close();
+        queue_files({QFile::encodeName(source).toStdString()});
+
+        m_dialog = std::make_unique<CConvertDialog>(&m_lastPos);  // the real converter
+        QTRY_COMPARE(text_of(m_dialog.get(), IDC_PROCESSED_COUNT), QStringLiteral("1 files processed."));
+        QTRY_COMPARE(text_of(m_dialog.get(), IDC_STATUS), QStringLiteral("Idle."));
+        png_reader::PngImage png = png_reader::read_png_file(folder.filePath(QStringLiteral("cut.png")).toStdString());
+        QVERIFY2(png.ok, png.error.c_str());
+        QCOMPARE(png.width, 8u);
+        QCOMPARE(png.height, 8u);
+    }
+
+    void closeRunsTheHandshakeOnce_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<bool>("converting");
+        QTest::newRow("close while idle") << false << false;
+        QTest::newRow("close while converting") << false << true;
+        QTest::newRow("escape while idle") << true << false;
+        QTest::newRow("escape while converting") << true << true;
+    }
+    void closeRunsTheHandshakeOnce() {
+        QFETCH(bool, escape);
+        QFETCH(bool, converting);
+        conversion_options = ConversionOptions{0, 0, 0, 0};
+        CConvertDialog *dialog = open_window();
+        QCheckBox *histogram = check_box(dialog, IDC_HISTOGRAM);
+        histogram->setFocus();
+        histogram->click();
+
+        QTest::keyClick(histogram, Qt::Key_Return);  // Enter does nothing
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!dialog->m_bClosed);
+
+        std::thread opener;
+        if (converting) {
+            fake.set_gate(false);
+            queue_files({"/x/one.gif", "/x/two.gif", "/x/three.gif"});
+            QTRY_COMPARE(fake.paths().size(), size_t(1));
+            // The handshake blocks this thread until the file in progress ends.
+            opener = std::thread([] {
+                while (stop_requested.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                fake.set_gate(true);
+            });
+        } else {
+            QTRY_COMPARE(worker_idle.load(), 1);
+        }
+
+        if (escape)
+            QTest::keyClick(histogram, Qt::Key_Escape);
+        else
+            dialog->close();
+        if (opener.joinable()) opener.join();
+
+        QVERIFY(dialog->m_bClosed);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(stop_requested.load(), 0);
+        QCOMPARE(dialog->m_bHistogram.load(), 1);  // the final switch states, for the profile
+        QCOMPARE(fake.paths().size(), size_t(converting ? 1 : 0));
+        QCOMPARE(queue_count(), converting ? 2 : 0);
+
+        dialog->close();  // the application's close after the user's: no second handshake
+        QVERIFY(dialog->m_bClosed);
+    }
+
+    void filesButtonQueuesTheSelection() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QStringList names = {QStringLiteral("c.gif"), QStringLiteral("a.GIF"), QStringLiteral("b.Gif")};
+        for (const QString &name : names) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        CConvertDialog *dialog = open_window();
+        fake.set_gate(false);  // keep the worker on the first file so the queue can be read
+
+        QStringList filters;
+        QString start_file = QStringLiteral("not seen");
+        QTimer::singleShot(0, [&] {
+            auto *chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(chooser != nullptr);
+            filters = chooser->nameFilters();
+            start_file = chooser->selectedFiles().value(0);
+            chooser->setDirectory(folder.path());
+            chooser->selectFile(QStringLiteral("\"c.gif\" \"a.GIF\" \"b.Gif\""));
+            static_cast<QDialog *>(chooser)->accept();
+        });
+        button(dialog, IDC_FILES)->click();
+
+        QCOMPARE(filters, QStringList({QStringLiteral("GIF Files (*.gif *.GIF *.Gif)"), QStringLiteral("All Files (*)")}));
+        QVERIFY(!start_file.endsWith(QStringLiteral(".gif")));  // first use: no file name given
+        std::vector<std::string> want;
+        for (const QString &name : names) want.push_back(QFile::encodeName(folder.filePath(name)).toStdString());
+        QCOMPARE(m_lastPos, want.back());
+        QTRY_COMPARE(fake.paths().size(), size_t(1));
+        std::vector<std::string> queued = {fake.paths()[0]};
+        {
+            std::lock_guard<std::mutex> hold(queue_lock);
+            queued.insert(queued.end(), file_queue.begin(), file_queue.end());
+        }
+        QVERIFY(queued == want);
+
+        // The next use starts at the last file picked; cancelling queues nothing.
+        QString start_folder;
+        QTimer::singleShot(0, [&] {
+            auto *chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(chooser != nullptr);
+            start_folder = chooser->directory().absolutePath();
+            chooser->reject();
+        });
+        button(dialog, IDC_FILES)->click();
+        QCOMPARE(start_folder, QDir(folder.path()).absolutePath());
+        QCOMPARE(queue_count(), 2);
+    }
+
+    void helpOpensThePageBesideTheProgram() {
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "openUrl");
+        CConvertDialog *dialog = open_window();
+        QUrl page = QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/Vantorel.html"));
+        QVERIFY2(QFile::exists(page.toLocalFile()), "the build puts the help page beside the programs");
+
+        button(dialog, IDC_HELP_PAGE)->click();
+        button(dialog, IDC_HELP_PAGE)->click();  // asked twice, opened twice
+        QTest::keyClick(check_box(dialog, IDC_DELETE_SOURCE), Qt::Key_F1);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(catcher.urls, QList<QUrl>({page, page, page}));
+    }
+
+    void aboutBoxOpensEachNotice_data() {
+        QTest::addColumn<QString>("buttonText");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<int>("closeKey");  // 0: the OK button
+        QTest::newRow("Vantorel") << "Vantorel" << QString::fromStdString(front_end_notice()) << 0;
+        QTest::newRow("Tessera") << "Tessera" << QString::fromStdString(converter_notice()) << int(Qt::Key_Return);
+        QTest::newRow("Png Lib") << "Png Lib" << QString::fromStdString(png_library_notice()) << int(Qt::Key_Escape);
+        QTest::newRow("ZLib") << "ZLib" << QString::fromStdString(zlib_notice()) << 0;
+    }
+    void aboutBoxOpensEachNotice() {
+        QFETCH(QString, buttonText);
+        QFETCH(QString, notice);
+        QFETCH(int, closeKey);
+        CConvertDialog *dialog = open_window();
+        button(dialog, IDC_ABOUT)->click();
+        CAboutDlg *about = top_level<CAboutDlg>();
+        QVERIFY(about != nullptr);
+        QCOMPARE(about->windowTitle(), QStringLiteral("About Vantorel"));
+        QVERIFY(text_of(about, IDC_PRODUCT_TEXT).startsWith(QStringLiteral("Vantorel V1.4\n")));
+        QCOMPARE(text_of(about, IDC_PRODUCT_TEXT).count(QLatin1Char('\n')), 6);
+        QVERIFY(button(about, IDC_ABOUT_OK)->isDefault());
+        QVERIFY(QApplication::activeModalWidget() == nullptr);  // the main window goes on working
+
+        // The credit buttons stand left to right as "Vantorel", "Tessera", "Png Lib", "ZLib".
+        QStringList row;
+        std::vector<QPushButton *> credits = {button(about, IDC_FRONTEND_CREDITS), button(about, IDC_CONVERTER_CREDITS),
+                                              button(about, IDC_PNGLIB_CREDITS), button(about, IDC_ZLIB_CREDITS)};
+        std::sort(credits.begin(), credits.end(), [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
+        for (QPushButton *b : credits) row << b->text();
+        QCOMPARE(row, QStringList({"Vantorel", "Tessera", "Png Lib", "ZLib"}));
+
+        QString shown;
+        bool fixed_pitch = false;
+        bool about_blocked = false;
+        QTimer::singleShot(0, [&] {
+            auto *viewer = qobject_cast<CTextViewDlg *>(QApplication::activeModalWidget());
+            QVERIFY(viewer != nullptr);
+            auto *label = viewer->findChild<QLabel *>(QStringLiteral("viewText"));
+            shown = label->text();
+            QFontMetrics metrics(label->font());
+            fixed_pitch = metrics.horizontalAdvance(QStringLiteral("iiii")) == metrics.horizontalAdvance(QStringLiteral("MMMM"));
+            about_blocked = QApplication::activeModalWidget() == viewer && viewer->parentWidget() == about;
+            if (closeKey == 0)
+                button(viewer, IDC_VIEW_OK)->click();
+            else
+                QTest::keyClick(button(viewer, IDC_VIEW_OK), Qt::Key(closeKey));
+        });
+        QPushButton *credit = *std::find_if(credits.begin(), credits.end(), [&](QPushButton *b) { return b->text() == buttonText; });
+        credit->setFocus();
+        QTest::keyClick(credit, Qt::Key_Return);  // Enter on a focused credit button opens its notice
+        QCOMPARE(shown, notice);
+        QVERIFY(fixed_pitch);
+        QVERIFY(about_blocked);
+        QVERIFY(about->isVisible());  // back in the About box
+
+        QTest::keyClick(about, Qt::Key_Escape);
+        QVERIFY(!about->isVisible());
+    }
+
+    void noticesKeepTheirLineStructure_data() {
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("mustHold");
+        QTest::newRow("Tessera") << QString::fromStdString(converter_notice()) << 16 << "Tessera";
+        QTest::newRow("Png Lib") << QString::fromStdString(png_library_notice()) << 18
+                                 << "libpng version " PNG_LIBPNG_VER_STRING;
+        QTest::newRow("ZLib") << QString::fromStdString(zlib_notice()) << 17 << "zlib " ZLIB_VERSION;
+        QTest::newRow("Vantorel") << QString::fromStdString(front_end_notice()) << 15 << "Vantorel V1.4";
+    }
+    void noticesKeepTheirLineStructure() {
+        QFETCH(QString, notice);
+        QFETCH(int, lines);
+        QFETCH(QString, mustHold);
+        std::string text = notice.toStdString();
+        QVERIFY(text.back() == '\n');
+        QVERIFY(text.find_first_of("\r\t") == std::string::npos);
+        std::vector<std::string> all = lines_of(text);
+        QCOMPARE(int(all.size()), lines);
+        for (const std::string &line : all) QVERIFY2(line.size() <= 75, line.c_str());
+        QVERIFY2(notice.contains(mustHold), qPrintable(mustHold));
+    }
+};
+
+QTEST_MAIN(TestWindows)
+#include "test_windows.moc"

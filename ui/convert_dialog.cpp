@@ -1,0 +1,287 @@
+#include "convert_dialog.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPointer>
+#include <QUrl>
+
+#include "about_dialog.h"
+#include "dialog_units.h"
+#include "gif.h"
+#include "icon.h"
+#include "png_writer.h"
+#include "string_table.h"
+#include "system_info.h"
+#include "ui_convert_dialog.h"
+
+namespace {
+
+// A check-box member in the form's terms: a value outside 0..2 (a hand-edited profile) shows clear.
+Qt::CheckState check_state_of(std::atomic<int32_t> &member) {
+    int32_t value = member.load();
+    if (value < 0 || value > 2) member = value = 0;
+    return value == 2 ? Qt::PartiallyChecked : value == 1 ? Qt::Checked : Qt::Unchecked;
+}
+
+// Only a change is written: setting a box repaints it, and so the window beneath it, whose paint
+// refreshes the boxes again.
+void show_state(QCheckBox *box, std::atomic<int32_t> &member) {
+    Qt::CheckState state = check_state_of(member);
+    if (box->checkState() == state) return;
+    box->setTristate(state == Qt::PartiallyChecked);
+    box->setCheckState(state);
+}
+
+int32_t state_of(const QCheckBox *box) {
+    switch (box->checkState()) {
+    case Qt::Checked:
+        return 1;
+    case Qt::PartiallyChecked:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+QString help_page_path() {
+    return QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + QStringLiteral("/Vantorel.html");
+}
+
+CConvertDialog::CConvertDialog(std::string *pLastPos, ConvertFunction convert, QWidget *pParent)
+    : QDialog(pParent),
+      m_strStatus(QStringLiteral("Idle.")),
+      m_bInterlace(conversion_options.interlace),
+      m_bDeleteSource(conversion_options.delete_source),
+      m_bHistogram(conversion_options.histogram_chunk),
+      m_bSoftwareChunk(conversion_options.software_chunk),
+      m_strProcessed(tr("%1 files processed.").arg(0)),
+      m_strQueue(tr("%1 files in queue.").arg(0)),
+      m_hIcon(vantorel_icon()),
+      m_pLastPos(pLastPos),
+      m_ui(std::make_unique<Ui::CConvertDialog>()) {
+    m_ui->setupUi(this);
+    m_ctlQueueCount = m_ui->queueCountText;
+    m_ctlProcessedCount = m_ui->processedCountText;
+    m_ctlStatus = m_ui->statusText;
+    m_ctlProgress = m_ui->progressBar;
+
+    // A fixed-size window with its own task-bar entry that can be minimised but not maximised.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(m_hIcon);
+    setAcceptDrops(true);
+    apply_dialog_units(this, QSize(274, 105));
+
+    connect(m_ui->filesButton, &QPushButton::clicked, this, &CConvertDialog::OnFiles);
+    connect(m_ui->aboutButton, &QPushButton::clicked, this, &CConvertDialog::OnAbout);
+    connect(m_ui->helpButton, &QPushButton::clicked, this, &CConvertDialog::ShowHelpPage);
+    UpdateData(false);
+
+    // Recovery must be on before the worker can take a file; the repaints keep it so.
+    recover_damaged = 1;
+    skip_plain_text = 0;
+    start_conversion_worker(this, convert);
+
+    show();
+    raise();
+    activateWindow();
+    m_ui->interlaceCheck->setFocus();
+}
+
+CConvertDialog::~CConvertDialog() {
+    if (!m_bClosed) stop_conversion_worker();
+}
+
+void CConvertDialog::UpdateData(bool bSaveAndValidate) {
+    if (bSaveAndValidate) {
+        m_bInterlace = state_of(m_ui->interlaceCheck);
+        m_bDeleteSource = state_of(m_ui->deleteSourceCheck);
+        m_bHistogram = state_of(m_ui->histogramCheck);
+        m_bSoftwareChunk = state_of(m_ui->softwareChunkCheck);
+        return;
+    }
+    m_ctlStatus->setText(m_strStatus);
+    show_state(m_ui->interlaceCheck, m_bInterlace);
+    show_state(m_ui->deleteSourceCheck, m_bDeleteSource);
+    show_state(m_ui->histogramCheck, m_bHistogram);
+    m_ctlProcessedCount->setText(m_strProcessed);
+    m_ctlQueueCount->setText(m_strQueue);
+    m_ui->diskFreeText->setText(m_strDiskFree);
+    m_ui->memoryFreeText->setText(m_strMemoryFree);
+    show_state(m_ui->softwareChunkCheck, m_bSoftwareChunk);
+}
+
+void CConvertDialog::OnClose() {
+    if (m_bClosed) return;
+    UpdateData(true);
+    // The one deliberate wait of the UI thread: the worker never waits for it, so this ends.
+    stop_conversion_worker();
+    m_bClosed = true;
+    hide();
+}
+
+void CConvertDialog::QueuePaths(const std::vector<std::string> &paths) {
+    UpdateData(true);
+    queue_files(paths);
+}
+
+void CConvertDialog::OnFiles() {
+    QPointer<CConvertDialog> self(this);
+    QPointer<QFileDialog> dialog = new QFileDialog(this);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setNameFilters({QStringLiteral("GIF Files (*.gif *.GIF *.Gif)"), QStringLiteral("All Files (*)")});
+    dialog->setDefaultSuffix(QStringLiteral("gif"));
+    if (!m_pLastPos->empty()) {
+        QString last = QFile::decodeName(m_pLastPos->c_str());
+        dialog->setDirectory(QFileInfo(last).absolutePath());
+        dialog->selectFile(last);
+    }
+    int result = dialog->exec();
+    // The application may have ended this window while the file dialog ran.
+    if (!self || !dialog) return;
+    QStringList chosen = dialog->selectedFiles();
+    delete dialog;
+    if (result != QDialog::Accepted) return;
+
+    std::vector<std::string> paths;
+    for (const QString &file : chosen) {
+        paths.push_back(QFile::encodeName(file).toStdString());
+        *m_pLastPos = paths.back();
+    }
+    QueuePaths(paths);
+}
+
+void CConvertDialog::OnAbout() {
+    // Modeless, so this window goes on working and the About box never outlives a handler of it.
+    auto *about = new CAboutDlg;
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->show();
+}
+
+void CConvertDialog::ShowHelpPage() { QDesktopServices::openUrl(QUrl::fromLocalFile(help_page_path())); }
+
+void CConvertDialog::request_repaint() {
+    QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+}
+
+void CConvertDialog::set_progress_range(int low, int high) {
+    QMetaObject::invokeMethod(this, [this, low, high] { m_ctlProgress->setRange(low, high); }, Qt::QueuedConnection);
+}
+
+void CConvertDialog::set_progress_position(int percent) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, percent] {
+            // Out of range shows at the nearer end (a plain setValue would ignore it).
+            m_ctlProgress->setValue(qBound(m_ctlProgress->minimum(), percent, m_ctlProgress->maximum()));
+        },
+        Qt::QueuedConnection);
+}
+
+void CConvertDialog::accept() {}
+
+void CConvertDialog::reject() { close(); }
+
+void CConvertDialog::closeEvent(QCloseEvent *event) {
+    OnClose();
+    event->accept();
+}
+
+void CConvertDialog::paintEvent(QPaintEvent *event) {
+    if (isMinimized()) {
+        QPainter painter(this);
+        QRect square(0, 0, 32, 32);
+        square.moveCenter(rect().center());
+        m_hIcon.paint(&painter, square);
+        return;
+    }
+    // A text that the refresh changed repaints the window beneath its label. That paint needs no new
+    // refresh: one would chase a free-memory figure that changes from paint to paint.
+    QRegion texts;
+    for (QWidget *text : {static_cast<QWidget *>(m_ctlQueueCount), static_cast<QWidget *>(m_ctlProcessedCount),
+                          static_cast<QWidget *>(m_ctlStatus), static_cast<QWidget *>(m_ui->diskFreeText),
+                          static_cast<QWidget *>(m_ui->memoryFreeText)})
+        texts += text->geometry();
+    if (!event->region().subtracted(texts).isEmpty()) RefreshDisplay();
+    QDialog::paintEvent(event);
+}
+
+void CConvertDialog::RefreshDisplay() {
+    UpdateData(true);
+    recover_damaged = 1;
+    skip_plain_text = 0;
+    m_strMemoryFree = memory_free_text();
+    m_strDiskFree = disk_free_text();
+    m_strQueue = tr("%1 files in queue.").arg(queue_count());
+    m_strProcessed = tr("%1 files processed.").arg(files_processed.load());
+    std::string text;
+    if (take_status_text(text)) m_strStatus = QString::fromLocal8Bit(text.c_str());
+    UpdateData(false);
+}
+
+void CConvertDialog::keyPressEvent(QKeyEvent *event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        close();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        break;
+    case Qt::Key_F1:
+        ShowHelpPage();
+        break;
+    default:
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void CConvertDialog::dragEnterEvent(QDragEnterEvent *event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CConvertDialog::dropEvent(QDropEvent *event) {
+    std::vector<std::string> paths;
+    for (const QUrl &url : event->mimeData()->urls())
+        if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    QueuePaths(paths);
+    event->acceptProposedAction();
+}
+
+void CConvertDialog::changeEvent(QEvent *event) {
+    // Texts that waited while the window was minimised catch up once it is restored.
+    if (event->type() == QEvent::WindowStateChange && !isMinimized()) update();
+    QDialog::changeEvent(event);
+}
+
+void CConvertDialog::contextMenuEvent(QContextMenuEvent *event) {
+    // The desktop's window menu cannot take items, so the About item lives in the window's own menu.
+    const char *text = load_string(IDS_ABOUTBOX);
+    if (*text == '\0') return;
+    QPointer<CConvertDialog> self(this);
+    QMenu menu;
+    QAction *about = menu.addAction(QString::fromUtf8(text));
+    if (menu.exec(event->globalPos()) == about && self) OnAbout();
+}
+
+bool CConvertDialog::event(QEvent *event) {
+    if (event->type() == QEvent::WhatsThis) {
+        ShowHelpPage();
+        return true;
+    }
+    return QDialog::event(event);
+}

@@ -1,0 +1,90 @@
+// The main window "GIF to PNG" (dialog 102): the four switches, the "Files" button and drop target
+// that fill the conversion queue, and the status texts the worker's reports refresh. It starts the
+// conversion worker when it is built and stops it in its close handshake.
+#pragma once
+
+#include <QDialog>
+#include <QIcon>
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "batch.h"
+#include "convert.h"
+
+class QLabel;
+class QProgressBar;
+
+namespace Ui {
+class CConvertDialog;
+}
+
+class CConvertDialog : public QDialog, public StatusWindow {
+    Q_OBJECT
+public:
+    // Builds the window from its form with the switches of conversion_options, turns damaged-file
+    // recovery on, shows the window and starts conversion_worker(this, convert): the worker runs when
+    // the constructor returns. pLastPos: the application's last-picked path (bytes), not owned.
+    explicit CConvertDialog(std::string *pLastPos, ConvertFunction convert = convert_file,
+                            QWidget *pParent = nullptr);
+    // Stops the worker first when the close handshake has not run.
+    ~CConvertDialog() override;
+
+    bool m_bClosed = false;  // the close handshake has finished
+    QLabel *m_ctlQueueCount;
+    QLabel *m_ctlProcessedCount;
+    QLabel *m_ctlStatus;
+    QProgressBar *m_ctlProgress;
+    QString m_strStatus;
+    // The check boxes' states (0 clear, 1 set, 2 indeterminate), read by the worker at batch start.
+    std::atomic<int32_t> m_bInterlace, m_bDeleteSource, m_bHistogram, m_bSoftwareChunk;
+    QString m_strProcessed;
+    QString m_strQueue;
+    QString m_strDiskFree;
+    QString m_strMemoryFree;
+    QIcon m_hIcon;
+    std::string *m_pLastPos;
+
+    void UpdateData(bool bSaveAndValidate);  // true: controls -> members; false: members -> controls
+    // The close handshake, once: the switches from the controls, the worker stopped, m_bClosed, hidden.
+    void OnClose();
+    // Queues the paths of one arrival (a drop or a file-dialog selection) with the current switches.
+    void QueuePaths(const std::vector<std::string> &paths);
+    void OnFiles();
+    void OnAbout();
+    void ShowHelpPage();
+
+    // StatusWindow: called on the worker thread; each posts to the UI thread and returns at once.
+    void request_repaint() override;
+    void set_progress_range(int low, int high) override;
+    void set_progress_position(int percent) override;
+    int32_t interlace_switch() const override { return m_bInterlace.load(); }
+    int32_t delete_source_switch() const override { return m_bDeleteSource.load(); }
+    int32_t histogram_switch() const override { return m_bHistogram.load(); }
+    int32_t software_chunk_switch() const override { return m_bSoftwareChunk.load(); }
+
+public slots:
+    void accept() override;  // Enter: nothing
+    void reject() override;  // Escape and other cancels: the same as closing the window
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void RefreshDisplay();
+
+    std::unique_ptr<Ui::CConvertDialog> m_ui;
+};
+
+// The help page: Vantorel.html in the folder of the program file.
+QString help_page_path();

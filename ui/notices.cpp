@@ -1,0 +1,129 @@
+#include "notices.h"
+
+#include <sstream>
+
+#include "library_info.h"
+
+namespace {
+
+constexpr size_t kMaxLine = 75;
+
+std::string trimmed(const std::string &text) {
+    size_t first = text.find_first_not_of(" \n");
+    if (first == std::string::npos) return "";
+    size_t last = text.find_last_not_of(" \n");
+    return text.substr(first, last - first + 1);
+}
+
+// Joins lines, each cut to the line limit (library texts come from outside) and ended by '\n'.
+std::string notice(std::initializer_list<std::string> lines) {
+    std::string text;
+    for (const std::string &line : lines) text += line.substr(0, kMaxLine) + '\n';
+    return text;
+}
+
+}  // namespace
+
+std::string product_text() {
+    return "Vantorel V1.4\n"
+           "The Vantorel project, vantorel@vantorel.org\n"
+           "https://vantorel.org/\n"
+           "\n"
+           "Based on Tessera, the GIF to PNG conversion core\n"
+           "The Tessera project, tessera@vantorel.org\n"
+           "https://vantorel.org/tessera/";
+}
+
+std::string converter_notice() {
+    return notice({
+        "Tessera 2.1, the GIF to PNG conversion core of Vantorel",
+        "Copyright (c) 1998-2000 The Tessera project. All rights reserved.",
+        "Permission is granted to anyone to use, copy, modify and distribute",
+        "this software for any purpose, provided that this notice is kept in",
+        "all copies and that modified versions are marked as such.",
+        "",
+        "The source code of Tessera is published at",
+        "https://vantorel.org/tessera/",
+        "",
+        "What the conversion preserves: comments and application data of the",
+        "GIF file survive as chunks of the PNG file. Plain text extensions are",
+        "not supported. A GIF file that holds several images gives several PNG",
+        "files, one per image, named .png, .p01, .p02 and so on.",
+        "",
+        "Contact: The Tessera project",
+        "tessera@vantorel.org",
+    });
+}
+
+std::string png_library_notice() {
+    // The rights holders as the loaded library states them (every "Copyright" line it reports).
+    std::istringstream copyright(png_library_copyright());
+    std::string line, holders[4];
+    int count = 0;
+    while (std::getline(copyright, line) && count < 4) {
+        line = trimmed(line);
+        if (line.rfind("Copyright", 0) == 0) holders[count++] = line;
+    }
+    return notice({
+        trimmed(png_library_version_line()),
+        "",
+        "This program writes its PNG files with libpng, the PNG reference",
+        "library, which the PNG Development Group distributes with its source.",
+        "Home page: http://www.libpng.org/pub/png/libpng.html",
+        "Archives:  https://sourceforge.net/projects/libpng/files/",
+        "           https://github.com/pnggroup/libpng",
+        "",
+        "Holders of the rights:",
+        holders[0],
+        holders[1],
+        holders[2],
+        holders[3],
+        "",
+        "Contributing authors include Guy Eric Schalnat, Andreas Dilger, Glenn",
+        "Randers-Pehrson, John Bowler and Cosmin Truta; the library's AUTHORS",
+        "file names them all. The library is released under the PNG Reference",
+        "Library License version 2.",
+    });
+}
+
+std::string zlib_notice() {
+    return notice({
+        std::string("zlib ") + zlib_library_version() + ", a general purpose data compression library",
+        "",
+        "zlib is a free, lossless data compression library that is not covered",
+        "by any patents. This program uses it, through libpng, for the deflate",
+        "compression of the image data in every PNG file it writes.",
+        "",
+        "Questions about zlib go to zlib@gzip.org; please read the FAQ first.",
+        "Home page: https://zlib.net/",
+        "",
+        "The deflate format was defined by Phil Katz. Thanks go to the many",
+        "people who have reported problems and suggested improvements.",
+        "",
+        "Copyright (C) 1995-2022 Jean-loup Gailly and Mark Adler",
+        "",
+        "Authors:",
+        "Jean-loup Gailly    jloup@gzip.org",
+        "Mark Adler          madler@alumni.caltech.edu",
+    });
+}
+
+std::string front_end_notice() {
+    return notice({
+        "Vantorel V1.4 - June 2000",
+        "GIF to PNG file conversion utility by the Vantorel project.",
+        "",
+        "Please report any problem you find, with the GIF file that shows it",
+        "where you can, so that it can be fixed in a later version.",
+        "",
+        "PNG (Portable Network Graphics) was designed to replace GIF as the",
+        "format for lossless, portable images: it is free of patents, holds",
+        "more colours and compresses better.",
+        "",
+        "The LZW compression method used in GIF files is claimed as property",
+        "by the holder of its patents, who demands royalties from the makers",
+        "of programs that write GIF files. PNG uses no such method.",
+        "",
+        "Contact: vantorel@vantorel.org - https://vantorel.org/",
+    });
+}
