@@ -14,6 +14,8 @@ packages=(
   # tests
   libgtest-dev libgmock-dev pngcheck libgif-dev dbus dbus-bin desktop-file-utils appstream
   clang libclang-rt-14-dev
+  # packaging (cpack -G DEB: dpkg-shlibdeps)
+  dpkg-dev
 )
 
 missing=()

@@ -1,0 +1,124 @@
+#include "vantorel_app.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <ctime>
+#include <locale.h>
+
+#include "convert_dialog.h"
+#include "open_request.h"
+#include "png_writer.h"
+#include "profile.h"
+#include "status.h"
+#include "vantorel_frame.h"
+
+CVantorelApp theApp;
+UsageCounters UsageStatistics{0, gifs_converted};
+CConvertDialog *main_dialog = nullptr;
+CVantorelFrame *main_frame = nullptr;
+int32_t command_line_mode = 0;
+
+bool CVantorelApp::InitInstance(int argc, char **argv, ConvertFunction convert) {
+    // Nothing to start for object libraries here. The open service comes with the frame window below:
+    // its requests are handled only once the event loop runs, so registering it sooner gains nothing.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vantorel.Vantorel"));
+    // Closing the main window hides the last window; the shutdown check ends the run, after saving.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QueueCommandLine(argc, argv);
+
+    QString program = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    m_strProfile = profile_file_path(QFile::encodeName(program).toStdString());
+    const std::string &file = m_strProfile;
+
+    m_strLastPos = read_profile_string(file, "Navigation", "LastPos", "");
+
+    UsageStatistics.instances = read_profile_int(file, "Info", "Instances", 0);
+    UsageStatistics.gifs_converted = read_profile_int(file, "Info", "GifsConverted", 0);
+    if (UsageStatistics.instances < INT32_MAX) ++UsageStatistics.instances;
+
+    conversion_options.interlace = read_profile_int(file, "Config", "Interlaced", 0);
+    conversion_options.delete_source = read_profile_int(file, "Config", "DeleteGIF", 0);
+    conversion_options.histogram_chunk = read_profile_int(file, "Config", "Histograms", 1);
+    conversion_options.software_chunk = read_profile_int(file, "Config", "SoftwareChunk", 1);
+
+    std::string today = date_text();
+    m_strFirstExecution = read_profile_string(file, "Info", "FirstExecution", today);
+    m_strLastExecution = today;
+    write_profile_string(file, "Info", "FirstExecution", m_strFirstExecution);
+    write_profile_string(file, "Info", "LastExecution", m_strLastExecution);
+
+    install_status_sink(batch_status_sink);
+    main_dialog = new CConvertDialog(&m_strLastPos, convert);
+
+    main_frame = new CVantorelFrame;
+    main_frame->StartService();
+    main_frame->StartTimer();
+    return true;
+}
+
+int CVantorelApp::QueueCommandLine(int argc, char **argv) {
+    command_line_mode = argc > 1 ? 1 : 0;
+    std::vector<std::string> paths(argv + 1, argv + (argc > 1 ? argc : 1));
+    if (!paths.empty()) queue_files(paths);
+    return 1;
+}
+
+int CVantorelApp::OnDDECommand(const std::string &command) {
+    std::string path;
+    if (!open_request_path(command, path)) return 0;
+    queue_files({path});
+    return 1;
+}
+
+void check_shutdown() {
+    if (theApp.m_bEnding) return;
+    bool closed = main_dialog != nullptr && main_dialog->m_bClosed;
+    // The queue must be empty too: files that arrive after the worker's first idle moment (an open
+    // request that was already answered, a drop) are converted before the end, not dropped.
+    bool done = command_line_mode != 0 && worker_idle.load() != 0 && queue_count() == 0;
+    if (!closed && !done) return;
+    theApp.m_bEnding = true;
+    if (main_frame != nullptr) main_frame->EndService();
+
+    // Closing first stops the worker, so a file it took after going idle is counted in what is saved.
+    if (main_dialog != nullptr && !main_dialog->m_bClosed) main_dialog->close();
+
+    const std::string &file = theApp.m_strProfile;
+    if (main_dialog != nullptr) {
+        write_profile_int(file, "Config", "Interlaced", main_dialog->m_bInterlace);
+        write_profile_int(file, "Config", "DeleteGIF", main_dialog->m_bDeleteSource);
+        write_profile_int(file, "Config", "Histograms", main_dialog->m_bHistogram);
+        write_profile_int(file, "Config", "SoftwareChunk", main_dialog->m_bSoftwareChunk);
+    }
+    write_profile_string(file, "Navigation", "LastPos", theApp.m_strLastPos);
+    write_profile_int(file, "Info", "Instances", UsageStatistics.instances);
+    write_profile_int(file, "Info", "GifsConverted", UsageStatistics.gifs_converted);
+
+    // The windows are deleted once the event loops have unwound (release_windows): a modal dialog
+    // may be running its own loop inside this tick, with the main window as its parent.
+    QCoreApplication::exit(0);
+}
+
+void release_windows() {
+    // The event loop ended without the orderly end: the worker still has to stop before the
+    // process's static objects go. Nothing is saved.
+    if (main_dialog != nullptr && !main_dialog->m_bClosed) main_dialog->close();
+    delete main_dialog;
+    main_dialog = nullptr;
+    delete main_frame;
+    main_frame = nullptr;
+}
+
+std::string date_text() {
+    std::time_t now = std::time(nullptr);
+    std::tm local;
+    if (now == static_cast<std::time_t>(-1) || localtime_r(&now, &local) == nullptr) return "";
+    // The toolkit sets the user's locale at start-up; the stored text stays in English.
+    locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    if (c_locale == static_cast<locale_t>(0)) return "";
+    char text[128];
+    size_t length = strftime_l(text, sizeof text, "%A %B %d, %Y", &local, c_locale);
+    freelocale(c_locale);
+    return std::string(text, length);
+}

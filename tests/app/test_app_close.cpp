@@ -1,0 +1,53 @@
+// The interactive run in this process: start-up without files, the user closes the main window, and
+// the next timer tick saves the window's switches, LastPos and the counters and ends the event loop.
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "convert_dialog.h"
+#include "vantorel_app.h"
+
+namespace {
+int unused_convert(const char *) { return 0; }
+}  // namespace
+
+class TestAppClose : public QObject {
+    Q_OBJECT
+
+private slots:
+    void closingTheWindowSavesAndEnds() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path()));
+        const QString profile =
+            dir.path() + "/" + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".INI";
+
+        char name[] = "vantorel";
+        char *argv[] = {name, nullptr};
+        QVERIFY(theApp.InitInstance(1, argv, unused_convert));
+        QCOMPARE(command_line_mode, 0);
+        QVERIFY(main_dialog->isVisible());
+
+        // What the user did in the window: a switch turned on, a file picked.
+        main_dialog->m_bInterlace = 1;
+        main_dialog->UpdateData(false);
+        theApp.m_strLastPos = "/pics/last one.gif";
+        // As the window manager closes it (the title bar's close button), not through QWidget::close().
+        QTimer::singleShot(0, main_dialog, [] { main_dialog->windowHandle()->close(); });
+        QCOMPARE(QApplication::exec(), 0);
+        release_windows();
+
+        QFile file(profile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        for (const char *line : {"\nInterlaced=1\n", "\nDeleteGIF=0\n", "\nHistograms=1\n", "\nSoftwareChunk=1\n",
+                                 "\nLastPos=/pics/last one.gif\n", "\nInstances=1\n", "\nGifsConverted=0\n"})
+            QVERIFY2(text.contains(line), line);
+    }
+};
+
+QTEST_MAIN(TestAppClose)
+#include "test_app_close.moc"

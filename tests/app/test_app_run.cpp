@@ -1,0 +1,209 @@
+// The program as a whole, started as its own process: start-up and orderly end, the profile it leaves
+// behind, command-line mode and the run without a display. No session bus is reachable here, so these
+// runs also show that the program works without its open service.
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fstream>
+
+#include "gif_writer.h"
+#include "png_reader.h"
+
+namespace {
+
+const QString program = QStringLiteral(VANTOREL_PROGRAM);
+
+void write_gif(const QString &path) {
+    using namespace gif_writer;
+    std::vector<uint8_t> gif = GifWriter()
+                                   .header()
+                                   .screen(4, 2, grey_map(4))
+                                   .image(4, 2, {0, 1, 2, 3, 3, 2, 1, 0})
+                                   .trailer()
+                                   .bytes();
+    std::ofstream(path.toStdString(), std::ios::binary).write(reinterpret_cast<const char *>(gif.data()),
+                                                              static_cast<std::streamsize>(gif.size()));
+}
+
+QString today() { return QLocale::c().toString(QDate::currentDate(), QStringLiteral("dddd MMMM dd, yyyy")); }
+
+QByteArray file_bytes(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class TestAppRun : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir *m_pDir = nullptr;
+
+    QString dir() const { return m_pDir->path(); }
+    QString profile() const { return dir() + QStringLiteral("/config/vantorel.INI"); }
+
+    // A display-less offscreen run with the profile and everything else in the temporary folder.
+    QProcessEnvironment environment(bool offscreen = true) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        if (offscreen) env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), dir());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir() + QStringLiteral("/config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir() + QStringLiteral("/data"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir());
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + dir() + "/no-bus");
+        return env;
+    }
+
+    void start(QProcess &process, const QStringList &arguments, bool offscreen = true) {
+        process.setProcessEnvironment(environment(offscreen));
+        process.setWorkingDirectory(dir());
+        process.start(program, arguments);
+        QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
+    }
+
+    void put_profile(const QByteArray &content) {
+        QDir().mkpath(dir() + QStringLiteral("/config"));
+        QFile file(profile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    void expect_png(const QString &name) {
+        png_reader::PngImage png = png_reader::read_png_file((dir() + "/" + name).toStdString());
+        QVERIFY2(png.ok, qPrintable(name + ": " + QString::fromStdString(png.error)));
+    }
+
+private slots:
+    void init() {
+        m_pDir = new QTemporaryDir;
+        QVERIFY(m_pDir->isValid());
+    }
+    void cleanup() { delete m_pDir; }
+
+    // Started with two files and no profile: both converted, the profile written with the defaults and
+    // the counts, and the program gone soon after the last file.
+    void firstStartConvertsAndEnds() {
+        write_gif(dir() + "/a.gif");
+        write_gif(dir() + "/b.gif");
+        QProcess process;
+        start(process, {dir() + "/a.gif", dir() + "/b.gif"});
+        QVERIFY(process.waitForFinished(20000));
+        QDateTime ended = QDateTime::currentDateTime();
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+
+        expect_png("a.png");
+        expect_png("b.png");
+        QDateTime last = QFileInfo(dir() + "/b.png").lastModified();
+        QVERIFY2(last.msecsTo(ended) < 1000,
+                 qPrintable(QStringLiteral("ended %1 ms after the last file").arg(last.msecsTo(ended))));
+
+        const QByteArray date = today().toLatin1();
+        QCOMPARE(file_bytes(profile()), "[Info]\n"
+                                        "FirstExecution=" + date + "\n"
+                                        "LastExecution=" + date + "\n"
+                                        "Instances=1\n"
+                                        "GifsConverted=2\n"
+                                        "\n"
+                                        "[Config]\n"
+                                        "Interlaced=0\n"
+                                        "DeleteGIF=0\n"
+                                        "Histograms=1\n"
+                                        "SoftwareChunk=1\n"
+                                        "\n"
+                                        "[Navigation]\n"
+                                        "LastPos=\n");
+    }
+
+    // A profile from earlier runs: its switches reach the converter, the counters go on from it,
+    // a FirstExecution present but empty stays empty, and what the program does not own is kept.
+    // Arguments that look like toolkit options are files like any other.
+    void laterStartContinuesTheProfile() {
+        write_gif(dir() + "/a.gif");
+        put_profile("; kept as it is\n"
+                    "[Info]\n"
+                    "Instances=41\n"
+                    "GifsConverted=7\n"
+                    "FirstExecution=\n"
+                    "[Config]\n"
+                    "Interlaced=1\n"
+                    "Histograms=0\n"
+                    "[Navigation]\n"
+                    "LastPos=/pics/x, \"y\"; z\\w.gif\n"
+                    "[Other]\n"
+                    "Key=value\n");
+        QProcess process;
+        start(process, {QStringLiteral("-platform"), QStringLiteral("nothing.gif"), dir() + "/a.gif"});
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitCode(), 0);
+
+        png_reader::PngImage png = png_reader::read_png_file((dir() + "/a.png").toStdString());
+        QVERIFY(png.ok);
+        QCOMPARE(png.interlace, 1);
+        QVERIFY(png.hist.empty());
+
+        QCOMPARE(file_bytes(profile()), "; kept as it is\n"
+                                        "[Info]\n"
+                                        "Instances=42\n"
+                                        "GifsConverted=10\n"
+                                        "FirstExecution=\n"
+                                        "LastExecution=" + today().toLatin1() + "\n"
+                                        "[Config]\n"
+                                        "Interlaced=1\n"
+                                        "Histograms=0\n"
+                                        "DeleteGIF=0\n"
+                                        "SoftwareChunk=1\n"
+                                        "[Navigation]\n"
+                                        "LastPos=/pics/x, \"y\"; z\\w.gif\n"
+                                        "[Other]\n"
+                                        "Key=value\n");
+    }
+
+    // Started without files the program keeps running; killed, it has written only the dates.
+    void terminatedRunSavesNoCounters() {
+        put_profile("[Info]\nInstances=41\nGifsConverted=7\n");
+        QProcess process;
+        start(process, {});
+        QTRY_VERIFY_WITH_TIMEOUT(file_bytes(profile()).contains("LastExecution="), 10000);
+        QCOMPARE(process.state(), QProcess::Running);
+        process.kill();
+        QVERIFY(process.waitForFinished(10000));
+
+        const QByteArray date = today().toLatin1();
+        QCOMPARE(file_bytes(profile()), "[Info]\n"
+                                        "Instances=41\n"
+                                        "GifsConverted=7\n"
+                                        "FirstExecution=" + date + "\n"
+                                        "LastExecution=" + date + "\n");
+    }
+
+    // No display at all: files given are converted off screen; without files the program says why it
+    // cannot run.
+    void withoutDisplay() {
+        write_gif(dir() + "/a.gif");
+        QProcess convert;
+        start(convert, {dir() + "/a.gif"}, false);
+        QVERIFY(convert.waitForFinished(20000));
+        QCOMPARE(convert.exitCode(), 0);
+        expect_png("a.png");
+
+        const QByteArray saved = file_bytes(profile());
+        QProcess idle;
+        start(idle, {}, false);
+        QVERIFY(idle.waitForFinished(20000));
+        QVERIFY(idle.exitCode() != 0);
+        QVERIFY2(idle.readAllStandardError().contains("no display"), "the reason is on stderr");
+        QCOMPARE(file_bytes(profile()), saved);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppRun)
+#include "test_app_run.moc"
