@@ -118,8 +118,11 @@ int32_t read_sub_block(FILE *stream, uint8_t *buffer);
 int read_image(FILE *stream, int32_t left, int32_t top, int32_t width, int32_t height,
                int32_t colour_count, const GifColourMap colour_map, int32_t interlaced);
 void lzw_start(int32_t min_code_size);                  // resets the decoder for one image
-int32_t lzw_read_code(FILE *stream, int32_t width);     // next code, or -1 when the data is exhausted
-int32_t lzw_next_index(FILE *stream);  // pixel index >= 0; -1 data ended without end code; -2 end code
+// next code of width bits (1..12; others give -1), or -1 when the data is exhausted or unreadable
+int32_t lzw_read_code(FILE *stream, int32_t width);
+// The next pixel index (>= 0; from the decoder's stack while it holds any), -1 when the data ended
+// without an end code or could not be read, -2 at the end code (and for a minimum code size >= 12).
+int32_t lzw_next_index(FILE *stream);
 
 // ---- interlace row mapping -----------------------------------------------------------------------
 

@@ -14,13 +14,20 @@ struct LzwDecoder {
     int32_t old_code;          // code read before the current one
     int32_t first_index;       // first pixel index of the string decoded last
     uint16_t prefix[4096];     // code of the string without its last pixel
-    uint8_t suffix[4096];      // last pixel index of the string
-    uint8_t pixel_stack[8192]; // pixels waiting to be handed out
+    // Indices are 16-bit: with a minimum code size of 9 to 11 a root code (and so a pixel index) can
+    // exceed 255, and it must reach read_image's colour-count check unchanged, not cut to a byte.
+    uint16_t suffix[4096];     // last pixel index of the string
+    uint16_t pixel_stack[8192];  // pixels waiting to be handed out; the top is the next pixel
     int32_t stack_count;       // entries on pixel_stack, 0..8192
+    // Where read_image last wrote each code's string in the image, to copy it from there instead of
+    // walking the table again; length 0 when the code must be walked (see read_image).
+    uint32_t copy_from[4096];  // pixel offset in the image
+    uint16_t copy_length[4096];  // pixels, 0 or 1..4096
     bool fresh;                // the next code request is the image's first
     bool data_ended;           // the image's terminator has been read by the code reader
     bool last_sub_block_empty; // the latest read_sub_block met the terminator
-    uint8_t code_buffer[2 + 255 + 2];  // two carried bytes, then one sub-block payload
+    // two carried bytes, then one sub-block payload; the 2 spare bytes let a code be read as 3 bytes
+    uint8_t code_buffer[2 + 255 + 2];
     int32_t buffer_bytes;      // valid bytes in code_buffer, 2 + payload length
     int32_t bit_pos;           // next unread bit of code_buffer
     int32_t bit_end;           // valid bits in code_buffer

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Builds the GIF reader's libFuzzer target in build-fuzz/ and runs it for SECONDS (default 60),
+# seeded from the shared GIF corpus. Exits non-zero when the fuzzer finds a crash, a leak, a
+# timeout or an out-of-memory input; the input is then in build-fuzz/artifacts/.
+#   scripts/fuzz.sh [SECONDS]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+build="$root/build-fuzz"
+corpus_dir="$root/../shared/corpus"
+mkdir -p "$build/corpus" "$build/seeds" "$build/artifacts"
+
+target="$build/fuzz_read_gif"
+sources=("$root"/gif/*.cpp "$root/tests/fuzz/fuzz_read_gif.cpp")
+stale=0
+[ -x "$target" ] || stale=1
+for s in "${sources[@]}" "$root"/gif/*.h; do [ "$s" -nt "$target" ] && stale=1; done
+if [ $stale -eq 1 ]; then
+  echo "fuzz: building $target"
+  clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+    -I"$root/gif" "${sources[@]}" -o "$target"
+fi
+
+# Seeds: each corpus file behind a switch byte (recovery on, then off), and the first image's data
+# of each file for the image mode (switch bit 2; see the target's header comment).
+if [ -z "$(ls -A "$build/seeds")" ] && [ -d "$corpus_dir" ]; then
+  n=0
+  while IFS= read -r -d '' f; do
+    n=$((n + 1))
+    { printf '\001'; cat "$f"; } >"$build/seeds/file-$n-on"
+    { printf '\000'; cat "$f"; } >"$build/seeds/file-$n-off"
+  done < <(find "$corpus_dir" -name '*.gif' -size -64k -print0)
+  if command -v python3 >/dev/null; then
+    python3 - "$corpus_dir" "$build/seeds" <<'PY' || true
+import pathlib, sys
+def first_image(b):
+    if len(b) < 13 or b[:3] != b'GIF': return None
+    at = 13 + (3 * (2 << (b[10] & 7)) if b[10] & 0x80 else 0)
+    while at < len(b):
+        if b[at] == 0x21:
+            at += 2
+            while at < len(b) and b[at]: at += b[at] + 1
+            at += 1
+        elif b[at] == 0x2C and at + 10 <= len(b):
+            w, h, packed = b[at + 5], b[at + 7], b[at + 9]
+            at += 10 + (3 * (2 << (packed & 7)) if packed & 0x80 else 0)
+            end = at + 1
+            while end < len(b) and b[end]: end += b[end] + 1
+            return bytes([5, w % 64, (h % 64) | (packed & 0x40) << 1, 255]) + b[at:end + 1]
+        else:
+            return None
+for i, f in enumerate(sorted(pathlib.Path(sys.argv[1]).rglob('*.gif'))):
+    seed = first_image(f.read_bytes())
+    if seed and len(seed) < 65536:
+        (pathlib.Path(sys.argv[2]) / f'image-{i}').write_bytes(seed)
+PY
+  fi
+fi
+
+echo "fuzz: running for ${seconds}s"
+cd "$build"
+"$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=20 -print_final_stats=1 \
+  -artifact_prefix="$build/artifacts/" "$build/corpus" "$build/seeds"
