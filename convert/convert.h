@@ -1,15 +1,38 @@
 // The per-file conversion driver: one GIF path in, one PNG file per image out beside it.
+//
+// Reports, in order, through report_status: "Opening <path>" at 0; then either "Failed to open <path>"
+// at 0 (end), or one "Writing <output>" per written image at 50 + 40 * (i - 1) / n, then, with
+// delete_source set, "Deleting <path>" at 90, then "Done." at 100. A file that reads nothing, whose
+// output cannot be created or one of whose images fails to be written gets no "Done.".
+//
+// Outputs never appear half-written: each PNG goes to a temporary file in the output folder and is
+// renamed over its name only when complete, so a failure leaves any earlier file of that name alone.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
+// What became of one file.
+enum class FileOutcome {
+    converted,      // every output written ("Done." reported)
+    open_failed,    // the source could not be opened ("Failed to open" reported)
+    not_readable,   // opened, but the reader found no image; no output made
+    output_failed,  // an output could not be created or an image failed to be written
+};
+
 // 1 when the source cannot be opened for reading, otherwise 0 (also when a later step failed).
 int convert_file(const char *path);
+// convert_file with its outcome told apart, for callers that report on each file.
+FileOutcome convert_file_outcome(const char *path);
 // Converts the opened source stream and closes it. 0 when every output was written and the walk ended
 // normally, 1 otherwise.
 int process_file(const char *path, FILE *source);
+
 // The first output name for a source path (".png" at the suffix position).
 std::string first_output_name(const std::string &path);
+// The output name of image number image (1 = the first) of path: ".png", then ".p01", ".p02", ...
+std::string output_name(const std::string &path, int64_t image);
+
 // Moves path to the freedesktop.org trash. 0 moved, 1 not (the file stays where it is).
 int recycle_file(const char *path);

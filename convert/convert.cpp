@@ -1,0 +1,200 @@
+#include "convert.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+#include "gif.h"
+#include "png_writer.h"
+#include "status.h"
+
+namespace {
+
+enum class WriteResult { written, image_failed, create_failed };
+
+// The output name for a source path keeps everything before this position.
+size_t suffix_position(const std::string &path) {
+    const size_t length = path.size();
+    if (length >= 4) {
+        // Case as written: ".Gif" does not count and falls to the last-dot rule.
+        for (const char *tail : {".gif", ".GIF", "_gif", "_GIF"}) {
+            if (path.compare(length - 4, 4, tail) == 0) return length - 4;
+        }
+    }
+    // '\' counts as a folder separator too, so names carried over from other systems split alike.
+    const size_t last = path.find_last_of("./\\");
+    if (last != std::string::npos && path[last] == '.') return last;
+    return length;
+}
+
+std::string output_name_of_stem(const std::string &stem, int64_t image) {
+    if (image <= 1) return stem + ".png";
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".p%02lld", static_cast<long long>(image - 1));
+    return stem + suffix;
+}
+
+void print_error(const std::string &name, int error) {
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), std::generic_category().message(error).c_str());
+}
+
+// Reading the mask from /proc avoids umask(), whose set-and-restore would briefly change the mask
+// under other threads that create files.
+mode_t process_umask() {
+    if (FILE *status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned int mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status) != nullptr) {
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        }
+        std::fclose(status);
+        if (found) return static_cast<mode_t>(mask);
+    }
+    const mode_t mask = umask(022);
+    umask(mask);
+    return mask;
+}
+
+// What fopen(name, "wb") gives a new file. The program never changes its mask, so it is read once.
+mode_t new_file_mode() {
+    static const mode_t mode = 0666 & ~process_umask();
+    return mode;
+}
+
+// Writes one PNG to a temporary file beside name and renames it over name once it is complete, so
+// that a failed write leaves neither a truncated PNG nor a damaged earlier file of that name.
+WriteResult write_output(const std::string &name, GifBlock *group_start, GifBlock *image_block,
+                         int last, int percent) {
+    // Named apart from the output, so that a long output name cannot push it past the name length limit.
+    std::string temporary = name.substr(0, name.rfind('/') + 1) + ".vantorel-XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        print_error(name, errno);
+        return WriteResult::create_failed;
+    }
+    FILE *output = nullptr;
+    if (fchmod(fd, new_file_mode()) != 0 || (output = fdopen(fd, "wb")) == nullptr) {
+        const int error = errno;
+        close(fd);
+        unlink(temporary.c_str());
+        print_error(name, error);
+        return WriteResult::create_failed;
+    }
+
+    const std::string text = "Writing " + name;
+    report_status(percent, text.c_str());
+    bool failed = write_png_image(group_start, image_block, output, last) != 0;
+    // A full disk often shows only when the buffer is flushed at the close.
+    if (std::ferror(output) != 0 && !failed) {
+        print_error(name, EIO);
+        failed = true;
+    }
+    if (std::fclose(output) != 0 && !failed) {
+        print_error(name, errno);
+        failed = true;
+    }
+    if (failed) {
+        unlink(temporary.c_str());
+        return WriteResult::image_failed;
+    }
+    if (std::rename(temporary.c_str(), name.c_str()) != 0) {
+        const int error = errno;
+        unlink(temporary.c_str());
+        print_error(name, error);
+        return WriteResult::create_failed;
+    }
+    return WriteResult::written;
+}
+
+FileOutcome process_source(const char *path, FILE *source) {
+    if (source == nullptr) return FileOutcome::not_readable;
+    current_block = &block_head;
+    const int32_t decoded = read_gif(source);
+    std::fclose(source);
+    if (decoded <= 0) {
+        release_blocks();
+        return FileOutcome::not_readable;
+    }
+
+    // The reader keeps only image blocks it counted, so the blocks themselves give n and the last one.
+    int64_t images = 0;
+    GifBlock *last_image = nullptr;
+    for (GifBlock *block = block_head.next; block != nullptr; block = block->next) {
+        if (block->type != kGifImage) continue;
+        ++images;
+        last_image = block;
+    }
+
+    const std::string source_path = path;
+    const std::string stem = source_path.substr(0, suffix_position(source_path));
+    bool any_image_failed = false;
+    bool source_replaced = false;
+    int64_t image_number = 0;
+    GifBlock *group_start = nullptr;
+    for (GifBlock *block = block_head.next; block != nullptr; block = block->next) {
+        current_block = block;
+        if (group_start == nullptr) group_start = block;
+        if (block->type != kGifImage) continue;
+
+        ++image_number;
+        GifBlock *start = group_start;
+        group_start = nullptr;
+        const std::string name = output_name_of_stem(stem, image_number);
+        if (name == source_path) source_replaced = true;
+        // PNG has no empty image; the image keeps its number so the names of the later ones stay put.
+        if (block->image->width == 0 || block->image->height == 0) continue;
+
+        const int percent = static_cast<int>(50 + 40 * (image_number - 1) / images);
+        const WriteResult result = write_output(name, start, block, block == last_image ? 1 : 0, percent);
+        if (result == WriteResult::create_failed) {
+            release_blocks();
+            return FileOutcome::output_failed;
+        }
+        if (result == WriteResult::image_failed) any_image_failed = true;
+    }
+    release_blocks();
+    if (any_image_failed) return FileOutcome::output_failed;
+
+    // An output that took the source's name is the only copy now; trashing it would lose the image.
+    if (conversion_options.delete_source != 0 && !source_replaced) {
+        const std::string text = "Deleting " + source_path;
+        report_status(90, text.c_str());
+        recycle_file(path);
+    }
+    return FileOutcome::converted;
+}
+
+}  // namespace
+
+FileOutcome convert_file_outcome(const char *path) {
+    std::string text = "Opening " + std::string(path);
+    report_status(0, text.c_str());
+    FILE *source = std::fopen(path, "rb");
+    if (source == nullptr) {
+        text = "Failed to open " + std::string(path);
+        report_status(0, text.c_str());
+        return FileOutcome::open_failed;
+    }
+    const FileOutcome outcome = process_source(path, source);
+    if (outcome == FileOutcome::converted) report_status(100, "Done.");
+    return outcome;
+}
+
+int convert_file(const char *path) {
+    return convert_file_outcome(path) == FileOutcome::open_failed ? 1 : 0;
+}
+
+int process_file(const char *path, FILE *source) {
+    return process_source(path, source) == FileOutcome::converted ? 0 : 1;
+}
+
+std::string first_output_name(const std::string &path) { return output_name(path, 1); }
+
+std::string output_name(const std::string &path, int64_t image) {
+    return output_name_of_stem(path.substr(0, suffix_position(path)), image);
+}

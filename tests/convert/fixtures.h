@@ -1,0 +1,32 @@
+// Shared by the driver and tool tests: a scratch folder per test, file helpers and a GIF or two.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The scratch root, made once per process on first use. HOME and XDG_DATA_HOME point into it before
+// anything touches GIO, so the trash used by the tests (and by the tool they start) is a throw-away one.
+const std::string &scratch_root();
+std::string trash_folder();  // $XDG_DATA_HOME/Trash
+
+// A new empty folder under the scratch root, named after the running test.
+std::string fresh_folder();
+
+void write_file(const std::string &path, const std::vector<uint8_t> &bytes);
+std::vector<uint8_t> read_file(const std::string &path);  // empty when missing
+bool exists(const std::string &path);
+std::vector<std::string> folder_names(const std::string &folder);  // sorted entry names
+
+// A GIF of count 2x2 images (count >= 1) on a two-colour screen.
+std::vector<uint8_t> gif_of_images(int count);
+// A GIF whose images have these sizes; pixels alternate 0 and 1.
+std::vector<uint8_t> gif_of_sizes(const std::vector<std::pair<int, int>> &sizes);
+// A 64x64 image of 256 colours in a pseudo-random pattern: its PNG holds more than 4 KiB.
+std::vector<uint8_t> noisy_image_pixels();
+
+// pngcheck's verdict on files (quiet mode): true when it found no error. Its output goes to *report.
+bool pngcheck_ok(const std::vector<std::string> &files, std::string *report);
+
+// Single-quoted for /bin/sh; any byte but NUL.
+std::string shell_quote(const std::string &text);

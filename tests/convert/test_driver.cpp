@@ -1,0 +1,266 @@
+// The per-file driver: output names, status texts and percentages, files on disk, the trash step.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "convert.h"
+#include "fixtures.h"
+#include "gif.h"
+#include "gif_writer.h"
+#include "png_reader.h"
+#include "png_writer.h"
+#include "status.h"
+
+using namespace gif_writer;
+
+namespace {
+
+using Report = std::pair<int, std::string>;
+std::vector<Report> reports;
+
+void record_status(int percent, const char *text) {
+    reports.emplace_back(percent, text != nullptr ? text : "(null)");
+}
+
+class ConvertFile : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = fresh_folder();
+        reports.clear();
+        install_status_sink(record_status);
+        conversion_options = ConversionOptions{0, 0, 1, 1};
+        recover_damaged.store(1);
+        skip_plain_text.store(0);
+        gif_pixel_budget.store(kDefaultPixelBudget);
+        release_blocks();
+    }
+    void TearDown() override { install_status_sink(nullptr); }
+
+    std::string folder;
+};
+
+bool is_png(const std::string &path) { return png_reader::read_png_file(path).ok; }
+
+TEST(OutputName, FollowsTheSuffixRules) {
+    struct Case {
+        const char *path;
+        const char *first;
+    };
+    const Case cases[] = {
+        {"/img/cat.gif", "/img/cat.png"},        {"/img/cat.GIF", "/img/cat.png"},
+        {"/img/cat_gif", "/img/cat.png"},        {"/img/cat_GIF", "/img/cat.png"},
+        {"/img/cat.Gif", "/img/cat.png"},        {"/img/a.b.c", "/img/a.b.png"},
+        {"/img/cat.", "/img/cat.png"},           {"/img.old/cat", "/img.old/cat.png"},
+        {"/img/cat_Gif", "/img/cat_Gif.png"},    {"cat", "cat.png"},
+        {"C:\\img.old\\cat", "C:\\img.old\\cat.png"}, {"C:\\img\\cat.Gif", "C:\\img\\cat.png"},
+        {"/img/x.png", "/img/x.png"},            {".gif", ".png"},
+        {"gif", "gif.png"},                      {"", ".png"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(first_output_name(c.path), c.first);
+    }
+    EXPECT_EQ(output_name("/img/cat.gif", 2), "/img/cat.p01");
+    EXPECT_EQ(output_name("/img/cat.gif", 11), "/img/cat.p10");
+    EXPECT_EQ(output_name("/img/cat.gif", 101), "/img/cat.p100");
+    // No length limit: the name keeps every byte of a path far past any fixed buffer.
+    const std::string long_path = "/" + std::string(5000, 'd') + "/cat.gif";
+    EXPECT_EQ(output_name(long_path, 3), long_path.substr(0, long_path.size() - 4) + ".p02");
+}
+
+TEST_F(ConvertFile, ReportsEachStepWithItsPercentage) {
+    struct Case {
+        const char *name;
+        int images;  // 0: not a GIF, -1: no such file
+        int result;
+        std::vector<Report> want;  // "@" stands for the folder
+        std::vector<std::string> files;
+    };
+    const std::vector<Case> cases = {
+        {"one", 1, 0, {{0, "Opening @/x.gif"}, {50, "Writing @/x.png"}, {100, "Done."}}, {"x.gif", "x.png"}},
+        {"three",
+         3,
+         0,
+         {{0, "Opening @/x.gif"}, {50, "Writing @/x.png"}, {63, "Writing @/x.p01"}, {76, "Writing @/x.p02"},
+          {100, "Done."}},
+         {"x.gif", "x.p01", "x.p02", "x.png"}},
+        {"not a GIF", 0, 0, {{0, "Opening @/x.gif"}}, {"x.gif"}},
+        {"missing", -1, 1, {{0, "Opening @/x.gif"}, {0, "Failed to open @/x.gif"}}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = fresh_folder();
+        if (c.images > 0) write_file(dir + "/x.gif", gif_of_images(c.images));
+        if (c.images == 0) write_file(dir + "/x.gif", {'P', 'K', 3, 4, 0, 0, 0, 0});
+        reports.clear();
+
+        EXPECT_EQ(convert_file((dir + "/x.gif").c_str()), c.result);
+
+        std::vector<Report> want = c.want;
+        for (Report &report : want) {
+            const size_t at = report.second.find('@');
+            if (at != std::string::npos) report.second.replace(at, 1, dir);
+        }
+        EXPECT_EQ(reports, want);
+        // Also no temporary file left behind.
+        EXPECT_EQ(folder_names(dir), c.files);
+        for (const std::string &name : c.files) {
+            if (name != "x.gif") {
+                EXPECT_TRUE(is_png(dir + "/" + name)) << name;
+            }
+        }
+    }
+}
+
+TEST_F(ConvertFile, ZeroSizeImageKeepsItsNumberButWritesNothing) {
+    write_file(folder + "/z.gif", gif_of_sizes({{2, 2}, {0, 3}, {2, 2}}));
+
+    EXPECT_EQ(convert_file((folder + "/z.gif").c_str()), 0);
+
+    EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"z.gif", "z.p02", "z.png"}));
+    const std::vector<Report> want = {
+        {0, "Opening " + folder + "/z.gif"},
+        {50, "Writing " + folder + "/z.png"},
+        {76, "Writing " + folder + "/z.p02"},
+        {100, "Done."},
+    };
+    EXPECT_EQ(reports, want);
+}
+
+TEST_F(ConvertFile, GifNamedLikeItsOutputIsReplacedAndNeverTrashed) {
+    conversion_options.delete_source = 1;
+    struct Case {
+        const char *name;   // the source's name
+        int images;
+        const char *first;  // its first output
+    };
+    const Case cases[] = {{"pic.png", 1, "pic.png"}, {"pic.p01", 2, "pic.png"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = fresh_folder();
+        const std::string source = dir + "/" + c.name;
+        write_file(source, gif_of_images(c.images));
+        reports.clear();
+
+        EXPECT_EQ(convert_file(source.c_str()), 0);
+
+        EXPECT_TRUE(is_png(source)) << "the output took the source's place";
+        EXPECT_TRUE(is_png(dir + "/" + c.first));
+        EXPECT_EQ(reports.back(), Report(100, "Done."));
+        for (const Report &report : reports) EXPECT_NE(report.second.rfind("Deleting", 0), 0u) << report.second;
+    }
+}
+
+TEST_F(ConvertFile, OutputThatCannotBeCreatedEndsTheFile) {
+    conversion_options.delete_source = 1;
+    const std::string source = folder + "/x.gif";
+    write_file(source, gif_of_images(3));
+    // A folder standing where the second output goes: it cannot be replaced by a file, even by root.
+    ASSERT_EQ(mkdir((folder + "/x.p01").c_str(), 0755), 0);
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(convert_file(source.c_str()), 0);
+    const std::string errors = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(errors, folder + "/x.p01: Is a directory\n");
+    EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"x.gif", "x.p01", "x.png"}));
+    EXPECT_TRUE(is_png(folder + "/x.png"));
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), Report(63, "Writing " + folder + "/x.p01"));
+    EXPECT_EQ(block_head.next, nullptr);
+}
+
+TEST_F(ConvertFile, UnwritableFolderGivesNoOutput) {
+    if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not stop root";
+    const std::string source = folder + "/x.gif";
+    write_file(source, gif_of_images(2));
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+
+    testing::internal::CaptureStderr();
+    convert_file(source.c_str());
+    const std::string errors = testing::internal::GetCapturedStderr();
+    chmod(folder.c_str(), 0755);
+
+    EXPECT_EQ(errors, folder + "/x.png: Permission denied\n");
+    EXPECT_EQ(folder_names(folder), std::vector<std::string>{"x.gif"});
+    EXPECT_EQ(reports.size(), 1u);
+}
+
+// Files past a size limit fail to write (EFBIG) as on a full disk, for root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
+TEST_F(ConvertFile, FailedImageLeavesNoPartialFileNoDoneAndTheSourceInPlace) {
+    conversion_options.delete_source = 1;
+    const std::string source = folder + "/x.gif";
+    std::vector<Rgb> colours(256);
+    for (int k = 0; k < 256; ++k) colours[static_cast<size_t>(k)] = {uint8_t(k), uint8_t(k * 7), uint8_t(k * 13)};
+    // Small, too big for the limit, small: the walk goes on past the failed image.
+    write_file(source, GifWriter()
+                           .header()
+                           .screen(64, 64, colours)
+                           .image(1, 1, {1})
+                           .image(64, 64, noisy_image_pixels())
+                           .image(1, 1, {2})
+                           .trailer()
+                           .bytes());
+    const std::vector<uint8_t> earlier = {'e', 'a', 'r', 'l', 'i', 'e', 'r'};
+    write_file(folder + "/x.p01", earlier);
+
+    testing::internal::CaptureStderr();
+    {
+        FileSizeLimit limit(2048);
+        EXPECT_EQ(convert_file(source.c_str()), 0);
+    }
+    const std::string errors = testing::internal::GetCapturedStderr();
+
+    EXPECT_FALSE(errors.empty());
+    EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"x.gif", "x.p01", "x.p02", "x.png"}));
+    EXPECT_EQ(read_file(folder + "/x.p01"), earlier);
+    EXPECT_TRUE(is_png(folder + "/x.png"));
+    EXPECT_TRUE(is_png(folder + "/x.p02"));
+    ASSERT_EQ(reports.size(), 4u);
+    EXPECT_EQ(reports.back(), Report(76, "Writing " + folder + "/x.p02"));
+}
+
+TEST_F(ConvertFile, DeleteSourceMovesItToTheTrash) {
+    conversion_options.delete_source = 1;
+    // A name that is not UTF-8 must reach the trash unchanged.
+    for (const std::string name : {"plain.gif", "caf\xe9-\xff.gif"}) {
+        SCOPED_TRACE(name);
+        const std::string dir = fresh_folder();
+        const std::string source = dir + "/" + name;
+        write_file(source, gif_of_images(1));
+        reports.clear();
+
+        EXPECT_EQ(convert_file(source.c_str()), 0);
+
+        ASSERT_EQ(reports.size(), 4u);
+        EXPECT_EQ(reports[2], Report(90, "Deleting " + source));
+        EXPECT_EQ(reports[3], Report(100, "Done."));
+        EXPECT_FALSE(exists(source));
+        EXPECT_TRUE(is_png(output_name(source, 1)));
+        EXPECT_TRUE(exists(trash_folder() + "/files/" + name));
+        EXPECT_TRUE(exists(trash_folder() + "/info/" + name + ".trashinfo"));
+    }
+    EXPECT_EQ(recycle_file((folder + "/no-such-file.gif").c_str()), 1);
+}
+
+}  // namespace
