@@ -194,12 +194,12 @@ GifWriter &GifWriter::colour_table(const std::vector<Rgb> &map) {
 
 GifWriter &GifWriter::image(uint16_t width, uint16_t height, const std::vector<uint8_t> &pixels,
                             const LzwOptions &lzw) {
-    Image spec;
-    spec.width = width;
-    spec.height = height;
-    spec.pixels = pixels;
-    spec.lzw = lzw;
-    return image(spec);
+    Image frame;
+    frame.width = width;
+    frame.height = height;
+    frame.pixels = pixels;
+    frame.lzw = lzw;
+    return image(frame);
 }
 
 GifWriter &GifWriter::image(const Image &image) {
