@@ -43,4 +43,5 @@ fi
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja "${flags[@]}" >/dev/null
 fi
-cmake --build "$build" -- --quiet
+# Ninja says "no work to do" even when quiet; nothing else of a successful build is printed.
+cmake --build "$build" -- --quiet | { grep -v "^ninja: no work to do" || true; }

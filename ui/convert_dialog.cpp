@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -96,8 +97,11 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, ConvertFunction convert, Q
     start_conversion_worker(this, convert);
 
     show();
-    raise();
-    activateWindow();
+    // The offscreen platform of a headless run has no stacking order and warns on every raise.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        raise();
+        activateWindow();
+    }
     m_ui->interlaceCheck->setFocus();
 }
 
