@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "batch.h"
+#include "fake_conversion.h"
 #include "png_writer.h"
 #include "status.h"
 
@@ -92,56 +93,17 @@ private:
     int m_repaints = 0;
 };
 
-// The per-file work of the tests: records the path with the switches it ran under, reports like the
-// converter, and can be held inside a file until the test opens the gate.
-struct FakeConversion {
-    struct Record {
-        std::string path;
-        ConversionOptions options;
-    };
-    std::mutex lock;
-    std::condition_variable gate_changed;
-    bool gate_open = true;
-    std::vector<Record> records;
-
-    void reset() {
-        std::lock_guard<std::mutex> hold(lock);
-        gate_open = true;
-        records.clear();
-    }
-    void set_gate(bool open) {
-        {
-            std::lock_guard<std::mutex> hold(lock);
-            gate_open = open;
-        }
-        gate_changed.notify_all();
-    }
-    size_t count() {
-        std::lock_guard<std::mutex> hold(lock);
-        return records.size();
-    }
-    std::vector<Record> snapshot() {
-        std::lock_guard<std::mutex> hold(lock);
-        return records;
-    }
-};
 FakeConversion fake;
 
 int fake_convert(const char *path) {
     std::string name(path);
-    {
-        std::lock_guard<std::mutex> hold(fake.lock);
-        fake.records.push_back({name, conversion_options});
-    }
+    fake.record(name);
     report_status(0, ("Opening " + name).c_str());
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bad") == 0) {
         report_status(0, ("Failed to open " + name).c_str());
         return 1;
     }
-    {
-        std::unique_lock<std::mutex> hold(fake.lock);
-        fake.gate_changed.wait(hold, [] { return fake.gate_open; });
-    }
+    fake.wait_for_gate();
     report_status(50, ("Writing " + name + ".png").c_str());
     report_status(100, "Done.");
     return 0;

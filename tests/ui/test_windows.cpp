@@ -27,6 +27,7 @@
 #include "batch.h"
 #include "convert_dialog.h"
 #include "dialog_units.h"
+#include "fake_conversion.h"
 #include "gif.h"
 #include "gif_writer.h"
 #include "notices.h"
@@ -38,55 +39,14 @@
 
 namespace {
 
-// The per-file work of the tests: records each path with the switches of its batch, reports like the
-// converter and can be held after its "Writing" report until the test opens the gate.
-struct FakeConversion {
-    struct Record {
-        std::string path;
-        ConversionOptions options;
-    };
-    std::mutex lock;
-    std::condition_variable gate_changed;
-    bool gate_open = true;
-    std::vector<Record> records;
-
-    void reset() {
-        std::lock_guard<std::mutex> hold(lock);
-        gate_open = true;
-        records.clear();
-    }
-    void set_gate(bool open) {
-        {
-            std::lock_guard<std::mutex> hold(lock);
-            gate_open = open;
-        }
-        gate_changed.notify_all();
-    }
-    std::vector<std::string> paths() {
-        std::lock_guard<std::mutex> hold(lock);
-        std::vector<std::string> result;
-        for (const Record &r : records) result.push_back(r.path);
-        return result;
-    }
-    std::vector<Record> snapshot() {
-        std::lock_guard<std::mutex> hold(lock);
-        return records;
-    }
-};
 FakeConversion fake;
 
 int fake_convert(const char *path) {
     std::string name(path);
-    {
-        std::lock_guard<std::mutex> hold(fake.lock);
-        fake.records.push_back({name, conversion_options});
-    }
+    fake.record(name);
     report_status(0, ("Opening " + name).c_str());
     report_status(60, ("Writing " + name + ".png").c_str());
-    {
-        std::unique_lock<std::mutex> hold(fake.lock);
-        fake.gate_changed.wait(hold, [] { return fake.gate_open; });
-    }
+    fake.wait_for_gate();
     report_status(100, "Done.");
     return 0;
 }

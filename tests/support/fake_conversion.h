@@ -1,0 +1,56 @@
+// A stand-in for the per-file conversion in queue and window tests: it records each path with the
+// switches of its batch, and can be held inside a file until the test opens the gate.
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "png_writer.h"
+
+struct FakeConversion {
+    struct Record {
+        std::string path;
+        ConversionOptions options;
+    };
+    std::mutex lock;
+    std::condition_variable gate_changed;
+    bool gate_open = true;
+    std::vector<Record> records;
+
+    void reset() {
+        std::lock_guard<std::mutex> hold(lock);
+        gate_open = true;
+        records.clear();
+    }
+    void set_gate(bool open) {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            gate_open = open;
+        }
+        gate_changed.notify_all();
+    }
+    void record(const std::string &path) {
+        std::lock_guard<std::mutex> hold(lock);
+        records.push_back({path, conversion_options});
+    }
+    void wait_for_gate() {
+        std::unique_lock<std::mutex> hold(lock);
+        gate_changed.wait(hold, [this] { return gate_open; });
+    }
+    size_t count() {
+        std::lock_guard<std::mutex> hold(lock);
+        return records.size();
+    }
+    std::vector<std::string> paths() {
+        std::lock_guard<std::mutex> hold(lock);
+        std::vector<std::string> result;
+        for (const Record &r : records) result.push_back(r.path);
+        return result;
+    }
+    std::vector<Record> snapshot() {
+        std::lock_guard<std::mutex> hold(lock);
+        return records;
+    }
+};
