@@ -260,8 +260,12 @@ void CConvertDialog::dragEnterEvent(QDragEnterEvent *event) {
 
 void CConvertDialog::dropEvent(QDropEvent *event) {
     std::vector<std::string> paths;
-    for (const QUrl &url : event->mimeData()->urls())
-        if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    for (const QUrl &url : event->mimeData()->urls()) {
+        // A name on another machine would name a different file here.
+        if (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == QLatin1String("localhost"))) continue;
+        // The name's bytes from the URI's escapes: decoded as text, a name that is not UTF-8 would change.
+        paths.push_back(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
+    }
     QueuePaths(paths);
     event->acceptProposedAction();
 }

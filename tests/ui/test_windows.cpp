@@ -190,12 +190,17 @@ private slots:
                             QUrl(QStringLiteral("https://example.org/remote.gif")),
                             QUrl::fromLocalFile(QStringLiteral("/tmp/a.gif")), QUrl::fromLocalFile(long_name),
                             QUrl::fromLocalFile(QStringLiteral("/tmp/a.gif"))};
+        // Names as bytes: one that is not UTF-8 stays as it is, "localhost" is this machine, a file on
+        // another machine is no local file.
+        urls += {QUrl(QStringLiteral("file:///tmp/%FF%22.gif")), QUrl(QStringLiteral("file://localhost/tmp/c.gif")),
+                 QUrl(QStringLiteral("file://server/tmp/d.gif"))};
         drop(dialog, urls);
 
-        std::vector<std::string> want = {"/tmp/b file.gif", "/tmp/a.gif", long_name.toStdString(), "/tmp/a.gif"};
+        std::vector<std::string> want = {"/tmp/b file.gif", "/tmp/a.gif", long_name.toStdString(), "/tmp/a.gif",
+                                         "/tmp/\xff\".gif", "/tmp/c.gif"};
         QTRY_VERIFY(fake.paths() == want);
         for (const auto &r : fake.snapshot()) QCOMPARE(r.options.interlace, 1);
-        QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("4 files processed."));
+        QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("6 files processed."));
         QVERIFY(m_lastPos.empty());  // a drop leaves the last picked path alone
     }
 
