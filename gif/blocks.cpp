@@ -90,11 +90,9 @@ void release_blocks() {
     }
 }
 
-void unlink_current_block() {
+void unlink_current_block(GifBlock *before) {
     GifBlock *doomed = current_block;
-    GifBlock *before = &block_head;
-    while (before->next != nullptr && before->next != doomed) before = before->next;
-    if (before->next != doomed) return;  // not in the list: nothing to do
+    if (before->next != doomed) return;  // not the block behind before: nothing to do
     before->next = doomed->next;
     free_block(doomed);
     current_block = before;

@@ -92,8 +92,10 @@ void append_block_data(const uint8_t *bytes, int64_t count);  // behind current_
 void trim_block_data();                                // current_block's buffer to exactly its length
 uint8_t *block_data_at(GifBlock *block, int64_t offset);  // no bounds check
 void release_blocks();                                 // frees the whole list; leaves current_block as is
-void unlink_current_block();  // removes current_block (the last block) and frees it; current_block
-                              // becomes the block before it
+// Removes current_block (the last block) and frees it; current_block becomes before, the block in
+// front of it (block_head for the first). The caller names it: a walk from block_head for every failed
+// image would make a file of many blocks and many failed images take quadratic time.
+void unlink_current_block(GifBlock *before);
 
 // ---- the stream reader (reader.cpp) --------------------------------------------------------------
 

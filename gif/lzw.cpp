@@ -413,6 +413,7 @@ int read_image(FILE *stream, int32_t left, int32_t top, int32_t width, int32_t h
     reader.pixels_held += area;
 
     start(d, min_code_size);
+    GifBlock *const before = current_block;
     new_image_block();
     reserve_block_data(area);
     GifBlock *block = current_block;
@@ -444,7 +445,7 @@ int read_image(FILE *stream, int32_t left, int32_t top, int32_t width, int32_t h
         // The list must never offer pixels that were not stored: a failed image leaves no block, so
         // every image block in the list is complete and the images counted equal the image blocks.
         if (pos == 0 || !recover_damaged.load(std::memory_order_relaxed)) {
-            unlink_current_block();
+            unlink_current_block(before);
             reader.pixels_held -= area;
             return 1;
         }

@@ -76,7 +76,7 @@ TEST_F(BlockList, LinksInOrderAndReleases) {
     EXPECT_EQ(first->image, nullptr);
 
     // The failed image's block goes; the list ends at the block before it again.
-    unlink_current_block();
+    unlink_current_block(first);
     EXPECT_EQ(current_block, first);
     EXPECT_EQ(first->next, nullptr);
 
