@@ -133,6 +133,7 @@ FileOutcome process_source(const char *path, FILE *source) {
     const std::string source_path = path;
     const std::string stem = source_path.substr(0, suffix_position(source_path));
     bool any_image_failed = false;
+    bool any_image_written = false;
     bool source_replaced = false;
     int64_t image_number = 0;
     GifBlock *group_start = nullptr;
@@ -156,12 +157,14 @@ FileOutcome process_source(const char *path, FILE *source) {
             return FileOutcome::output_failed;
         }
         if (result == WriteResult::image_failed) any_image_failed = true;
+        if (result == WriteResult::written) any_image_written = true;
     }
     release_blocks();
     if (any_image_failed) return FileOutcome::output_failed;
 
     // An output that took the source's name is the only copy now; trashing it would lose the image.
-    if (conversion_options.delete_source != 0 && !source_replaced) {
+    // A GIF whose images are all empty gave no PNG at all, so it stays the only copy of its data.
+    if (conversion_options.delete_source != 0 && any_image_written && !source_replaced) {
         const std::string text = "Deleting " + source_path;
         report_status(90, text.c_str());
         recycle_file(path);

@@ -27,7 +27,7 @@ const char kUsage[] =
     "  -d, --delete-source   move each converted GIF to the trash\n"
     "      --no-histogram    write no hIST chunk\n"
     "      --no-software     write no Software text chunk\n"
-    "      --strict          convert nothing from damaged files (no recovery)\n"
+    "      --strict          no recovery: a damaged file gives nothing, a broken image is dropped\n"
     "      --max-pixels N    pixels that the images of one file may hold together\n"
     "  -j, --jobs N          files converted at once (default: one per processor)\n"
     "  -q, --quiet           print no status lines\n"

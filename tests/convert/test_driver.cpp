@@ -132,6 +132,17 @@ TEST_F(ConvertFile, ZeroSizeImageKeepsItsNumberButWritesNothing) {
     EXPECT_EQ(reports, want);
 }
 
+TEST_F(ConvertFile, GifOfOnlyEmptyImagesIsDoneButNeverTrashed) {
+    conversion_options.delete_source = 1;
+    write_file(folder + "/e.gif", gif_of_sizes({{0, 3}, {4, 0}}));
+
+    EXPECT_EQ(convert_file((folder + "/e.gif").c_str()), 0);
+
+    EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"e.gif"}));
+    const std::vector<Report> want = {{0, "Opening " + folder + "/e.gif"}, {100, "Done."}};
+    EXPECT_EQ(reports, want);
+}
+
 TEST_F(ConvertFile, GifNamedLikeItsOutputIsReplacedAndNeverTrashed) {
     conversion_options.delete_source = 1;
     struct Case {
