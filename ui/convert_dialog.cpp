@@ -1,5 +1,7 @@
 #include "convert_dialog.h"
 
+#include "open_request.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -261,10 +263,10 @@ void CConvertDialog::dragEnterEvent(QDragEnterEvent *event) {
 void CConvertDialog::dropEvent(QDropEvent *event) {
     std::vector<std::string> paths;
     for (const QUrl &url : event->mimeData()->urls()) {
-        // A name on another machine would name a different file here.
-        if (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == QLatin1String("localhost"))) continue;
-        // The name's bytes from the URI's escapes: decoded as text, a name that is not UTF-8 would change.
-        paths.push_back(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
+        // The name's bytes from the URI's escapes (a name that is not UTF-8 survives); names on other
+        // machines are skipped.
+        std::string path;
+        if (local_path_from_uri(url.toString(QUrl::FullyEncoded).toStdString(), path)) paths.push_back(path);
     }
     QueuePaths(paths);
     event->acceptProposedAction();
