@@ -37,13 +37,19 @@ Qt::CheckState check_state_of(std::atomic<int32_t> &member) {
     return value == 2 ? Qt::PartiallyChecked : value == 1 ? Qt::Checked : Qt::Unchecked;
 }
 
-// Only a change is written: setting a box repaints it, and so the window beneath it, whose paint
-// refreshes the boxes again.
+// Only a change of state is written: setting a box repaints it, and so the window beneath it, whose
+// paint refreshes the boxes again. (The third state costs no repaint.)
 void show_state(QCheckBox *box, std::atomic<int32_t> &member) {
     Qt::CheckState state = check_state_of(member);
-    if (box->checkState() == state) return;
-    box->setTristate(state == Qt::PartiallyChecked);
-    box->setCheckState(state);
+    bool half_set = state == Qt::PartiallyChecked;
+    if (box->isTristate() != half_set) box->setTristate(half_set);
+    if (box->checkState() != state) box->setCheckState(state);
+}
+
+// The switches are plain check boxes: a stored 2 only shows half-set, and the first click or space
+// bar on such a box sets it; from then on it toggles between set and clear.
+void make_two_state_on_click(QCheckBox *box) {
+    QObject::connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
 }
 
 int32_t state_of(const QCheckBox *box) {
@@ -91,6 +97,9 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, ConvertFunction convert, Q
     connect(m_ui->filesButton, &QPushButton::clicked, this, &CConvertDialog::OnFiles);
     connect(m_ui->aboutButton, &QPushButton::clicked, this, &CConvertDialog::OnAbout);
     connect(m_ui->helpButton, &QPushButton::clicked, this, &CConvertDialog::ShowHelpPage);
+    for (QCheckBox *box : {m_ui->interlaceCheck, m_ui->deleteSourceCheck, m_ui->histogramCheck,
+                           m_ui->softwareChunkCheck})
+        make_two_state_on_click(box);
     UpdateData(false);
 
     // Recovery must be on before the worker can take a file; the repaints keep it so.
@@ -133,10 +142,12 @@ void CConvertDialog::UpdateData(bool bSaveAndValidate) {
 void CConvertDialog::OnClose() {
     if (m_bClosed) return;
     UpdateData(true);
+    // Off the screen at once: the wait below can last as long as the file in hand, and a window that
+    // stays on screen without repainting meanwhile looks hung (a desktop offers to kill it).
+    hide();
     // The one deliberate wait of the UI thread: the worker never waits for it, so this ends.
     stop_conversion_worker();
     m_bClosed = true;
-    hide();
 }
 
 void CConvertDialog::QueuePaths(const std::vector<std::string> &paths) {

@@ -49,7 +49,8 @@ public:
     std::string *m_pLastPos;
 
     void UpdateData(bool bSaveAndValidate);  // true: controls -> members; false: members -> controls
-    // The close handshake, once: the switches from the controls, the worker stopped, m_bClosed, hidden.
+    // The close handshake, once: the switches from the controls, the window hidden, the worker stopped
+    // (a wait for the file in hand, with no window on screen), m_bClosed.
     void OnClose();
     // Queues the paths of one arrival (a drop or a file-dialog selection) with the current switches.
     void QueuePaths(const std::vector<std::string> &paths);

@@ -1,28 +1,53 @@
-// Saves pictures of the three windows, to look at their layout:
-//   QT_QPA_PLATFORM=offscreen BUILD/grab_dialogs BUILD/grabs
+// Saves pictures of the windows, to look at their layout and for the README:
+//   QT_QPA_PLATFORM=offscreen BUILD/grab_dialogs [FOLDER [POINT_SIZE]]
+// FOLDER (default "grabs") receives main_window_idle.png, main_window_converting.png,
+// main_window_long_path.png, about_box.png and text_viewer.png. QT_SCALE_FACTOR=2 gives pictures at
+// twice the pixels; POINT_SIZE sets the font of every window, as a desktop with large text does.
+// On a real display (QT_QPA_PLATFORM unset) the windows are shown there while they are taken.
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "about_dialog.h"
 #include "batch.h"
 #include "convert_dialog.h"
+#include "dialog_units.h"
 #include "notices.h"
+#include "resource.h"
 #include "status.h"
 #include "text_view_dialog.h"
 
 namespace {
 
-int quick_convert(const char *path) {
-    report_status(0, (std::string("Opening ") + path).c_str());
-    report_status(60, (std::string("Writing ") + path).c_str());
+std::atomic<bool> hold_conversion{true};
+
+// Stays inside its file, at "Writing", until released.
+int held_convert(const char *path) {
+    std::string name(path);
+    report_status(0, ("Opening " + name).c_str());
+    report_status(60, ("Writing " + name.substr(0, name.size() - 4) + ".png").c_str());
+    while (hold_conversion.load()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    report_status(100, "Done.");
     return 0;
 }
 
 void save(QWidget *window, const QString &file) {
     window->show();
-    QTest::qWait(300);
+    QTest::qWait(400);
     window->grab().save(file);
+}
+
+QString status_text(QWidget *window) { return qobject_cast<QLabel *>(find_control(window, IDC_STATUS))->text(); }
+
+// Runs the event loop until done() holds, at most 5 s.
+template <class Condition>
+void wait_until(Condition done) {
+    for (int i = 0; i < 500 && !done(); ++i) QTest::qWait(10);
 }
 
 }  // namespace
@@ -30,14 +55,33 @@ void save(QWidget *window, const QString &file) {
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("grabs");
+    if (argc > 2) {
+        QFont font = QApplication::font();
+        font.setPointSize(QString::fromLocal8Bit(argv[2]).toInt());
+        QApplication::setFont(font);
+    }
     QDir().mkpath(folder);
     install_status_sink(batch_status_sink);
 
     std::string last_pos;
-    CConvertDialog main_window(&last_pos, quick_convert);
-    queue_files({"/home/user/pictures/animation.gif"});
-    QTest::qWait(600);
-    save(&main_window, folder + QStringLiteral("/main_window.png"));
+    CConvertDialog main_window(&last_pos, held_convert);
+    wait_until([] { return worker_idle.load() != 0; });
+    save(&main_window, folder + QStringLiteral("/main_window_idle.png"));
+
+    queue_files({"/home/user/Pictures/animation.gif", "/home/user/Pictures/banner.gif",
+                 "/home/user/Pictures/logo.gif"});
+    wait_until([&] { return status_text(&main_window).startsWith(QLatin1String("Writing")); });
+    save(&main_window, folder + QStringLiteral("/main_window_converting.png"));
+
+    // The rest of the batch, then a path longer than the status line.
+    hold_conversion = false;
+    wait_until([&] { return queue_count() == 0 && status_text(&main_window) == QLatin1String("Idle."); });
+    hold_conversion = true;
+    queue_files({"/home/user/Pictures/a_rather_long_folder_name_for_holiday_pictures/2024/summer/"
+                 "the_lighthouse_at_dusk.gif"});
+    wait_until([&] { return status_text(&main_window).startsWith(QLatin1String("Writing")); });
+    save(&main_window, folder + QStringLiteral("/main_window_long_path.png"));
+    hold_conversion = false;
 
     CAboutDlg about;
     save(&about, folder + QStringLiteral("/about_box.png"));

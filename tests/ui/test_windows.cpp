@@ -8,11 +8,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -26,7 +28,9 @@
 #include "about_dialog.h"
 #include "batch.h"
 #include "convert_dialog.h"
+#include "dialog_group_box.h"
 #include "dialog_units.h"
+#include "elided_label.h"
 #include "fake_conversion.h"
 #include "gif.h"
 #include "gif_writer.h"
@@ -98,6 +102,7 @@ class TestWindows : public QObject {
 private:
     std::string m_lastPos;
     std::unique_ptr<CConvertDialog> m_dialog;
+    QFont m_desktopFont;
 
     CConvertDialog *open_window() {
         m_dialog = std::make_unique<CConvertDialog>(&m_lastPos, fake_convert);
@@ -114,7 +119,10 @@ private:
     }
 
 private slots:
-    void initTestCase() { install_status_sink(batch_status_sink); }
+    void initTestCase() {
+        install_status_sink(batch_status_sink);
+        m_desktopFont = QApplication::font();
+    }
 
     void init() {
         reset_batch_state_for_tests();
@@ -127,6 +135,7 @@ private slots:
     void cleanup() {
         fake.set_gate(true);
         m_dialog.reset();  // stops the worker when a test left the window open
+        QApplication::setFont(m_desktopFont);
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<CAboutDlg *>(w) != nullptr) delete w;
     }
@@ -177,6 +186,41 @@ private slots:
         }
 
         QTRY_COMPARE(worker_idle.load(), 1);  // the worker runs, and drains an empty queue
+    }
+
+    void halfSetBoxTogglesAfterTheFirstClick_data() {
+        QTest::addColumn<bool>("spaceBar");
+        QTest::addColumn<bool>("repaintBetween");  // the window's refresh runs between the clicks
+        QTest::newRow("mouse") << false << false;
+        QTest::newRow("mouse, repaints between") << false << true;
+        QTest::newRow("space bar, repaints between") << true << true;
+    }
+    void halfSetBoxTogglesAfterTheFirstClick() {
+        QFETCH(bool, spaceBar);
+        QFETCH(bool, repaintBetween);
+        conversion_options = ConversionOptions{2, 2, 2, 2};
+        CConvertDialog *dialog = open_window();
+        QCheckBox *box = check_box(dialog, IDC_HISTOGRAM);
+        QCOMPARE(box->checkState(), Qt::PartiallyChecked);
+
+        QList<Qt::CheckState> seen;
+        QList<int> stored;
+        for (int i = 0; i < 5; ++i) {
+            if (spaceBar)
+                QTest::keyClick(box, Qt::Key_Space);
+            else
+                QTest::mouseClick(box, Qt::LeftButton);
+            if (repaintBetween) dialog->repaint();
+            seen << box->checkState();
+            dialog->UpdateData(true);
+            stored << dialog->m_bHistogram.load();
+        }
+        using S = Qt::CheckState;
+        QCOMPARE(seen, QList<S>({S::Checked, S::Unchecked, S::Checked, S::Unchecked, S::Checked}));
+        QCOMPARE(stored, QList<int>({1, 0, 1, 0, 1}));
+        // The boxes nobody touched still show what the profile holds.
+        QCOMPARE(check_box(dialog, IDC_INTERLACE)->checkState(), Qt::PartiallyChecked);
+        QCOMPARE(dialog->m_bInterlace.load(), 2);
     }
 
     void dropQueuesFilesInOrderWithTheSwitchesShown() {
@@ -230,6 +274,42 @@ private slots:
         QTRY_COMPARE(bar->value(), 0);
     }
 
+    void longStatusIsElidedInTheMiddle() {
+        CConvertDialog *dialog = open_window();
+        auto *line = qobject_cast<ElidedLabel *>(find_control(dialog, IDC_STATUS));
+        QVERIFY(line != nullptr);
+        fake.set_gate(false);
+        std::string folder = "/home/user/a_rather_long_folder_name_for_holiday_pictures/2024/";
+        queue_files({folder + "lighthouse.gif"});
+        QString full = QString::fromStdString("Writing " + folder + "lighthouse.gif.png");
+        QVERIFY(line->fontMetrics().horizontalAdvance(full) > line->contentsRect().width());
+
+        QTRY_COMPARE(line->text(), full);  // the text itself is kept whole
+        QTRY_COMPARE(line->toolTip(), full);
+        QString shown = line->shownText();
+        QVERIFY2(shown.startsWith(QStringLiteral("Writing /home/")) && shown.endsWith(QStringLiteral("lighthouse.gif.png")),
+                 qPrintable(shown));
+        QVERIFY(shown.size() < full.size());
+        QVERIFY(line->fontMetrics().horizontalAdvance(shown) <= line->contentsRect().width());
+
+        // Shortened anew at each width: a line wide enough shows the whole text, and has no tooltip.
+        int narrow = line->width();
+        line->resize(line->fontMetrics().horizontalAdvance(full) + 4, line->height());
+        QCOMPARE(line->shownText(), full);
+        QTRY_COMPARE(line->toolTip(), QString());
+        line->resize(narrow, line->height());
+        QTRY_COMPARE(line->toolTip(), full);
+
+        fake.set_gate(true);
+        QTRY_COMPARE(line->text(), QStringLiteral("Idle."));
+        QTRY_COMPARE(line->toolTip(), QString());
+        // Asked for before the next paint, the tooltip follows the text all the same.
+        line->setText(full);
+        QHelpEvent ask(QEvent::ToolTip, QPoint(2, 2), line->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(line, &ask);
+        QCOMPARE(line->toolTip(), full);
+    }
+
     void refreshDoesNotRepaintItself() {
         // Each refresh writes the texts and switches into their controls; a write that repaints a
         // control even without a change would make every paint ask for the next one.
@@ -248,6 +328,60 @@ private slots:
         QTRY_VERIFY(counter.paints > 0);
         for (int i = 0; i < 20; ++i) QTest::qWait(10);
         QVERIFY2(counter.paints < 5, qPrintable(QStringLiteral("%1 paints").arg(counter.paints)));
+    }
+
+    void layoutKeepsEveryTextClear_data() {
+        QTest::addColumn<int>("pointSize");  // 0: the desktop's font
+        QTest::newRow("desktop font") << 0;
+        QTest::newRow("large font") << 16;
+        QTest::newRow("very large font") << 24;
+    }
+    void layoutKeepsEveryTextClear() {
+        QFETCH(int, pointSize);
+        QFont font = m_desktopFont;
+        if (pointSize > 0) font.setPointSize(pointSize);
+        QApplication::setFont(font);  // the desktop's again at cleanup
+        conversion_options = ConversionOptions{0, 0, 0, 0};
+        CConvertDialog *dialog = open_window();
+        QTRY_VERIFY(!text_of(dialog, IDC_MEMORY_FREE).isEmpty());  // the figures are shown
+
+        std::vector<QWidget *> controls;
+        for (QWidget *w : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w->property("controlId").isValid() && qobject_cast<DialogGroupBox *>(w) == nullptr) controls.push_back(w);
+        QCOMPARE(controls.size(), size_t(13));
+        for (QWidget *control : controls) {
+            QString name = control->objectName();
+            QVERIFY2(dialog->rect().contains(control->geometry()), qPrintable(name));
+            QFontMetrics metrics = control->fontMetrics();
+            if (auto *box = qobject_cast<QCheckBox *>(control)) {
+                // The indicator and the whole text; the style's sizeHint also counts the focus frame's air.
+                int tall = qMax(metrics.height(), box->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, box));
+                QVERIFY2(box->sizeHint().width() <= box->width() && tall <= box->height(),
+                         qPrintable(QStringLiteral("%1 needs %2x%3, has %4x%5").arg(name).arg(box->sizeHint().width())
+                                        .arg(tall).arg(box->width()).arg(box->height())));
+            } else if (auto *push = qobject_cast<QPushButton *>(control)) {
+                QVERIFY2(metrics.horizontalAdvance(push->text()) + 4 <= push->width(), qPrintable(name));
+                QVERIFY2(metrics.height() + 4 <= push->height(), qPrintable(name));
+            } else if (auto *label = qobject_cast<QLabel *>(control)) {
+                QVERIFY2(metrics.height() <= label->height(), qPrintable(name));
+                if (qobject_cast<ElidedLabel *>(label) == nullptr)
+                    QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
+            }
+        }
+        // Each group's title and top line stay clear of the controls it frames and of all others.
+        for (int id : {IDC_CONFIGURATION_GROUP, IDC_PROGRESS_GROUP, IDC_STATUS_GROUP}) {
+            auto *group = qobject_cast<DialogGroupBox *>(find_control(dialog, id));
+            QVERIFY(group != nullptr);
+            QRect title = group->titleRect().translated(group->pos());
+            QVERIFY2(group->fontMetrics().horizontalAdvance(group->title()) <= title.width(), qPrintable(group->title()));
+            int line = group->y() + group->frameTop();
+            for (QWidget *control : controls) {
+                QString what = group->title() + QStringLiteral(" / ") + control->objectName();
+                QVERIFY2(!title.intersects(control->geometry()), qPrintable(what));
+                if (group->geometry().contains(control->geometry()))
+                    QVERIFY2(control->y() > line, qPrintable(what));
+            }
+        }
     }
 
     void damagedFileQueuedBeforeTheWindowIsRecovered() {
@@ -300,13 +434,19 @@ private slots:
         QVERIFY(!dialog->m_bClosed);
 
         std::thread opener;
+        // Seen from another thread while the handshake waits for the file in hand: the window is
+        // already off the screen. (Written before the stop was asked for, read after it was seen.)
+        bool shown_while_waiting = true, closed_while_waiting = true;
         if (converting) {
             fake.set_gate(false);
             queue_files({"/x/one.gif", "/x/two.gif", "/x/three.gif"});
             QTRY_COMPARE(fake.paths().size(), size_t(1));
             // The handshake blocks this thread until the file in progress ends.
-            opener = std::thread([] {
+            opener = std::thread([&] {
                 while (stop_requested.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                shown_while_waiting = dialog->isVisible() || dialog->windowHandle()->isVisible();
+                closed_while_waiting = dialog->m_bClosed;
                 fake.set_gate(true);
             });
         } else {
@@ -321,6 +461,10 @@ private slots:
 
         QVERIFY(dialog->m_bClosed);
         QVERIFY(!dialog->isVisible());
+        if (converting) {
+            QVERIFY(!closed_while_waiting);
+            QVERIFY(!shown_while_waiting);
+        }
         QCOMPARE(stop_requested.load(), 0);
         QCOMPARE(dialog->m_bHistogram.load(), 1);  // the final switch states, for the profile
         QCOMPARE(fake.paths().size(), size_t(converting ? 1 : 0));
