@@ -157,7 +157,9 @@ void CConvertDialog::QueuePaths(const std::vector<std::string> &paths) {
 
 void CConvertDialog::OnFiles() {
     QPointer<CConvertDialog> self(this);
-    QPointer<QFileDialog> dialog = new QFileDialog(this);
+    // The desktop's own chooser where the platform theme provides one (GTK, the desktop portal), Qt's
+    // widget dialog otherwise. The desktop's chooser takes no title of its own: it is given here.
+    QPointer<QFileDialog> dialog = new QFileDialog(this, tr("Open"));
     dialog->setFileMode(QFileDialog::ExistingFiles);
     dialog->setNameFilters({QStringLiteral("GIF Files (*.gif *.GIF *.Gif)"), QStringLiteral("All Files (*)")});
     dialog->setDefaultSuffix(QStringLiteral("gif"));

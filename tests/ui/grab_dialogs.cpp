@@ -5,6 +5,7 @@
 // twice the pixels; POINT_SIZE sets the font of every window, as a desktop with large text does.
 // On a real display (QT_QPA_PLATFORM unset) the windows are shown there while they are taken.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QTest>
@@ -65,6 +66,8 @@ int main(int argc, char **argv) {
 
     std::string last_pos;
     CConvertDialog main_window(&last_pos, held_convert);
+    // The switches of a first start.
+    for (int id : {IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK}) qobject_cast<QCheckBox *>(find_control(&main_window, id))->setChecked(true);
     wait_until([] { return worker_idle.load() != 0; });
     save(&main_window, folder + QStringLiteral("/main_window_idle.png"));
 

@@ -486,11 +486,13 @@ private slots:
         fake.set_gate(false);  // keep the worker on the first file so the queue can be read
 
         QStringList filters;
+        QString title;
         QString start_file = QStringLiteral("not seen");
         QTimer::singleShot(0, [&] {
             auto *chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             QVERIFY(chooser != nullptr);
             filters = chooser->nameFilters();
+            title = chooser->windowTitle();
             start_file = chooser->selectedFiles().value(0);
             chooser->setDirectory(folder.path());
             chooser->selectFile(QStringLiteral("\"c.gif\" \"a.GIF\" \"b.Gif\""));
@@ -499,6 +501,7 @@ private slots:
         button(dialog, IDC_FILES)->click();
 
         QCOMPARE(filters, QStringList({QStringLiteral("GIF Files (*.gif *.GIF *.Gif)"), QStringLiteral("All Files (*)")}));
+        QCOMPARE(title, QStringLiteral("Open"));
         QVERIFY(!start_file.endsWith(QStringLiteral(".gif")));  // first use: no file name given
         std::vector<std::string> want;
         for (const QString &name : names) want.push_back(QFile::encodeName(folder.filePath(name)).toStdString());
