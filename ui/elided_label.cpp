@@ -1,9 +1,11 @@
 #include "elided_label.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
+#include <QToolTip>
 
 ElidedLabel::ElidedLabel(QWidget *parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 
@@ -18,7 +20,16 @@ QString ElidedLabel::shownText() const {
 
 void ElidedLabel::followText(const QString &shown) {
     QString tip = shown == text() ? QString() : text();
-    if (toolTip() != tip) setToolTip(tip);
+    if (toolTip() == tip) return;
+    QString before = toolTip();
+    setToolTip(tip);
+    // A tooltip on screen keeps the text it was shown with: it follows too.
+    if (QToolTip::isVisible() && !before.isEmpty() && QToolTip::text() == before) {
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(QCursor::pos(), tip, this);
+    }
 }
 
 void ElidedLabel::paintEvent(QPaintEvent *) {
