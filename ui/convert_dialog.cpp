@@ -38,7 +38,7 @@ Qt::CheckState check_state_of(std::atomic<int32_t> &member) {
 }
 
 // Only a change of state is written: setting a box repaints it, and so the window beneath it, whose
-// paint refreshes the boxes again. (The third state costs no repaint.)
+// paint refreshes the boxes again. Offering the third state or not paints nothing.
 void show_state(QCheckBox *box, std::atomic<int32_t> &member) {
     Qt::CheckState state = check_state_of(member);
     bool half_set = state == Qt::PartiallyChecked;
