@@ -39,7 +39,7 @@ std::string output_name_of_stem(const std::string &stem, int64_t image) {
 }
 
 void print_error(const std::string &name, int error) {
-    std::fprintf(stderr, "%s: %s\n", name.c_str(), std::generic_category().message(error).c_str());
+    report_error(name.c_str(), std::generic_category().message(error).c_str());
 }
 
 // Reading the mask from /proc avoids umask(), whose set-and-restore would briefly change the mask
@@ -111,7 +111,7 @@ WriteResult write_output(const std::string &name, GifBlock *group_start, GifBloc
     return WriteResult::written;
 }
 
-FileOutcome process_source(const char *path, FILE *source) {
+FileOutcome process_source(const char *path, const char *output_base, FILE *source) {
     if (source == nullptr) return FileOutcome::not_readable;
     current_block = &block_head;
     const int32_t decoded = read_gif(source);
@@ -131,7 +131,8 @@ FileOutcome process_source(const char *path, FILE *source) {
     }
 
     const std::string source_path = path;
-    const std::string stem = source_path.substr(0, suffix_position(source_path));
+    const std::string base = output_base;
+    const std::string stem = base.substr(0, suffix_position(base));
     bool any_image_failed = false;
     bool any_image_written = false;
     bool source_replaced = false;
@@ -174,16 +175,18 @@ FileOutcome process_source(const char *path, FILE *source) {
 
 }  // namespace
 
-FileOutcome convert_file_outcome(const char *path) {
+FileOutcome convert_file_outcome(const char *path, const char *output_base) {
     std::string text = "Opening " + std::string(path);
     report_status(0, text.c_str());
     FILE *source = std::fopen(path, "rb");
     if (source == nullptr) {
+        const int error = errno;
         text = "Failed to open " + std::string(path);
         report_status(0, text.c_str());
+        errno = error;
         return FileOutcome::open_failed;
     }
-    const FileOutcome outcome = process_source(path, source);
+    const FileOutcome outcome = process_source(path, output_base != nullptr ? output_base : path, source);
     if (outcome == FileOutcome::converted) report_status(100, "Done.");
     return outcome;
 }
@@ -193,7 +196,7 @@ int convert_file(const char *path) {
 }
 
 int process_file(const char *path, FILE *source) {
-    return process_source(path, source) == FileOutcome::converted ? 0 : 1;
+    return process_source(path, path, source) == FileOutcome::converted ? 0 : 1;
 }
 
 std::string first_output_name(const std::string &path) { return output_name(path, 1); }
