@@ -51,7 +51,8 @@ public:
     void UpdateData(bool bSaveAndValidate);  // true: controls -> members; false: members -> controls
     // The close handshake, once: the switches from the controls, the worker stopped, m_bClosed, hidden.
     void OnClose();
-    // Queues the paths of one arrival (a drop or a file-dialog selection) with the current switches.
+    // Queues the paths of one arrival (a drop or a file-dialog selection) with the current switches; a
+    // folder stands for the GIF files of its tree (queue_arrival).
     void QueuePaths(const std::vector<std::string> &paths);
     void OnFiles();
     void OnAbout();
