@@ -111,9 +111,18 @@ WriteResult write_output(const std::string &name, GifBlock *group_start, GifBloc
     return WriteResult::written;
 }
 
+// True when path leads to the file described by file.
+bool still_names(const char *path, const struct stat &file) {
+    struct stat now;
+    return stat(path, &now) == 0 && now.st_dev == file.st_dev && now.st_ino == file.st_ino;
+}
+
 FileOutcome process_source(const char *path, const char *output_base, FILE *source) {
     if (source == nullptr) return FileOutcome::not_readable;
     current_block = &block_head;
+    // The file read, to tell later whether the path still names it (see the deletion below).
+    struct stat source_file;
+    const bool source_known = fstat(fileno(source), &source_file) == 0;
     const int32_t decoded = read_gif(source);
     std::fclose(source);
     if (decoded <= 0) {
@@ -164,8 +173,11 @@ FileOutcome process_source(const char *path, const char *output_base, FILE *sour
     if (any_image_failed) return FileOutcome::output_failed;
 
     // An output that took the source's name is the only copy now; trashing it would lose the image.
+    // The name may be spelt differently (an output base in "./in" for a source in "in"), so the path
+    // must also still lead to the file that was read.
     // A GIF whose images are all empty gave no PNG at all, so it stays the only copy of its data.
-    if (conversion_options.delete_source != 0 && any_image_written && !source_replaced) {
+    if (conversion_options.delete_source != 0 && any_image_written && !source_replaced &&
+        (!source_known || still_names(path, source_file))) {
         const std::string text = "Deleting " + source_path;
         report_status(90, text.c_str());
         recycle_file(path);

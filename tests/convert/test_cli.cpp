@@ -73,6 +73,7 @@ const std::string kHint = "Try 'vantorel-cli --help' for more information.\n";
 
 // Each case runs in a fresh copy of this tree, with names relative to it:
 //   top.gif  text.gif (not a GIF)  odd<newline>name.gif  -dash.gif  blocked/a.png/ (a folder)
+//   self.png (a GIF)
 //   in/a.gif  in/two.gif (2 images)  in/notes.txt  in/link -> sub  in/sub/c.GIF  in/sub/deep/d.gif
 //   in/sub.x/e.gif  in/gif (a folder)  in/fake.gif/ (a folder)
 void make_tree(const std::string &dir) {
@@ -82,6 +83,7 @@ void make_tree(const std::string &dir) {
                              "/in/sub/deep/d.gif", "/in/sub.x/e.gif"})
         write_file(dir + name, gif_of_images(1));
     write_file(dir + "/in/two.gif", gif_of_images(2));
+    write_file(dir + "/self.png", gif_of_images(1));
     write_file(dir + "/text.gif", {'h', 'e', 'l', 'l', 'o'});
     write_file(dir + "/in/notes.txt", {'n'});
     fs::create_directory_symlink("sub", dir + "/in/link");
@@ -138,6 +140,8 @@ TEST(Cli, RunsEachCaseOfTheTable) {
         {"-o with -r keeps the folders below the named one", {"-q", "-r", "--output-dir=new/deeper/", "in/sub"}, "", 0, "", "",
          {"new/deeper/c.png", "new/deeper/deep/d.png"}, {"!in/sub/c.png", "in/sub/c.GIF"}},
         {"-o with -d moves the source", {"-q", "-d", "-o", "out", "top.gif"}, "", 0, "", "", {"out/top.png"}, {"!top.gif"}},
+        {"-o and -d keep a GIF whose output took its name", {"-q", "-d", "-o", "./", "self.png"}, "", 0, "", "",
+         {"self.png"}, {}},
         {"-o inside a file", {"-o", "top.gif/out", "in/a.gif"}, "", 1, "", "vantorel-cli: top.gif/out: Not a directory\n", {}, {}},
         {"-o where an output is a folder", {"-o", "blocked", "in/a.gif", "top.gif"}, "", 1,
          "Opening in/a.gif\nWriting blocked/a.png\n" + converted("top.gif", {"blocked/top.png"}),
