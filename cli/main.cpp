@@ -19,6 +19,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -86,6 +87,9 @@ void print_usage() {
         kProgram, kProgram, static_cast<long long>(kDefaultPixelBudget), static_cast<long long>(kMaxJobs),
         default_jobs(), kProgram);
 }
+
+// The system's text for an errno value (strerror's, safe on any thread).
+std::string reason_of(int error) { return std::generic_category().message(error); }
 
 int usage_error(const std::string &message) {
     if (!message.empty()) std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
@@ -267,7 +271,7 @@ void convert_job(const Settings &settings, Job &job) {
         const std::string folder = job.output_base.substr(0, job.output_base.rfind('/'));
         if (folder != made_folder) {
             if (const int error = make_folders(folder)) {
-                record.fail(folder, std::strerror(error));
+                record.fail(folder, reason_of(error));
                 current_record = nullptr;
                 return;
             }
@@ -282,7 +286,7 @@ void convert_job(const Settings &settings, Job &job) {
     case FileOutcome::open_failed:
         // Said once, with the system's reason, on standard error instead of the "Failed to open" line.
         if (print_status && !record.status_lines.empty()) record.status_lines.pop_back();
-        record.fail(job.source, std::strerror(error));
+        record.fail(job.source, reason_of(error));
         break;
     case FileOutcome::not_readable:
         record.fail(job.source, "not a readable GIF file");
@@ -398,7 +402,7 @@ void add_name(const Settings &settings, const std::string &name, JobLine &line) 
         return;
     }
     if (!settings.recursive) {
-        line.add(failed_job(name, std::strerror(EISDIR)));
+        line.add(failed_job(name, reason_of(EISDIR)));
         return;
     }
     const size_t below = folder_prefix(name).size();
@@ -411,7 +415,7 @@ void add_name(const Settings &settings, const std::string &name, JobLine &line) 
             line.add(std::move(job));
             return true;
         },
-        [&](const std::string &folder, int error) { line.add(failed_job(folder, std::strerror(error))); });
+        [&](const std::string &folder, int error) { line.add(failed_job(folder, reason_of(error))); });
 }
 
 // Reads the names of the list one at a time; a read error is a failure of its own.
@@ -424,7 +428,7 @@ void add_listed_names(const Settings &settings, FILE *list, const char *list_nam
         if (name.back() == static_cast<char>(separator)) name.pop_back();
         if (!name.empty()) add_name(settings, name, line);  // blank lines name nothing
     }
-    if (std::ferror(list) != 0) line.add(failed_job(list_name, std::strerror(errno)));
+    if (std::ferror(list) != 0) line.add(failed_job(list_name, reason_of(errno)));
     std::free(buffer);
 }
 
@@ -442,13 +446,13 @@ int main(int argc, char **argv) {
         if (from_stdin) list_name = "standard input";
         list = from_stdin ? stdin : std::fopen(settings.files_from, "re");
         if (list == nullptr) {
-            std::fprintf(stderr, "%s: %s: %s\n", kProgram, list_name, std::strerror(errno));
+            std::fprintf(stderr, "%s: %s: %s\n", kProgram, list_name, reason_of(errno).c_str());
             return 1;
         }
     }
     if (!settings.output_dir.empty()) {
         if (const int error = make_folders(without_trailing_slashes(settings.output_dir))) {
-            std::fprintf(stderr, "%s: %s: %s\n", kProgram, settings.output_dir.c_str(), std::strerror(error));
+            std::fprintf(stderr, "%s: %s: %s\n", kProgram, settings.output_dir.c_str(), reason_of(error).c_str());
             return 1;
         }
     }
@@ -468,7 +472,7 @@ int main(int argc, char **argv) {
 
     // Lines that never reached standard output (a full disk, a closed pipe) are a failure too.
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        std::fprintf(stderr, "%s: standard output: %s\n", kProgram, std::strerror(errno));
+        std::fprintf(stderr, "%s: standard output: %s\n", kProgram, reason_of(errno).c_str());
         return 1;
     }
     return any_failed ? 1 : 0;

@@ -157,6 +157,7 @@ TEST(Cli, RunsEachCaseOfTheTable) {
          converted("in/sub/c.GIF", {"in/sub/c.png"}) + converted("in/sub/deep/d.gif", {"in/sub/deep/d.png"}), "", {}, {}},
         {"missing list", {"--files-from", "nolist", "top.gif"}, "", 1, "", "vantorel-cli: nolist: No such file or directory\n",
          {}, {"!top.png"}},
+        {"a list that cannot be read", {"--files-from", "in"}, "", 1, "", "vantorel-cli: in: Is a directory\n", {}, {}},
         // -- messages
         {"missing file", {"none.gif", "top.gif"}, "", 1, "Opening none.gif\n" + converted("top.gif", {"top.png"}),
          "vantorel-cli: none.gif: No such file or directory\n", {"top.png"}, {}},
