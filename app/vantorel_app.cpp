@@ -6,6 +6,7 @@
 #include <ctime>
 #include <locale.h>
 
+#include "arrivals.h"
 #include "convert_dialog.h"
 #include "open_request.h"
 #include "png_writer.h"
@@ -60,14 +61,14 @@ bool CVantorelApp::InitInstance(int argc, char **argv, ConvertFunction convert) 
 int CVantorelApp::QueueCommandLine(int argc, char **argv) {
     command_line_mode = argc > 1 ? 1 : 0;
     std::vector<std::string> paths(argv + 1, argv + (argc > 1 ? argc : 1));
-    if (!paths.empty()) queue_files(paths);
+    if (!paths.empty()) queue_arrival(paths);
     return 1;
 }
 
 int CVantorelApp::OnDDECommand(const std::string &command) {
     std::string path;
     if (!open_request_path(command, path)) return 0;
-    queue_files({path});
+    queue_arrival({path});
     return 1;
 }
 
@@ -75,11 +76,14 @@ void check_shutdown() {
     if (theApp.m_bEnding) return;
     bool closed = main_dialog != nullptr && main_dialog->m_bClosed;
     // The queue must be empty too: files that arrive after the worker's first idle moment (an open
-    // request that was already answered, a drop) are converted before the end, not dropped.
-    bool done = command_line_mode != 0 && worker_idle.load() != 0 && queue_count() == 0;
+    // request that was already answered, a drop, the rest of a folder being walked) are converted
+    // before the end, not dropped. The walk is asked first: its last files reach the queue before it
+    // counts as done.
+    bool done = command_line_mode != 0 && worker_idle.load() != 0 && !arrivals_pending() && queue_count() == 0;
     if (!closed && !done) return;
     theApp.m_bEnding = true;
     if (main_frame != nullptr) main_frame->EndService();
+    stop_arrivals();
 
     // Closing first stops the worker, so a file it took after going idle is counted in what is saved.
     if (main_dialog != nullptr && !main_dialog->m_bClosed) main_dialog->close();
@@ -103,6 +107,7 @@ void check_shutdown() {
 void release_windows() {
     // The event loop ended without the orderly end: the worker still has to stop before the
     // process's static objects go. Nothing is saved.
+    stop_arrivals();
     if (main_dialog != nullptr && !main_dialog->m_bClosed) main_dialog->close();
     delete main_dialog;
     main_dialog = nullptr;

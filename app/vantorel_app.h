@@ -28,11 +28,11 @@ public:
     // Start-up with the process's own argument list, byte for byte. convert is the per-file work handed
     // to the main window's worker. false: the process ends at once.
     bool InitInstance(int argc, char **argv, ConvertFunction convert = convert_file);
-    // Queues every argument after the program name as one arrival and sets command_line_mode. Returns
-    // nonzero.
+    // Queues every argument after the program name as one arrival (a folder stands for its GIF files)
+    // and sets command_line_mode. Returns nonzero.
     int QueueCommandLine(int argc, char **argv);
-    // One open request's command text (already cut to max_command_length): nonzero when a path was
-    // queued, 0 when the text was refused.
+    // One open request's command text (already cut to max_command_length): nonzero when a path (or a
+    // folder's GIF files) was queued, 0 when the text was refused.
     int OnDDECommand(const std::string &command);
 
     std::string m_strLastPos;         // last path taken from the file dialog ("Navigation"/"LastPos")

@@ -4,6 +4,7 @@
 #include <QDBusError>
 #include <QDBusMessage>
 
+#include "arrivals.h"
 #include "batch.h"
 #include "convert_dialog.h"
 #include "open_request.h"
@@ -68,7 +69,7 @@ void CVantorelFrame::Open(const QStringList &uris) {
     setDelayedReply(true);
     connection().send(message().createReply());
     // The full paths go to the queue as they are; they never pass through a quoted command text.
-    if (!paths.empty()) queue_files(paths);
+    if (!paths.empty()) queue_arrival(paths);
 }
 
 bool CVantorelFrame::Execute(const QString &topic, const QString &command) {

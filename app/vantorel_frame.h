@@ -4,6 +4,7 @@
 // Bus name org.vantorel.Vantorel, object /org/vantorel/Vantorel, two interfaces:
 //   org.freedesktop.Application   Activate(a{sv})                 shows and raises the main window
 //                                 Open(as uris, a{sv})            queues the local file of each URI
+//                                                                 (a folder: the GIF files of its tree)
 //                                 ActivateAction(s, av, a{sv})    does nothing (there are no actions)
 //   org.vantorel.Vantorel.Shell   Execute(s topic, s command) -> b   the shell's open command text
 // The session bus admits only connections of the same user. Each reply goes out before the request is

@@ -4,6 +4,7 @@
 #include <optional>
 #include <thread>
 
+#include "arrivals.h"
 #include "png_writer.h"
 #include "status.h"
 
@@ -129,6 +130,7 @@ void stop_conversion_worker() {
 }
 
 void reset_batch_state_for_tests() {
+    stop_arrivals();
     {
         std::lock_guard<std::mutex> hold(queue_lock);
         file_queue.clear();

@@ -66,6 +66,6 @@ void start_conversion_worker(StatusWindow *window, ConvertFunction convert);
 // hang the UI thread.
 void stop_conversion_worker();
 
-// Empties the queue and the mailbox and zeroes the flags and counts, for tests that run several
-// workers in one process. Only while no worker runs.
+// Stops the folder walk (stop_arrivals), empties the queue and the mailbox and zeroes the flags and
+// counts, for tests that run several workers in one process. Only while no worker runs.
 void reset_batch_state_for_tests();

@@ -39,7 +39,7 @@ std::string output_name_of_stem(const std::string &stem, int64_t image) {
 }
 
 void print_error(const std::string &name, int error) {
-    std::fprintf(stderr, "%s: %s\n", name.c_str(), std::generic_category().message(error).c_str());
+    report_error(name.c_str(), std::generic_category().message(error).c_str());
 }
 
 // Reading the mask from /proc avoids umask(), whose set-and-restore would briefly change the mask
@@ -111,9 +111,18 @@ WriteResult write_output(const std::string &name, GifBlock *group_start, GifBloc
     return WriteResult::written;
 }
 
-FileOutcome process_source(const char *path, FILE *source) {
+// True when path leads to the file described by file.
+bool still_names(const char *path, const struct stat &file) {
+    struct stat now;
+    return stat(path, &now) == 0 && now.st_dev == file.st_dev && now.st_ino == file.st_ino;
+}
+
+FileOutcome process_source(const char *path, const char *output_base, FILE *source) {
     if (source == nullptr) return FileOutcome::not_readable;
     current_block = &block_head;
+    // The file read, to tell later whether the path still names it (see the deletion below).
+    struct stat source_file;
+    const bool source_known = fstat(fileno(source), &source_file) == 0;
     const int32_t decoded = read_gif(source);
     std::fclose(source);
     if (decoded <= 0) {
@@ -131,7 +140,8 @@ FileOutcome process_source(const char *path, FILE *source) {
     }
 
     const std::string source_path = path;
-    const std::string stem = source_path.substr(0, suffix_position(source_path));
+    const std::string base = output_base;
+    const std::string stem = base.substr(0, suffix_position(base));
     bool any_image_failed = false;
     bool any_image_written = false;
     bool source_replaced = false;
@@ -163,8 +173,11 @@ FileOutcome process_source(const char *path, FILE *source) {
     if (any_image_failed) return FileOutcome::output_failed;
 
     // An output that took the source's name is the only copy now; trashing it would lose the image.
+    // The name may be spelt differently (an output base in "./in" for a source in "in"), so the path
+    // must also still lead to the file that was read.
     // A GIF whose images are all empty gave no PNG at all, so it stays the only copy of its data.
-    if (conversion_options.delete_source != 0 && any_image_written && !source_replaced) {
+    if (conversion_options.delete_source != 0 && any_image_written && !source_replaced &&
+        (!source_known || still_names(path, source_file))) {
         const std::string text = "Deleting " + source_path;
         report_status(90, text.c_str());
         recycle_file(path);
@@ -174,16 +187,18 @@ FileOutcome process_source(const char *path, FILE *source) {
 
 }  // namespace
 
-FileOutcome convert_file_outcome(const char *path) {
+FileOutcome convert_file_outcome(const char *path, const char *output_base) {
     std::string text = "Opening " + std::string(path);
     report_status(0, text.c_str());
     FILE *source = std::fopen(path, "rb");
     if (source == nullptr) {
+        const int error = errno;
         text = "Failed to open " + std::string(path);
         report_status(0, text.c_str());
+        errno = error;
         return FileOutcome::open_failed;
     }
-    const FileOutcome outcome = process_source(path, source);
+    const FileOutcome outcome = process_source(path, output_base != nullptr ? output_base : path, source);
     if (outcome == FileOutcome::converted) report_status(100, "Done.");
     return outcome;
 }
@@ -193,7 +208,7 @@ int convert_file(const char *path) {
 }
 
 int process_file(const char *path, FILE *source) {
-    return process_source(path, source) == FileOutcome::converted ? 0 : 1;
+    return process_source(path, path, source) == FileOutcome::converted ? 0 : 1;
 }
 
 std::string first_output_name(const std::string &path) { return output_name(path, 1); }

@@ -16,15 +16,17 @@
 // What became of one file.
 enum class FileOutcome {
     converted,      // every output written ("Done." reported)
-    open_failed,    // the source could not be opened ("Failed to open" reported)
+    open_failed,    // the source could not be opened ("Failed to open" reported); errno tells why
     not_readable,   // opened, but the reader found no image; no output made
     output_failed,  // an output could not be created or an image failed to be written
 };
 
 // 1 when the source cannot be opened for reading, otherwise 0 (also when a later step failed).
 int convert_file(const char *path);
-// convert_file with its outcome told apart, for callers that report on each file.
-FileOutcome convert_file_outcome(const char *path);
+// convert_file with its outcome told apart, for callers that report on each file. output_base is the
+// path whose suffix is replaced to name the outputs (null: path itself), so that the outputs of
+// path can go to another folder: path "/in/x.gif" with output_base "/out/x.gif" gives /out/x.png.
+FileOutcome convert_file_outcome(const char *path, const char *output_base = nullptr);
 // Converts the opened source stream and closes it. 0 when every output was written and the walk ended
 // normally, 1 otherwise.
 int process_file(const char *path, FILE *source);

@@ -8,3 +8,10 @@ using StatusSink = void (*)(int percent, const char *text);
 
 void install_status_sink(StatusSink sink);  // process-wide; null drops reports
 void report_status(int percent, const char *text);
+
+// Receives each failure line of the driver: the file it concerns and the system's text for the error.
+// Without a sink the line goes to the standard error stream as "name: reason".
+using ErrorSink = void (*)(const char *name, const char *reason);
+
+void install_error_sink(ErrorSink sink);  // process-wide; null restores the standard error stream
+void report_error(const char *name, const char *reason);

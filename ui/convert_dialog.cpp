@@ -20,6 +20,7 @@
 #include <QUrl>
 
 #include "about_dialog.h"
+#include "arrivals.h"
 #include "dialog_units.h"
 #include "gif.h"
 #include "icon.h"
@@ -152,7 +153,7 @@ void CConvertDialog::OnClose() {
 
 void CConvertDialog::QueuePaths(const std::vector<std::string> &paths) {
     UpdateData(true);
-    queue_files(paths);
+    queue_arrival(paths);
 }
 
 void CConvertDialog::OnFiles() {

@@ -52,7 +52,8 @@ public:
     // The close handshake, once: the switches from the controls, the window hidden, the worker stopped
     // (a wait for the file in hand, with no window on screen), m_bClosed.
     void OnClose();
-    // Queues the paths of one arrival (a drop or a file-dialog selection) with the current switches.
+    // Queues the paths of one arrival (a drop or a file-dialog selection) with the current switches; a
+    // folder stands for the GIF files of its tree (queue_arrival).
     void QueuePaths(const std::vector<std::string> &paths);
     void OnFiles();
     void OnAbout();

@@ -9,6 +9,8 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingReply>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -18,6 +20,7 @@
 #include <csignal>
 #include <fstream>
 
+#include "arrivals.h"
 #include "batch.h"
 #include "gif_writer.h"
 #include "png_reader.h"
@@ -153,6 +156,33 @@ private slots:
         }
         std::vector<std::string> want;
         for (const QByteArray &path : paths) want.push_back(path.toStdString());
+        QCOMPARE(queued(), want);
+    }
+
+    // A folder stands for the GIF files of its tree, in path order, between the arrival's other paths;
+    // the walk runs on after the answer, so the queue is watched until it is complete.
+    void openAndExecuteOfAFolder() {
+        const QString tree = m_dir.filePath(QStringLiteral("tree"));
+        for (const char *name : {"b.gif", "a.GIF", "sub/c.gif"}) {
+            QVERIFY(QDir().mkpath(QFileInfo(tree + "/" + name).path()));
+            write_gif(tree + "/" + name);
+        }
+        QFile(tree + "/notes.txt").open(QIODevice::WriteOnly);
+        const std::string t = QFile::encodeName(tree).toStdString();
+
+        QStringList uris = {QStringLiteral("file:///p/first.gif"), QUrl::fromLocalFile(tree).toString(),
+                            QStringLiteral("file:///p/last.gif")};
+        QCOMPARE(call(application_interface, QStringLiteral("Open"), {uris, QVariantMap()}).type(),
+                 QDBusMessage::ReplyMessage);
+        std::vector<std::string> want = {"/p/first.gif", t + "/a.GIF", t + "/b.gif", t + "/sub/c.gif", "/p/last.gif"};
+        QTRY_VERIFY(!arrivals_pending());
+        QCOMPARE(queued(), want);
+
+        QDBusMessage reply = call(shell_interface, QStringLiteral("Execute"),
+                                  {QStringLiteral("system"), QStringLiteral("[open(\"%1/sub\")]").arg(tree)});
+        QCOMPARE(reply.arguments().value(0).toBool(), true);
+        want.push_back(t + "/sub/c.gif");
+        QTRY_VERIFY(!arrivals_pending());
         QCOMPARE(queued(), want);
     }
 

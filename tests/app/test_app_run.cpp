@@ -123,6 +123,21 @@ private slots:
                                         "LastPos=\n");
     }
 
+    // A folder on the command line stands for the GIF files of its tree; the program ends only once
+    // the walk and the conversions are done.
+    void folderOnTheCommandLine() {
+        QVERIFY(QDir().mkpath(dir() + "/tree/sub"));
+        for (const char *name : {"/a.gif", "/tree/x.gif", "/tree/sub/y.GIF"}) write_gif(dir() + name);
+        QProcess process;
+        start(process, {dir() + "/a.gif", dir() + "/tree"});
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitCode(), 0);
+        expect_png("a.png");
+        expect_png("tree/x.png");
+        expect_png("tree/sub/y.png");
+        QVERIFY(file_bytes(profile()).contains("GifsConverted=3\n"));
+    }
+
     // A profile from earlier runs: its switches reach the converter, the counters go on from it,
     // a FirstExecution present but empty stays empty, and what the program does not own is kept.
     // Arguments that look like toolkit options are files like any other.

@@ -1,9 +1,13 @@
-// The queue, the worker and the status mailbox, with a fake window and a fake per-file conversion.
+// The queue, the worker and the status mailbox, with a fake window and a fake per-file conversion;
+// the folder walk and the arrivals that expand folders.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -11,7 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "arrivals.h"
 #include "batch.h"
+#include "gif_tree.h"
 #include "fake_conversion.h"
 #include "png_writer.h"
 #include "status.h"
@@ -277,3 +283,109 @@ TEST_F(BatchTest, StopWithoutAWorkerReturnsAtOnce) {
 }
 
 }  // namespace
+
+// ---- folders: the walk and the arrivals that use it ------------------------------------------------
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the system's temporary folder, removed with the object.
+struct ScratchTree {
+    std::string root;
+    ScratchTree() {
+        root = (fs::temp_directory_path() / "vantorel-tree-XXXXXX").string();
+        if (mkdtemp(root.data()) == nullptr) std::abort();
+    }
+    ~ScratchTree() {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+    void file(const std::string &name) {
+        fs::create_directories(fs::path(root + "/" + name).parent_path());
+        std::ofstream(root + "/" + name) << "x";
+    }
+};
+
+std::vector<std::string> walk(const std::string &root, std::vector<std::string> *failed = nullptr) {
+    std::vector<std::string> found;
+    walk_gif_files(
+        root,
+        [&](const std::string &path) {
+            found.push_back(path);
+            return true;
+        },
+        [&](const std::string &folder, int error) {
+            if (failed != nullptr) failed->push_back(folder + ": " + std::strerror(error));
+        });
+    return found;
+}
+
+std::vector<std::string> queued_paths() {
+    std::lock_guard<std::mutex> hold(queue_lock);
+    return {file_queue.begin(), file_queue.end()};
+}
+
+}  // namespace
+
+TEST(GifTree, ListsTheGifFilesOfATreeInPathOrder) {
+    ScratchTree tree;
+    const std::string &r = tree.root;
+    for (const char *name : {"b.gif", "a.GIF", "B.Gif", "notes.txt", "gif", "x.gif.bak", ".hidden.gif", "sub/z.gif",
+                             "sub.x/y.gif", "sub0/w.gif", "sub/deeper/v.gif", "empty.gif/u.txt"})
+        tree.file(name);
+    fs::create_directory_symlink(r + "/sub", r + "/loop");           // a folder link: not entered
+    fs::create_directory_symlink(r + "/sub", r + "/sub/again.gif");  // not a file either
+    fs::create_symlink(r + "/b.gif", r + "/linked.gif");              // a link to a GIF file counts
+    fs::create_symlink(r + "/missing.gif", r + "/dangling.gif");     // a link to nothing does not
+    mkfifo((r + "/pipe.gif").c_str(), 0600);                         // not a regular file
+
+    const std::vector<std::string> want = {r + "/.hidden.gif",        r + "/B.Gif",          r + "/a.GIF",
+                                           r + "/b.gif",              r + "/linked.gif",     r + "/sub.x/y.gif",
+                                           r + "/sub/deeper/v.gif",   r + "/sub/z.gif",      r + "/sub0/w.gif"};
+    EXPECT_EQ(walk(r), want);
+    EXPECT_EQ(walk(r + "/"), want);  // one '/' between the folder and the names, however it is named
+
+    // A link named as the root is followed; the walk stops when asked; a missing root is a failure.
+    EXPECT_EQ(walk(r + "/loop"), std::vector<std::string>({r + "/loop/deeper/v.gif", r + "/loop/z.gif"}));
+    int seen = 0;
+    EXPECT_FALSE(walk_gif_files(r, [&](const std::string &) { return ++seen < 2; }, [](const std::string &, int) {}));
+    EXPECT_EQ(seen, 2);
+    const std::atomic<bool> stop{true};
+    EXPECT_FALSE(walk_gif_files(r, [&](const std::string &) { return ++seen > 0; }, [](const std::string &, int) {}, &stop));
+    EXPECT_EQ(seen, 2);
+    std::vector<std::string> failed;
+    EXPECT_TRUE(walk(r + "/none", &failed).empty());
+    EXPECT_EQ(failed, std::vector<std::string>({r + "/none: No such file or directory"}));
+}
+
+TEST(Arrivals, FoldersBecomeTheirGifFilesAndEveryArrivalKeepsItsPlace) {
+    reset_batch_state_for_tests();
+    ScratchTree tree;
+    const std::string &r = tree.root;
+    // Enough files for several slices of the walk.
+    std::vector<std::string> big;
+    for (int k = 0; k < 700; ++k) {
+        char name[32];
+        std::snprintf(name, sizeof name, "big/%04d.gif", k);
+        tree.file(name);
+        big.push_back(r + "/" + name);
+    }
+    tree.file("small/b.gif");
+    tree.file("small/a.gif");
+
+    // Without a folder and with nothing ahead, an arrival is queued before the call returns.
+    queue_arrival({"/p/one.gif", r + "/missing"});
+    EXPECT_EQ(queued_paths(), std::vector<std::string>({"/p/one.gif", r + "/missing"}));
+
+    queue_arrival({"/p/two.gif", r + "/big", "/p/three.gif"});
+    queue_arrival({"/p/four.gif"});  // behind the folder being walked
+    queue_arrival({r + "/small"});
+    ASSERT_TRUE(wait_until([] { return !arrivals_pending(); }));
+
+    std::vector<std::string> want = {"/p/one.gif", r + "/missing", "/p/two.gif"};
+    want.insert(want.end(), big.begin(), big.end());
+    want.insert(want.end(), {"/p/three.gif", "/p/four.gif", r + "/small/a.gif", r + "/small/b.gif"});
+    EXPECT_EQ(queued_paths(), want);
+    reset_batch_state_for_tests();
+}

@@ -28,13 +28,18 @@ struct CliRun {
     std::string err;
 };
 
-CliRun run_cli(const std::vector<std::string> &arguments) {
+// Runs the tool in folder cwd (empty: this process's own) with stdin_text on its standard input.
+CliRun run_cli_in(const std::string &cwd, const std::vector<std::string> &arguments, const std::string &stdin_text) {
+    const std::string in = scratch_root() + "/cli-stdin";
     const std::string out = scratch_root() + "/cli-stdout";
     const std::string err = scratch_root() + "/cli-stderr";
+    write_file(in, std::vector<uint8_t>(stdin_text.begin(), stdin_text.end()));
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     std::vector<char *> argv = {const_cast<char *>(VANTOREL_CLI)};
     for (const std::string &argument : arguments) argv.push_back(const_cast<char *>(argument.c_str()));
     argv.push_back(nullptr);
@@ -53,38 +58,144 @@ CliRun run_cli(const std::vector<std::string> &arguments) {
     return run;
 }
 
+CliRun run_cli(const std::vector<std::string> &arguments) { return run_cli_in("", arguments, ""); }
+
 bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
-TEST(Cli, RefusesBadUsageAndAnswersHelpAndVersion) {
+// The lines of a file that converts: "Opening", one "Writing" per output, "Done.".
+std::string converted(const std::string &source, const std::vector<std::string> &outputs) {
+    std::string lines = "Opening " + source + "\n";
+    for (const std::string &output : outputs) lines += "Writing " + output + "\n";
+    return lines + "Done.\n";
+}
+
+const std::string kHint = "Try 'vantorel-cli --help' for more information.\n";
+
+// Each case runs in a fresh copy of this tree, with names relative to it:
+//   top.gif  text.gif (not a GIF)  odd<newline>name.gif  -dash.gif  blocked/a.png/ (a folder)
+//   self.png (a GIF)
+//   in/a.gif  in/two.gif (2 images)  in/notes.txt  in/link -> sub  in/sub/c.GIF  in/sub/deep/d.gif
+//   in/sub.x/e.gif  in/gif (a folder)  in/fake.gif/ (a folder)
+void make_tree(const std::string &dir) {
+    for (const char *folder : {"/in/sub/deep", "/in/sub.x", "/in/gif", "/in/fake.gif", "/blocked/a.png"})
+        fs::create_directories(dir + folder);
+    for (const char *name : {"/top.gif", "/odd\nname.gif", "/-dash.gif", "/in/a.gif", "/in/sub/c.GIF",
+                             "/in/sub/deep/d.gif", "/in/sub.x/e.gif"})
+        write_file(dir + name, gif_of_images(1));
+    write_file(dir + "/in/two.gif", gif_of_images(2));
+    write_file(dir + "/self.png", gif_of_images(1));
+    write_file(dir + "/text.gif", {'h', 'e', 'l', 'l', 'o'});
+    write_file(dir + "/in/notes.txt", {'n'});
+    fs::create_directory_symlink("sub", dir + "/in/link");
+}
+
+// The tool's options, folders, output folder, lists of names and messages: standard input, standard
+// output, standard error and exit status exactly, and the files made and left alone.
+TEST(Cli, RunsEachCaseOfTheTable) {
+    // The tree's GIFs under -r, in path order ('.' sorts before '/'); a link to a folder is not entered.
+    const std::string walked_in = converted("in/a.gif", {"in/a.png"}) + converted("in/sub.x/e.gif", {"in/sub.x/e.png"}) +
+                                  converted("in/sub/c.GIF", {"in/sub/c.png"}) +
+                                  converted("in/sub/deep/d.gif", {"in/sub/deep/d.png"}) +
+                                  converted("in/two.gif", {"in/two.png", "in/two.p01"});
     struct Case {
         const char *name;
         std::vector<std::string> arguments;
+        std::string in;  // standard input
         int status;
-        std::string out;  // part of standard output
-        std::string err;  // part of standard error
+        std::string out;
+        std::string err;
+        std::vector<std::string> made;  // PNG files that must exist afterwards
+        std::vector<std::string> kept;  // files that must still exist, or must not exist when marked '!'
     };
     const std::vector<Case> cases = {
-        {"no file", {}, 2, "", "Usage: vantorel-cli"},
-        {"only options", {"-q", "-i"}, 2, "", "no file"},
-        {"unknown option", {"--frobnicate", "x.gif"}, 2, "", "unknown option --frobnicate"},
-        {"missing value", {"x.gif", "--jobs"}, 2, "", "needs a value"},
-        {"zero jobs", {"-j0", "x.gif"}, 2, "", "--jobs"},
-        {"jobs not a number", {"--jobs=many", "x.gif"}, 2, "", "--jobs"},
-        {"pixels not a number", {"--max-pixels", "-5", "x.gif"}, 2, "", "--max-pixels"},
-        {"value on a switch", {"--quiet=1", "x.gif"}, 2, "", "takes no value"},
-        {"help", {"--help"}, 0, "Usage: vantorel-cli", ""},
-        {"version", {"--version"}, 0, "1.4.0\n", ""},
+        // -- options
+        {"combined short options", {"-qir", "-j2", "in/sub"}, "", 0, "", "", {"in/sub/c.png", "in/sub/deep/d.png"}, {}},
+        {"options after names and --", {"--jobs=3", "top.gif", "-q", "--", "-dash.gif"}, "", 0, "", "",
+         {"top.png", "-dash.png"}, {}},
+        {"unknown long option", {"--frobnicate", "top.gif"}, "", 2, "",
+         "vantorel-cli: unrecognized option '--frobnicate'\n" + kHint, {}, {"!top.png"}},
+        {"unknown short option", {"-x", "top.gif"}, "", 2, "", "vantorel-cli: invalid option -- 'x'\n" + kHint, {}, {}},
+        {"missing value", {"top.gif", "-j"}, "", 2, "", "vantorel-cli: option requires an argument -- 'j'\n" + kHint, {}, {}},
+        {"value on a switch", {"--quiet=1", "top.gif"}, "", 2, "",
+         "vantorel-cli: option '--quiet' doesn't allow an argument\n" + kHint, {}, {}},
+        {"zero jobs", {"-j0", "top.gif"}, "", 2, "", "vantorel-cli: --jobs takes a number from 1 to 4096, not '0'\n" + kHint, {}, {}},
+        {"jobs not a number", {"--jobs=many", "top.gif"}, "", 2, "",
+         "vantorel-cli: --jobs takes a number from 1 to 4096, not 'many'\n" + kHint, {}, {}},
+        {"no pixels", {"--max-pixels", "0", "top.gif"}, "", 2, "",
+         "vantorel-cli: --max-pixels takes a number of at least 1, not '0'\n" + kHint, {}, {}},
+        {"pixels too many for a number", {"--max-pixels=99999999999999999999", "top.gif"}, "", 2, "",
+         "vantorel-cli: --max-pixels takes a number of at least 1, not '99999999999999999999'\n" + kHint, {}, {}},
+        {"no file", {"-q"}, "", 2, "", "vantorel-cli: no file given\n" + kHint, {}, {}},
+        // -- folders
+        {"folder without -r", {"top.gif", "in", "-q"}, "", 1, "", "vantorel-cli: in: Is a directory\n", {"top.png"}, {"!in/a.png"}},
+        {"folder with -r, in path order", {"-r", "in/"}, "", 0, walked_in, "",
+         {"in/a.png", "in/sub.x/e.png", "in/sub/c.png", "in/sub/deep/d.png", "in/two.png", "in/two.p01"},
+         {"in/fake.gif", "in/notes.txt"}},
+        {"-r on a file is the file", {"-r", "top.gif"}, "", 0, converted("top.gif", {"top.png"}), "", {"top.png"}, {}},
+        {"a folder named .gif is no file", {"-q", "in/fake.gif"}, "", 1, "", "vantorel-cli: in/fake.gif: Is a directory\n", {}, {}},
+        // -- output folder
+        {"-o puts the outputs in the folder", {"-o", "out", "top.gif", "in/two.gif"}, "", 0,
+         converted("top.gif", {"out/top.png"}) + converted("in/two.gif", {"out/two.png", "out/two.p01"}), "",
+         {"out/top.png", "out/two.png", "out/two.p01"}, {"!top.png", "!in/two.png", "top.gif", "in/two.gif"}},
+        {"-o with -r keeps the folders below the named one", {"-q", "-r", "--output-dir=new/deeper/", "in/sub"}, "", 0, "", "",
+         {"new/deeper/c.png", "new/deeper/deep/d.png"}, {"!in/sub/c.png", "in/sub/c.GIF"}},
+        {"-o with -d moves the source", {"-q", "-d", "-o", "out", "top.gif"}, "", 0, "", "", {"out/top.png"}, {"!top.gif"}},
+        {"-o and -d keep a GIF whose output took its name", {"-q", "-d", "-o", "./", "self.png"}, "", 0, "", "",
+         {"self.png"}, {}},
+        {"-o inside a file", {"-o", "top.gif/out", "in/a.gif"}, "", 1, "", "vantorel-cli: top.gif/out: Not a directory\n", {}, {}},
+        {"-o where an output is a folder", {"-o", "blocked", "in/a.gif", "top.gif"}, "", 1,
+         "Opening in/a.gif\nWriting blocked/a.png\n" + converted("top.gif", {"blocked/top.png"}),
+         "vantorel-cli: blocked/a.png: Is a directory\n", {"blocked/top.png"}, {}},
+        // -- lists of names
+        {"names from standard input", {"--files-from", "-"}, "top.gif\n\nin/a.gif\n", 0,
+         converted("top.gif", {"top.png"}) + converted("in/a.gif", {"in/a.png"}), "", {"top.png", "in/a.png"}, {}},
+        {"NUL-separated names", {"-0", "--files-from=-"}, std::string("odd\nname.gif\0top.gif", 20), 0,
+         converted("odd\nname.gif", {"odd\nname.png"}) + converted("top.gif", {"top.png"}), "", {"odd\nname.png"}, {}},
+        {"names first, then the list", {"--files-from", "list", "in/a.gif"}, "", 0,
+         converted("in/a.gif", {"in/a.png"}) + converted("top.gif", {"top.png"}), "", {}, {}},
+        {"a listed folder with -r", {"-r", "--files-from", "-"}, "in/sub\n", 0,
+         converted("in/sub/c.GIF", {"in/sub/c.png"}) + converted("in/sub/deep/d.gif", {"in/sub/deep/d.png"}), "", {}, {}},
+        {"missing list", {"--files-from", "nolist", "top.gif"}, "", 1, "", "vantorel-cli: nolist: No such file or directory\n",
+         {}, {"!top.png"}},
+        {"a list that cannot be read", {"--files-from", "in"}, "", 1, "", "vantorel-cli: in: Is a directory\n", {}, {}},
+        // -- messages
+        {"missing file", {"none.gif", "top.gif"}, "", 1, "Opening none.gif\n" + converted("top.gif", {"top.png"}),
+         "vantorel-cli: none.gif: No such file or directory\n", {"top.png"}, {}},
+        {"not a GIF", {"-q", "text.gif"}, "", 1, "", "vantorel-cli: text.gif: not a readable GIF file\n", {}, {"!text.png"}},
+        {"failures in the order of the names", {"-q", "-j4", "text.gif", "in", "none.gif"}, "", 1, "",
+         "vantorel-cli: text.gif: not a readable GIF file\nvantorel-cli: in: Is a directory\n"
+         "vantorel-cli: none.gif: No such file or directory\n", {}, {}},
     };
+    const std::string dir = fresh_folder();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const CliRun run = run_cli(c.arguments);
+        const std::string work = dir + "/" + std::to_string(&c - cases.data());
+        make_tree(work);
+        write_file(work + "/list", {'t', 'o', 'p', '.', 'g', 'i', 'f', '\n'});
+        const CliRun run = run_cli_in(work, c.arguments, c.in);
         EXPECT_EQ(run.status, c.status);
-        EXPECT_TRUE(contains(run.out, c.out)) << run.out;
-        EXPECT_TRUE(contains(run.err, c.err)) << run.err;
-        if (c.status == 2) {
-            EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+        for (const std::string &name : c.made) {
+            const png_reader::PngImage png = png_reader::read_png_file(work + "/" + name);
+            EXPECT_TRUE(png.ok) << name << ": " << png.error;
+        }
+        for (const std::string &name : c.kept) {
+            if (name[0] == '!')
+                EXPECT_FALSE(exists(work + "/" + name.substr(1))) << name;
+            else
+                EXPECT_TRUE(exists(work + "/" + name)) << name;
         }
     }
+}
+
+TEST(Cli, AnswersHelpAndVersion) {
+    const CliRun help = run_cli({"-h"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    for (const char *part : {"Usage: vantorel-cli", "--recursive", "--output-dir DIR", "--files-from LIST", "--null",
+                             "(default: 2147483648)", "(default: one per processor"})
+        EXPECT_TRUE(contains(help.out, part)) << part;
     EXPECT_EQ(run_cli({"--version"}).out, "1.4.0\n");
 }
 
@@ -209,6 +320,38 @@ TEST(Cli, KeepsEachFilesLinesTogether) {
         EXPECT_EQ(lines[k + 3], "Writing " + stem + ".p02");
         EXPECT_EQ(lines[k + 4], "Done.");
     }
+}
+
+// Large files among small ones: at -j4 the small ones finish first and wait for their turn, so the
+// output is the same as at -j1, failures included.
+TEST(Cli, PrintsTheSameLinesAtOneJobAndAtFour) {
+    const std::string dir = fresh_folder();
+    std::vector<std::string> arguments;
+    for (int k = 0; k < 16; ++k) {
+        const std::string path = dir + "/f" + std::to_string(k) + ".gif";
+        if (k % 5 == 0)
+            write_file(path, gif_of_sizes({{1500, 1500}, {1200, 1200}}));
+        else
+            write_file(path, gif_of_images(1 + k % 3));
+        arguments.push_back(path);
+    }
+    write_file(dir + "/text.gif", {'t'});
+    arguments.insert(arguments.begin() + 3, dir + "/text.gif");
+    arguments.insert(arguments.begin() + 7, dir + "/none.gif");
+
+    std::vector<std::string> one = arguments, four = arguments;
+    one.insert(one.begin(), "-j1");
+    four.insert(four.begin(), "-j4");
+    const CliRun run_one = run_cli(one);
+    const CliRun run_four = run_cli(four);
+    EXPECT_EQ(run_one.status, 1);
+    EXPECT_EQ(run_four.status, 1);
+    EXPECT_EQ(run_four.out, run_one.out);
+    EXPECT_EQ(run_four.err, run_one.err);
+    EXPECT_TRUE(contains(run_one.out, "Opening " + dir + "/f0.gif\nWriting " + dir + "/f0.png\nWriting " + dir +
+                                          "/f0.p01\nDone.\nOpening " + dir + "/f1.gif\n"));
+    EXPECT_EQ(run_one.err, "vantorel-cli: " + dir + "/text.gif: not a readable GIF file\nvantorel-cli: " + dir +
+                               "/none.gif: No such file or directory\n");
 }
 
 // Every GIF of the corpus converted four at a time: each output is a PNG that pngcheck and libpng

@@ -6,7 +6,9 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QLabel>
@@ -246,6 +248,31 @@ private slots:
         for (const auto &r : fake.snapshot()) QCOMPARE(r.options.interlace, 1);
         QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("6 files processed."));
         QVERIFY(m_lastPos.empty());  // a drop leaves the last picked path alone
+    }
+
+    // A dropped folder stands for the GIF files of its tree, in path order, in its place among the
+    // dropped paths; other files in it and links to folders are left out.
+    void dropOfAFolderQueuesItsGifsInOrder() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString tree = folder.filePath(QStringLiteral("tree"));
+        for (const char *name : {"b.gif", "A.gif", "sub/c.GIF", "sub/deeper/d.gif", "notes.txt"}) {
+            QVERIFY(QDir().mkpath(QFileInfo(tree + "/" + name).path()));
+            QFile file(tree + "/" + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QFile::link(tree + "/sub", tree + "/link"));
+        CConvertDialog *dialog = open_window();
+        QTRY_COMPARE(worker_idle.load(), 1);
+
+        drop(dialog, {QUrl::fromLocalFile(QStringLiteral("/tmp/first.gif")), QUrl::fromLocalFile(tree),
+                      QUrl::fromLocalFile(QStringLiteral("/tmp/last.gif"))});
+
+        const std::string t = QFile::encodeName(tree).toStdString();
+        std::vector<std::string> want = {"/tmp/first.gif", t + "/A.gif", t + "/b.gif", t + "/sub/c.GIF",
+                                         t + "/sub/deeper/d.gif", "/tmp/last.gif"};
+        QTRY_VERIFY(fake.paths() == want);
+        QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("6 files processed."));
     }
 
     void reportsRefreshTheTexts() {

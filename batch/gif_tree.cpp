@@ -1,0 +1,94 @@
+#include "gif_tree.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+namespace {
+
+struct Entry {
+    std::string key;  // the name, with '/' after a folder's, so that sorting keys sorts whole paths
+    bool folder;
+};
+
+// The GIF files and sub-folders of one folder, sorted. false (and error set) when the folder could not
+// be opened or read to its end; what was read is still listed.
+bool list_folder(const std::string &folder, std::vector<Entry> *entries, int *error, const std::atomic<bool> *stop) {
+    DIR *dir = opendir(folder.c_str());
+    if (dir == nullptr) {
+        *error = errno;
+        return false;
+    }
+    const int fd = dirfd(dir);
+    bool complete = true;
+    while (stop == nullptr || !*stop) {
+        errno = 0;
+        const dirent *entry = readdir(dir);
+        if (entry == nullptr) {
+            if (errno != 0) {
+                *error = errno;
+                complete = false;
+            }
+            break;
+        }
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat info;
+            if (fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : S_ISLNK(info.st_mode) ? DT_LNK : 0;
+        }
+        if (type == DT_DIR) {
+            entries->push_back({name + '/', true});
+        } else if ((type == DT_REG || type == DT_LNK) && has_gif_suffix(name)) {
+            // A link counts when it leads to a regular file; a link to a folder is never entered.
+            struct stat info;
+            if (type == DT_LNK && (fstatat(fd, entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode))) continue;
+            entries->push_back({name, false});
+        }
+    }
+    closedir(dir);
+    std::sort(entries->begin(), entries->end(), [](const Entry &a, const Entry &b) { return a.key < b.key; });
+    return complete;
+}
+
+// Depth-first in key order, which is path order. Each folder is closed before its sub-folders are
+// opened, so a deep tree costs no open descriptors beyond one.
+bool walk_folder(const std::string &folder, const std::string &prefix, const GifFileFound &on_file,
+                 const FolderFailed &on_error, const std::atomic<bool> *stop) {
+    std::vector<Entry> entries;
+    int error = 0;
+    if (!list_folder(folder, &entries, &error, stop)) on_error(folder, error);
+    for (const Entry &entry : entries) {
+        if (stop != nullptr && *stop) return false;
+        const std::string path = prefix + entry.key;
+        if (entry.folder) {
+            if (!walk_folder(path.substr(0, path.size() - 1), path, on_file, on_error, stop)) return false;
+        } else if (!on_file(path)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool walk_gif_files(const std::string &root, const GifFileFound &on_file, const FolderFailed &on_error,
+                    const std::atomic<bool> *stop) {
+    return walk_folder(root, folder_prefix(root), on_file, on_error, stop) && (stop == nullptr || !*stop);
+}
+
+std::string folder_prefix(const std::string &root) {
+    return !root.empty() && root.back() == '/' ? root : root + '/';
+}
+
+bool has_gif_suffix(const std::string &name) {
+    if (name.size() < 4) return false;
+    const char *tail = name.c_str() + name.size() - 4;
+    return tail[0] == '.' && (tail[1] | 0x20) == 'g' && (tail[2] | 0x20) == 'i' && (tail[3] | 0x20) == 'f';
+}

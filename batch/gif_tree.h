@@ -1,0 +1,32 @@
+// The GIF files of a folder tree, for the window program's arrivals and the headless tool's -r.
+//
+// A GIF file is a regular file, or a link to one, whose name ends in ".gif" in any letter case.
+// Sub-folders are entered; links to folders are not, so a link loop cannot trap the walk. The files
+// come one at a time in the byte order of their whole paths, so a caller can queue or convert them as
+// they come: the walk holds only the names of the folders on its way down, never the whole tree.
+//   root/a.gif  root/b/c.GIF  root/b.x/d.gif  ->  root/a.gif, root/b.x/d.gif, root/b/c.GIF
+// ('.' sorts before '/', so root/b.x/... comes before root/b/...)
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <string>
+
+// Called with the path of each GIF file: folder_prefix(root) followed by the path below root.
+// Returning false ends the walk.
+using GifFileFound = std::function<bool(const std::string &path)>;
+// Called with a folder of the tree (root included) that could not be read, and the errno value; the
+// walk goes on with the rest of the tree.
+using FolderFailed = std::function<void(const std::string &folder, int error)>;
+
+// Walks the tree of the folder root (root itself may be a link to a folder). false when on_file
+// ended the walk or stop became true (it is read at every entry, so a long stretch without GIF files
+// cannot delay a stop), true otherwise.
+bool walk_gif_files(const std::string &root, const GifFileFound &on_file, const FolderFailed &on_error,
+                    const std::atomic<bool> *stop = nullptr);
+
+// root with one '/' at its end: "in" -> "in/", "in/" -> "in/", "/" -> "/".
+std::string folder_prefix(const std::string &root);
+
+// True when name ends in ".gif" in any letter case.
+bool has_gif_suffix(const std::string &name);
