@@ -17,10 +17,18 @@ cflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS)"
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 
+# Stripping as Debian strips: no symbols, and no compiler notes (.comment, .note).
+mkdir -p "$build"
+cat >"$build/strip" <<'STRIP'
+#!/bin/sh
+exec strip --remove-section=.comment --remove-section=.note "$@"
+STRIP
+chmod +x "$build/strip"
+
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-  -DCMAKE_C_FLAGS="$cflags" -DCMAKE_CXX_FLAGS="$cxxflags" \
+  -DCMAKE_C_FLAGS="$cflags" -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_STRIP="$build/strip" \
   -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" >/dev/null
-cmake --build "$build" -j2 -- --quiet
+cmake --build "$build" -j2 -- --quiet | { grep -v "^ninja: no work to do" || true; }
 
 rm -rf "$build/package"
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$build/package" >/dev/null
