@@ -23,7 +23,11 @@ int32_t command_line_mode = 0;
 bool CVantorelApp::InitInstance(int argc, char **argv, ConvertFunction convert) {
     // Nothing to start for object libraries here. The open service comes with the frame window below:
     // its requests are handled only once the event loop runs, so registering it sooner gains nothing.
+    // The desktop matches the windows to the desktop entry and its icon by this name (the Wayland
+    // application ID); on X11 the window class is the application name, which the entry names too.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vantorel.Vantorel"));
+    QCoreApplication::setApplicationName(QStringLiteral("Vantorel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VANTOREL_VERSION));
     // Closing the main window hides the last window; the shutdown check ends the run, after saving.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QueueCommandLine(argc, argv);

@@ -4,19 +4,23 @@
 #   scripts/bootstrap.sh                 plain build in build/
 #   scripts/bootstrap.sh --sanitize      engine and batch layers with ASan+UBSan in build-asan/
 #   scripts/bootstrap.sh --packages-only
+#   scripts/bootstrap.sh --packaging     also the packaging set (for scripts/package.sh); builds nothing
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+mode=${1:-}
 
 packages=(
-  # build
+  # build (scdoc: the manual pages)
   cmake ninja-build g++ pkg-config libpng-dev zlib1g-dev libglib2.0-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev scdoc
   # tests
-  libgtest-dev libgmock-dev pngcheck libgif-dev dbus dbus-bin desktop-file-utils appstream
+  libgtest-dev libgmock-dev pngcheck libgif-dev dbus dbus-bin desktop-file-utils appstream man-db
   clang libclang-rt-14-dev
-  # packaging (cpack -G DEB: dpkg-shlibdeps)
-  dpkg-dev
 )
+if [ "$mode" = "--packaging" ]; then
+  # cpack -G DEB (dpkg-shlibdeps, dpkg-buildflags) and the package's checks
+  packages+=(dpkg-dev file lintian)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -29,8 +33,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-mode=${1:-}
-[ "$mode" = "--packages-only" ] && exit 0
+[ "$mode" = "--packages-only" ] || [ "$mode" = "--packaging" ] && exit 0
 
 if [ "$mode" = "--sanitize" ]; then
   build="$root/build-asan"

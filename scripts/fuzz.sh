@@ -1,14 +1,27 @@
 #!/usr/bin/env bash
 # Builds the GIF reader's libFuzzer target in build-fuzz/ and runs it for SECONDS (default 60),
-# seeded from the shared GIF corpus. Exits non-zero when the fuzzer finds a crash, a leak, a
+# seeded from the GIF corpus when there is one (VANTOREL_CORPUS, else ../shared/corpus beside the
+# source tree), otherwise from small GIF files made with the tests' own GIF writer. Exits non-zero when the fuzzer finds a crash, a leak, a
 # timeout or an out-of-memory input; the input is then in build-fuzz/artifacts/.
 #   scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 build="$root/build-fuzz"
-corpus_dir="$root/../shared/corpus"
+corpus_dir=${VANTOREL_CORPUS:-$root/../shared/corpus}
 mkdir -p "$build/corpus" "$build/seeds" "$build/artifacts"
+
+if [ ! -d "$corpus_dir" ]; then
+  echo "fuzz: no GIF corpus at $corpus_dir; seeding from the tests' own GIF files"
+  corpus_dir="$build/made-seeds"
+  if [ ! -d "$corpus_dir" ]; then
+    clang++ -std=c++17 -O1 -I"$root/tests/support" "$root/tests/fuzz/write_seeds.cpp" \
+      "$root/tests/support/gif_writer.cpp" -o "$build/write_seeds"
+    mkdir -p "$corpus_dir.new"
+    "$build/write_seeds" "$corpus_dir.new"
+    mv "$corpus_dir.new" "$corpus_dir"
+  fi
+fi
 
 target="$build/fuzz_read_gif"
 sources=("$root"/gif/*.cpp "$root/tests/fuzz/fuzz_read_gif.cpp")

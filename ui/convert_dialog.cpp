@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -66,8 +67,15 @@ int32_t state_of(const QCheckBox *box) {
 
 }  // namespace
 
+QString help_page_path(const QString &program_folder) {
+    const QString beside = program_folder + QStringLiteral("/Vantorel.html");
+    const QString installed = program_folder + QStringLiteral("/../share/vantorel/Vantorel.html");
+    if (QFileInfo::exists(beside) || !QFileInfo::exists(installed)) return beside;
+    return QDir::cleanPath(installed);
+}
+
 QString help_page_path() {
-    return QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + QStringLiteral("/Vantorel.html");
+    return help_page_path(QFileInfo(QCoreApplication::applicationFilePath()).absolutePath());
 }
 
 CConvertDialog::CConvertDialog(std::string *pLastPos, ConvertFunction convert, QWidget *pParent)

@@ -88,5 +88,7 @@ private:
     std::unique_ptr<Ui::CConvertDialog> m_ui;
 };
 
-// The help page: Vantorel.html in the folder of the program file.
+// The help page: Vantorel.html in the folder of the program file (the build tree), else in
+// ../share/vantorel/ relative to that folder (an installed program).
 QString help_page_path();
+QString help_page_path(const QString &program_folder);

@@ -29,6 +29,10 @@ private slots:
         char *argv[] = {name, nullptr};
         QVERIFY(theApp.InitInstance(1, argv, unused_convert));
         QCOMPARE(command_line_mode, 0);
+        // What the desktop knows the windows by.
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.vantorel.Vantorel"));
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Vantorel"));
+        QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral(VANTOREL_VERSION));
         QVERIFY(main_dialog->isVisible());
 
         // What the user did in the window: a switch turned on, a file picked.

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs the build into a scratch prefix and checks the desktop integration files there.
+# Installs the build into a scratch prefix and checks the desktop integration files, the help page,
+# the manual pages and the documentation there.
 set -eu
 build=$1
 prefix=$(mktemp -d)
@@ -12,7 +13,14 @@ appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/org.vantorel.V
 service="$prefix/share/dbus-1/services/org.vantorel.Vantorel.service"
 grep -qx "Exec=$prefix/bin/vantorel" "$service" || { echo "bad Exec in $service:"; cat "$service"; exit 1; }
 test -x "$prefix/bin/vantorel"
-test -f "$prefix/bin/Vantorel.html"
+# Nothing but programs in bin/; the help page where the installed program looks for it.
+[ "$(ls "$prefix/bin" | tr '\n' ' ')" = "vantorel vantorel-cli " ] || { echo "not only programs in bin/:"; ls "$prefix/bin"; exit 1; }
+test -f "$prefix/share/vantorel/Vantorel.html"
+for page in vantorel vantorel-cli; do
+  man -l "$prefix/share/man/man1/$page.1.gz" 2>&1 >/dev/null | { ! grep .; } || { echo "$page.1: man reports the above"; exit 1; }
+done
+test -f "$prefix/share/doc/vantorel/copyright"
+gzip -t "$prefix/share/doc/vantorel/changelog.gz"
 test -f "$prefix/share/icons/hicolor/256x256/apps/org.vantorel.Vantorel.png"
 test -f "$prefix/share/icons/hicolor/48x48/apps/org.vantorel.Vantorel.png"
 echo "installed files valid"

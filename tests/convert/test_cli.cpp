@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "corpus.h"
 #include "fixtures.h"
 #include "gif_writer.h"
 #include "png_reader.h"
@@ -358,8 +359,8 @@ TEST(Cli, PrintsTheSameLinesAtOneJobAndAtFour) {
 // accept. Converted again one at a time, the outputs are the same bytes (the largest files are left
 // out of that second run to keep it quick).
 TEST(Cli, ConvertsTheCorpusAlikeWithAnyNumberOfJobs) {
-    const fs::path corpus = VANTOREL_CORPUS;
-    if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+    SKIP_WITHOUT_CORPUS();
+    const fs::path corpus = corpus_folder();
     const std::string dir = fresh_folder();
     const std::string four = dir + "/four", one = dir + "/one";
     fs::copy(corpus, four, fs::copy_options::recursive);
@@ -375,13 +376,13 @@ TEST(Cli, ConvertsTheCorpusAlikeWithAnyNumberOfJobs) {
         one_arguments.push_back((one / relative).string());
         compared.push_back(relative.string());
     }
-    ASSERT_GT(four_arguments.size(), 200u);
+    ASSERT_GT(four_arguments.size(), 2u) << "no .gif file in " << corpus;
 
     const CliRun run_four = run_cli(four_arguments);
     const CliRun run_one = run_cli(one_arguments);
-    // Some corpus files are damaged beyond reading, so not every file converts.
-    EXPECT_EQ(run_four.status, 1);
-    EXPECT_EQ(run_one.status, 1);
+    // A corpus may hold files damaged beyond reading, which do not convert (status 1).
+    EXPECT_TRUE(run_four.status == 0 || run_four.status == 1) << run_four.status;
+    EXPECT_EQ(run_one.status, run_four.status);
     EXPECT_EQ(run_four.out, "");
 
     auto outputs_in = [](const std::string &copy) {
@@ -396,7 +397,7 @@ TEST(Cli, ConvertsTheCorpusAlikeWithAnyNumberOfJobs) {
         return names;
     };
     const std::vector<std::string> outputs = outputs_in(four);
-    ASSERT_GT(outputs.size(), four_arguments.size());
+    ASSERT_FALSE(outputs.empty());
     std::vector<std::string> paths;
     for (const std::string &name : outputs) {
         SCOPED_TRACE(name);

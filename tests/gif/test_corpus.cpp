@@ -1,5 +1,6 @@
-// Every GIF of the shared corpus, read with and without recovery, against giflib as the reference
-// decoder, plus a sweep of every prefix of a few fixtures.
+// Every GIF of the corpus, read with and without recovery, against giflib as the reference decoder,
+// plus a sweep of every prefix of a few fixtures. Without a corpus the corpus tests are skipped.
+#include "corpus.h"
 #include "gif_test_support.h"
 #include "lzw_state.h"
 
@@ -18,7 +19,7 @@ using Bytes = std::vector<uint8_t>;
 
 std::vector<std::filesystem::path> corpus_files() {
     std::vector<std::filesystem::path> files;
-    for (const auto &entry : std::filesystem::recursive_directory_iterator(VANTOREL_CORPUS))
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(corpus_folder()))
         if (entry.is_regular_file() && entry.path().extension() == ".gif") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
@@ -142,8 +143,9 @@ void expect_same_frame(GifBlock *b, const Frame &f) {
 using Corpus = GifEngineTest;
 
 TEST_F(Corpus, AgreesWithGiflib) {
+    SKIP_WITHOUT_CORPUS();
     const auto files = corpus_files();
-    ASSERT_GT(files.size(), 200u);
+    ASSERT_FALSE(files.empty()) << "no .gif file in " << corpus_folder();
     int compared = 0;
     for (const auto &path : files) {
         SCOPED_TRACE(path.string());
@@ -179,10 +181,29 @@ TEST_F(Corpus, AgreesWithGiflib) {
             ++compared;
         }
     }
-    EXPECT_GT(compared, 400);
+    EXPECT_GT(compared, 0);
 }
 
-// Every prefix of these fixtures reads to a defined result and a sound list.
+// Every prefix of a GIF reads to a defined result and a sound list.
+void expect_every_prefix_sound(const Bytes &gif) {
+    for (int recover : {1, 0}) {
+        recover_damaged = recover;
+        skip_plain_text = recover;
+        const int32_t full = read_bytes(gif);
+        ASSERT_GT(full, 0);
+        for (size_t keep = 0; keep < gif.size(); ++keep) {
+            SCOPED_TRACE(keep);
+            const int32_t result = read_bytes(Bytes(gif.begin(), gif.begin() + long(keep)));
+            ASSERT_GE(result, -1);
+            ASSERT_LE(result, full);
+            if (!recover) {
+                EXPECT_EQ(result, -1);
+            }
+            expect_consistent_list(result);
+        }
+    }
+}
+
 TEST_F(Corpus, EveryPrefix) {
     GifWriter::Image interlaced;
     interlaced.width = 5;
@@ -190,38 +211,27 @@ TEST_F(Corpus, EveryPrefix) {
     interlaced.interlaced = true;
     interlaced.local_map = grey_map(16);
     for (int i = 0; i < 55; ++i) interlaced.pixels.push_back(uint8_t(i * 7 % 16));
-    const Bytes fixtures[] = {
-        GifWriter()
-            .header()
-            .screen(8, 8, grey_map(4), 1, 49)
-            .netscape_loop(0)
-            .comment("two\r\nlines")
-            .graphic_control(2, 10, 1)
-            .image(4, 3, {0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 2, 2})
-            .graphic_control(1)
-            .image(interlaced)
-            .trailer()
-            .bytes(),
-        file_bytes(std::filesystem::path(VANTOREL_CORPUS) / "giflib" / "treescap-interlaced.gif"),
-        file_bytes(std::filesystem::path(VANTOREL_CORPUS) / "wuffs" / "animated-red-blue.gif"),
-    };
-    for (const Bytes &gif : fixtures) {
-        for (int recover : {1, 0}) {
-            recover_damaged = recover;
-            skip_plain_text = recover;
-            const int32_t full = read_bytes(gif);
-            ASSERT_GT(full, 0);
-            for (size_t keep = 0; keep < gif.size(); ++keep) {
-                SCOPED_TRACE(keep);
-                const int32_t result = read_bytes(Bytes(gif.begin(), gif.begin() + long(keep)));
-                ASSERT_GE(result, -1);
-                ASSERT_LE(result, full);
-                if (!recover) {
-                    EXPECT_EQ(result, -1);
-                }
-                expect_consistent_list(result);
-            }
-        }
+    expect_every_prefix_sound(GifWriter()
+                                  .header()
+                                  .screen(8, 8, grey_map(4), 1, 49)
+                                  .netscape_loop(0)
+                                  .comment("two\r\nlines")
+                                  .graphic_control(2, 10, 1)
+                                  .image(4, 3, {0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 2, 2})
+                                  .graphic_control(1)
+                                  .image(interlaced)
+                                  .trailer()
+                                  .bytes());
+}
+
+// The same for two real files: an interlaced picture and an animation.
+TEST_F(Corpus, EveryPrefixOfRealFiles) {
+    SKIP_WITHOUT_CORPUS();
+    for (const char *name : {"giflib/treescap-interlaced.gif", "wuffs/animated-red-blue.gif"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path path = corpus_folder() / name;
+        if (!std::filesystem::is_regular_file(path)) GTEST_SKIP() << "the corpus has no " << name;
+        expect_every_prefix_sound(file_bytes(path));
     }
 }
 

@@ -1,4 +1,5 @@
 // Several files decoded at once on different threads give what each gives alone.
+#include "corpus.h"
 #include "gif_test_support.h"
 
 #include <algorithm>
@@ -30,16 +31,52 @@ uint64_t read_summary(const Bytes &gif) {
     return hash;
 }
 
+// Files of every kind the reader meets, made here: sizes and depths, interlaced and multi-image ones,
+// local tables, extensions, damaged and cut-off data.
+std::vector<Bytes> made_files() {
+    using namespace gif_writer;
+    std::vector<Bytes> files;
+    for (int k = 0; k < 48; ++k) {
+        const int colours = 2 << (k % 8);
+        const uint16_t width = uint16_t(7 + 13 * (k % 5)), height = uint16_t(5 + 11 * (k % 4));
+        auto pixels = [&](int seed) {
+            std::vector<uint8_t> p(size_t(width) * height);
+            for (size_t i = 0; i < p.size(); ++i) p[i] = uint8_t((i * (seed + 3) + i / width * seed) % colours);
+            return p;
+        };
+        GifWriter gif;
+        gif.header(k % 3 ? "89a" : "87a").screen(width, height, grey_map(colours), uint8_t(k % colours));
+        if (k % 4 == 1) gif.netscape_loop(uint16_t(k)).comment(std::string(size_t(k) * 9, 'c'));
+        for (int image = 0; image <= k % 3; ++image) {
+            GifWriter::Image im;
+            im.width = width;
+            im.height = height;
+            im.interlaced = (k + image) % 2 == 1;
+            if (k % 5 == 2) im.local_map = grey_map(colours);
+            im.pixels = pixels(k + image);
+            im.lzw.clear_every = k % 7 == 3 ? 17 : 0;
+            if (k % 6 == 5 && image == k % 3) im.lzw.truncate_at = long(k);  // data that breaks off
+            gif.graphic_control(k % 2 ? image % colours : -1, uint16_t(image * 10), image % 4).image(im);
+        }
+        Bytes bytes = gif.trailer().bytes();
+        if (k % 11 == 10) bytes.resize(bytes.size() / 2);  // a file cut short
+        files.push_back(std::move(bytes));
+    }
+    return files;
+}
+
+// The made files, and with a corpus (see corpus.h) its smaller files as well.
 TEST(Threads, ConcurrentReadsMatchSingleThreadedOnes) {
     recover_damaged = 1;
-    std::vector<Bytes> files;
-    for (const auto &entry : std::filesystem::recursive_directory_iterator(VANTOREL_CORPUS)) {
-        // The large files add time, not cases.
-        if (entry.path().extension() != ".gif" || entry.file_size() > 100000) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::vector<Bytes> files = made_files();
+    if (!corpus_folder().empty()) {
+        for (const auto &entry : std::filesystem::recursive_directory_iterator(corpus_folder())) {
+            // The large files add time, not cases.
+            if (entry.path().extension() != ".gif" || entry.file_size() > 100000) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
     }
-    ASSERT_GT(files.size(), 100u);
     std::vector<uint64_t> alone;
     for (const Bytes &f : files) alone.push_back(read_summary(f));
 

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "corpus.h"
 #include "png_fixture.h"
 
 namespace png_test {
@@ -134,6 +135,7 @@ TEST_F(RoundTrip, GrayRampBecomesTwoBitGray) {
 
 // Real files: every image written must show the colours giflib decodes for that frame.
 TEST_F(RoundTrip, CorpusFramesMatchGiflib) {
+    SKIP_WITHOUT_CORPUS();
     const char *files[] = {
         "giflib/treescap-interlaced.gif", "giflib/sample_1_trans.gif", "pillow/second_frame_comment.gif",
         "pillow/comment_after_last_frame.gif", "pillow/transparent.gif", "wuffs/hippopotamus.interlaced.gif",
@@ -144,7 +146,8 @@ TEST_F(RoundTrip, CorpusFramesMatchGiflib) {
         SetUp();
         conversion_options.interlace = 1;
         conversion_options.software_chunk = 1;
-        const std::string path = std::string(VANTOREL_CORPUS) + "/" + name;
+        const std::string path = (corpus_folder() / name).string();
+        if (!std::filesystem::is_regular_file(path)) GTEST_SKIP() << "the corpus has no " << name;
         int error = 0;
         GifFileType *reference = DGifOpenFileName(path.c_str(), &error);
         ASSERT_NE(reference, nullptr) << GifErrorString(error);

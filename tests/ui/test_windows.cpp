@@ -568,6 +568,31 @@ private slots:
         QCOMPARE(catcher.urls, QList<QUrl>({page, page, page}));
     }
 
+    // Where the page is looked for: beside the program (the build tree), else in ../share/vantorel/
+    // (an installed program); with neither, the path beside the program, which opens nothing.
+    void helpPageIsFoundBesideTheProgramOrInstalled_data() {
+        QTest::addColumn<bool>("beside");
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("build tree") << true << false << QStringLiteral("bin/Vantorel.html");
+        QTest::newRow("installed") << false << true << QStringLiteral("share/vantorel/Vantorel.html");
+        QTest::newRow("both") << true << true << QStringLiteral("bin/Vantorel.html");
+        QTest::newRow("neither") << false << false << QStringLiteral("bin/Vantorel.html");
+    }
+    void helpPageIsFoundBesideTheProgramOrInstalled() {
+        QFETCH(bool, beside);
+        QFETCH(bool, installed);
+        QFETCH(QString, expected);
+        QTemporaryDir prefix;
+        const QDir root(prefix.path());
+        QVERIFY(root.mkpath(QStringLiteral("bin")) && root.mkpath(QStringLiteral("share/vantorel")));
+        if (beside) QVERIFY(QFile(root.filePath(QStringLiteral("bin/Vantorel.html"))).open(QIODevice::WriteOnly));
+        if (installed) {
+            QVERIFY(QFile(root.filePath(QStringLiteral("share/vantorel/Vantorel.html"))).open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(help_page_path(root.filePath(QStringLiteral("bin"))), root.filePath(expected));
+    }
+
     void aboutBoxOpensEachNotice_data() {
         QTest::addColumn<QString>("buttonText");
         QTest::addColumn<QString>("notice");
