@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "convert.h"
-#include "gif.h"
-#include "png_writer.h"
 #include "status.h"
 
 namespace {
@@ -37,7 +35,7 @@ const char kUsage[] =
     "Exit status: 0 when every file was converted, 1 when any was not, 2 for a usage error.\n";
 
 struct Settings {
-    ConversionOptions options{0, 0, 1, 1};
+    ConversionOptions options{0, 0, 1, 1, ReadOptions{}};
     bool strict = false;
     int64_t max_pixels = kDefaultPixelBudget;
     unsigned jobs = 0;  // 0: one per processor
@@ -141,9 +139,9 @@ int parse_arguments(int argc, char **argv, Settings *settings) {
 }
 
 // Converts one file; true when it reached "Done.".
-bool convert_one(const std::string &path) {
+bool convert_one(const std::string &path, const ConversionOptions &options) {
     file_lines.clear();
-    const FileOutcome outcome = convert_file_outcome(path.c_str());
+    const FileOutcome outcome = convert_file_outcome(path.c_str(), options);
     std::lock_guard<std::mutex> hold(stdout_lock);
     std::fwrite(file_lines.data(), 1, file_lines.size(), stdout);
     std::fflush(stdout);
@@ -162,22 +160,22 @@ int main(int argc, char **argv) {
     const int early = parse_arguments(argc, argv, &settings);
     if (early >= 0) return early;
 
-    conversion_options = settings.options;
-    recover_damaged.store(settings.strict ? 0 : 1);
-    skip_plain_text.store(0);
-    gif_pixel_budget.store(settings.max_pixels);
+    ConversionOptions options = settings.options;
+    options.read.recover_damaged = settings.strict ? 0 : 1;
+    options.read.skip_plain_text = 0;
+    options.read.pixel_budget = settings.max_pixels;
     print_status = !settings.quiet;
     install_status_sink(collect_status);
 
     unsigned jobs = settings.jobs != 0 ? settings.jobs : std::max(1u, std::thread::hardware_concurrency());
     jobs = static_cast<unsigned>(std::min<size_t>(jobs, settings.files.size()));
 
-    // The engine's state is per thread, so each thread converts whole files of its own.
+    // Each file is converted in a context of its own, so each thread converts whole files of its own.
     std::atomic<size_t> next_file{0};
     std::atomic<bool> all_converted{true};
     auto drain = [&] {
         for (size_t k = next_file++; k < settings.files.size(); k = next_file++) {
-            if (!convert_one(settings.files[k])) all_converted = false;
+            if (!convert_one(settings.files[k], options)) all_converted = false;
         }
     };
     std::vector<std::thread> threads;

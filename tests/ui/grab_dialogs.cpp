@@ -1,4 +1,5 @@
 // Saves pictures of the three windows, to look at their layout:
+//   cmake --build BUILD --target grab_dialogs
 //   QT_QPA_PLATFORM=offscreen BUILD/grab_dialogs BUILD/grabs
 #include <QApplication>
 #include <QDir>
@@ -13,7 +14,7 @@
 
 namespace {
 
-int quick_convert(const char *path) {
+int quick_convert(const char *path, const ConversionOptions &) {
     report_status(0, (std::string("Opening ") + path).c_str());
     report_status(60, (std::string("Writing ") + path).c_str());
     return 0;
@@ -34,7 +35,7 @@ int main(int argc, char **argv) {
     install_status_sink(batch_status_sink);
 
     std::string last_pos;
-    CConvertDialog main_window(&last_pos, quick_convert);
+    CConvertDialog main_window(&last_pos, ConversionOptions{}, quick_convert);
     queue_files({"/home/user/pictures/animation.gif"});
     QTest::qWait(600);
     save(&main_window, folder + QStringLiteral("/main_window.png"));
