@@ -60,16 +60,15 @@ mode_t process_umask() {
     return mask;
 }
 
-// What fopen(name, "wb") gives a new file. The program never changes its mask, so it is read once.
-mode_t new_file_mode() {
-    static const mode_t mode = 0666 & ~process_umask();
-    return mode;
-}
+// What fopen(name, "wb") gives a new file. Read once per source file, not kept between files.
+mode_t new_file_mode() { return 0666 & ~process_umask(); }
 
 // Writes one PNG to a temporary file beside name and renames it over name once it is complete, so
 // that a failed write leaves neither a truncated PNG nor a damaged earlier file of that name.
+// mode: the permissions of a new file (new_file_mode).
 WriteResult write_output(const std::string &name, const GifFile &file, GifBlock *group_start,
-                         GifBlock *image_block, const ConversionOptions &options, int last, int percent) {
+                         GifBlock *image_block, const ConversionOptions &options, mode_t mode, int last,
+                         int percent) {
     // Named apart from the output, so that a long output name cannot push it past the name length limit.
     std::string temporary = name.substr(0, name.rfind('/') + 1) + ".vantorel-XXXXXX";
     const int fd = mkstemp(temporary.data());
@@ -78,7 +77,7 @@ WriteResult write_output(const std::string &name, const GifFile &file, GifBlock 
         return WriteResult::create_failed;
     }
     FILE *output = nullptr;
-    if (fchmod(fd, new_file_mode()) != 0 || (output = fdopen(fd, "wb")) == nullptr) {
+    if (fchmod(fd, mode) != 0 || (output = fdopen(fd, "wb")) == nullptr) {
         const int error = errno;
         close(fd);
         unlink(temporary.c_str());
@@ -130,6 +129,7 @@ FileOutcome process_source(const char *path, FILE *source, const ConversionOptio
 
     const std::string source_path = path;
     const std::string stem = source_path.substr(0, suffix_position(source_path));
+    const mode_t mode = new_file_mode();
     bool any_image_failed = false;
     bool any_image_written = false;
     bool source_replaced = false;
@@ -150,7 +150,7 @@ FileOutcome process_source(const char *path, FILE *source, const ConversionOptio
 
         const int percent = static_cast<int>(50 + 40 * (image_number - 1) / images);
         const WriteResult result =
-            write_output(name, file, start, block, options, block == last_image ? 1 : 0, percent);
+            write_output(name, file, start, block, options, mode, block == last_image ? 1 : 0, percent);
         if (result == WriteResult::create_failed) return FileOutcome::output_failed;
         if (result == WriteResult::image_failed) any_image_failed = true;
         if (result == WriteResult::written) any_image_written = true;

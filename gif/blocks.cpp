@@ -81,7 +81,7 @@ void free_block(GifBlock *block) {
 }
 }  // namespace
 
-void release_blocks(GifFile &file) {
+void release_blocks(GifFile &file) noexcept {
     GifBlock *block = file.block_head.next;
     file.block_head.next = nullptr;
     while (block != nullptr) {

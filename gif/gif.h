@@ -85,7 +85,7 @@ void reserve_block_data(GifFile &file, int64_t needed);  // capacity of current_
 void append_block_data(GifFile &file, const uint8_t *bytes, int64_t count);  // behind current_block's data
 void trim_block_data(GifFile &file);   // current_block's buffer to exactly its length
 uint8_t *block_data_at(GifBlock *block, int64_t offset);  // no bounds check
-void release_blocks(GifFile &file);    // frees the whole list; leaves current_block as is
+void release_blocks(GifFile &file) noexcept;  // frees the whole list; leaves current_block as is
 // Removes current_block (the last block) and frees it; current_block becomes before, the block in
 // front of it (block_head for the first). The caller names it: a walk from block_head for every failed
 // image would make a file of many blocks and many failed images take quadratic time.

@@ -9,17 +9,20 @@ namespace {
 // Decodes pixels[0..area) in stored order. true when all are decoded; false when the image breaks at
 // pos, bad being the index (negative: the data ended) that broke it.
 //
-// Why a second decode loop: the result must be exactly that of taking every pixel through
-// lzw_next_index (the tests and the fuzz target hold the two side by side), but the pixel-by-pixel
-// path costs a call, a stack push and a pop per pixel. Here most strings are not walked through the
-// table: a string that read_image has already written is copied from where it stands
-// (as in LZ77). That holds for a "copyable" code, whose string is a known range of pixels:
+// Why a second decode loop: taking every pixel through lzw_next_index costs a call, a stack push and a
+// pop per pixel, and walks the table for every string. What must stay equal to that path: the
+// pixels, the bytes read from the stream, the index or end that breaks the image, and the decoder
+// record left behind (drain goes on from it). The tests and the fuzz target hold the two side by side
+// (tests/support/reference_decoder.*).
+//
+// Here most strings are not walked through the table: a string that read_image has already written
+// is copied from where it stands (as in LZ77). That holds for a "copyable" code, whose string is a known range of pixels:
 //   - a root code (a single pixel), and an entry that the table makes while the previous string is
 //     copyable: that string followed by the first pixel of the current one, which stand side by side;
 //   - the code just being made (next_code) while the previous string is copyable.
 // Such strings never meet a self-referencing entry or the stack bound. Every other code (clear, end,
 // codes beyond next_code, entries made from a first code after a clear that is not a root) goes
-// through expand(), the table walk, and makes the previous string uncopyable.
+// through lzw_expand(), the table walk, and makes the previous string uncopyable.
 bool decode_pixels(LzwDecoder &d, FILE *stream, uint8_t *pixels, int64_t area, int32_t colour_count, int64_t &pos,
                    int32_t &bad) {
     pos = 0;

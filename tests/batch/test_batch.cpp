@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "batch.h"
+#include "batch_state.h"
 #include "fake_conversion.h"
 #include "status.h"
 
@@ -116,24 +117,10 @@ bool same_options(const ConversionOptions &a, const ConversionOptions &b) {
            a.read.recover_damaged == 1 && a.read.skip_plain_text == 0 && a.read.pixel_budget == kDefaultPixelBudget;
 }
 
-// The queue, the mailbox and the shared words as at the start of a run.
-void empty_shared_state() {
-    {
-        std::lock_guard<std::mutex> hold(queue_lock);
-        file_queue.clear();
-    }
-    std::string text;
-    take_status_text(text);
-    stop_requested = 0;
-    worker_idle = 0;
-    files_processed = 0;
-    gifs_converted = 0;
-}
-
 class BatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        empty_shared_state();
+        empty_batch_state();
         fake.reset();
         install_status_sink(batch_status_sink);
     }
@@ -141,7 +128,7 @@ protected:
         fake.set_gate(true);
         worker.reset();  // stops and joins
         install_status_sink(nullptr);
-        empty_shared_state();
+        empty_batch_state();
     }
     void start() { worker = std::make_unique<ConversionWorker>(&window, fake_convert); }
 

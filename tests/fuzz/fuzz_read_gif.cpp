@@ -27,7 +27,7 @@ void check(bool ok, const char *what) {
 
 void check_list(const GifFile &file, int32_t result) {
     int32_t images = 0;
-    for (const GifBlock *b = file.block_head.next; b != nullptr; b = b->next) {
+    for (GifBlock *b = file.block_head.next; b != nullptr; b = b->next) {
         check(b->length >= 0 && b->length == b->capacity, "a block is not trimmed to its length");
         check(b->length == 0 || b->data != nullptr, "a block with a length has no data");
         if (b->type == kGifGraphicControl) check(b->length >= 3, "a graphic control block holds < 3 bytes");

@@ -25,6 +25,7 @@
 
 #include "about_dialog.h"
 #include "batch.h"
+#include "batch_state.h"
 #include "convert_dialog.h"
 #include "dialog_units.h"
 #include "fake_conversion.h"
@@ -116,15 +117,7 @@ private slots:
     void initTestCase() { install_status_sink(batch_status_sink); }
 
     void init() {
-        {
-            std::lock_guard<std::mutex> hold(queue_lock);
-            file_queue.clear();
-        }
-        std::string text;
-        take_status_text(text);
-        worker_idle = 0;
-        files_processed = 0;
-        gifs_converted = 0;
+        empty_batch_state();
         fake.reset();
         m_lastPos.clear();
         m_options = ConversionOptions{};
