@@ -34,17 +34,6 @@ public:
     ~CConvertDialog() override;
 
     bool IsClosed() const { return m_bClosed; }  // the close handshake has finished
-    QLabel *m_ctlQueueCount;
-    QLabel *m_ctlProcessedCount;
-    QLabel *m_ctlStatus;
-    QProgressBar *m_ctlProgress;
-    QString m_strStatus;
-    QString m_strProcessed;
-    QString m_strQueue;
-    QString m_strDiskFree;
-    QString m_strMemoryFree;
-    QIcon m_hIcon;
-    std::string *m_pLastPos;
 
     void UpdateData(bool bSaveAndValidate);  // true: controls -> members; false: members -> controls
     // The close handshake, once: the switches from the controls, the worker stopped, m_bClosed, hidden.
@@ -81,6 +70,17 @@ protected:
 private:
     void RefreshDisplay();
 
+    QLabel *m_ctlQueueCount;
+    QLabel *m_ctlProcessedCount;
+    QLabel *m_ctlStatus;
+    QProgressBar *m_ctlProgress;
+    QString m_strStatus;
+    QString m_strProcessed;
+    QString m_strQueue;
+    QString m_strDiskFree;
+    QString m_strMemoryFree;
+    QIcon m_hIcon;
+    std::string *m_pLastPos;
     bool m_bClosed = false;
     // The check boxes' states (0 clear, 1 set, 2 indeterminate), read by the worker at batch start
     // through the StatusWindow accessors above.
