@@ -9,7 +9,6 @@
 #include "arrivals.h"
 #include "convert_dialog.h"
 #include "open_request.h"
-#include "png_writer.h"
 #include "profile.h"
 #include "status.h"
 #include "vantorel_frame.h"
@@ -42,10 +41,11 @@ bool CVantorelApp::InitInstance(int argc, char **argv, ConvertFunction convert) 
     UsageStatistics.gifs_converted = read_profile_int(file, "Info", "GifsConverted", 0);
     if (UsageStatistics.instances < INT32_MAX) ++UsageStatistics.instances;
 
-    conversion_options.interlace = read_profile_int(file, "Config", "Interlaced", 0);
-    conversion_options.delete_source = read_profile_int(file, "Config", "DeleteGIF", 0);
-    conversion_options.histogram_chunk = read_profile_int(file, "Config", "Histograms", 1);
-    conversion_options.software_chunk = read_profile_int(file, "Config", "SoftwareChunk", 1);
+    ConversionOptions options;
+    options.interlace = read_profile_int(file, "Config", "Interlaced", 0);
+    options.delete_source = read_profile_int(file, "Config", "DeleteGIF", 0);
+    options.histogram_chunk = read_profile_int(file, "Config", "Histograms", 1);
+    options.software_chunk = read_profile_int(file, "Config", "SoftwareChunk", 1);
 
     std::string today = date_text();
     m_strFirstExecution = read_profile_string(file, "Info", "FirstExecution", today);
@@ -54,7 +54,7 @@ bool CVantorelApp::InitInstance(int argc, char **argv, ConvertFunction convert) 
     write_profile_string(file, "Info", "LastExecution", m_strLastExecution);
 
     install_status_sink(batch_status_sink);
-    main_dialog = new CConvertDialog(&m_strLastPos, convert);
+    main_dialog = new CConvertDialog(&m_strLastPos, options, convert);
 
     main_frame = new CVantorelFrame;
     main_frame->StartService();
@@ -78,7 +78,7 @@ int CVantorelApp::OnDDECommand(const std::string &command) {
 
 void check_shutdown() {
     if (theApp.m_bEnding) return;
-    bool closed = main_dialog != nullptr && main_dialog->m_bClosed;
+    bool closed = main_dialog != nullptr && main_dialog->IsClosed();
     // The queue must be empty too: files that arrive after the worker's first idle moment (an open
     // request that was already answered, a drop, the rest of a folder being walked) are converted
     // before the end, not dropped. The walk is asked first: its last files reach the queue before it
@@ -90,14 +90,14 @@ void check_shutdown() {
     stop_arrivals();
 
     // Closing first stops the worker, so a file it took after going idle is counted in what is saved.
-    if (main_dialog != nullptr && !main_dialog->m_bClosed) main_dialog->close();
+    if (main_dialog != nullptr && !main_dialog->IsClosed()) main_dialog->close();
 
     const std::string &file = theApp.m_strProfile;
     if (main_dialog != nullptr) {
-        write_profile_int(file, "Config", "Interlaced", main_dialog->m_bInterlace);
-        write_profile_int(file, "Config", "DeleteGIF", main_dialog->m_bDeleteSource);
-        write_profile_int(file, "Config", "Histograms", main_dialog->m_bHistogram);
-        write_profile_int(file, "Config", "SoftwareChunk", main_dialog->m_bSoftwareChunk);
+        write_profile_int(file, "Config", "Interlaced", main_dialog->interlace_switch());
+        write_profile_int(file, "Config", "DeleteGIF", main_dialog->delete_source_switch());
+        write_profile_int(file, "Config", "Histograms", main_dialog->histogram_switch());
+        write_profile_int(file, "Config", "SoftwareChunk", main_dialog->software_chunk_switch());
     }
     write_profile_string(file, "Navigation", "LastPos", theApp.m_strLastPos);
     write_profile_int(file, "Info", "Instances", UsageStatistics.instances);
@@ -112,7 +112,7 @@ void release_windows() {
     // The event loop ended without the orderly end: the worker still has to stop before the
     // process's static objects go. Nothing is saved.
     stop_arrivals();
-    if (main_dialog != nullptr && !main_dialog->m_bClosed) main_dialog->close();
+    if (main_dialog != nullptr && !main_dialog->IsClosed()) main_dialog->close();
     delete main_dialog;
     main_dialog = nullptr;
     delete main_frame;

@@ -50,7 +50,7 @@ void CVantorelFrame::EndService() {
 void CVantorelFrame::OnTimer() { check_shutdown(); }
 
 void CVantorelFrame::Activate() {
-    if (main_dialog == nullptr || main_dialog->m_bClosed) return;
+    if (main_dialog == nullptr || main_dialog->IsClosed()) return;
     main_dialog->show();
     main_dialog->raise();
     main_dialog->activateWindow();

@@ -4,8 +4,6 @@
 #include <optional>
 #include <thread>
 
-#include "arrivals.h"
-#include "png_writer.h"
 #include "status.h"
 
 std::list<std::string> file_queue;
@@ -28,10 +26,6 @@ std::optional<std::string> pending_status_text;  // the latest text not yet show
 // Written by the worker before its first report; request_status_repaint may run on any thread.
 std::atomic<StatusWindow *> status_window{nullptr};
 
-// 1 from the start of a worker until it acknowledges a stop; lets the handshake tell "no worker"
-// apart from "worker busy".
-std::atomic<int32_t> worker_running{0};
-
 // Head of the queue, removed, or nothing when the queue is empty.
 std::optional<std::string> take_next_path() {
     std::lock_guard<std::mutex> hold(queue_lock);
@@ -41,14 +35,18 @@ std::optional<std::string> take_next_path() {
     return path;
 }
 
-void copy_switches(const StatusWindow *window) {
-    conversion_options.delete_source = window->delete_source_switch();
-    conversion_options.histogram_chunk = window->histogram_switch();
-    conversion_options.interlace = window->interlace_switch();
-    conversion_options.software_chunk = window->software_chunk_switch();
-}
-
 }  // namespace
+
+ConversionOptions batch_switches(const StatusWindow &window) {
+    ConversionOptions options;
+    options.delete_source = window.delete_source_switch();
+    options.histogram_chunk = window.histogram_switch();
+    options.interlace = window.interlace_switch();
+    options.software_chunk = window.software_chunk_switch();
+    options.read.recover_damaged = 1;
+    options.read.skip_plain_text = 0;
+    return options;
+}
 
 void queue_files(const std::vector<std::string> &paths) {
     std::lock_guard<std::mutex> hold(queue_lock);
@@ -86,18 +84,17 @@ void batch_status_sink(int percent, const char *text) {
 }
 
 unsigned conversion_worker(StatusWindow *window, ConvertFunction convert) {
-    worker_running.store(1);
     status_window.store(window);
     window->set_progress_range(0, 100);
 
     while (stop_requested.load() == 0) {
         // A batch: the switches are taken once, so files that arrive during it share them.
-        copy_switches(window);
+        const ConversionOptions options = batch_switches(*window);
         while (stop_requested.load() == 0) {
             std::optional<std::string> path = take_next_path();
             if (!path) break;
             request_status_repaint();
-            convert(path->c_str());
+            convert(path->c_str(), options);
             files_processed.fetch_add(1);
             request_status_repaint();
             report_status(0, "Idle.");
@@ -113,36 +110,18 @@ unsigned conversion_worker(StatusWindow *window, ConvertFunction convert) {
 
     // The window may be deleted once the stop is acknowledged: nothing may reach it after that.
     status_window.store(nullptr);
-    worker_running.store(0);
     stop_requested.store(0);
     return 0;
 }
 
-void start_conversion_worker(StatusWindow *window, ConvertFunction convert) {
-    worker_running.store(1);
-    std::thread(conversion_worker, window, convert).detach();
-}
+ConversionWorker::ConversionWorker(StatusWindow *window, ConvertFunction convert)
+    : thread_(conversion_worker, window, convert) {}
 
-void stop_conversion_worker() {
-    if (worker_running.load() == 0) return;
+ConversionWorker::~ConversionWorker() { stop(); }
+
+void ConversionWorker::stop() {
+    if (!thread_.joinable()) return;
     stop_requested.store(1);
     while (stop_requested.load() != 0) std::this_thread::sleep_for(kStopPoll);
-}
-
-void reset_batch_state_for_tests() {
-    stop_arrivals();
-    {
-        std::lock_guard<std::mutex> hold(queue_lock);
-        file_queue.clear();
-    }
-    {
-        std::lock_guard<std::mutex> hold(status_lock);
-        pending_status_text.reset();
-    }
-    status_window.store(nullptr);
-    worker_running.store(0);
-    stop_requested.store(0);
-    worker_idle.store(0);
-    files_processed.store(0);
-    gifs_converted.store(0);
+    thread_.join();
 }

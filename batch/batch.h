@@ -12,7 +12,10 @@
 #include <list>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "conversion_options.h"
 
 // What the worker needs of the main window. Implementations post to the UI thread and return at once.
 class StatusWindow {
@@ -54,18 +57,32 @@ void request_status_repaint();
 void batch_status_sink(int percent, const char *text);
 
 // ---- the worker ----------------------------------------------------------------------------------
-using ConvertFunction = int (*)(const char *path);
-// The worker's thread function; window becomes status_window. convert is the per-file work
-// (convert_file in the program, a stub in tests). Returns 0 once a stop was requested and
-// acknowledged.
-unsigned conversion_worker(StatusWindow *window, ConvertFunction convert);
-// Starts conversion_worker on its own std::thread (detached). Called once per run by the window.
-void start_conversion_worker(StatusWindow *window, ConvertFunction convert);
-// The close handshake: sets stop_requested and sleeps in 100 ms steps until the worker sets it to 0.
-// Returns at once when no worker is running, so a second close or a close without a worker cannot
-// hang the UI thread.
-void stop_conversion_worker();
+// The per-file work: convert_file in the program, a stub in tests.
+using ConvertFunction = int (*)(const char *path, const ConversionOptions &options);
 
-// Stops the folder walk (stop_arrivals), empties the queue and the mailbox and zeroes the flags and
-// counts, for tests that run several workers in one process. Only while no worker runs.
-void reset_batch_state_for_tests();
+// The switches of one batch, taken from window once at its start: its four check boxes, and the
+// reader's rule for the window (damaged files give what was read before the damage, plain text ends
+// the reading, the default pixel budget).
+ConversionOptions batch_switches(const StatusWindow &window);
+
+// The worker's thread function; window becomes status_window. Converts each path with the switches
+// of its batch. Returns 0 once a stop was requested and acknowledged.
+unsigned conversion_worker(StatusWindow *window, ConvertFunction convert);
+
+// Owns the thread that runs conversion_worker: started by the constructor, stopped and joined by
+// stop() or the destructor. One at a time per process (the queue and the shared words are shared).
+class ConversionWorker {
+public:
+    ConversionWorker(StatusWindow *window, ConvertFunction convert);
+    ~ConversionWorker();  // stop()
+    ConversionWorker(const ConversionWorker &) = delete;
+    ConversionWorker &operator=(const ConversionWorker &) = delete;
+
+    // The close handshake: sets stop_requested and sleeps in 100 ms steps until the worker sets it
+    // to 0 (it finishes the file it is converting first), then joins the thread. Returns at once when
+    // the worker has already stopped, so a second close cannot hang the UI thread.
+    void stop();
+
+private:
+    std::thread thread_;
+};

@@ -107,15 +107,15 @@ int64_t decode_giflib(const std::vector<uint8_t> &bytes, std::vector<uint8_t> *f
 
 int64_t decode_ours(const std::vector<uint8_t> &bytes, std::vector<uint8_t> *first_frame = nullptr) {
     FILE *stream = fmemopen(const_cast<uint8_t *>(bytes.data()), bytes.size(), "rb");
-    current_block = &block_head;
-    int32_t images = read_gif(stream);
+    GifFile file;
+    int32_t images = read_gif(file, stream);
     std::fclose(stream);
     if (first_frame) {
-        GifBlock *b = block_head.next;
+        GifBlock *b = file.block_head.next;
         while (b && b->type != kGifImage) b = b->next;
         first_frame->assign(b->data, b->data + b->length);
     }
-    release_blocks();
+    release_blocks(file);
     return images;
 }
 

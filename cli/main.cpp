@@ -24,9 +24,7 @@
 #include <vector>
 
 #include "convert.h"
-#include "gif.h"
 #include "gif_tree.h"
-#include "png_writer.h"
 #include "status.h"
 
 namespace {
@@ -35,7 +33,7 @@ const char kProgram[] = "vantorel-cli";
 constexpr int64_t kMaxJobs = 4096;
 
 struct Settings {
-    ConversionOptions options{0, 0, 1, 1};
+    ConversionOptions options{0, 0, 1, 1, ReadOptions{}};
     bool strict = false;
     int64_t max_pixels = kDefaultPixelBudget;
     unsigned jobs = 0;  // 0: one per processor
@@ -237,16 +235,13 @@ void collect_error(const char *name, const char *reason) {
         std::fprintf(stderr, "%s: %s: %s\n", kProgram, name, reason);
 }
 
-// The one call into the driver, with the run's switches (set by the first call, for all threads).
+// The one call into the driver, with the run's switches.
 FileOutcome run_driver(const Settings &settings, const std::string &source, const std::string &output_base) {
-    static std::once_flag switches_set;
-    std::call_once(switches_set, [&] {
-        conversion_options = settings.options;
-        recover_damaged.store(settings.strict ? 0 : 1);
-        skip_plain_text.store(0);
-        gif_pixel_budget.store(settings.max_pixels);
-    });
-    return convert_file_outcome(source.c_str(), output_base.empty() ? nullptr : output_base.c_str());
+    ConversionOptions options = settings.options;
+    options.read.recover_damaged = settings.strict ? 0 : 1;
+    options.read.skip_plain_text = 0;
+    options.read.pixel_budget = settings.max_pixels;
+    return convert_file_outcome(source.c_str(), options, output_base.empty() ? nullptr : output_base.c_str());
 }
 
 // Creates folder and the folders above it that are missing. 0, or the errno value of the failure.

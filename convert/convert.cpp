@@ -60,16 +60,15 @@ mode_t process_umask() {
     return mask;
 }
 
-// What fopen(name, "wb") gives a new file. The program never changes its mask, so it is read once.
-mode_t new_file_mode() {
-    static const mode_t mode = 0666 & ~process_umask();
-    return mode;
-}
+// What fopen(name, "wb") gives a new file. Read once per source file, not kept between files.
+mode_t new_file_mode() { return 0666 & ~process_umask(); }
 
 // Writes one PNG to a temporary file beside name and renames it over name once it is complete, so
 // that a failed write leaves neither a truncated PNG nor a damaged earlier file of that name.
-WriteResult write_output(const std::string &name, GifBlock *group_start, GifBlock *image_block,
-                         int last, int percent) {
+// mode: the permissions of a new file (new_file_mode).
+WriteResult write_output(const std::string &name, const GifFile &file, GifBlock *group_start,
+                         GifBlock *image_block, const ConversionOptions &options, mode_t mode, int last,
+                         int percent) {
     // Named apart from the output, so that a long output name cannot push it past the name length limit.
     std::string temporary = name.substr(0, name.rfind('/') + 1) + ".vantorel-XXXXXX";
     const int fd = mkstemp(temporary.data());
@@ -78,7 +77,7 @@ WriteResult write_output(const std::string &name, GifBlock *group_start, GifBloc
         return WriteResult::create_failed;
     }
     FILE *output = nullptr;
-    if (fchmod(fd, new_file_mode()) != 0 || (output = fdopen(fd, "wb")) == nullptr) {
+    if (fchmod(fd, mode) != 0 || (output = fdopen(fd, "wb")) == nullptr) {
         const int error = errno;
         close(fd);
         unlink(temporary.c_str());
@@ -88,7 +87,7 @@ WriteResult write_output(const std::string &name, GifBlock *group_start, GifBloc
 
     const std::string text = "Writing " + name;
     report_status(percent, text.c_str());
-    bool failed = write_png_image(group_start, image_block, output, last) != 0;
+    bool failed = write_png_image(file.screen, group_start, image_block, options, output, last) != 0;
     // A full disk often shows only when the buffer is flushed at the close.
     if (std::ferror(output) != 0 && !failed) {
         print_error(name, EIO);
@@ -117,23 +116,22 @@ bool still_names(const char *path, const struct stat &file) {
     return stat(path, &now) == 0 && now.st_dev == file.st_dev && now.st_ino == file.st_ino;
 }
 
-FileOutcome process_source(const char *path, const char *output_base, FILE *source) {
+FileOutcome process_source(const char *path, const char *output_base, FILE *source,
+                           const ConversionOptions &options) {
     if (source == nullptr) return FileOutcome::not_readable;
-    current_block = &block_head;
     // The file read, to tell later whether the path still names it (see the deletion below).
     struct stat source_file;
     const bool source_known = fstat(fileno(source), &source_file) == 0;
-    const int32_t decoded = read_gif(source);
+    // The file's context: its list, screen and decoder live here and are released on every return.
+    GifFile file(options.read);
+    const int32_t decoded = read_gif(file, source);
     std::fclose(source);
-    if (decoded <= 0) {
-        release_blocks();
-        return FileOutcome::not_readable;
-    }
+    if (decoded <= 0) return FileOutcome::not_readable;
 
     // The reader keeps only image blocks it counted, so the blocks themselves give n and the last one.
     int64_t images = 0;
     GifBlock *last_image = nullptr;
-    for (GifBlock *block = block_head.next; block != nullptr; block = block->next) {
+    for (GifBlock *block = file.block_head.next; block != nullptr; block = block->next) {
         if (block->type != kGifImage) continue;
         ++images;
         last_image = block;
@@ -142,13 +140,14 @@ FileOutcome process_source(const char *path, const char *output_base, FILE *sour
     const std::string source_path = path;
     const std::string base = output_base;
     const std::string stem = base.substr(0, suffix_position(base));
+    const mode_t mode = new_file_mode();
     bool any_image_failed = false;
     bool any_image_written = false;
     bool source_replaced = false;
     int64_t image_number = 0;
     GifBlock *group_start = nullptr;
-    for (GifBlock *block = block_head.next; block != nullptr; block = block->next) {
-        current_block = block;
+    for (GifBlock *block = file.block_head.next; block != nullptr; block = block->next) {
+        file.current_block = block;
         if (group_start == nullptr) group_start = block;
         if (block->type != kGifImage) continue;
 
@@ -161,22 +160,20 @@ FileOutcome process_source(const char *path, const char *output_base, FILE *sour
         if (block->image->width == 0 || block->image->height == 0) continue;
 
         const int percent = static_cast<int>(50 + 40 * (image_number - 1) / images);
-        const WriteResult result = write_output(name, start, block, block == last_image ? 1 : 0, percent);
-        if (result == WriteResult::create_failed) {
-            release_blocks();
-            return FileOutcome::output_failed;
-        }
+        const WriteResult result =
+            write_output(name, file, start, block, options, mode, block == last_image ? 1 : 0, percent);
+        if (result == WriteResult::create_failed) return FileOutcome::output_failed;
         if (result == WriteResult::image_failed) any_image_failed = true;
         if (result == WriteResult::written) any_image_written = true;
     }
-    release_blocks();
+    release_blocks(file);
     if (any_image_failed) return FileOutcome::output_failed;
 
     // An output that took the source's name is the only copy now; trashing it would lose the image.
     // The name may be spelt differently (an output base in "./in" for a source in "in"), so the path
     // must also still lead to the file that was read.
     // A GIF whose images are all empty gave no PNG at all, so it stays the only copy of its data.
-    if (conversion_options.delete_source != 0 && any_image_written && !source_replaced &&
+    if (options.delete_source != 0 && any_image_written && !source_replaced &&
         (!source_known || still_names(path, source_file))) {
         const std::string text = "Deleting " + source_path;
         report_status(90, text.c_str());
@@ -187,7 +184,7 @@ FileOutcome process_source(const char *path, const char *output_base, FILE *sour
 
 }  // namespace
 
-FileOutcome convert_file_outcome(const char *path, const char *output_base) {
+FileOutcome convert_file_outcome(const char *path, const ConversionOptions &options, const char *output_base) {
     std::string text = "Opening " + std::string(path);
     report_status(0, text.c_str());
     FILE *source = std::fopen(path, "rb");
@@ -198,17 +195,18 @@ FileOutcome convert_file_outcome(const char *path, const char *output_base) {
         errno = error;
         return FileOutcome::open_failed;
     }
-    const FileOutcome outcome = process_source(path, output_base != nullptr ? output_base : path, source);
+    const FileOutcome outcome =
+        process_source(path, output_base != nullptr ? output_base : path, source, options);
     if (outcome == FileOutcome::converted) report_status(100, "Done.");
     return outcome;
 }
 
-int convert_file(const char *path) {
-    return convert_file_outcome(path) == FileOutcome::open_failed ? 1 : 0;
+int convert_file(const char *path, const ConversionOptions &options) {
+    return convert_file_outcome(path, options) == FileOutcome::open_failed ? 1 : 0;
 }
 
-int process_file(const char *path, FILE *source) {
-    return process_source(path, path, source) == FileOutcome::converted ? 0 : 1;
+int process_file(const char *path, FILE *source, const ConversionOptions &options) {
+    return process_source(path, path, source, options) == FileOutcome::converted ? 0 : 1;
 }
 
 std::string first_output_name(const std::string &path) { return output_name(path, 1); }

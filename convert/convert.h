@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <string>
 
+#include "conversion_options.h"
+
 // What became of one file.
 enum class FileOutcome {
     converted,      // every output written ("Done." reported)
@@ -21,15 +23,18 @@ enum class FileOutcome {
     output_failed,  // an output could not be created or an image failed to be written
 };
 
+// Converts one file with the switches of options, which hold for the whole file. Each call works on a
+// context of its own, so several files may be converted at once on different threads.
 // 1 when the source cannot be opened for reading, otherwise 0 (also when a later step failed).
-int convert_file(const char *path);
+int convert_file(const char *path, const ConversionOptions &options);
 // convert_file with its outcome told apart, for callers that report on each file. output_base is the
 // path whose suffix is replaced to name the outputs (null: path itself), so that the outputs of
 // path can go to another folder: path "/in/x.gif" with output_base "/out/x.gif" gives /out/x.png.
-FileOutcome convert_file_outcome(const char *path, const char *output_base = nullptr);
+FileOutcome convert_file_outcome(const char *path, const ConversionOptions &options,
+                                 const char *output_base = nullptr);
 // Converts the opened source stream and closes it. 0 when every output was written and the walk ended
 // normally, 1 otherwise.
-int process_file(const char *path, FILE *source);
+int process_file(const char *path, FILE *source, const ConversionOptions &options);
 
 // The first output name for a source path (".png" at the suffix position).
 std::string first_output_name(const std::string &path);

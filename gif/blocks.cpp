@@ -20,22 +20,23 @@ void *checked_realloc(void *memory, size_t size) {
     return resized;
 }
 
-void new_block() {
+void new_block(GifFile &file) {
     auto *block = static_cast<GifBlock *>(checked_alloc(sizeof(GifBlock)));
     std::memset(block, 0, sizeof(GifBlock));
-    current_block->next = block;
-    current_block = block;
+    file.current_block->next = block;
+    file.current_block = block;
 }
 
-void new_image_block() {
-    new_block();
-    current_block->type = kGifImage;
-    current_block->image = static_cast<GifImageInfo *>(checked_alloc(sizeof(GifImageInfo)));
-    std::memset(current_block->image, 0, sizeof(GifImageInfo));
+void new_image_block(GifFile &file) {
+    new_block(file);
+    GifBlock *block = file.current_block;
+    block->type = kGifImage;
+    block->image = static_cast<GifImageInfo *>(checked_alloc(sizeof(GifImageInfo)));
+    std::memset(block->image, 0, sizeof(GifImageInfo));
 }
 
-void reserve_block_data(int64_t needed) {
-    GifBlock *block = current_block;
+void reserve_block_data(GifFile &file, int64_t needed) {
+    GifBlock *block = file.current_block;
     if (block->capacity == 0) {
         int64_t amount = needed > kGrowthStep ? needed : kGrowthStep;
         std::free(block->data);  // an empty trimmed buffer may still be held
@@ -50,15 +51,15 @@ void reserve_block_data(int64_t needed) {
     }
 }
 
-void append_block_data(const uint8_t *bytes, int64_t count) {
-    GifBlock *block = current_block;
-    reserve_block_data(block->length + count);
+void append_block_data(GifFile &file, const uint8_t *bytes, int64_t count) {
+    GifBlock *block = file.current_block;
+    reserve_block_data(file, block->length + count);
     if (count > 0) std::memcpy(block->data + block->length, bytes, static_cast<size_t>(count));
     block->length += count;
 }
 
-void trim_block_data() {
-    GifBlock *block = current_block;
+void trim_block_data(GifFile &file) {
+    GifBlock *block = file.current_block;
     if (block->length == block->capacity) return;
     if (block->length == 0) {
         std::free(block->data);
@@ -80,9 +81,9 @@ void free_block(GifBlock *block) {
 }
 }  // namespace
 
-void release_blocks() {
-    GifBlock *block = block_head.next;
-    block_head.next = nullptr;
+void release_blocks(GifFile &file) noexcept {
+    GifBlock *block = file.block_head.next;
+    file.block_head.next = nullptr;
     while (block != nullptr) {
         GifBlock *next = block->next;
         free_block(block);
@@ -90,10 +91,12 @@ void release_blocks() {
     }
 }
 
-void unlink_current_block(GifBlock *before) {
-    GifBlock *doomed = current_block;
+void unlink_current_block(GifFile &file, GifBlock *before) {
+    GifBlock *doomed = file.current_block;
     if (before->next != doomed) return;  // not the block behind before: nothing to do
     before->next = doomed->next;
     free_block(doomed);
-    current_block = before;
+    file.current_block = before;
 }
+
+GifFile::~GifFile() { release_blocks(*this); }

@@ -1,7 +1,6 @@
 // The GIF stream reader: header, logical screen, colour tables and the block loop; extensions become
 // blocks of the list, images are handed to read_image.
-#include "gif.h"
-#include "lzw_state.h"
+#include "gif_internal.h"
 
 #include <cstring>
 
@@ -36,21 +35,11 @@ int32_t read_u16le(const uint8_t *bytes) { return int32_t(bytes[0]) | int32_t(by
 
 bool read_exact(FILE *stream, uint8_t *buffer, size_t count) { return fread(buffer, 1, count, stream) == count; }
 
-void skip_sub_blocks(FILE *stream, uint8_t *work) {
-    while (read_sub_block(stream, work) > 0) {
-    }
-}
-
-// Appends the payload of every remaining sub-block to current_block.
-void append_sub_blocks(FILE *stream, uint8_t *work) {
-    int32_t n;
-    while ((n = read_sub_block(stream, work)) > 0) append_block_data(work, n);
-}
-
 // The first sub-block normally holds packed fields, delay (2 bytes) and the transparent index. A
 // shorter one supplies only what it holds: missing bytes count as 0 and the transparency flag needs
 // the index byte. A stored block is padded with zeros to 4 bytes, so readers may take the first 3.
-int read_graphic_control(FILE *stream, uint8_t *work) {
+int read_graphic_control(GifFile &file, FILE *stream) {
+    uint8_t work[255];
     const int32_t n = read_sub_block(stream, work);
     // Terminator first: the extension is over, and what follows is the next block. End of stream:
     // the next read meets it too.
@@ -60,26 +49,27 @@ int read_graphic_control(FILE *stream, uint8_t *work) {
     const int disposal = (fields[0] >> 2) & 7;
     const int user_input = (fields[0] >> 1) & 1;
     const int delay = read_u16le(fields + 1);
-    if (n >= 4 && (fields[0] & 1)) pending_transparent = fields[3];
+    if (n >= 4 && (fields[0] & 1)) file.pending_transparent = fields[3];
     if (disposal == 0 && user_input == 0 && delay == 0) {
-        skip_sub_blocks(stream, work);
+        skip_sub_blocks(stream);
         return 0;
     }
-    new_block();
+    new_block(file);
     if (n >= 4)
-        append_block_data(work, n);
+        append_block_data(file, work, n);
     else
-        append_block_data(fields, 4);
-    append_sub_blocks(stream, work);
-    current_block->type = kGifGraphicControl;
-    trim_block_data();
+        append_block_data(file, fields, 4);
+    append_sub_blocks(file, stream);
+    file.current_block->type = kGifGraphicControl;
+    trim_block_data(file);
     return 0;
 }
 
 // CR LF and a lone CR become LF; a CR at the very end is dropped. The CR flag carries across
 // sub-blocks so that a CR LF split between two still gives one LF.
-int read_comment(FILE *stream, uint8_t *work) {
-    new_block();
+int read_comment(GifFile &file, FILE *stream) {
+    new_block(file);
+    uint8_t work[255];
     bool after_cr = false;
     uint8_t text[2 * 255];
     int32_t n;
@@ -96,24 +86,22 @@ int read_comment(FILE *stream, uint8_t *work) {
             else
                 text[length++] = comment_char_table[c];
         }
-        append_block_data(text, length);
+        append_block_data(file, text, length);
     }
-    current_block->type = kGifComment;
-    trim_block_data();
+    file.current_block->type = kGifComment;
+    trim_block_data(file);
     return 0;
 }
 
-int read_application(FILE *stream, uint8_t *work) {
-    new_block();
-    append_sub_blocks(stream, work);
-    current_block->type = kGifApplication;
-    trim_block_data();
+int read_application(GifFile &file, FILE *stream) {
+    new_block(file);
+    append_sub_blocks(file, stream);
+    file.current_block->type = kGifApplication;
+    trim_block_data(file);
     return 0;
 }
 
-int32_t damage(int32_t image_count) {
-    return recover_damaged.load(std::memory_order_relaxed) ? image_count : -1;
-}
+int32_t damage(const GifFile &file) { return file.options.recover_damaged ? file.reader.image_count : -1; }
 
 }  // namespace
 
@@ -135,32 +123,31 @@ int read_colour_map(FILE *stream, int32_t count, GifColourMap map) {
     return 0;
 }
 
-int read_extension(FILE *stream, int label) {
-    uint8_t *work = gif_reader.work;
+int read_extension(GifFile &file, FILE *stream, int label) {
     switch (label) {
     case kPlainText:
-        pending_transparent = -1;
-        if (!skip_plain_text.load(std::memory_order_relaxed)) return 1;
-        skip_sub_blocks(stream, work);
+        file.pending_transparent = -1;
+        if (!file.options.skip_plain_text) return 1;
+        skip_sub_blocks(stream);
         return 0;
     case kGifGraphicControl:
-        return read_graphic_control(stream, work);
+        return read_graphic_control(file, stream);
     case kGifComment:
-        return read_comment(stream, work);
+        return read_comment(file, stream);
     case kGifApplication:
-        return read_application(stream, work);
+        return read_application(file, stream);
     default:
-        skip_sub_blocks(stream, work);
+        skip_sub_blocks(stream);
         return 1;
     }
 }
 
-int32_t read_gif(FILE *stream) {
-    GifReaderState &reader = gif_reader;
-    GifScreen &screen = gif_screen;
+int32_t read_gif(GifFile &file, FILE *stream) {
+    GifReaderState &reader = file.reader;
+    GifScreen &screen = file.screen;
     reader.image_count = 0;
     reader.pixels_held = 0;
-    pending_transparent = -1;
+    file.pending_transparent = -1;
 
     uint8_t header[6];
     if (!read_exact(stream, header, 6) || std::memcmp(header, "GIF", 3) != 0) return -1;
@@ -183,13 +170,13 @@ int32_t read_gif(FILE *stream) {
         if (introducer == kTrailer) return reader.image_count;
         if (introducer == kExtensionIntroducer) {
             const int label = getc(stream);
-            if (label == EOF || read_extension(stream, label) != 0) return damage(reader.image_count);
+            if (label == EOF || read_extension(file, stream, label) != 0) return damage(file);
             continue;
         }
-        if (introducer != kGifImage) return damage(reader.image_count);  // also the end of the stream
+        if (introducer != kGifImage) return damage(file);  // also the end of the stream
 
         uint8_t image[9];
-        if (!read_exact(stream, image, 9)) return damage(reader.image_count);
+        if (!read_exact(stream, image, 9)) return damage(file);
         const uint8_t flags = image[8];
         const int32_t interlaced = (flags & 0x40) ? 1 : 0;
         int32_t colour_count = screen.colour_count;
@@ -197,12 +184,12 @@ int32_t read_gif(FILE *stream) {
         GifColourMap local_map;
         if (flags & 0x80) {
             colour_count = 2 << (flags & 7);
-            if (read_colour_map(stream, colour_count, local_map) != 0) return damage(reader.image_count);
+            if (read_colour_map(stream, colour_count, local_map) != 0) return damage(file);
             colour_map = local_map;
         }
-        if (read_image(stream, read_u16le(image), read_u16le(image + 2), read_u16le(image + 4),
+        if (read_image(file, stream, read_u16le(image), read_u16le(image + 2), read_u16le(image + 4),
                        read_u16le(image + 6), colour_count, colour_map, interlaced) == 0)
             ++reader.image_count;
-        pending_transparent = -1;
+        file.pending_transparent = -1;
     }
 }

@@ -26,9 +26,6 @@ constexpr int64_t kCompressFrom = 500;
 // The largest chunk data length PNG allows.
 constexpr int64_t kChunkLimit = 0x7FFFFFFF;
 
-// Per converting thread; non-null only while a chunk writer holds it across a library call.
-thread_local uint8_t *chunk_scratch = nullptr;
-
 // Text bytes of a comment without its NUL bytes (a PNG text may not hold NUL).
 int64_t text_bytes_without_nul(const uint8_t *text, int64_t length) {
     int64_t kept = length;
@@ -79,11 +76,11 @@ uint8_t *deflate_text(const uint8_t *text, int64_t length, int64_t kept, int64_t
 
 }  // namespace
 
-void write_extension_chunk(png_structp png, const GifBlock *block) {
+void write_extension_chunk(png_structp png, const GifBlock *block, ChunkScratch &scratch) {
     switch (block->type) {
     case kGifGraphicControl: write_graphic_control_chunk(png, block); break;
     case kGifApplication: write_application_chunk(png, block); break;
-    case kGifComment: write_comment_chunk(png, block); break;
+    case kGifComment: write_comment_chunk(png, block, scratch); break;
     default: break;
     }
 }
@@ -113,7 +110,7 @@ void write_application_chunk(png_structp png, const GifBlock *block) {
 // tEXt below 500 bytes of comment, zTXt from 500 on. PNG text may not hold NUL, so NUL bytes in the
 // comment are dropped from the text that is written; the rest of it is written unchanged (the reader
 // already gave it Latin-1 characters and line feeds).
-void write_comment_chunk(png_structp png, const GifBlock *block) {
+void write_comment_chunk(png_structp png, const GifBlock *block, ChunkScratch &scratch) {
     const uint8_t *text = block->data;
     const int64_t length = block->length;
     const int64_t kept = text_bytes_without_nul(text, length);
@@ -128,15 +125,15 @@ void write_comment_chunk(png_structp png, const GifBlock *block) {
         return;
     }
     int64_t compressed = 0;
-    chunk_scratch = deflate_text(text, length, kept, &compressed);
+    scratch.data = deflate_text(text, length, kept, &compressed);
     if (compressed < 0 || compressed > kChunkLimit - static_cast<int64_t>(sizeof kCommentHeader))
         png_error(png, "zTXt data exceeds the PNG chunk length limit");
     const size_t chunk_length = sizeof kCommentHeader + static_cast<size_t>(compressed);
     png_write_chunk_start(png, kZtxtName, static_cast<png_uint_32>(chunk_length));
     png_write_chunk_data(png, kCommentHeader, sizeof kCommentHeader);
-    png_write_chunk_data(png, chunk_scratch, static_cast<size_t>(compressed));
+    png_write_chunk_data(png, scratch.data, static_cast<size_t>(compressed));
     png_write_chunk_end(png);
-    release_chunk_scratch();
+    release_chunk_scratch(scratch);
 }
 
 void set_software_text(png_structp png, png_infop info) {
@@ -149,7 +146,7 @@ void set_software_text(png_structp png, png_infop info) {
     png_set_text(png, info, &software, 1);  // copies key and text
 }
 
-void release_chunk_scratch() {
-    std::free(chunk_scratch);
-    chunk_scratch = nullptr;
+void release_chunk_scratch(ChunkScratch &scratch) {
+    std::free(scratch.data);
+    scratch.data = nullptr;
 }

@@ -8,18 +8,24 @@
 
 #include "gif.h"
 
+// A buffer that a chunk writer holds while the PNG library writes it. A library error longjmps past
+// the chunk writer's own cleanup, so the writer keeps this record outside its error trap and
+// releases it there.
+struct ChunkScratch {
+    uint8_t *data = nullptr;
+};
+
 // The chunk of one extension block (gIFg for kGifGraphicControl, gIFx for kGifApplication, tEXt or
 // zTXt "Comment" for kGifComment); blocks of any other type write nothing.
-void write_extension_chunk(png_structp png, const GifBlock *block);
+void write_extension_chunk(png_structp png, const GifBlock *block, ChunkScratch &scratch);
 
 void write_graphic_control_chunk(png_structp png, const GifBlock *block);  // gIFg, 4 bytes
 void write_application_chunk(png_structp png, const GifBlock *block);      // gIFx, the data unchanged
-void write_comment_chunk(png_structp png, const GifBlock *block);          // tEXt / zTXt "Comment"
+void write_comment_chunk(png_structp png, const GifBlock *block, ChunkScratch &scratch);  // tEXt / zTXt "Comment"
 
 // Adds the one "Software" text entry to info for png_write_info; the writer removes it afterwards so
 // that png_write_end does not repeat it.
 void set_software_text(png_structp png, png_infop info);
 
-// Frees the buffer that a chunk writer holds while the PNG library writes it. A library error longjmps
-// past the chunk writer's own cleanup, so the writer's error trap calls this.
-void release_chunk_scratch();
+// Frees the buffer that scratch holds, if any.
+void release_chunk_scratch(ChunkScratch &scratch);

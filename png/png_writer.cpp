@@ -9,8 +9,6 @@
 
 #include "gif_chunks.h"
 
-ConversionOptions conversion_options{};
-
 namespace {
 
 // What the colour analysis decides for one image; complete before anything is written.
@@ -186,7 +184,8 @@ void write_rows(png_structp png, GifBlock *image_block, const ImagePlan &plan, i
 }  // namespace
 
 // No local here has a destructor: a libpng error longjmps back to the setjmp below.
-int write_png_image(GifBlock *group_start, GifBlock *image_block, FILE *output, int last) {
+int write_png_image(const GifScreen &screen, GifBlock *group_start, GifBlock *image_block,
+                    const ConversionOptions &options, FILE *output, int last) {
     GifImageInfo *image = image_block->image;
     // PNG has no empty image, and rows are only ever taken from pixels the reader stored: such an
     // image is refused before anything is written.
@@ -198,10 +197,11 @@ int write_png_image(GifBlock *group_start, GifBlock *image_block, FILE *output, 
     if (info == nullptr) std::exit(1);  // the allocation rule
 
     ImagePlan plan;
-    plan_image(image, gif_screen, &plan);
+    plan_image(image, screen, &plan);
+    ChunkScratch scratch;  // outlives a longjmp from a chunk writer
 
     if (setjmp(png_jmpbuf(png))) {
-        release_chunk_scratch();
+        release_chunk_scratch(scratch);
         png_destroy_write_struct(&png, &info);
         return 1;
     }
@@ -209,7 +209,7 @@ int write_png_image(GifBlock *group_start, GifBlock *image_block, FILE *output, 
     png_set_IHDR(png, info, static_cast<png_uint_32>(image->width),
                  static_cast<png_uint_32>(image->height), plan.bit_depth,
                  plan.gray ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_PALETTE,
-                 conversion_options.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 options.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!plan.gray) {
         png_color palette[256];
@@ -239,13 +239,13 @@ int write_png_image(GifBlock *group_start, GifBlock *image_block, FILE *output, 
             background.index = static_cast<png_byte>(plan.background);
         png_set_bKGD(png, info, &background);
     }
-    if (conversion_options.histogram_chunk && !plan.gray) png_set_hIST(png, info, plan.histogram);
+    if (options.histogram_chunk && !plan.gray) png_set_hIST(png, info, plan.histogram);
     // A GIF aspect byte a stands for a pixel ratio of (a + 15) / 64; 0 gives no ratio and 49 is 1:1.
-    if (gif_screen.aspect != 0 && gif_screen.aspect != 49)
-        png_set_pHYs(png, info, static_cast<png_uint_32>(gif_screen.aspect + 15), 64,
+    if (screen.aspect != 0 && screen.aspect != 49)
+        png_set_pHYs(png, info, static_cast<png_uint_32>(screen.aspect + 15), 64,
                      PNG_RESOLUTION_UNKNOWN);
     if (image->left > 0 && image->top > 0) png_set_oFFs(png, info, image->left, image->top, PNG_OFFSET_PIXEL);
-    if (conversion_options.software_chunk) set_software_text(png, info);
+    if (options.software_chunk) set_software_text(png, info);
 
     png_write_info(png, info);
     png_free_data(png, info, PNG_FREE_TEXT, -1);
@@ -257,7 +257,7 @@ int write_png_image(GifBlock *group_start, GifBlock *image_block, FILE *output, 
             write_rows(png, image_block, plan, passes);
             if (!last) break;
         } else {
-            write_extension_chunk(png, block);
+            write_extension_chunk(png, block, scratch);
         }
     }
 

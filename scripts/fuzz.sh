@@ -24,14 +24,14 @@ if [ ! -d "$corpus_dir" ]; then
 fi
 
 target="$build/fuzz_read_gif"
-sources=("$root"/gif/*.cpp "$root/tests/fuzz/fuzz_read_gif.cpp")
+sources=("$root"/gif/*.cpp "$root/tests/support/reference_decoder.cpp" "$root/tests/fuzz/fuzz_read_gif.cpp")
 stale=0
 [ -x "$target" ] || stale=1
-for s in "${sources[@]}" "$root"/gif/*.h; do [ "$s" -nt "$target" ] && stale=1; done
+for s in "${sources[@]}" "$root"/gif/*.h "$root"/tests/support/reference_decoder.h; do [ "$s" -nt "$target" ] && stale=1; done
 if [ $stale -eq 1 ]; then
   echo "fuzz: building $target"
   clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I"$root/gif" "${sources[@]}" -o "$target"
+    -I"$root/gif" -I"$root/tests/support" "${sources[@]}" -o "$target"
 fi
 
 # Seeds: each corpus file behind a switch byte (recovery on, then off), and the first image's data

@@ -23,9 +23,7 @@
 #include "about_dialog.h"
 #include "arrivals.h"
 #include "dialog_units.h"
-#include "gif.h"
 #include "icon.h"
-#include "png_writer.h"
 #include "string_table.h"
 #include "system_info.h"
 #include "ui_convert_dialog.h"
@@ -78,17 +76,18 @@ QString help_page_path() {
     return help_page_path(QFileInfo(QCoreApplication::applicationFilePath()).absolutePath());
 }
 
-CConvertDialog::CConvertDialog(std::string *pLastPos, ConvertFunction convert, QWidget *pParent)
+CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &options, ConvertFunction convert,
+                               QWidget *pParent)
     : QDialog(pParent),
       m_strStatus(QStringLiteral("Idle.")),
-      m_bInterlace(conversion_options.interlace),
-      m_bDeleteSource(conversion_options.delete_source),
-      m_bHistogram(conversion_options.histogram_chunk),
-      m_bSoftwareChunk(conversion_options.software_chunk),
       m_strProcessed(tr("%1 files processed.").arg(0)),
       m_strQueue(tr("%1 files in queue.").arg(0)),
       m_hIcon(vantorel_icon()),
       m_pLastPos(pLastPos),
+      m_bInterlace(options.interlace),
+      m_bDeleteSource(options.delete_source),
+      m_bHistogram(options.histogram_chunk),
+      m_bSoftwareChunk(options.software_chunk),
       m_ui(std::make_unique<Ui::CConvertDialog>()) {
     m_ui->setupUi(this);
     m_ctlQueueCount = m_ui->queueCountText;
@@ -111,10 +110,7 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, ConvertFunction convert, Q
         make_two_state_on_click(box);
     UpdateData(false);
 
-    // Recovery must be on before the worker can take a file; the repaints keep it so.
-    recover_damaged = 1;
-    skip_plain_text = 0;
-    start_conversion_worker(this, convert);
+    m_pWorker = std::make_unique<ConversionWorker>(this, convert);
 
     show();
     // The offscreen platform of a headless run has no stacking order and warns on every raise.
@@ -126,7 +122,7 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, ConvertFunction convert, Q
 }
 
 CConvertDialog::~CConvertDialog() {
-    if (!m_bClosed) stop_conversion_worker();
+    if (!m_bClosed) m_pWorker->stop();
 }
 
 void CConvertDialog::UpdateData(bool bSaveAndValidate) {
@@ -155,7 +151,7 @@ void CConvertDialog::OnClose() {
     // stays on screen without repainting meanwhile looks hung (a desktop offers to kill it).
     hide();
     // The one deliberate wait of the UI thread: the worker never waits for it, so this ends.
-    stop_conversion_worker();
+    m_pWorker->stop();
     m_bClosed = true;
 }
 
@@ -249,8 +245,6 @@ void CConvertDialog::paintEvent(QPaintEvent *event) {
 
 void CConvertDialog::RefreshDisplay() {
     UpdateData(true);
-    recover_damaged = 1;
-    skip_plain_text = 0;
     m_strMemoryFree = memory_free_text();
     m_strDiskFree = disk_free_text();
     m_strQueue = tr("%1 files in queue.").arg(queue_count());

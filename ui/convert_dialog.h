@@ -25,28 +25,15 @@ class CConvertDialog;
 class CConvertDialog : public QDialog, public StatusWindow {
     Q_OBJECT
 public:
-    // Builds the window from its form with the switches of conversion_options, turns damaged-file
-    // recovery on, shows the window and starts conversion_worker(this, convert): the worker runs when
-    // the constructor returns. pLastPos: the application's last-picked path (bytes), not owned.
-    explicit CConvertDialog(std::string *pLastPos, ConvertFunction convert = convert_file,
-                            QWidget *pParent = nullptr);
+    // Builds the window from its form with the four writing switches of options (the profile's),
+    // shows the window and starts conversion_worker(this, convert): the worker runs when the
+    // constructor returns. pLastPos: the application's last-picked path (bytes), not owned.
+    CConvertDialog(std::string *pLastPos, const ConversionOptions &options, ConvertFunction convert = convert_file,
+                   QWidget *pParent = nullptr);
     // Stops the worker first when the close handshake has not run.
     ~CConvertDialog() override;
 
-    bool m_bClosed = false;  // the close handshake has finished
-    QLabel *m_ctlQueueCount;
-    QLabel *m_ctlProcessedCount;
-    QLabel *m_ctlStatus;
-    QProgressBar *m_ctlProgress;
-    QString m_strStatus;
-    // The check boxes' states (0 clear, 1 set, 2 indeterminate), read by the worker at batch start.
-    std::atomic<int32_t> m_bInterlace, m_bDeleteSource, m_bHistogram, m_bSoftwareChunk;
-    QString m_strProcessed;
-    QString m_strQueue;
-    QString m_strDiskFree;
-    QString m_strMemoryFree;
-    QIcon m_hIcon;
-    std::string *m_pLastPos;
+    bool IsClosed() const { return m_bClosed; }  // the close handshake has finished
 
     void UpdateData(bool bSaveAndValidate);  // true: controls -> members; false: members -> controls
     // The close handshake, once: the switches from the controls, the window hidden, the worker stopped
@@ -84,6 +71,23 @@ protected:
 
 private:
     void RefreshDisplay();
+
+    QLabel *m_ctlQueueCount;
+    QLabel *m_ctlProcessedCount;
+    QLabel *m_ctlStatus;
+    QProgressBar *m_ctlProgress;
+    QString m_strStatus;
+    QString m_strProcessed;
+    QString m_strQueue;
+    QString m_strDiskFree;
+    QString m_strMemoryFree;
+    QIcon m_hIcon;
+    std::string *m_pLastPos;
+    bool m_bClosed = false;
+    // The check boxes' states (0 clear, 1 set, 2 indeterminate), read by the worker at batch start
+    // through the StatusWindow accessors above.
+    std::atomic<int32_t> m_bInterlace, m_bDeleteSource, m_bHistogram, m_bSoftwareChunk;
+    std::unique_ptr<ConversionWorker> m_pWorker;
 
     std::unique_ptr<Ui::CConvertDialog> m_ui;
 };

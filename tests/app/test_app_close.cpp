@@ -1,6 +1,7 @@
 // The interactive run in this process: start-up without files, the user closes the main window, and
 // the next timer tick saves the window's switches, LastPos and the counters and ends the event loop.
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -11,7 +12,7 @@
 #include "vantorel_app.h"
 
 namespace {
-int unused_convert(const char *) { return 0; }
+int unused_convert(const char *, const ConversionOptions &) { return 0; }
 }  // namespace
 
 class TestAppClose : public QObject {
@@ -36,8 +37,7 @@ private slots:
         QVERIFY(main_dialog->isVisible());
 
         // What the user did in the window: a switch turned on, a file picked.
-        main_dialog->m_bInterlace = 1;
-        main_dialog->UpdateData(false);
+        main_dialog->findChild<QCheckBox *>(QStringLiteral("interlaceCheck"))->setChecked(true);
         theApp.m_strLastPos = "/pics/last one.gif";
         // As the window manager closes it (the title bar's close button), not through QWidget::close().
         QTimer::singleShot(0, main_dialog, [] { main_dialog->windowHandle()->close(); });

@@ -80,7 +80,10 @@ private slots:
         if (m_activatedPid != 0) kill(static_cast<pid_t>(m_activatedPid), SIGTERM);
     }
 
-    void init() { reset_batch_state_for_tests(); }
+    void init() {
+        std::lock_guard<std::mutex> hold(queue_lock);
+        file_queue.clear();
+    }
 
     void execute_data() {
         QTest::addColumn<QString>("topic");

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -17,9 +18,9 @@
 
 #include "arrivals.h"
 #include "batch.h"
+#include "batch_state.h"
 #include "gif_tree.h"
 #include "fake_conversion.h"
-#include "png_writer.h"
 #include "status.h"
 
 namespace {
@@ -101,9 +102,9 @@ private:
 
 FakeConversion fake;
 
-int fake_convert(const char *path) {
+int fake_convert(const char *path, const ConversionOptions &options) {
     std::string name(path);
-    fake.record(name);
+    fake.record(name, options);
     report_status(0, ("Opening " + name).c_str());
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bad") == 0) {
         report_status(0, ("Failed to open " + name).c_str());
@@ -115,27 +116,30 @@ int fake_convert(const char *path) {
     return 0;
 }
 
+// The window's switches, and the reader's rule for the window: recovery on, plain text not skipped.
 bool same_options(const ConversionOptions &a, const ConversionOptions &b) {
     return a.interlace == b.interlace && a.delete_source == b.delete_source &&
-           a.histogram_chunk == b.histogram_chunk && a.software_chunk == b.software_chunk;
+           a.histogram_chunk == b.histogram_chunk && a.software_chunk == b.software_chunk &&
+           a.read.recover_damaged == 1 && a.read.skip_plain_text == 0 && a.read.pixel_budget == kDefaultPixelBudget;
 }
 
 class BatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        reset_batch_state_for_tests();
+        empty_batch_state();
         fake.reset();
         install_status_sink(batch_status_sink);
     }
     void TearDown() override {
         fake.set_gate(true);
-        stop_conversion_worker();
+        worker.reset();  // stops and joins
         install_status_sink(nullptr);
-        reset_batch_state_for_tests();
+        empty_batch_state();
     }
-    void start() { start_conversion_worker(&window, fake_convert); }
+    void start() { worker = std::make_unique<ConversionWorker>(&window, fake_convert); }
 
     FakeWindow window;
+    std::unique_ptr<ConversionWorker> worker;  // goes before the window it reports to
 };
 
 TEST_F(BatchTest, EachArrivalEntersTheQueueAsOneUnit) {
@@ -202,7 +206,7 @@ TEST_F(BatchTest, SwitchesAreCopiedAtTheStartOfEachBatch) {
     ASSERT_TRUE(wait_until([] { return fake.count() == 3; }));
 
     auto records = fake.snapshot();
-    ConversionOptions first{1, 0, 1, 0}, second{0, 1, 0, 1};
+    ConversionOptions first{1, 0, 1, 0, ReadOptions{}}, second{0, 1, 0, 1, ReadOptions{}};
     EXPECT_TRUE(same_options(records[0].options, first));
     EXPECT_TRUE(same_options(records[1].options, first));
     EXPECT_TRUE(same_options(records[2].options, second));
@@ -241,7 +245,7 @@ TEST_F(BatchTest, StopWhileConvertingFinishesTheFileAndIgnoresLaterReports) {
 
     std::atomic<bool> stopped{false};
     std::thread closer([&] {
-        stop_conversion_worker();
+        worker->stop();
         stopped = true;
     });
     ASSERT_TRUE(wait_until([] { return stop_requested.load() == 1; }));
@@ -265,7 +269,7 @@ TEST_F(BatchTest, StopWhileConvertingFinishesTheFileAndIgnoresLaterReports) {
 TEST_F(BatchTest, StopWhileIdleIsAcknowledged) {
     start();
     ASSERT_TRUE(wait_until([] { return worker_idle.load() == 1; })) << "idle even with nothing queued";
-    auto stopper = std::async(std::launch::async, stop_conversion_worker);
+    auto stopper = std::async(std::launch::async, [this] { worker->stop(); });
     ASSERT_EQ(stopper.wait_for(5s), std::future_status::ready);
     EXPECT_EQ(stop_requested.load(), 0);
 
@@ -276,10 +280,26 @@ TEST_F(BatchTest, StopWhileIdleIsAcknowledged) {
     EXPECT_TRUE(window.positions().empty());
 }
 
-TEST_F(BatchTest, StopWithoutAWorkerReturnsAtOnce) {
-    auto stopper = std::async(std::launch::async, stop_conversion_worker);
+TEST_F(BatchTest, SecondStopReturnsAtOnce) {
+    start();
+    worker->stop();
+    auto stopper = std::async(std::launch::async, [this] { worker->stop(); });
     ASSERT_EQ(stopper.wait_for(5s), std::future_status::ready);
     EXPECT_EQ(stop_requested.load(), 0);
+}
+
+// Workers made and dropped one after the other, as windows are in one process: each one starts,
+// converts and stops on its own, with nothing left to reset between them.
+TEST_F(BatchTest, WorkersComeAndGoInOneProcess) {
+    for (int round = 1; round <= 3; ++round) {
+        queue_files({"file" + std::to_string(round) + ".gif"});
+        worker_idle = 0;
+        start();
+        ASSERT_TRUE(wait_until([&] { return fake.count() == size_t(round) && worker_idle.load() == 1; }));
+        worker.reset();
+        EXPECT_EQ(stop_requested.load(), 0);
+    }
+    EXPECT_EQ(files_processed.load(), 3);
 }
 
 }  // namespace
@@ -360,7 +380,7 @@ TEST(GifTree, ListsTheGifFilesOfATreeInPathOrder) {
 }
 
 TEST(Arrivals, FoldersBecomeTheirGifFilesAndEveryArrivalKeepsItsPlace) {
-    reset_batch_state_for_tests();
+    empty_batch_state();
     ScratchTree tree;
     const std::string &r = tree.root;
     // Enough files for several slices of the walk.
@@ -387,5 +407,5 @@ TEST(Arrivals, FoldersBecomeTheirGifFilesAndEveryArrivalKeepsItsPlace) {
     want.insert(want.end(), big.begin(), big.end());
     want.insert(want.end(), {"/p/three.gif", "/p/four.gif", r + "/small/a.gif", r + "/small/b.gif"});
     EXPECT_EQ(queued_paths(), want);
-    reset_batch_state_for_tests();
+    empty_batch_state();
 }

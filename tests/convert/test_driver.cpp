@@ -5,15 +5,14 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "convert.h"
 #include "fixtures.h"
-#include "gif.h"
 #include "gif_writer.h"
 #include "png_reader.h"
-#include "png_writer.h"
 #include "status.h"
 
 using namespace gif_writer;
@@ -33,15 +32,15 @@ protected:
         folder = fresh_folder();
         reports.clear();
         install_status_sink(record_status);
-        conversion_options = ConversionOptions{0, 0, 1, 1};
-        recover_damaged.store(1);
-        skip_plain_text.store(0);
-        gif_pixel_budget.store(kDefaultPixelBudget);
-        release_blocks();
+        options = ConversionOptions{};
+        options.histogram_chunk = 1;
+        options.software_chunk = 1;
+        options.read.recover_damaged = 1;
     }
     void TearDown() override { install_status_sink(nullptr); }
 
     std::string folder;
+    ConversionOptions options;
 };
 
 bool is_png(const std::string &path) { return png_reader::read_png_file(path).ok; }
@@ -99,7 +98,7 @@ TEST_F(ConvertFile, ReportsEachStepWithItsPercentage) {
         if (c.images == 0) write_file(dir + "/x.gif", {'P', 'K', 3, 4, 0, 0, 0, 0});
         reports.clear();
 
-        EXPECT_EQ(convert_file((dir + "/x.gif").c_str()), c.result);
+        EXPECT_EQ(convert_file((dir + "/x.gif").c_str(), options), c.result);
 
         std::vector<Report> want = c.want;
         for (Report &report : want) {
@@ -120,7 +119,7 @@ TEST_F(ConvertFile, ReportsEachStepWithItsPercentage) {
 TEST_F(ConvertFile, ZeroSizeImageKeepsItsNumberButWritesNothing) {
     write_file(folder + "/z.gif", gif_of_sizes({{2, 2}, {0, 3}, {2, 2}}));
 
-    EXPECT_EQ(convert_file((folder + "/z.gif").c_str()), 0);
+    EXPECT_EQ(convert_file((folder + "/z.gif").c_str(), options), 0);
 
     EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"z.gif", "z.p02", "z.png"}));
     const std::vector<Report> want = {
@@ -133,10 +132,10 @@ TEST_F(ConvertFile, ZeroSizeImageKeepsItsNumberButWritesNothing) {
 }
 
 TEST_F(ConvertFile, GifOfOnlyEmptyImagesIsDoneButNeverTrashed) {
-    conversion_options.delete_source = 1;
+    options.delete_source = 1;
     write_file(folder + "/e.gif", gif_of_sizes({{0, 3}, {4, 0}}));
 
-    EXPECT_EQ(convert_file((folder + "/e.gif").c_str()), 0);
+    EXPECT_EQ(convert_file((folder + "/e.gif").c_str(), options), 0);
 
     EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"e.gif"}));
     const std::vector<Report> want = {{0, "Opening " + folder + "/e.gif"}, {100, "Done."}};
@@ -144,7 +143,7 @@ TEST_F(ConvertFile, GifOfOnlyEmptyImagesIsDoneButNeverTrashed) {
 }
 
 TEST_F(ConvertFile, GifNamedLikeItsOutputIsReplacedAndNeverTrashed) {
-    conversion_options.delete_source = 1;
+    options.delete_source = 1;
     struct Case {
         const char *name;   // the source's name
         int images;
@@ -158,7 +157,7 @@ TEST_F(ConvertFile, GifNamedLikeItsOutputIsReplacedAndNeverTrashed) {
         write_file(source, gif_of_images(c.images));
         reports.clear();
 
-        EXPECT_EQ(convert_file(source.c_str()), 0);
+        EXPECT_EQ(convert_file(source.c_str(), options), 0);
 
         EXPECT_TRUE(is_png(source)) << "the output took the source's place";
         EXPECT_TRUE(is_png(dir + "/" + c.first));
@@ -168,14 +167,14 @@ TEST_F(ConvertFile, GifNamedLikeItsOutputIsReplacedAndNeverTrashed) {
 }
 
 TEST_F(ConvertFile, OutputThatCannotBeCreatedEndsTheFile) {
-    conversion_options.delete_source = 1;
+    options.delete_source = 1;
     const std::string source = folder + "/x.gif";
     write_file(source, gif_of_images(3));
     // A folder standing where the second output goes: it cannot be replaced by a file, even by root.
     ASSERT_EQ(mkdir((folder + "/x.p01").c_str(), 0755), 0);
 
     testing::internal::CaptureStderr();
-    EXPECT_EQ(convert_file(source.c_str()), 0);
+    EXPECT_EQ(convert_file(source.c_str(), options), 0);
     const std::string errors = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(errors, folder + "/x.p01: Is a directory\n");
@@ -183,7 +182,6 @@ TEST_F(ConvertFile, OutputThatCannotBeCreatedEndsTheFile) {
     EXPECT_TRUE(is_png(folder + "/x.png"));
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.back(), Report(63, "Writing " + folder + "/x.p01"));
-    EXPECT_EQ(block_head.next, nullptr);
 }
 
 TEST_F(ConvertFile, UnwritableFolderGivesNoOutput) {
@@ -193,7 +191,7 @@ TEST_F(ConvertFile, UnwritableFolderGivesNoOutput) {
     ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
 
     testing::internal::CaptureStderr();
-    convert_file(source.c_str());
+    convert_file(source.c_str(), options);
     const std::string errors = testing::internal::GetCapturedStderr();
     chmod(folder.c_str(), 0755);
 
@@ -219,7 +217,7 @@ private:
 };
 
 TEST_F(ConvertFile, FailedImageLeavesNoPartialFileNoDoneAndTheSourceInPlace) {
-    conversion_options.delete_source = 1;
+    options.delete_source = 1;
     const std::string source = folder + "/x.gif";
     std::vector<Rgb> colours(256);
     for (int k = 0; k < 256; ++k) colours[static_cast<size_t>(k)] = {uint8_t(k), uint8_t(k * 7), uint8_t(k * 13)};
@@ -238,7 +236,7 @@ TEST_F(ConvertFile, FailedImageLeavesNoPartialFileNoDoneAndTheSourceInPlace) {
     testing::internal::CaptureStderr();
     {
         FileSizeLimit limit(2048);
-        EXPECT_EQ(convert_file(source.c_str()), 0);
+        EXPECT_EQ(convert_file(source.c_str(), options), 0);
     }
     const std::string errors = testing::internal::GetCapturedStderr();
 
@@ -252,7 +250,7 @@ TEST_F(ConvertFile, FailedImageLeavesNoPartialFileNoDoneAndTheSourceInPlace) {
 }
 
 TEST_F(ConvertFile, DeleteSourceMovesItToTheTrash) {
-    conversion_options.delete_source = 1;
+    options.delete_source = 1;
     // A name that is not UTF-8 must reach the trash unchanged.
     for (const std::string name : {"plain.gif", "caf\xe9-\xff.gif"}) {
         SCOPED_TRACE(name);
@@ -261,7 +259,7 @@ TEST_F(ConvertFile, DeleteSourceMovesItToTheTrash) {
         write_file(source, gif_of_images(1));
         reports.clear();
 
-        EXPECT_EQ(convert_file(source.c_str()), 0);
+        EXPECT_EQ(convert_file(source.c_str(), options), 0);
 
         ASSERT_EQ(reports.size(), 4u);
         EXPECT_EQ(reports[2], Report(90, "Deleting " + source));
@@ -272,6 +270,45 @@ TEST_F(ConvertFile, DeleteSourceMovesItToTheTrash) {
         EXPECT_TRUE(exists(trash_folder() + "/info/" + name + ".trashinfo"));
     }
     EXPECT_EQ(recycle_file((folder + "/no-such-file.gif").c_str()), 1);
+}
+
+// Two different files converted at the same moment on two threads, each with switches of its own,
+// give the bytes each gives when converted alone.
+TEST_F(ConvertFile, TwoFilesAtOnceOnTwoThreadsMatchOneAtATime) {
+    install_status_sink(nullptr);  // the recording sink is for one thread
+    const std::vector<uint8_t> gifs[2] = {gif_of_sizes({{300, 200}, {64, 64}, {1, 1}, {120, 90}}), gif_of_images(6)};
+    ConversionOptions switches[2] = {options, options};
+    switches[1].interlace = 1;
+    switches[1].histogram_chunk = 0;
+    auto outputs_of = [](const std::string &source) {
+        std::vector<std::vector<uint8_t>> outputs;
+        for (int64_t image = 1; exists(output_name(source, image)); ++image)
+            outputs.push_back(read_file(output_name(source, image)));
+        return outputs;
+    };
+    std::vector<std::vector<uint8_t>> alone[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string source = folder + "/alone" + std::to_string(i) + ".gif";
+        write_file(source, gifs[i]);
+        ASSERT_EQ(convert_file_outcome(source.c_str(), switches[i]), FileOutcome::converted);
+        alone[i] = outputs_of(source);
+        ASSERT_FALSE(alone[i].empty());
+    }
+    for (int round = 0; round < 3; ++round) {
+        std::string sources[2];
+        FileOutcome outcomes[2];
+        for (int i = 0; i < 2; ++i) {
+            sources[i] = folder + "/together" + std::to_string(round) + std::to_string(i) + ".gif";
+            write_file(sources[i], gifs[i]);
+        }
+        std::thread other([&] { outcomes[1] = convert_file_outcome(sources[1].c_str(), switches[1]); });
+        outcomes[0] = convert_file_outcome(sources[0].c_str(), switches[0]);
+        other.join();
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(outcomes[i], FileOutcome::converted);
+            EXPECT_TRUE(outputs_of(sources[i]) == alone[i]) << "file " << i << ", round " << round;
+        }
+    }
 }
 
 }  // namespace

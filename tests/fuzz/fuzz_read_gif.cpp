@@ -5,8 +5,8 @@
 //   bit 2  image mode: the rest is 3 bytes (width, height, colour count - 1) and image data from
 //          the minimum code size byte on; read_image must match the one-pixel-at-a-time decoder.
 // Otherwise the rest is a GIF file for read_gif, and the list it leaves must be sound.
-#include "gif.h"
-#include "lzw_state.h"
+#include "gif_internal.h"
+#include "reference_decoder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,14 +25,9 @@ void check(bool ok, const char *what) {
     }
 }
 
-FILE *open_bytes(const uint8_t *data, size_t size) {
-    static uint8_t empty = 0;
-    return fmemopen(size > 0 ? const_cast<uint8_t *>(data) : &empty, size, "rb");
-}
-
-void check_list(int32_t result) {
+void check_list(const GifFile &file, int32_t result) {
     int32_t images = 0;
-    for (GifBlock *b = block_head.next; b != nullptr; b = b->next) {
+    for (GifBlock *b = file.block_head.next; b != nullptr; b = b->next) {
         check(b->length >= 0 && b->length == b->capacity, "a block is not trimmed to its length");
         check(b->length == 0 || b->data != nullptr, "a block with a length has no data");
         if (b->type == kGifGraphicControl) check(b->length >= 3, "a graphic control block holds < 3 bytes");
@@ -58,84 +53,61 @@ void check_list(int32_t result) {
         }
         (void)sum;
     }
-    check(images == gif_reader.image_count, "counted images differ from the image blocks");
+    check(images == file.reader.image_count, "counted images differ from the image blocks");
     if (result >= 0) check(result == images, "the result differs from the image count");
 }
 
-void fuzz_file(const uint8_t *data, size_t size) {
+void fuzz_file(const ReadOptions &options, const uint8_t *data, size_t size) {
     FILE *stream = open_bytes(data, size);
-    current_block = &block_head;
-    const int32_t result = read_gif(stream);
+    GifFile file(options);
+    const int32_t result = read_gif(file, stream);
     std::fclose(stream);
     check(result >= -1, "result below -1");
-    check_list(result);
-    release_blocks();
+    check_list(file, result);
 }
 
-void fuzz_image(const uint8_t *data, size_t size) {
+void fuzz_image(const ReadOptions &options, const uint8_t *data, size_t size) {
     if (size < 3) return;
     const int32_t width = data[0] % 64, height = data[1] % 64, colours = data[2] + 1;
     const int32_t interlaced = data[1] >> 7;
     const int64_t area = int64_t(width) * height;
     data += 3;
     size -= 3;
-    const bool recover = recover_damaged != 0;
 
-    // The reference: every pixel through lzw_next_index.
-    FILE *stream = open_bytes(data, size);
-    std::vector<uint8_t> decoded;
-    int want = 1;
-    const int size_byte = getc(stream);
-    if (size_byte != EOF) {
-        lzw_start(size_byte);
-        int32_t v = 0;
-        while (int64_t(decoded.size()) < area) {
-            v = lzw_next_index(stream);
-            if (v < 0 || v >= colours) break;
-            decoded.push_back(uint8_t(v));
-        }
-        const bool kept = int64_t(decoded.size()) == area || (!decoded.empty() && recover);
-        if (kept && v >= 0)
-            while (lzw_next_index(stream) >= 0) {
-            }
-        want = kept ? 0 : 1;
-    }
-    const long want_consumed = std::ftell(stream);
-    std::fclose(stream);
+    const ReferenceImage want = reference_image(data, size, area, colours, options.recover_damaged != 0);
 
-    current_block = &block_head;
-    gif_reader.pixels_held = 0;
+    GifFile file(options);
     GifColourMap map{};
-    stream = open_bytes(data, size);
-    const int got = read_image(stream, 0, 0, width, height, colours, map, interlaced);
+    FILE *stream = open_bytes(data, size);
+    const int got = read_image(file, stream, 0, 0, width, height, colours, map, interlaced);
     const long got_consumed = std::ftell(stream);
     std::fclose(stream);
-    check(got == want, "read_image result differs from the pixel-by-pixel decoder");
-    check(got_consumed == want_consumed, "read_image read a different number of bytes");
+    check(got == want.result, "read_image result differs from the pixel-by-pixel decoder");
+    check(got_consumed == want.consumed, "read_image read a different number of bytes");
     if (got == 0) {
-        GifBlock *b = block_head.next;
+        const GifBlock *b = file.block_head.next;
         check(b != nullptr && b->length == area, "decoded image block missing or short");
-        check(decoded.empty() || std::memcmp(b->data, decoded.data(), decoded.size()) == 0,
+        check(want.decoded.empty() || std::memcmp(b->data, want.decoded.data(), want.decoded.size()) == 0,
               "read_image decoded other pixels");
         uint32_t histogram[256] = {};
-        for (uint8_t v : decoded) ++histogram[v];
+        for (uint8_t v : want.decoded) ++histogram[v];
         check(std::memcmp(histogram, b->image->histogram, sizeof histogram) == 0, "histogram differs");
     } else {
-        check(block_head.next == nullptr, "a failed image left a block");
+        check(file.block_head.next == nullptr, "a failed image left a block");
     }
-    release_blocks();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 1) return 0;
-    gif_pixel_budget = kFuzzPixelBudget;
-    recover_damaged = data[0] & 1;
-    skip_plain_text = (data[0] >> 1) & 1;
+    ReadOptions options;
+    options.pixel_budget = kFuzzPixelBudget;
+    options.recover_damaged = data[0] & 1;
+    options.skip_plain_text = (data[0] >> 1) & 1;
     if (data[0] & 4)
-        fuzz_image(data + 1, size - 1);
+        fuzz_image(options, data + 1, size - 1);
     else
-        fuzz_file(data + 1, size - 1);
+        fuzz_file(options, data + 1, size - 1);
     return 0;
 }

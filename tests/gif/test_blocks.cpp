@@ -25,50 +25,50 @@ TEST_F(BlockList, GrowthRule) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        release_blocks();
-        current_block = &block_head;
-        new_block();
+        release_blocks(file);
+        file.current_block = &file.block_head;
+        new_block(file);
         std::vector<uint8_t> bytes(size_t(c.start_length), 0xAB);
         if (c.start_length > 0) {
-            append_block_data(bytes.data(), c.start_length);
-            trim_block_data();
-            ASSERT_EQ(current_block->capacity, c.start_length);
+            append_block_data(file, bytes.data(), c.start_length);
+            trim_block_data(file);
+            ASSERT_EQ(file.current_block->capacity, c.start_length);
         }
-        reserve_block_data(c.reserve);
-        EXPECT_EQ(current_block->capacity, c.want_capacity);
-        EXPECT_EQ(current_block->length, c.start_length);
+        reserve_block_data(file, c.reserve);
+        EXPECT_EQ(file.current_block->capacity, c.want_capacity);
+        EXPECT_EQ(file.current_block->length, c.start_length);
         if (c.start_length > 0) {
-            EXPECT_EQ(block_bytes(current_block), bytes);  // contents kept
+            EXPECT_EQ(block_bytes(file.current_block), bytes);  // contents kept
         }
     }
 }
 
 TEST_F(BlockList, AppendAndTrim) {
-    new_block();
-    GifBlock *block = current_block;
+    new_block(file);
+    GifBlock *block = file.current_block;
     const uint8_t one = 7;
-    append_block_data(&one, 1);
+    append_block_data(file, &one, 1);
     EXPECT_EQ(block->capacity, 8192);
-    trim_block_data();
+    trim_block_data(file);
     EXPECT_EQ(block->capacity, 1);
     EXPECT_EQ(block_bytes(block), std::vector<uint8_t>{7});
 
     // Appending nothing to an empty block still reserves; the trim leaves it empty again.
-    new_block();
-    append_block_data(nullptr, 0);
-    EXPECT_EQ(current_block->capacity, 8192);
-    trim_block_data();
-    EXPECT_EQ(current_block->capacity, 0);
-    EXPECT_EQ(current_block->length, 0);
-    EXPECT_EQ(current_block->data, nullptr);
+    new_block(file);
+    append_block_data(file, nullptr, 0);
+    EXPECT_EQ(file.current_block->capacity, 8192);
+    trim_block_data(file);
+    EXPECT_EQ(file.current_block->capacity, 0);
+    EXPECT_EQ(file.current_block->length, 0);
+    EXPECT_EQ(file.current_block->data, nullptr);
 }
 
 TEST_F(BlockList, LinksInOrderAndReleases) {
-    new_block();
-    GifBlock *first = current_block;
-    new_image_block();
-    GifBlock *second = current_block;
-    EXPECT_EQ(block_head.next, first);
+    new_block(file);
+    GifBlock *first = file.current_block;
+    new_image_block(file);
+    GifBlock *second = file.current_block;
+    EXPECT_EQ(file.block_head.next, first);
     EXPECT_EQ(first->next, second);
     EXPECT_EQ(second->type, kGifImage);
     ASSERT_NE(second->image, nullptr);
@@ -76,15 +76,15 @@ TEST_F(BlockList, LinksInOrderAndReleases) {
     EXPECT_EQ(first->image, nullptr);
 
     // The failed image's block goes; the list ends at the block before it again.
-    unlink_current_block(first);
-    EXPECT_EQ(current_block, first);
+    unlink_current_block(file, first);
+    EXPECT_EQ(file.current_block, first);
     EXPECT_EQ(first->next, nullptr);
 
-    release_blocks();
-    EXPECT_EQ(block_head.next, nullptr);
-    release_blocks();  // twice is harmless
-    EXPECT_EQ(block_head.next, nullptr);
-    EXPECT_EQ(block_head.type, 0);
+    release_blocks(file);
+    EXPECT_EQ(file.block_head.next, nullptr);
+    release_blocks(file);  // twice is harmless
+    EXPECT_EQ(file.block_head.next, nullptr);
+    EXPECT_EQ(file.block_head.type, 0);
 }
 
 }  // namespace

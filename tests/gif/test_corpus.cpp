@@ -2,7 +2,6 @@
 // plus a sweep of every prefix of a few fixtures. Without a corpus the corpus tests are skipped.
 #include "corpus.h"
 #include "gif_test_support.h"
-#include "lzw_state.h"
 
 #include <gif_lib.h>
 
@@ -32,13 +31,13 @@ Bytes file_bytes(const std::filesystem::path &path) {
 
 // What any read leaves behind, complete or not: the images counted are the image blocks, each block
 // holds exactly its pixel area (or its payload), the histogram counts no more than the area.
-void expect_consistent_list(int32_t result) {
-    auto images = image_blocks();
-    EXPECT_EQ(int32_t(images.size()), gif_reader.image_count);
+void expect_consistent_list(GifFile &file, int32_t result) {
+    auto images = image_blocks(file);
+    EXPECT_EQ(int32_t(images.size()), file.reader.image_count);
     if (result >= 0) {
-        EXPECT_EQ(result, gif_reader.image_count);
+        EXPECT_EQ(result, file.reader.image_count);
     }
-    for (GifBlock *b : list_blocks()) {
+    for (GifBlock *b : list_blocks(file)) {
         EXPECT_EQ(b->length, b->capacity);
         if (b->type == kGifGraphicControl) {
             EXPECT_GE(b->length, 3);
@@ -153,9 +152,9 @@ TEST_F(Corpus, AgreesWithGiflib) {
         const Reference ref = giflib_reference(bytes);
         for (int recover : {1, 0}) {
             SCOPED_TRACE(recover ? "recovering" : "not recovering");
-            recover_damaged = recover;
-            const int32_t result = read_bytes(bytes);
-            expect_consistent_list(result);
+            file.options.recover_damaged = recover;
+            const int32_t result = read_bytes(file, bytes);
+            expect_consistent_list(file, result);
             if (!ref.complete) continue;  // damaged for giflib: the list only has to be sound
 
             // Frames up to a stop or to the first frame with an index beyond its colour table (which
@@ -166,7 +165,7 @@ TEST_F(Corpus, AgreesWithGiflib) {
                     exact = i;
                     break;
                 }
-            auto images = image_blocks();
+            auto images = image_blocks(file);
             if (exact < ref.stop) {
                 ASSERT_GE(images.size(), exact);
             } else if (ref.stops) {
@@ -185,21 +184,21 @@ TEST_F(Corpus, AgreesWithGiflib) {
 }
 
 // Every prefix of a GIF reads to a defined result and a sound list.
-void expect_every_prefix_sound(const Bytes &gif) {
+void expect_every_prefix_sound(GifFile &file, const Bytes &gif) {
     for (int recover : {1, 0}) {
-        recover_damaged = recover;
-        skip_plain_text = recover;
-        const int32_t full = read_bytes(gif);
+        file.options.recover_damaged = recover;
+        file.options.skip_plain_text = recover;
+        const int32_t full = read_bytes(file, gif);
         ASSERT_GT(full, 0);
         for (size_t keep = 0; keep < gif.size(); ++keep) {
             SCOPED_TRACE(keep);
-            const int32_t result = read_bytes(Bytes(gif.begin(), gif.begin() + long(keep)));
+            const int32_t result = read_bytes(file, Bytes(gif.begin(), gif.begin() + long(keep)));
             ASSERT_GE(result, -1);
             ASSERT_LE(result, full);
             if (!recover) {
                 EXPECT_EQ(result, -1);
             }
-            expect_consistent_list(result);
+            expect_consistent_list(file, result);
         }
     }
 }
@@ -211,7 +210,7 @@ TEST_F(Corpus, EveryPrefix) {
     interlaced.interlaced = true;
     interlaced.local_map = grey_map(16);
     for (int i = 0; i < 55; ++i) interlaced.pixels.push_back(uint8_t(i * 7 % 16));
-    expect_every_prefix_sound(GifWriter()
+    expect_every_prefix_sound(file, GifWriter()
                                   .header()
                                   .screen(8, 8, grey_map(4), 1, 49)
                                   .netscape_loop(0)
@@ -231,7 +230,7 @@ TEST_F(Corpus, EveryPrefixOfRealFiles) {
         SCOPED_TRACE(name);
         const std::filesystem::path path = corpus_folder() / name;
         if (!std::filesystem::is_regular_file(path)) GTEST_SKIP() << "the corpus has no " << name;
-        expect_every_prefix_sound(file_bytes(path));
+        expect_every_prefix_sound(file, file_bytes(path));
     }
 }
 

@@ -1,7 +1,6 @@
 // The LZW decoder: sub-blocks, the code reader, the string table, read_image and its completion of
 // broken images, the row mapping, and read_image against the one-pixel-at-a-time decoder.
 #include "gif_test_support.h"
-#include "lzw_state.h"
 
 #include <array>
 #include <cstring>
@@ -34,12 +33,12 @@ struct IndexRun {
 };
 
 // lzw_next_index over the data sub-blocks (no minimum code size byte in data).
-IndexRun next_indices(int min_code_size, const Bytes &data) {
+IndexRun next_indices(GifFile &file, int min_code_size, const Bytes &data) {
     FILE *stream = open_bytes(data);
-    lzw_start(min_code_size);
+    lzw_start(file.decoder, min_code_size);
     IndexRun run;
     for (int guard = 0; guard < 100000; ++guard) {
-        run.values.push_back(lzw_next_index(stream));
+        run.values.push_back(lzw_next_index(file.decoder, stream));
         if (run.values.back() < 0) break;
     }
     run.consumed = ftell(stream);
@@ -54,16 +53,16 @@ struct ImageRun {
 };
 
 // read_image over data (from the minimum code size byte) into a fresh list.
-ImageRun decode_image(const Bytes &data, int32_t width, int32_t height, int32_t colours, int32_t interlaced = 0) {
-    release_blocks();
-    current_block = &block_head;
-    gif_reader.pixels_held = 0;
+ImageRun decode_image(GifFile &file, const Bytes &data, int32_t width, int32_t height, int32_t colours, int32_t interlaced = 0) {
+    release_blocks(file);
+    file.current_block = &file.block_head;
+    file.reader.pixels_held = 0;
     GifColourMap map{};
     FILE *stream = open_bytes(data);
-    int result = read_image(stream, 0, 0, width, height, colours, map, interlaced);
+    int result = read_image(file, stream, 0, 0, width, height, colours, map, interlaced);
     long consumed = ftell(stream);
     fclose(stream);
-    return {result, consumed, block_head.next};
+    return {result, consumed, file.block_head.next};
 }
 
 std::array<uint32_t, 256> histogram_of(const Bytes &decoded) {
@@ -86,11 +85,16 @@ TEST_F(Lzw, SubBlocks) {
     uint8_t buffer[255];
     EXPECT_EQ(read_sub_block(stream, buffer), 3);
     EXPECT_EQ(std::memcmp(buffer, "abc", 3), 0);
-    EXPECT_FALSE(lzw_decoder.last_sub_block_empty);
-    EXPECT_EQ(read_sub_block(stream, buffer), 0);
-    EXPECT_TRUE(lzw_decoder.last_sub_block_empty);
-    EXPECT_EQ(read_sub_block(stream, buffer), -1);  // payload cut short
-    EXPECT_EQ(read_sub_block(stream, buffer), -1);  // nothing left at all
+    EXPECT_EQ(read_sub_block(stream, buffer), kSubBlockTerminator);
+    EXPECT_EQ(read_sub_block(stream, buffer), kSubBlockCut);  // payload cut short
+    EXPECT_EQ(read_sub_block(stream, buffer), kSubBlockCut);  // nothing left at all
+    fclose(stream);
+    // Skipping stops at the terminator and tells whether it met one.
+    const Bytes skipped = {2, 'a', 'b', 0, 9};
+    stream = open_bytes(skipped);
+    EXPECT_TRUE(skip_sub_blocks(stream));
+    EXPECT_EQ(getc(stream), 9);
+    EXPECT_FALSE(skip_sub_blocks(stream));
     fclose(stream);
 }
 
@@ -116,11 +120,11 @@ TEST_F(Lzw, CodeReader) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         FILE *stream = open_bytes(c.data);
-        lzw_start(3);
-        EXPECT_EQ(lzw_read_code(stream, 4), 8);  // the first request reads nothing
+        lzw_start(file.decoder, 3);
+        EXPECT_EQ(lzw_read_code(file.decoder, stream, 4), 8);  // the first request reads nothing
         EXPECT_EQ(ftell(stream), 0);
         std::vector<int32_t> got;
-        for (int32_t width : c.widths) got.push_back(lzw_read_code(stream, width));
+        for (int32_t width : c.widths) got.push_back(lzw_read_code(file.decoder, stream, width));
         EXPECT_EQ(got, c.want);
         EXPECT_EQ(ftell(stream), c.want_consumed);
         fclose(stream);
@@ -160,7 +164,7 @@ TEST_F(Lzw, StringTable) {
         for (size_t sub_block_size : {1, 2, 255}) {
             SCOPED_TRACE(sub_block_size);
             Bytes data = sub_blocks(pack_codes(c.codes, c.min_code_size), sub_block_size);
-            IndexRun run = next_indices(c.min_code_size, data);
+            IndexRun run = next_indices(file, c.min_code_size, data);
             EXPECT_EQ(run.values, c.want);
         }
     }
@@ -168,7 +172,7 @@ TEST_F(Lzw, StringTable) {
 
 TEST_F(Lzw, MinimumCodeSizeTooLargeReadsNothing) {
     for (int size : {12, 13, 255}) {
-        IndexRun run = next_indices(size, {1, 0xFF, 0});
+        IndexRun run = next_indices(file, size, {1, 0xFF, 0});
         EXPECT_EQ(run.values, std::vector<int32_t>{-2});
         EXPECT_EQ(run.consumed, 0);
     }
@@ -177,14 +181,14 @@ TEST_F(Lzw, MinimumCodeSizeTooLargeReadsNothing) {
 TEST_F(Lzw, EndCodeAndTheTerminator) {
     // The end code is met while sub-blocks remain: they are read up to and including the terminator.
     Bytes early = concat({sub_blocks(pack_codes({4, 1, 2, 5}, 2), 255, false), {3, 9, 9, 9, 0, 0x3B}});
-    IndexRun a = next_indices(2, early);
+    IndexRun a = next_indices(file, 2, early);
     EXPECT_EQ(a.values, (std::vector<int32_t>{1, 2, -2}));
     EXPECT_EQ(a.consumed, long(early.size()) - 1);
 
     // Four 4-bit codes fill 2 bytes: reading the end code brings in the terminator first, so the
     // end code reads nothing more (the bytes after the terminator stay unread).
     Bytes exact = concat({sub_blocks(pack_codes({8, 1, 2, 9}, 3)), {2, 7, 7, 0}});
-    IndexRun b = next_indices(3, exact);
+    IndexRun b = next_indices(file, 3, exact);
     EXPECT_EQ(b.values, (std::vector<int32_t>{1, 2, -2}));
     EXPECT_EQ(b.consumed, 4);
 }
@@ -198,22 +202,22 @@ TEST_F(Lzw, FullTableKeepsItsEntriesUntilAClear) {
     codes.insert(codes.end(), {4, 3, 5});
     const Bytes data = sub_blocks(pack_codes(codes, 2));
     FILE *stream = open_bytes(data);
-    lzw_start(2);
-    for (int i = 0; i < 4091; ++i) ASSERT_GE(lzw_next_index(stream), 0);
-    EXPECT_EQ(lzw_decoder.next_code, 4096);
-    EXPECT_EQ(lzw_decoder.code_width, 12);
-    std::vector<uint16_t> prefix(lzw_decoder.prefix, lzw_decoder.prefix + 4096);
-    std::vector<uint16_t> suffix(lzw_decoder.suffix, lzw_decoder.suffix + 4096);
+    lzw_start(file.decoder, 2);
+    for (int i = 0; i < 4091; ++i) ASSERT_GE(lzw_next_index(file.decoder, stream), 0);
+    EXPECT_EQ(file.decoder.next_code, 4096);
+    EXPECT_EQ(file.decoder.code_width, 12);
+    std::vector<uint16_t> prefix(file.decoder.prefix, file.decoder.prefix + 4096);
+    std::vector<uint16_t> suffix(file.decoder.suffix, file.decoder.suffix + 4096);
     // Entry 4095 is the string 0 0 (made from the last two roots), then the roots 3 and 2.
     std::vector<int32_t> got;
-    for (int i = 0; i < 4; ++i) got.push_back(lzw_next_index(stream));
+    for (int i = 0; i < 4; ++i) got.push_back(lzw_next_index(file.decoder, stream));
     EXPECT_EQ(got, (std::vector<int32_t>{0, 0, 3, 2}));
-    EXPECT_EQ(lzw_decoder.next_code, 4096);
-    EXPECT_EQ(std::vector<uint16_t>(lzw_decoder.prefix, lzw_decoder.prefix + 4096), prefix);
-    EXPECT_EQ(std::vector<uint16_t>(lzw_decoder.suffix, lzw_decoder.suffix + 4096), suffix);
-    EXPECT_EQ(lzw_next_index(stream), 3);  // after the clear: 3-bit codes again
-    EXPECT_EQ(lzw_decoder.code_width, 3);
-    EXPECT_EQ(lzw_next_index(stream), -2);
+    EXPECT_EQ(file.decoder.next_code, 4096);
+    EXPECT_EQ(std::vector<uint16_t>(file.decoder.prefix, file.decoder.prefix + 4096), prefix);
+    EXPECT_EQ(std::vector<uint16_t>(file.decoder.suffix, file.decoder.suffix + 4096), suffix);
+    EXPECT_EQ(lzw_next_index(file.decoder, stream), 3);  // after the clear: 3-bit codes again
+    EXPECT_EQ(file.decoder.code_width, 3);
+    EXPECT_EQ(lzw_next_index(file.decoder, stream), -2);
     fclose(stream);
 }
 
@@ -277,9 +281,9 @@ TEST_F(Lzw, ReadImage) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        recover_damaged = c.recover;
+        file.options.recover_damaged = c.recover;
         Bytes data = concat({c.data, {0x3B}});
-        ImageRun run = decode_image(data, c.width, c.height, c.colours, c.interlaced);
+        ImageRun run = decode_image(file, data, c.width, c.height, c.colours, c.interlaced);
         EXPECT_EQ(run.result, c.want_result);
         EXPECT_EQ(run.consumed, c.want_consumed < 0 ? long(c.data.size()) : c.want_consumed);
         if (c.want_result != 0) {
@@ -317,7 +321,7 @@ TEST_F(Lzw, RowMapping) {
 
 TEST_F(Lzw, PixelBudget) {
     // 3x3 fits a budget of 10; 2x2 would make 13 and is refused (its data skipped); 1x1 makes 10.
-    gif_pixel_budget = 10;
+    file.options.pixel_budget = 10;
     Bytes gif = GifWriter()
                     .header()
                     .screen(3, 3, grey_map(4))
@@ -328,15 +332,15 @@ TEST_F(Lzw, PixelBudget) {
                     .trailer()
                     .bytes();
     for (int round = 0; round < 2; ++round) {  // the budget starts afresh with every file
-        ASSERT_EQ(read_bytes(gif), 2);
-        auto images = image_blocks();
+        ASSERT_EQ(read_bytes(file, gif), 2);
+        auto images = image_blocks(file);
         ASSERT_EQ(images.size(), 2u);
         EXPECT_EQ(images[1]->image->width, 1);
         EXPECT_EQ(images[1]->image->transparent, -1);  // the refused image took the transparency along
     }
 
     // With the default budget: 65535 x 32769 pixels (more than 2^31) is refused without reserving it.
-    gif_pixel_budget = kDefaultPixelBudget;
+    file.options.pixel_budget = kDefaultPixelBudget;
     Bytes bomb = GifWriter()
                      .header()
                      .screen(1, 1, grey_map(2))
@@ -345,46 +349,16 @@ TEST_F(Lzw, PixelBudget) {
                      .image(1, 1, {1})
                      .trailer()
                      .bytes();
-    ASSERT_EQ(read_bytes(bomb), 1);
-    EXPECT_EQ(image_blocks().size(), 1u);
+    ASSERT_EQ(read_bytes(file, bomb), 1);
+    EXPECT_EQ(image_blocks(file).size(), 1u);
 }
 
 // ---- read_image against the plain decoder ---------------------------------------------------------
 
-struct Outcome {
-    int result;
-    long consumed;
-    Bytes decoded;  // pixels decoded before the image ended or broke
-};
+using Outcome = ReferenceImage;
 
-// The image taken one pixel at a time through lzw_next_index, as the decoder's rules describe it.
-Outcome reference_image(const Bytes &data, int64_t area, int32_t colours, bool recover) {
-    FILE *stream = open_bytes(data);
-    Outcome out{1, 0, {}};
-    int size = getc(stream);
-    if (size != EOF) {
-        lzw_start(size);
-        int32_t v = 0;
-        while (int64_t(out.decoded.size()) < area) {
-            v = lzw_next_index(stream);
-            if (v < 0 || v >= colours) break;
-            out.decoded.push_back(uint8_t(v));
-        }
-        const bool complete = int64_t(out.decoded.size()) == area;
-        const bool kept = complete || (!out.decoded.empty() && recover);
-        if (kept && v >= 0)
-            while (lzw_next_index(stream) >= 0) {
-            }
-        out.result = kept ? 0 : 1;
-        if (!kept) out.decoded.clear();  // a failed image keeps nothing
-    }
-    out.consumed = ftell(stream);
-    fclose(stream);
-    return out;
-}
-
-Outcome fast_image(const Bytes &data, int32_t width, int32_t height, int32_t colours, const Outcome &reference) {
-    ImageRun run = decode_image(data, width, height, colours);
+Outcome fast_image(GifFile &file, const Bytes &data, int32_t width, int32_t height, int32_t colours, const Outcome &reference) {
+    ImageRun run = decode_image(file, data, width, height, colours);
     Outcome out{run.result, run.consumed, {}};
     if (run.result == 0) {
         // Only the decoded pixels are compared; the filled-in rest has its own cases above.
@@ -439,10 +413,10 @@ TEST_F(Lzw, ReadImageMatchesThePixelByPixelDecoder) {
         data.push_back(0x3B);
         const int32_t colours = pick(4) == 0 ? 1 + pick(colours_used) : 256;
         const bool recover = pick(4) != 0;
-        recover_damaged = recover ? 1 : 0;
+        file.options.recover_damaged = recover ? 1 : 0;
         SCOPED_TRACE(::testing::Message() << "trial " << trial << " kind " << kind);
-        Outcome want = reference_image(data, int64_t(width) * height, colours, recover);
-        Outcome got = fast_image(data, width, height, colours, want);
+        Outcome want = reference_image(data.data(), data.size(), int64_t(width) * height, colours, recover);
+        Outcome got = fast_image(file, data, width, height, colours, want);
         ASSERT_EQ(got.result, want.result);
         ASSERT_EQ(got.consumed, want.consumed);
         ASSERT_EQ(got.decoded, want.decoded) << width << "x" << height << ", " << colours << " colours, data "

@@ -46,8 +46,8 @@ TEST_F(Reader, Signature) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         for (int recover : {0, 1}) {
-            recover_damaged = recover;
-            EXPECT_EQ(read_bytes(c.gif), c.want);
+            file.options.recover_damaged = recover;
+            EXPECT_EQ(read_bytes(file, c.gif), c.want);
         }
     }
 }
@@ -82,37 +82,37 @@ TEST_F(Reader, BlockStructureDamage) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        skip_plain_text = c.skip_plain_text;
-        recover_damaged = 1;
-        EXPECT_EQ(read_bytes(c.gif), c.with_recovery);
-        EXPECT_EQ(int32_t(image_blocks().size()), c.with_recovery);
-        recover_damaged = 0;
-        EXPECT_EQ(read_bytes(c.gif), c.without_recovery);
+        file.options.skip_plain_text = c.skip_plain_text;
+        file.options.recover_damaged = 1;
+        EXPECT_EQ(read_bytes(file, c.gif), c.with_recovery);
+        EXPECT_EQ(int32_t(image_blocks(file).size()), c.with_recovery);
+        file.options.recover_damaged = 0;
+        EXPECT_EQ(read_bytes(file, c.gif), c.without_recovery);
     }
 }
 
 TEST_F(Reader, UnknownExtensionIsSkippedBeforeTheReadingEnds) {
     Bytes gif = GifWriter(base()).extension(0xF8, {{1, 2, 3}, {4}}).bytes();
     long consumed = 0;
-    EXPECT_EQ(read_bytes(gif, &consumed), 0);
+    EXPECT_EQ(read_bytes(file, gif, &consumed), 0);
     EXPECT_EQ(consumed, long(gif.size()));
 }
 
 TEST_F(Reader, ScreenWithoutGlobalTable) {
     // Background byte 9 and aspect 49, no global table, size bits 2 (8 colours).
     Bytes gif = GifWriter().header().screen_packed(2, 2, 0x02, 9, 49).image(2, 2, {0, 1, 7, 2}).trailer().bytes();
-    ASSERT_EQ(read_bytes(gif), 1);
-    EXPECT_EQ(gif_screen.background, -1);
-    EXPECT_EQ(gif_screen.aspect, 49);
-    EXPECT_EQ(gif_screen.colour_count, 8);
+    ASSERT_EQ(read_bytes(file, gif), 1);
+    EXPECT_EQ(file.screen.background, -1);
+    EXPECT_EQ(file.screen.aspect, 49);
+    EXPECT_EQ(file.screen.colour_count, 8);
     GifColourMap defaults;
     default_colour_map(defaults);
-    EXPECT_EQ(std::memcmp(gif_screen.colour_map, defaults, sizeof defaults), 0);
-    GifImageInfo *info = image_blocks().at(0)->image;
+    EXPECT_EQ(std::memcmp(file.screen.colour_map, defaults, sizeof defaults), 0);
+    GifImageInfo *info = image_blocks(file).at(0)->image;
     EXPECT_EQ(std::memcmp(info->colour_map, defaults, sizeof defaults), 0);
     // Index 8 is beyond the 8 colours: with it the image breaks at its first pixel.
     Bytes beyond = GifWriter().header().screen_packed(2, 2, 0x02).image(2, 2, {8, 1, 7, 2}).trailer().bytes();
-    EXPECT_EQ(read_bytes(beyond), 0);
+    EXPECT_EQ(read_bytes(file, beyond), 0);
 }
 
 TEST_F(Reader, GlobalAndLocalTables) {
@@ -126,13 +126,13 @@ TEST_F(Reader, GlobalAndLocalTables) {
     Bytes gif =
         GifWriter().header().screen(2, 2, grey_map(3), 2, 0).image(2, 2, kPixels).image(local).trailer().bytes();
     // The descriptor bytes of the second image are 02 01 03 00 at offsets 0-3.
-    ASSERT_EQ(read_bytes(gif), 2);
-    EXPECT_EQ(gif_screen.colour_count, 4);
-    EXPECT_EQ(gif_screen.background, 2);
-    EXPECT_EQ(gif_screen.colour_map[1][0], 127);
-    EXPECT_EQ(gif_screen.colour_map[2][0], 255);
-    EXPECT_EQ(gif_screen.colour_map[3][0], 0);  // the writer pads 3 colours to 4 with black
-    auto images = image_blocks();
+    ASSERT_EQ(read_bytes(file, gif), 2);
+    EXPECT_EQ(file.screen.colour_count, 4);
+    EXPECT_EQ(file.screen.background, 2);
+    EXPECT_EQ(file.screen.colour_map[1][0], 127);
+    EXPECT_EQ(file.screen.colour_map[2][0], 255);
+    EXPECT_EQ(file.screen.colour_map[3][0], 0);  // the writer pads 3 colours to 4 with black
+    auto images = image_blocks(file);
     GifImageInfo *second = images.at(1)->image;
     EXPECT_EQ(second->left, 258);
     EXPECT_EQ(second->top, 3);
@@ -202,24 +202,24 @@ TEST_F(Reader, GraphicControl) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        skip_plain_text = 1;
-        ASSERT_EQ(read_bytes(c.gif), c.want_images);
+        file.options.skip_plain_text = 1;
+        ASSERT_EQ(read_bytes(file, c.gif), c.want_images);
         std::vector<Bytes> blocks;
-        for (GifBlock *b : list_blocks())
+        for (GifBlock *b : list_blocks(file))
             if (b->type == kGifGraphicControl) {
                 blocks.push_back(block_bytes(b));
                 EXPECT_EQ(b->capacity, b->length);
             }
         EXPECT_EQ(blocks, c.want_blocks);
-        EXPECT_EQ(image_blocks().at(0)->image->transparent, c.want_transparent);
+        EXPECT_EQ(image_blocks(file).at(0)->image->transparent, c.want_transparent);
     }
 }
 
 TEST_F(Reader, TransparencyEndsWithItsImage) {
     Bytes gif = GifWriter(base()).graphic_control(3).image(2, 2, kPixels).image(2, 2, kPixels).trailer().bytes();
-    ASSERT_EQ(read_bytes(gif), 2);
-    EXPECT_EQ(image_blocks()[0]->image->transparent, 3);
-    EXPECT_EQ(image_blocks()[1]->image->transparent, -1);
+    ASSERT_EQ(read_bytes(file, gif), 2);
+    EXPECT_EQ(image_blocks(file)[0]->image->transparent, 3);
+    EXPECT_EQ(image_blocks(file)[1]->image->transparent, -1);
 }
 
 TEST_F(Reader, GraphicControlCutShort) {
@@ -228,8 +228,8 @@ TEST_F(Reader, GraphicControlCutShort) {
     Bytes head = GifWriter(base()).bytes();
     for (size_t extra : {2, 3, 5, 6}) {
         SCOPED_TRACE(extra);
-        EXPECT_EQ(read_bytes(cut(gif, head.size() + extra)), 0);
-        EXPECT_TRUE(list_blocks().empty());
+        EXPECT_EQ(read_bytes(file, cut(gif, head.size() + extra)), 0);
+        EXPECT_TRUE(list_blocks(file).empty());
     }
 }
 
@@ -252,8 +252,8 @@ TEST_F(Reader, CommentTranslation) {
         SCOPED_TRACE(c.name);
         GifWriter w = base();
         w.comment_blocks(c.sub_blocks);
-        ASSERT_EQ(read_bytes(with_image(w).trailer().bytes()), 1);
-        GifBlock *b = list_blocks().at(0);
+        ASSERT_EQ(read_bytes(file, with_image(w).trailer().bytes()), 1);
+        GifBlock *b = list_blocks(file).at(0);
         EXPECT_EQ(b->type, kGifComment);
         EXPECT_EQ(b->capacity, b->length);
         Bytes got = block_bytes(b);
@@ -279,8 +279,8 @@ TEST_F(Reader, ApplicationExtension) {
                     .image(2, 2, kPixels)
                     .trailer()
                     .bytes();
-    ASSERT_EQ(read_bytes(gif), 1);
-    auto blocks = list_blocks();
+    ASSERT_EQ(read_bytes(file, gif), 1);
+    auto blocks = list_blocks(file);
     ASSERT_EQ(blocks.size(), 3u);
     const std::string netscape = "NETSCAPE2.0\x01\x02\x01";
     EXPECT_EQ(block_bytes(blocks[0]), Bytes(netscape.begin(), netscape.end()));
@@ -289,8 +289,8 @@ TEST_F(Reader, ApplicationExtension) {
     EXPECT_EQ(blocks[2]->type, kGifImage);
 
     // No sub-blocks at all: an empty block.
-    ASSERT_EQ(read_bytes(GifWriter(base()).extension(0xFF, {}).image(2, 2, kPixels).trailer().bytes()), 1);
-    GifBlock *empty = list_blocks().at(0);
+    ASSERT_EQ(read_bytes(file, GifWriter(base()).extension(0xFF, {}).image(2, 2, kPixels).trailer().bytes()), 1);
+    GifBlock *empty = list_blocks(file).at(0);
     EXPECT_EQ(empty->type, kGifApplication);
     EXPECT_EQ(empty->length, 0);
     EXPECT_EQ(empty->capacity, 0);

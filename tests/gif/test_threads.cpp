@@ -1,4 +1,5 @@
-// Several files decoded at once on different threads give what each gives alone.
+// Several files decoded at once on different threads, each in a context of its own, give what each
+// gives alone.
 #include "corpus.h"
 #include "gif_test_support.h"
 
@@ -14,20 +15,21 @@ using Bytes = std::vector<uint8_t>;
 
 // Everything a read leaves for the converter (the result, the screen, every block), as a hash.
 uint64_t read_summary(const Bytes &gif) {
+    GifFile file;
+    file.options.recover_damaged = 1;
     uint64_t hash = 1469598103934665603u;  // FNV-1a
     auto add = [&hash](const void *bytes, size_t n) {
         for (size_t i = 0; i < n; ++i) hash = (hash ^ static_cast<const uint8_t *>(bytes)[i]) * 1099511628211u;
     };
-    const int32_t result = read_bytes(gif);
+    const int32_t result = read_bytes(file, gif);
     add(&result, sizeof result);
-    add(&gif_screen, sizeof gif_screen);
-    for (GifBlock *b : list_blocks()) {
+    add(&file.screen, sizeof file.screen);
+    for (GifBlock *b : list_blocks(file)) {
         add(&b->type, 1);
         add(&b->length, sizeof b->length);
         if (b->length > 0) add(b->data, size_t(b->length));
         if (b->image) add(b->image, sizeof *b->image);
     }
-    release_blocks();
     return hash;
 }
 
@@ -67,7 +69,6 @@ std::vector<Bytes> made_files() {
 
 // The made files, and with a corpus (see corpus.h) its smaller files as well.
 TEST(Threads, ConcurrentReadsMatchSingleThreadedOnes) {
-    recover_damaged = 1;
     std::vector<Bytes> files = made_files();
     if (!corpus_folder().empty()) {
         for (const auto &entry : std::filesystem::recursive_directory_iterator(corpus_folder())) {
@@ -86,7 +87,6 @@ TEST(Threads, ConcurrentReadsMatchSingleThreadedOnes) {
     std::vector<std::thread> threads;
     for (size_t t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
-            current_block = &block_head;
             for (size_t k = 0; k < files.size(); ++k) {
                 const size_t i = (k + t * files.size() / kThreads) % files.size();
                 together[t][i] = read_summary(files[i]);

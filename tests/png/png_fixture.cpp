@@ -9,21 +9,16 @@
 namespace png_test {
 
 void PngTest::SetUp() {
-    release_blocks();
-    current_block = &block_head;
-    std::memset(&gif_screen, 0, sizeof gif_screen);
-    gif_screen.background = -1;
-    conversion_options = ConversionOptions{};
+    release_blocks(file);
+    file.current_block = &file.block_head;
+    std::memset(&file.screen, 0, sizeof file.screen);
+    file.screen.background = -1;
+    options = ConversionOptions{};
 }
 
-void PngTest::TearDown() {
-    release_blocks();
-    current_block = &block_head;
-}
-
-GifBlock *add_image(const Frame &frame) {
-    new_image_block();
-    GifImageInfo *image = current_block->image;
+GifBlock *PngTest::add_image(const Frame &frame) {
+    new_image_block(file);
+    GifImageInfo *image = file.current_block->image;
     for (size_t i = 0; i < frame.colours.size(); ++i) {
         image->colour_map[i][0] = frame.colours[i].r;
         image->colour_map[i][1] = frame.colours[i].g;
@@ -39,35 +34,35 @@ GifBlock *add_image(const Frame &frame) {
     image->interlaced = frame.interlaced ? 1 : 0;
     const std::vector<uint8_t> stored =
         frame.interlaced ? gif_writer::interlace(frame.pixels, frame.width, frame.height) : frame.pixels;
-    reserve_block_data(static_cast<int64_t>(stored.size()));
-    append_block_data(stored.data(), static_cast<int64_t>(stored.size()));
-    trim_block_data();
-    return current_block;
+    reserve_block_data(file, static_cast<int64_t>(stored.size()));
+    append_block_data(file, stored.data(), static_cast<int64_t>(stored.size()));
+    trim_block_data(file);
+    return file.current_block;
 }
 
-GifBlock *add_extension(uint8_t type, const std::vector<uint8_t> &data) {
-    new_block();
-    current_block->type = type;
-    append_block_data(data.data(), static_cast<int64_t>(data.size()));
-    trim_block_data();
-    return current_block;
+GifBlock *PngTest::add_extension(uint8_t type, const std::vector<uint8_t> &data) {
+    new_block(file);
+    file.current_block->type = type;
+    append_block_data(file, data.data(), static_cast<int64_t>(data.size()));
+    trim_block_data(file);
+    return file.current_block;
 }
 
 std::vector<uint8_t> bytes_of(const std::string &text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
-Written write_image(GifBlock *group_start, GifBlock *image_block, int last) {
+Written PngTest::write_image(GifBlock *group_start, GifBlock *image_block, int last) {
     char *buffer = nullptr;
     size_t size = 0;
     FILE *stream = open_memstream(&buffer, &size);
     Written written;
-    written.result = write_png_image(group_start, image_block, stream, last);
+    written.result = write_png_image(file.screen, group_start, image_block, options, stream, last);
     std::fclose(stream);
     written.bytes.assign(buffer, buffer + size);
     std::free(buffer);
     return written;
 }
 
-Written write_only_image(GifBlock *image_block) { return write_image(block_head.next, image_block, 1); }
+Written PngTest::write_only_image(GifBlock *image_block) { return write_image(file.block_head.next, image_block, 1); }
 
 namespace {
 

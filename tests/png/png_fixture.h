@@ -32,25 +32,28 @@ struct Frame {
     std::vector<std::pair<int, uint32_t>> counts;
 };
 
-// Fresh engine state and switches for every case: empty list, no background, no aspect, all off.
-class PngTest : public ::testing::Test {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-};
-
-GifBlock *add_image(const Frame &frame);  // appended behind current_block
-GifBlock *add_extension(uint8_t type, const std::vector<uint8_t> &data);
 std::vector<uint8_t> bytes_of(const std::string &text);
 
 struct Written {
     int result = -1;
     std::vector<uint8_t> bytes;
 };
-// write_png_image into a memory stream.
-Written write_image(GifBlock *group_start, GifBlock *image_block, int last);
-// The whole list (one image) as the last image of its file.
-Written write_only_image(GifBlock *image_block);
+
+// A context and switches of its own for every case: empty list, no background, no aspect, all off.
+class PngTest : public ::testing::Test {
+protected:
+    void SetUp() override;  // also called again by cases that run several rounds
+
+    GifBlock *add_image(const Frame &frame);  // appended behind file.current_block
+    GifBlock *add_extension(uint8_t type, const std::vector<uint8_t> &data);
+    // write_png_image with file.screen and options into a memory stream.
+    Written write_image(GifBlock *group_start, GifBlock *image_block, int last);
+    // The whole list (one image) as the last image of its file.
+    Written write_only_image(GifBlock *image_block);
+
+    GifFile file;
+    ConversionOptions options;
+};
 
 // Every pixel, seen through the palette or the gray level, has the colour the frame gives it, and
 // the tRNS chunk makes exactly the frame's transparent pixels transparent. Indexes whose count is

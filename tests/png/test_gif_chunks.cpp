@@ -128,7 +128,7 @@ TEST_F(GifChunks, CommentBecomesTextOrCompressedText) {
 // The example of a GIF with blocks: application, graphic control, image 1, graphic control, comment,
 // image 2, then a comment and an application block after the last image.
 TEST_F(GifChunks, ExtensionChunksKeepTheirPlaceAroundTheImageData) {
-    conversion_options.software_chunk = 1;
+    options.software_chunk = 1;
     GifBlock *first_group = add_extension(kGifApplication, bytes_of("NETSCAPE2.0"));
     add_extension(kGifGraphicControl, {0x04, 0x0A, 0x00, 0x00});
     GifBlock *image1 = add_image(small_frame());
@@ -184,13 +184,13 @@ TEST_F(GifChunks, SoftwareTextOncePerFile) {
     for (const int software : {0, 1}) {
         SCOPED_TRACE(software ? "switch on" : "switch off");
         SetUp();
-        conversion_options.software_chunk = software;
+        options.software_chunk = software;
         add_extension(kGifComment, bytes_of("before"));
         GifBlock *image1 = add_image(small_frame());
         GifBlock *second_group = add_extension(kGifComment, bytes_of(std::string(600, 'z')));
         GifBlock *image2 = add_image(small_frame());
         add_extension(kGifComment, bytes_of("after"));
-        const Written outputs[] = {write_image(block_head.next, image1, 0), write_image(second_group, image2, 1)};
+        const Written outputs[] = {write_image(file.block_head.next, image1, 0), write_image(second_group, image2, 1)};
         for (const Written &out : outputs) {
             ASSERT_EQ(out.result, 0);
             const png_reader::PngImage png = png_reader::read_png(out.bytes);

@@ -188,11 +188,11 @@ TEST_F(PngTest, BackgroundFromTheScreenColour) {
     for (const BackgroundCase &c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        gif_screen.background = c.background;
+        file.screen.background = c.background;
         if (c.background >= 0) {
-            gif_screen.colour_map[c.background][0] = c.screen_colour.r;
-            gif_screen.colour_map[c.background][1] = c.screen_colour.g;
-            gif_screen.colour_map[c.background][2] = c.screen_colour.b;
+            file.screen.colour_map[c.background][0] = c.screen_colour.r;
+            file.screen.colour_map[c.background][1] = c.screen_colour.g;
+            file.screen.colour_map[c.background][2] = c.screen_colour.b;
         }
         const Written out = write_only_image(add_image(c.frame));
         ASSERT_EQ(out.result, 0);
@@ -235,7 +235,7 @@ TEST_F(PngTest, AspectAndOffsetChunks) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        gif_screen.aspect = c.aspect;
+        file.screen.aspect = c.aspect;
         Frame frame = frame_of(1, 1, {0}, {kRed});
         frame.left = c.left;
         frame.top = c.top;
@@ -289,8 +289,8 @@ TEST_F(PngTest, HistogramChunk) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        conversion_options.histogram_chunk = c.on ? 1 : 0;
-        gif_screen.background = c.black_background;
+        options.histogram_chunk = c.on ? 1 : 0;
+        file.screen.background = c.black_background;
         const Written out = write_only_image(add_image(c.frame));
         ASSERT_EQ(out.result, 0);
         const png_reader::PngImage png = png_reader::read_png(out.bytes);
@@ -321,7 +321,7 @@ TEST_F(PngTest, RowsComeOutInDisplayOrderWithAndWithoutAdam7) {
                 SCOPED_TRACE(testing::Message() << width << "x" << height << " GIF interlaced " << gif_interlaced
                                                 << ", PNG interlaced " << png_interlaced);
                 SetUp();
-                conversion_options.interlace = png_interlaced ? 1 : 0;
+                options.interlace = png_interlaced ? 1 : 0;
                 const Frame frame = patterned(width, height, gif_interlaced);
                 const Written out = write_only_image(add_image(frame));
                 ASSERT_EQ(out.result, 0);
@@ -335,7 +335,7 @@ TEST_F(PngTest, RowsComeOutInDisplayOrderWithAndWithoutAdam7) {
 }
 
 TEST_F(PngTest, InterlacedPassesHoldTheirAdam7Pixels) {
-    conversion_options.interlace = 1;
+    options.interlace = 1;
     const Frame frame = patterned(9, 11, true);
     const Written out = write_only_image(add_image(frame));
     ASSERT_EQ(out.result, 0);
@@ -355,11 +355,11 @@ TEST_F(PngTest, InterlacedPassesHoldTheirAdam7Pixels) {
 // ---- chunk order, validity --------------------------------------------------------------------
 
 TEST_F(PngTest, HeaderChunksInOrderAndValid) {
-    conversion_options.histogram_chunk = 1;
-    conversion_options.software_chunk = 1;
-    gif_screen.aspect = 17;
-    gif_screen.background = 2;
-    gif_screen.colour_map[2][1] = 200;  // green
+    options.histogram_chunk = 1;
+    options.software_chunk = 1;
+    file.screen.aspect = 17;
+    file.screen.background = 2;
+    file.screen.colour_map[2][1] = 200;  // green
     Frame frame = frame_of(3, 1, {0, 1, 2}, {kRed, kGreen, kBlue}, 1);
     frame.left = 10;
     frame.top = 5;
@@ -393,7 +393,7 @@ TEST_F(PngTest, PngcheckAcceptsGrayInterlacedAndPaletteOutputs) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        conversion_options.interlace = c.interlace ? 1 : 0;
+        options.interlace = c.interlace ? 1 : 0;
         const Written out = write_only_image(add_image(c.frame));
         ASSERT_EQ(out.result, 0);
         const int verdict = pngcheck(out.bytes, c.name);
@@ -418,15 +418,15 @@ TEST_F(PngTest, EmptyOrShortImagesAreRefusedWithoutWriting) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        new_image_block();
-        GifBlock *image = current_block;
+        new_image_block(file);
+        GifBlock *image = file.current_block;
         image->image->width = c.width;
         image->image->height = c.height;
         image->image->transparent = -1;
         image->image->histogram[0] = uint32_t(c.stored);
         const std::vector<uint8_t> pixels(size_t(c.stored), 0);
-        append_block_data(pixels.data(), c.stored);
-        trim_block_data();
+        append_block_data(file, pixels.data(), c.stored);
+        trim_block_data(file);
         add_extension(kGifComment, bytes_of("after"));
         const Written out = write_only_image(image);
         EXPECT_EQ(out.result, 1);
@@ -473,8 +473,8 @@ TEST_F(PngTest, FailingStreamGivesResultOneAtEveryByte) {
     GifBlock *image = add_image(patterned(9, 11, false));
     add_extension(kGifComment, bytes_of("after"));
     add_extension(kGifApplication, bytes_of("NETSCAPE2.0"));
-    conversion_options.software_chunk = 1;
-    conversion_options.interlace = 1;
+    options.software_chunk = 1;
+    options.interlace = 1;
 
     // The writer changes the image record and pixels in place, so every attempt starts from a copy.
     const std::vector<uint8_t> original(image->data, image->data + image->length);
@@ -488,7 +488,7 @@ TEST_F(PngTest, FailingStreamGivesResultOneAtEveryByte) {
         Budget budget{budget_bytes};
         char buffer[32];
         FILE *stream = open_budget_stream(&budget, buffered ? buffer : nullptr);
-        const int result = write_png_image(block_head.next, image, stream, 1);
+        const int result = write_png_image(file.screen, file.block_head.next, image, options, stream, 1);
         std::fclose(stream);
         return result;
     };
@@ -507,8 +507,8 @@ TEST_F(PngTest, FailingStreamGivesResultOneAtEveryByte) {
 TEST_F(PngTest, FullDeviceGivesResultOne) {
     FILE *full = std::fopen("/dev/full", "wb");
     if (full == nullptr) GTEST_SKIP() << "no /dev/full";
-    const int result = write_png_image(block_head.next, add_image(frame_of(2, 2, {0, 1, 1, 0}, levels({0, 255}))),
-                                       full, 1);
+    GifBlock *image = add_image(frame_of(2, 2, {0, 1, 1, 0}, levels({0, 255})));
+    const int result = write_png_image(file.screen, file.block_head.next, image, options, full, 1);
     std::fclose(full);
     EXPECT_EQ(result, 1);
 }

@@ -1,11 +1,13 @@
-// GIF files through the reader and the writer, grouped the way the conversion driver groups the
-// blocks; every written pixel is compared with the GIF frame, and for real files with giflib's
-// decoding of the same file.
+// GIF files through the conversion driver; every written pixel is compared with the GIF frame, and
+// for real files with giflib's decoding of the same file.
 #include <gif_lib.h>
 #include <png.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
+#include "convert.h"
 #include "corpus.h"
 #include "png_fixture.h"
 
@@ -14,23 +16,22 @@ namespace {
 
 using gif_writer::GifWriter;
 
-// One write per image: the group runs from the block after the previous image through the image;
-// the last image also takes the blocks after it.
-std::vector<Written> convert_gif(const std::vector<uint8_t> &gif) {
-    FILE *source = fmemopen(const_cast<uint8_t *>(gif.data()), gif.size(), "rb");
-    current_block = &block_head;
-    const int32_t images = read_gif(source);
-    std::fclose(source);
+// The GIF converted by convert_file in a folder of its own; the outputs in image order (".png",
+// ".p01", ...), as many as the driver left.
+std::vector<Written> convert_gif(const std::vector<uint8_t> &gif, const ConversionOptions &options) {
+    namespace fs = std::filesystem;
+    char folder_name[] = "/tmp/vantorel-round-trip-XXXXXX";
+    const fs::path folder = mkdtemp(folder_name);
+    const std::string path = (folder / "image.gif").string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(gif.data()), std::streamsize(gif.size()));
+    EXPECT_EQ(convert_file(path.c_str(), options), 0);
     std::vector<Written> outputs;
-    GifBlock *group = block_head.next;
-    int32_t seen = 0;
-    for (GifBlock *block = block_head.next; block != nullptr; block = block->next) {
-        if (block->type != kGifImage) continue;
-        ++seen;
-        current_block = block;
-        outputs.push_back(write_image(group, block, seen == images ? 1 : 0));
-        group = block->next;
+    for (int64_t image = 1;; ++image) {
+        const std::string name = output_name(path, image);
+        if (!fs::exists(name)) break;
+        outputs.push_back(Written{0, png_reader::read_file_bytes(name)});
     }
+    fs::remove_all(folder);
     return outputs;
 }
 
@@ -47,7 +48,7 @@ TEST_F(RoundTrip, InterlacedFrameWithLocalTableTransparencyAndComment) {
     for (const int adam7 : {0, 1}) {
         SCOPED_TRACE(adam7 ? "Adam7 output" : "plain output");
         SetUp();
-        conversion_options.interlace = adam7;
+        options.interlace = adam7;
         Frame frame;
         frame.width = 5;
         frame.height = 9;
@@ -68,7 +69,7 @@ TEST_F(RoundTrip, InterlacedFrameWithLocalTableTransparencyAndComment) {
                                              .image(image)
                                              .trailer()
                                              .bytes();
-        const std::vector<Written> outputs = convert_gif(gif);
+        const std::vector<Written> outputs = convert_gif(gif, options);
         ASSERT_EQ(outputs.size(), 1u);
         ASSERT_EQ(outputs[0].result, 0);
         EXPECT_EQ(png_reader::walk_chunks(outputs[0].bytes).types(), "IHDR PLTE tRNS tEXt gIFg IDAT IEND");
@@ -98,7 +99,7 @@ TEST_F(RoundTrip, AnimationGivesOneFilePerFrameWithItsChunks) {
                                          .comment("bye")
                                          .trailer()
                                          .bytes();
-    const std::vector<Written> outputs = convert_gif(gif);
+    const std::vector<Written> outputs = convert_gif(gif, options);
     ASSERT_EQ(outputs.size(), 2u);
     ASSERT_EQ(outputs[0].result, 0);
     ASSERT_EQ(outputs[1].result, 0);
@@ -125,7 +126,7 @@ TEST_F(RoundTrip, GrayRampBecomesTwoBitGray) {
     const std::vector<uint8_t> pixels = {0, 1, 2, 3, 3, 2, 1, 0};
     const std::vector<uint8_t> gif =
         GifWriter().header().screen(4, 2, gif_writer::grey_map(4)).image(4, 2, pixels).trailer().bytes();
-    const std::vector<Written> outputs = convert_gif(gif);
+    const std::vector<Written> outputs = convert_gif(gif, options);
     ASSERT_EQ(outputs.size(), 1u);
     const png_reader::PngImage png = png_reader::read_png(outputs[0].bytes);
     EXPECT_EQ(png.colour_type, PNG_COLOR_TYPE_GRAY);
@@ -144,8 +145,8 @@ TEST_F(RoundTrip, CorpusFramesMatchGiflib) {
     for (const char *name : files) {
         SCOPED_TRACE(name);
         SetUp();
-        conversion_options.interlace = 1;
-        conversion_options.software_chunk = 1;
+        options.interlace = 1;
+        options.software_chunk = 1;
         const std::string path = (corpus_folder() / name).string();
         if (!std::filesystem::is_regular_file(path)) GTEST_SKIP() << "the corpus has no " << name;
         int error = 0;
@@ -153,7 +154,7 @@ TEST_F(RoundTrip, CorpusFramesMatchGiflib) {
         ASSERT_NE(reference, nullptr) << GifErrorString(error);
         ASSERT_EQ(DGifSlurp(reference), GIF_OK) << GifErrorString(reference->Error);
 
-        const std::vector<Written> outputs = convert_gif(png_reader::read_file_bytes(path));
+        const std::vector<Written> outputs = convert_gif(png_reader::read_file_bytes(path), options);
         ASSERT_EQ(outputs.size(), size_t(reference->ImageCount));
         for (int i = 0; i < reference->ImageCount; ++i) {
             SCOPED_TRACE(testing::Message() << "image " << i);

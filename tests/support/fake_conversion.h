@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "png_writer.h"
+#include "conversion_options.h"
 
 struct FakeConversion {
     struct Record {
@@ -31,9 +31,9 @@ struct FakeConversion {
         }
         gate_changed.notify_all();
     }
-    void record(const std::string &path) {
+    void record(const std::string &path, const ConversionOptions &options) {
         std::lock_guard<std::mutex> hold(lock);
-        records.push_back({path, conversion_options});
+        records.push_back({path, options});
     }
     void wait_for_gate() {
         std::unique_lock<std::mutex> hold(lock);

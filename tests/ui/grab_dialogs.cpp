@@ -1,4 +1,5 @@
 // Saves pictures of the windows, to look at their layout and for the README:
+//   cmake --build BUILD --target grab_dialogs
 //   QT_QPA_PLATFORM=offscreen BUILD/grab_dialogs [FOLDER [POINT_SIZE]]
 // FOLDER (default "grabs") receives main_window_idle.png, main_window_converting.png,
 // main_window_long_path.png, about_box.png and text_viewer.png. QT_SCALE_FACTOR=2 gives pictures at
@@ -28,7 +29,7 @@ namespace {
 std::atomic<bool> hold_conversion{true};
 
 // Stays inside its file, at "Writing", until released.
-int held_convert(const char *path) {
+int held_convert(const char *path, const ConversionOptions &) {
     std::string name(path);
     report_status(0, ("Opening " + name).c_str());
     report_status(60, ("Writing " + name.substr(0, name.size() - 4) + ".png").c_str());
@@ -65,9 +66,11 @@ int main(int argc, char **argv) {
     install_status_sink(batch_status_sink);
 
     std::string last_pos;
-    CConvertDialog main_window(&last_pos, held_convert);
     // The switches of a first start.
-    for (int id : {IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK}) qobject_cast<QCheckBox *>(find_control(&main_window, id))->setChecked(true);
+    ConversionOptions first_start;
+    first_start.histogram_chunk = 1;
+    first_start.software_chunk = 1;
+    CConvertDialog main_window(&last_pos, first_start, held_convert);
     wait_until([] { return worker_idle.load() != 0; });
     save(&main_window, folder + QStringLiteral("/main_window_idle.png"));
 

@@ -29,16 +29,15 @@
 
 #include "about_dialog.h"
 #include "batch.h"
+#include "batch_state.h"
 #include "convert_dialog.h"
 #include "dialog_group_box.h"
 #include "dialog_units.h"
 #include "elided_label.h"
 #include "fake_conversion.h"
-#include "gif.h"
 #include "gif_writer.h"
 #include "notices.h"
 #include "png_reader.h"
-#include "png_writer.h"
 #include "resource.h"
 #include "status.h"
 #include "text_view_dialog.h"
@@ -47,9 +46,9 @@ namespace {
 
 FakeConversion fake;
 
-int fake_convert(const char *path) {
+int fake_convert(const char *path, const ConversionOptions &options) {
     std::string name(path);
-    fake.record(name);
+    fake.record(name, options);
     report_status(0, ("Opening " + name).c_str());
     report_status(60, ("Writing " + name + ".png").c_str());
     fake.wait_for_gate();
@@ -103,11 +102,12 @@ class TestWindows : public QObject {
 
 private:
     std::string m_lastPos;
+    ConversionOptions m_options;  // the profile's switches the window opens with
     std::unique_ptr<CConvertDialog> m_dialog;
     QFont m_desktopFont;
 
     CConvertDialog *open_window() {
-        m_dialog = std::make_unique<CConvertDialog>(&m_lastPos, fake_convert);
+        m_dialog = std::make_unique<CConvertDialog>(&m_lastPos, m_options, fake_convert);
         return m_dialog.get();
     }
     void drop(QWidget *target, const QList<QUrl> &urls) {
@@ -127,11 +127,10 @@ private slots:
     }
 
     void init() {
-        reset_batch_state_for_tests();
+        empty_batch_state();
         fake.reset();
         m_lastPos.clear();
-        recover_damaged = 0;
-        skip_plain_text = 1;
+        m_options = ConversionOptions{};
     }
 
     void cleanup() {
@@ -156,10 +155,10 @@ private slots:
         QFETCH(int, stored);
         QFETCH(Qt::CheckState, shown);
         QFETCH(int, readBack);
-        conversion_options = ConversionOptions{stored, stored, stored, stored};
+        m_options = ConversionOptions{stored, stored, stored, stored, ReadOptions{}};
         CConvertDialog *dialog = open_window();
 
-        // Before any event runs: the template texts are replaced, recovery is on for the worker.
+        // Before any event runs: the template texts are replaced.
         QCOMPARE(dialog->windowTitle(), QStringLiteral("GIF to PNG"));
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
@@ -168,13 +167,11 @@ private slots:
         QCOMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("0 files processed."));
         QCOMPARE(text_of(dialog, IDC_DISK_FREE), QString());
         QCOMPARE(text_of(dialog, IDC_MEMORY_FREE), QString());
-        QCOMPARE(recover_damaged.load(), 1);
-        QCOMPARE(skip_plain_text.load(), 0);
         for (int id : {IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK})
             QCOMPARE(check_box(dialog, id)->checkState(), shown);
         dialog->UpdateData(true);
-        QCOMPARE(dialog->m_bInterlace.load(), readBack);
-        QCOMPARE(dialog->m_bSoftwareChunk.load(), readBack);
+        QCOMPARE(dialog->interlace_switch(), readBack);
+        QCOMPARE(dialog->software_chunk_switch(), readBack);
 
         // Buttons are no tab stops and none is a default button; Tab runs through the switches.
         for (int id : {IDC_FILES, IDC_ABOUT, IDC_HELP_PAGE}) {
@@ -226,7 +223,7 @@ private slots:
     }
 
     void dropQueuesFilesInOrderWithTheSwitchesShown() {
-        conversion_options = ConversionOptions{0, 0, 0, 0};
+        m_options = ConversionOptions{0, 0, 0, 0, ReadOptions{}};
         CConvertDialog *dialog = open_window();
         QTRY_COMPARE(worker_idle.load(), 1);
 
@@ -245,7 +242,12 @@ private slots:
         std::vector<std::string> want = {"/tmp/b file.gif", "/tmp/a.gif", long_name.toStdString(), "/tmp/a.gif",
                                          "/tmp/\xff\".gif", "/tmp/c.gif"};
         QTRY_VERIFY(fake.paths() == want);
-        for (const auto &r : fake.snapshot()) QCOMPARE(r.options.interlace, 1);
+        for (const auto &r : fake.snapshot()) {
+            QCOMPARE(r.options.interlace, 1);
+            // The window reads damaged files with recovery and ends the reading at plain text.
+            QCOMPARE(r.options.read.recover_damaged, 1);
+            QCOMPARE(r.options.read.skip_plain_text, 0);
+        }
         QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("6 files processed."));
         QVERIFY(m_lastPos.empty());  // a drop leaves the last picked path alone
     }
@@ -347,7 +349,7 @@ private slots:
                 return false;
             }
         } counter;
-        conversion_options = ConversionOptions{1, 0, 2, 0};
+        m_options = ConversionOptions{1, 0, 2, 0, ReadOptions{}};
         CConvertDialog *dialog = open_window();
         QTRY_COMPARE(worker_idle.load(), 1);  // the worker is quiet from here on
         dialog->installEventFilter(&counter);
@@ -430,7 +432,7 @@ private slots:
         file.close();
         queue_files({QFile::encodeName(source).toStdString()});
 
-        m_dialog = std::make_unique<CConvertDialog>(&m_lastPos);  // the real converter
+        m_dialog = std::make_unique<CConvertDialog>(&m_lastPos, m_options);  // the real converter
         QTRY_COMPARE(text_of(m_dialog.get(), IDC_PROCESSED_COUNT), QStringLiteral("1 files processed."));
         QTRY_COMPARE(text_of(m_dialog.get(), IDC_STATUS), QStringLiteral("Idle."));
         png_reader::PngImage png = png_reader::read_png_file(folder.filePath(QStringLiteral("cut.png")).toStdString());
@@ -450,7 +452,7 @@ private slots:
     void closeRunsTheHandshakeOnce() {
         QFETCH(bool, escape);
         QFETCH(bool, converting);
-        conversion_options = ConversionOptions{0, 0, 0, 0};
+        m_options = ConversionOptions{0, 0, 0, 0, ReadOptions{}};
         CConvertDialog *dialog = open_window();
         QCheckBox *histogram = check_box(dialog, IDC_HISTOGRAM);
         histogram->setFocus();
@@ -458,7 +460,7 @@ private slots:
 
         QTest::keyClick(histogram, Qt::Key_Return);  // Enter does nothing
         QVERIFY(dialog->isVisible());
-        QVERIFY(!dialog->m_bClosed);
+        QVERIFY(!dialog->IsClosed());
 
         std::thread opener;
         // Seen from another thread while the handshake waits for the file in hand: the window is
@@ -473,7 +475,7 @@ private slots:
                 while (stop_requested.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 shown_while_waiting = dialog->isVisible() || dialog->windowHandle()->isVisible();
-                closed_while_waiting = dialog->m_bClosed;
+                closed_while_waiting = dialog->IsClosed();
                 fake.set_gate(true);
             });
         } else {
@@ -486,19 +488,19 @@ private slots:
             dialog->close();
         if (opener.joinable()) opener.join();
 
-        QVERIFY(dialog->m_bClosed);
+        QVERIFY(dialog->IsClosed());
         QVERIFY(!dialog->isVisible());
         if (converting) {
             QVERIFY(!closed_while_waiting);
             QVERIFY(!shown_while_waiting);
         }
         QCOMPARE(stop_requested.load(), 0);
-        QCOMPARE(dialog->m_bHistogram.load(), 1);  // the final switch states, for the profile
+        QCOMPARE(dialog->histogram_switch(), 1);  // the final switch states, for the profile
         QCOMPARE(fake.paths().size(), size_t(converting ? 1 : 0));
         QCOMPARE(queue_count(), converting ? 2 : 0);
 
         dialog->close();  // the application's close after the user's: no second handshake
-        QVERIFY(dialog->m_bClosed);
+        QVERIFY(dialog->IsClosed());
     }
 
     void filesButtonQueuesTheSelection() {

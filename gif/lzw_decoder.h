@@ -1,9 +1,9 @@
-// Internal records of the reader and the LZW decoder (not part of the engine's public face).
+// The records that a GifFile holds for its reader and its LZW decoder. Only gif/ works on them.
 #pragma once
 
 #include <cstdint>
 
-// The decoder; reset for every image by lzw_start. Used by one image at a time on its thread.
+// The decoder; reset for every image by lzw_start.
 struct LzwDecoder {
     int32_t min_code_size;     // the image's minimum code size byte, 0..255
     int32_t clear_code;        // 1 << min_code_size (4096 or more when the size is 12 or more)
@@ -20,12 +20,11 @@ struct LzwDecoder {
     uint16_t pixel_stack[8192];  // pixels waiting to be handed out; the top is the next pixel
     int32_t stack_count;       // entries on pixel_stack, 0..8192
     // Where read_image last wrote each code's string in the image, to copy it from there instead of
-    // walking the table again; length 0 when the code must be walked (see read_image).
+    // walking the table again; length 0 when the code must be walked (see image.cpp).
     uint32_t copy_from[4096];  // pixel offset in the image
     uint16_t copy_length[4096];  // pixels, 0 or 1..4096
     bool fresh;                // the next code request is the image's first
-    bool data_ended;           // the image's terminator has been read by the code reader
-    bool last_sub_block_empty; // the latest read_sub_block met the terminator
+    bool data_ended;           // the image's terminator has been read
     // two carried bytes, then one sub-block payload; the 2 spare bytes let a code be read as 3 bytes
     uint8_t code_buffer[2 + 255 + 2];
     int32_t buffer_bytes;      // valid bytes in code_buffer, 2 + payload length
@@ -37,8 +36,4 @@ struct LzwDecoder {
 struct GifReaderState {
     int32_t image_count;       // images decoded so far in this file
     int64_t pixels_held;       // width x height summed over the file's image blocks, for the budget
-    uint8_t work[256];         // one sub-block payload
 };
-
-extern thread_local LzwDecoder lzw_decoder;
-extern thread_local GifReaderState gif_reader;

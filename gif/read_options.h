@@ -1,0 +1,17 @@
+// The reader's switches, one value per file.
+#pragma once
+
+#include <cstdint>
+
+// Pixels that the images of one file may hold together. An image whose area would take the file past
+// the budget fails like an image whose data yields no first pixel (not counted, no block), and reading
+// goes on. 2^31 pixels refuses one 65535 x 65535 image and admits a 1000-frame 1920x1080 animation.
+constexpr int64_t kDefaultPixelBudget = int64_t(1) << 31;
+
+struct ReadOptions {
+    // 1: damaged block structure ends reading with the image count; broken image data is completed.
+    int32_t recover_damaged = 0;
+    // 1: plain text extensions are skipped; 0: one ends the reading as damage.
+    int32_t skip_plain_text = 0;
+    int64_t pixel_budget = kDefaultPixelBudget;
+};

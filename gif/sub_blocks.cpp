@@ -1,0 +1,25 @@
+// Data sub-blocks: a length byte (1..255) and that many bytes, ended by a zero length. Extensions and
+// image data are both stored this way; the stream reader and the LZW decoder read them through here.
+#include "gif_internal.h"
+
+int32_t read_sub_block(FILE *stream, uint8_t *buffer) {
+    const int length = getc_unlocked(stream);
+    if (length == EOF) return kSubBlockCut;
+    if (length == 0) return kSubBlockTerminator;
+    if (fread_unlocked(buffer, 1, size_t(length), stream) != size_t(length)) return kSubBlockCut;
+    return length;
+}
+
+bool skip_sub_blocks(FILE *stream) {
+    uint8_t scratch[255];
+    int32_t n;
+    while ((n = read_sub_block(stream, scratch)) > 0) {
+    }
+    return n == kSubBlockTerminator;
+}
+
+void append_sub_blocks(GifFile &file, FILE *stream) {
+    uint8_t payload[255];
+    int32_t n;
+    while ((n = read_sub_block(stream, payload)) > 0) append_block_data(file, payload, n);
+}
