@@ -157,7 +157,7 @@ FileOutcome process_source(const char *path, const char *output_base, FILE *sour
         const std::string name = output_name_of_stem(stem, image_number);
         if (name == source_path) source_replaced = true;
         // PNG has no empty image; the image keeps its number so the names of the later ones stay put.
-        if (block->image->width == 0 || block->image->height == 0) continue;
+        if (block->image == nullptr || block->image->width == 0 || block->image->height == 0) continue;
 
         const int percent = static_cast<int>(50 + 40 * (image_number - 1) / images);
         const WriteResult result =

@@ -8,54 +8,80 @@ namespace {
 constexpr int64_t kGrowthStep = 8192;  // a buffer grows by at least this many bytes
 }
 
-void *checked_alloc(size_t size) {
-    void *memory = std::malloc(size == 0 ? 1 : size);
-    if (memory == nullptr) std::exit(1);
-    return memory;
+void *checked_alloc(size_t size) { return std::malloc(size == 0 ? 1 : size); }
+
+void *checked_realloc(void *memory, size_t size) { return std::realloc(memory, size == 0 ? 1 : size); }
+
+bool charge_record_bytes(GifFile &file, int64_t bytes) {
+    GifReaderState &reader = file.reader;
+    if (reader.record_bytes_held + bytes > file.options.pixel_budget) {
+        reader.over_budget = 1;
+        return false;
+    }
+    reader.record_bytes_held += bytes;
+    return true;
 }
 
-void *checked_realloc(void *memory, size_t size) {
-    void *resized = std::realloc(memory, size == 0 ? 1 : size);
-    if (resized == nullptr) std::exit(1);
-    return resized;
+namespace {
+bool out_of_memory(GifFile &file) {
+    file.reader.out_of_memory = 1;
+    return false;
 }
+}  // namespace
 
-void new_block(GifFile &file) {
+bool new_block(GifFile &file) {
+    if (!charge_record_bytes(file, sizeof(GifBlock))) return false;
     auto *block = static_cast<GifBlock *>(checked_alloc(sizeof(GifBlock)));
+    if (block == nullptr) return out_of_memory(file);
     std::memset(block, 0, sizeof(GifBlock));
     file.current_block->next = block;
     file.current_block = block;
+    return true;
 }
 
-void new_image_block(GifFile &file) {
-    new_block(file);
-    GifBlock *block = file.current_block;
-    block->type = kGifImage;
-    block->image = static_cast<GifImageInfo *>(checked_alloc(sizeof(GifImageInfo)));
-    std::memset(block->image, 0, sizeof(GifImageInfo));
+bool new_image_block(GifFile &file) {
+    if (!charge_record_bytes(file, sizeof(GifImageInfo))) return false;
+    auto *image = static_cast<GifImageInfo *>(checked_alloc(sizeof(GifImageInfo)));
+    if (image == nullptr) return out_of_memory(file);
+    if (!new_block(file)) {
+        std::free(image);
+        return false;
+    }
+    std::memset(image, 0, sizeof(GifImageInfo));
+    file.current_block->type = kGifImage;
+    file.current_block->image = image;
+    return true;
 }
 
-void reserve_block_data(GifFile &file, int64_t needed) {
+bool reserve_block_data(GifFile &file, int64_t needed) {
     GifBlock *block = file.current_block;
     if (block->capacity == 0) {
         int64_t amount = needed > kGrowthStep ? needed : kGrowthStep;
         std::free(block->data);  // an empty trimmed buffer may still be held
-        block->data = static_cast<uint8_t *>(checked_alloc(static_cast<size_t>(amount)));
+        block->data = nullptr;
+        auto *data = static_cast<uint8_t *>(checked_alloc(static_cast<size_t>(amount)));
+        if (data == nullptr) return out_of_memory(file);
+        block->data = data;
         block->capacity = amount;
     } else if (block->capacity < needed) {
         int64_t extra = needed - block->capacity;
         if (extra < kGrowthStep) extra = kGrowthStep;
-        block->data = static_cast<uint8_t *>(
-            checked_realloc(block->data, static_cast<size_t>(block->capacity + extra)));
+        auto *data = static_cast<uint8_t *>(checked_realloc(block->data, static_cast<size_t>(block->capacity + extra)));
+        if (data == nullptr) return out_of_memory(file);
+        block->data = data;
         block->capacity += extra;
     }
+    return true;
 }
 
-void append_block_data(GifFile &file, const uint8_t *bytes, int64_t count) {
+bool append_block_data(GifFile &file, const uint8_t *bytes, int64_t count) {
     GifBlock *block = file.current_block;
-    reserve_block_data(file, block->length + count);
+    // Extension bytes are what a file can pile up without pixels; they count against the budget.
+    if (block->type != kGifImage && !charge_record_bytes(file, count)) return false;
+    if (!reserve_block_data(file, block->length + count)) return false;
     if (count > 0) std::memcpy(block->data + block->length, bytes, static_cast<size_t>(count));
     block->length += count;
+    return true;
 }
 
 void trim_block_data(GifFile &file) {
@@ -65,8 +91,10 @@ void trim_block_data(GifFile &file) {
         std::free(block->data);
         block->data = nullptr;
     } else {
-        block->data = static_cast<uint8_t *>(
-            checked_realloc(block->data, static_cast<size_t>(block->length)));
+        // A shrinking realloc that fails leaves the larger buffer, which is kept as it is.
+        auto *data = static_cast<uint8_t *>(checked_realloc(block->data, static_cast<size_t>(block->length)));
+        if (data == nullptr) return;
+        block->data = data;
     }
     block->capacity = block->length;
 }

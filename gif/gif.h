@@ -45,7 +45,9 @@ struct GifBlock {
     uint8_t *data;        // owned payload; null until the first byte is stored
     int64_t capacity;     // bytes allocated behind data
     int64_t length;       // bytes in use, 0 <= length <= capacity
-    GifImageInfo *image;  // owned; image blocks only, null in all others
+    // owned; image blocks with pixels only. Null in all others, and in the block of an image of width
+    // or height 0 (it has no pixels, so PNG cannot hold it: such a block only keeps its place).
+    GifImageInfo *image;
 };
 
 // Logical-screen values of the file.
@@ -73,16 +75,26 @@ struct GifFile {
 };
 
 // ---- the allocation rule and the block operations (blocks.cpp) -----------------------------------
+//
+// Running out of memory fails the one file being read, never the process: the helpers return null
+// or false, the block operations also set file.reader.out_of_memory, and read_gif then ends with -1.
+// The caller releases the list as for any other file.
 
-// size bytes of uninitialised memory; when none can be had the process ends with exit status 1.
+// size bytes of uninitialised memory, or null when none can be had.
 void *checked_alloc(size_t size);
-// the same for resizing; keeps the contents.
+// the same for resizing; keeps the contents. Null when it fails (memory is then left as it was).
 void *checked_realloc(void *memory, size_t size);
 
-void new_block(GifFile &file);         // zero-filled block linked behind current_block
-void new_image_block(GifFile &file);   // new_block() with type kGifImage and a zero record
-void reserve_block_data(GifFile &file, int64_t needed);  // capacity of current_block >= needed
-void append_block_data(GifFile &file, const uint8_t *bytes, int64_t count);  // behind current_block's data
+// The operations below that can fail return false when memory ran out (out_of_memory set) or, for
+// the first three, when the block would take the file's held records past the budget (over_budget
+// set); the list is then as it was.
+bool new_block(GifFile &file);         // zero-filled block linked behind current_block
+bool new_image_block(GifFile &file);   // new_block() with type kGifImage and a zero record
+bool reserve_block_data(GifFile &file, int64_t needed);  // capacity of current_block >= needed
+bool append_block_data(GifFile &file, const uint8_t *bytes, int64_t count);  // behind current_block's data
+// Counts bytes of records or extension data against the file's budget. false (over_budget set) when
+// they do not fit.
+bool charge_record_bytes(GifFile &file, int64_t bytes);
 void trim_block_data(GifFile &file);   // current_block's buffer to exactly its length
 uint8_t *block_data_at(GifBlock *block, int64_t offset);  // no bounds check
 void release_blocks(GifFile &file) noexcept;  // frees the whole list; leaves current_block as is
@@ -94,8 +106,9 @@ void unlink_current_block(GifFile &file, GifBlock *before);
 // ---- the stream reader (reader.cpp) --------------------------------------------------------------
 
 // Parses one GIF from stream (positioned at its first byte) with file.options: fills file.screen and
-// appends blocks behind file.current_block. Result: images decoded (0 or more), or -1 (not a GIF, or
-// damage with recovery off).
+// appends blocks behind file.current_block. Result: images decoded (0 or more), or -1 (not a GIF,
+// damage with recovery off, or out of memory: file.reader.out_of_memory). An empty image block counts
+// as an image. Damage includes the budget running out for the file's records (reader.over_budget).
 int32_t read_gif(GifFile &file, FILE *stream);
 
 // ---- interlace row mapping (image.cpp) -----------------------------------------------------------

@@ -15,8 +15,9 @@ int32_t read_sub_block(FILE *stream, uint8_t *buffer);
 // Reads sub-blocks up to and including the terminator (or the end of the stream). true when the
 // terminator was met.
 bool skip_sub_blocks(FILE *stream);
-// Appends the payload of every remaining sub-block to file's current block.
-void append_sub_blocks(GifFile &file, FILE *stream);
+// Appends the payload of every remaining sub-block to file's current block. false when memory or the
+// budget ran out (the rest is left unread).
+bool append_sub_blocks(GifFile &file, FILE *stream);
 
 // ---- the stream reader (reader.cpp) --------------------------------------------------------------
 

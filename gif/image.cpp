@@ -171,12 +171,15 @@ bool decode_pixels(LzwDecoder &d, FILE *stream, uint8_t *pixels, int64_t area, i
     return complete;
 }
 
-// Discards pixel indices until the decoder reports the end of the data.
-void drain(LzwDecoder &d, FILE *stream) {
-    for (;;) {
-        d.stack_count = 0;  // stacked entries are indices (never negative): dropped
-        if (lzw_next_code_index(d, stream) < 0) return;
-    }
+// Passes over the rest of the image's data, up to and including its terminator (or the end of the
+// stream). Expanding the remaining codes and dropping their pixels would read exactly the same
+// bytes: the codes end only at the terminator, at an end code (which skips to the terminator) or at
+// the end of the stream. A minimum code size of 12 or more reads no code at all, and neither does
+// this; nor does an image whose terminator was already read.
+void skip_rest(LzwDecoder &d, FILE *stream) {
+    if (d.clear_code >= kLzwTableSize || d.data_ended) return;
+    skip_sub_blocks(stream);
+    d.data_ended = true;
 }
 
 // Adds the pixels to histogram. Four partial counts, because runs of one colour would otherwise make
@@ -223,17 +226,32 @@ int read_image(GifFile &file, FILE *stream, int32_t left, int32_t top, int32_t w
     LzwDecoder &d = file.decoder;
     GifReaderState &reader = file.reader;
     const int64_t area = int64_t(width) * int64_t(height);
+    auto refuse = [&] {
+        if (reader.refused_image == 0) reader.refused_image = reader.images_seen;
+        return 1;
+    };
     // A decompression bomb declares a huge area in a few bytes; refuse it before reserving memory.
     if (reader.pixels_held + area > file.options.pixel_budget) {
         skip_sub_blocks(stream);
-        return 1;
+        return refuse();
     }
-    reader.pixels_held += area;
 
     lzw_start(d, min_code_size);
     GifBlock *const before = file.current_block;
-    new_image_block(file);
-    reserve_block_data(file, area);
+    if (area == 0) {
+        // No pixels, so no record: the block only keeps the image's place (and its number). Its data
+        // is passed over as a decoded image's rest is.
+        if (!new_block(file)) return refuse();
+        file.current_block->type = kGifImage;
+        skip_rest(d, stream);
+        return 0;
+    }
+    if (!new_image_block(file)) return refuse();
+    if (!reserve_block_data(file, area)) {
+        unlink_current_block(file, before);
+        return 1;
+    }
+    reader.pixels_held += area;
     GifBlock *block = file.current_block;
     GifImageInfo *info = block->image;
     info->left = left;
@@ -255,7 +273,7 @@ int read_image(GifFile &file, FILE *stream, int32_t left, int32_t top, int32_t w
     count_pixels(pixels, pos, info->histogram);
     if (!broken) {
         block->length = area;
-        drain(d, stream);
+        skip_rest(d, stream);
     } else {
         const int32_t row = int32_t(pos / width);
         const int32_t column = int32_t(pos % width);
@@ -269,7 +287,7 @@ int read_image(GifFile &file, FILE *stream, int32_t left, int32_t top, int32_t w
         }
         complete_image(pixels, width, height, interlaced, row, column);
         block->length = area;
-        if (v >= 0) drain(d, stream);
+        if (v >= 0) skip_rest(d, stream);
     }
     trim_block_data(file);
     return 0;

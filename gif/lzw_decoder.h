@@ -36,4 +36,12 @@ struct LzwDecoder {
 struct GifReaderState {
     int32_t image_count;       // images decoded so far in this file
     int64_t pixels_held;       // width x height summed over the file's image blocks, for the budget
+    // Bytes of blocks, image records and extension data the file holds. They count against the
+    // pixel budget apart from the pixels, so blocks without pixels (empty images, extensions) cannot
+    // take memory without bound.
+    int64_t record_bytes_held;
+    int32_t images_seen;       // image descriptors met so far, kept or not
+    int32_t refused_image;     // number (1 = the first) of the first image refused by the budget, or 0
+    int32_t over_budget;       // 1 when the records reached the budget, which ended the reading
+    int32_t out_of_memory;     // 1 when memory ran out; read_gif has then returned -1
 };

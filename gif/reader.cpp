@@ -35,6 +35,12 @@ int32_t read_u16le(const uint8_t *bytes) { return int32_t(bytes[0]) | int32_t(by
 
 bool read_exact(FILE *stream, uint8_t *buffer, size_t count) { return fread(buffer, 1, count, stream) == count; }
 
+// A block that memory or the budget did not let be completed: removed, and the reading ends.
+int abandon_block(GifFile &file, GifBlock *before) {
+    unlink_current_block(file, before);
+    return 1;
+}
+
 // The first sub-block normally holds packed fields, delay (2 bytes) and the transparent index. A
 // shorter one supplies only what it holds: missing bytes count as 0 and the transparency flag needs
 // the index byte. A stored block is padded with zeros to 4 bytes, so readers may take the first 3.
@@ -54,12 +60,11 @@ int read_graphic_control(GifFile &file, FILE *stream) {
         skip_sub_blocks(stream);
         return 0;
     }
-    new_block(file);
-    if (n >= 4)
-        append_block_data(file, work, n);
-    else
-        append_block_data(file, fields, 4);
-    append_sub_blocks(file, stream);
+    GifBlock *const before = file.current_block;
+    if (!new_block(file)) return 1;
+    if (!(n >= 4 ? append_block_data(file, work, n) : append_block_data(file, fields, 4)) ||
+        !append_sub_blocks(file, stream))
+        return abandon_block(file, before);
     file.current_block->type = kGifGraphicControl;
     trim_block_data(file);
     return 0;
@@ -68,7 +73,8 @@ int read_graphic_control(GifFile &file, FILE *stream) {
 // CR LF and a lone CR become LF; a CR at the very end is dropped. The CR flag carries across
 // sub-blocks so that a CR LF split between two still gives one LF.
 int read_comment(GifFile &file, FILE *stream) {
-    new_block(file);
+    GifBlock *const before = file.current_block;
+    if (!new_block(file)) return 1;
     uint8_t work[255];
     bool after_cr = false;
     uint8_t text[2 * 255];
@@ -86,7 +92,7 @@ int read_comment(GifFile &file, FILE *stream) {
             else
                 text[length++] = comment_char_table[c];
         }
-        append_block_data(file, text, length);
+        if (!append_block_data(file, text, length)) return abandon_block(file, before);
     }
     file.current_block->type = kGifComment;
     trim_block_data(file);
@@ -94,14 +100,19 @@ int read_comment(GifFile &file, FILE *stream) {
 }
 
 int read_application(GifFile &file, FILE *stream) {
-    new_block(file);
-    append_sub_blocks(file, stream);
+    GifBlock *const before = file.current_block;
+    if (!new_block(file)) return 1;
+    if (!append_sub_blocks(file, stream)) return abandon_block(file, before);
     file.current_block->type = kGifApplication;
     trim_block_data(file);
     return 0;
 }
 
-int32_t damage(const GifFile &file) { return file.options.recover_damaged ? file.reader.image_count : -1; }
+// Running out of memory fails the file whatever the switches say: what was read may be incomplete.
+int32_t damage(const GifFile &file) {
+    if (file.reader.out_of_memory) return -1;
+    return file.options.recover_damaged ? file.reader.image_count : -1;
+}
 
 }  // namespace
 
@@ -145,8 +156,7 @@ int read_extension(GifFile &file, FILE *stream, int label) {
 int32_t read_gif(GifFile &file, FILE *stream) {
     GifReaderState &reader = file.reader;
     GifScreen &screen = file.screen;
-    reader.image_count = 0;
-    reader.pixels_held = 0;
+    reader = GifReaderState{};
     file.pending_transparent = -1;
 
     uint8_t header[6];
@@ -187,9 +197,12 @@ int32_t read_gif(GifFile &file, FILE *stream) {
             if (read_colour_map(stream, colour_count, local_map) != 0) return damage(file);
             colour_map = local_map;
         }
+        ++reader.images_seen;
         if (read_image(file, stream, read_u16le(image), read_u16le(image + 2), read_u16le(image + 4),
                        read_u16le(image + 6), colour_count, colour_map, interlaced) == 0)
             ++reader.image_count;
+        if (reader.out_of_memory) return -1;
+        if (reader.over_budget) return damage(file);  // the records have spent the budget
         file.pending_transparent = -1;
     }
 }

@@ -18,8 +18,10 @@ bool skip_sub_blocks(FILE *stream) {
     return n == kSubBlockTerminator;
 }
 
-void append_sub_blocks(GifFile &file, FILE *stream) {
+bool append_sub_blocks(GifFile &file, FILE *stream) {
     uint8_t payload[255];
     int32_t n;
-    while ((n = read_sub_block(stream, payload)) > 0) append_block_data(file, payload, n);
+    while ((n = read_sub_block(stream, payload)) > 0)
+        if (!append_block_data(file, payload, n)) return false;
+    return true;
 }

@@ -6,6 +6,7 @@
 
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -46,14 +47,18 @@ void for_each_run(const uint8_t *text, int64_t length, Emit emit) {
 }
 
 // One zlib stream of the comment text (NUL bytes dropped) at zlib's default settings, into a new
-// checked_alloc buffer; *compressed is its length, or -1 when the stream did not fit. Only zlib runs
-// here, so no longjmp can pass over the stream's state.
+// checked_alloc buffer; *compressed is its length, or -1 when the stream did not fit. Null when memory
+// ran out. Only zlib runs here, so no longjmp can pass over the stream's state.
 uint8_t *deflate_text(const uint8_t *text, int64_t length, int64_t kept, int64_t *compressed) {
     z_stream stream;
     std::memset(&stream, 0, sizeof stream);
-    if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK) std::exit(1);  // the allocation rule
+    if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK) return nullptr;
     const uLong bound = deflateBound(&stream, static_cast<uLong>(kept));
     auto *out = static_cast<uint8_t *>(checked_alloc(bound));
+    if (out == nullptr) {
+        deflateEnd(&stream);
+        return nullptr;
+    }
     stream.next_out = out;
     stream.avail_out = bound > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uInt>(bound);  // 32-bit field
     for_each_run(text, length, [&stream](const uint8_t *run, int64_t run_length) {
@@ -126,6 +131,10 @@ void write_comment_chunk(png_structp png, const GifBlock *block, ChunkScratch &s
     }
     int64_t compressed = 0;
     scratch.data = deflate_text(text, length, kept, &compressed);
+    if (scratch.data == nullptr) {
+        errno = ENOMEM;
+        png_error(png, "Out of memory");
+    }
     if (compressed < 0 || compressed > kChunkLimit - static_cast<int64_t>(sizeof kCommentHeader))
         png_error(png, "zTXt data exceeds the PNG chunk length limit");
     const size_t chunk_length = sizeof kCommentHeader + static_cast<size_t>(compressed);

@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -194,7 +195,11 @@ int write_png_image(const GifScreen &screen, GifBlock *group_start, GifBlock *im
 
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (info == nullptr) std::exit(1);  // the allocation rule
+    if (info == nullptr) {  // out of memory: this image fails, nothing is written
+        png_destroy_write_struct(&png, nullptr);
+        errno = ENOMEM;
+        return 1;
+    }
 
     ImagePlan plan;
     plan_image(image, screen, &plan);

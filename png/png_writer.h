@@ -14,6 +14,7 @@
 // images of one file may be written on several threads at once. Changes the image's record and pixel
 // data in place. 0 written completely and flushed; 1 the PNG library reported an error or the stream
 // failed (output holds a partial PNG), or the image has width or height 0 or fewer than width x height
-// pixel bytes (PNG cannot hold it; nothing is written).
+// pixel bytes (PNG cannot hold it; nothing is written). Running out of memory is a failure like any
+// other, with errno ENOMEM; everything the call took is released.
 int write_png_image(const GifScreen &screen, GifBlock *group_start, GifBlock *image_block,
                     const ConversionOptions &options, FILE *output, int last);

@@ -37,6 +37,11 @@ void check_list(const GifFile &file, int32_t result) {
         }
         ++images;
         const GifImageInfo *info = b->image;
+        if (info == nullptr) {  // an empty image keeps only its place
+            check(b->length == 0, "an image block without a record holds data");
+            continue;
+        }
+        check(info->width > 0 && info->height > 0, "an empty image has a record");
         const int64_t area = int64_t(info->width) * info->height;
         check(b->length == area, "an image block does not hold its area");
         uint64_t counted = 0;
