@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# Builds the GIF reader's libFuzzer target in build-fuzz/ and runs it for SECONDS (default 60),
+# Builds a libFuzzer target in build-fuzz/ and runs it for SECONDS (default 60): read_gif (the
+# default), the GIF reader and image decoder, or convert, the whole conversion with every PNG read
+# back and checked (tests/fuzz/fuzz_convert.cpp). Each target keeps a corpus of its own. Runs are
 # seeded from the GIF corpus when there is one (VANTOREL_CORPUS, else ../shared/corpus beside the
 # source tree), otherwise from small GIF files made with the tests' own GIF writer. Exits non-zero when the fuzzer finds a crash, a leak, a
 # timeout or an out-of-memory input; the input is then in build-fuzz/artifacts/.
-#   scripts/fuzz.sh [SECONDS]
+#   scripts/fuzz.sh [read_gif|convert] [SECONDS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+name=read_gif
+case "${1:-}" in read_gif | convert) name=$1; shift ;; esac
 seconds=${1:-60}
 build="$root/build-fuzz"
 corpus_dir=${VANTOREL_CORPUS:-$root/../shared/corpus}
-mkdir -p "$build/corpus" "$build/seeds" "$build/artifacts"
+runs="$build/corpus"
+[ "$name" = read_gif ] || runs="$build/corpus-$name"
+mkdir -p "$runs" "$build/seeds" "$build/artifacts"
 
 if [ ! -d "$corpus_dir" ]; then
   echo "fuzz: no GIF corpus at $corpus_dir; seeding from the tests' own GIF files"
@@ -23,15 +29,24 @@ if [ ! -d "$corpus_dir" ]; then
   fi
 fi
 
-target="$build/fuzz_read_gif"
-sources=("$root"/gif/*.cpp "$root/tests/support/reference_decoder.cpp" "$root/tests/fuzz/fuzz_read_gif.cpp")
+target="$build/fuzz_$name"
+sources=("$root"/gif/*.cpp "$root/tests/support/reference_decoder.cpp" "$root/tests/fuzz/fuzz_$name.cpp")
+headers=("$root"/gif/*.h "$root"/tests/support/reference_decoder.h)
+includes=(-I"$root/gif" -I"$root/tests/support")
+libraries=()
+if [ "$name" = convert ]; then
+  sources+=("$root"/png/*.cpp "$root"/convert/*.cpp "$root/tests/support/png_reader.cpp")
+  headers+=("$root"/png/*.h "$root"/convert/*.h "$root/tests/support/png_reader.h")
+  includes+=(-I"$root/png" -I"$root/convert" $(pkg-config --cflags gio-2.0 libpng zlib))
+  libraries+=($(pkg-config --libs gio-2.0 libpng zlib))
+fi
 stale=0
 [ -x "$target" ] || stale=1
-for s in "${sources[@]}" "$root"/gif/*.h "$root"/tests/support/reference_decoder.h; do [ "$s" -nt "$target" ] && stale=1; done
+for s in "${sources[@]}" "${headers[@]}"; do [ "$s" -nt "$target" ] && stale=1; done
 if [ $stale -eq 1 ]; then
   echo "fuzz: building $target"
   clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I"$root/gif" -I"$root/tests/support" "${sources[@]}" -o "$target"
+    "${includes[@]}" "${sources[@]}" "${libraries[@]}" -o "$target"
 fi
 
 # Seeds: each corpus file behind a switch byte (recovery on, then off), and the first image's data
@@ -73,4 +88,4 @@ fi
 echo "fuzz: running for ${seconds}s"
 cd "$build"
 "$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=20 -print_final_stats=1 \
-  -artifact_prefix="$build/artifacts/" "$build/corpus" "$build/seeds"
+  -artifact_prefix="$build/artifacts/$name-" "$runs" "$build/seeds"

@@ -1,0 +1,170 @@
+// libFuzzer target for the whole conversion (built and run by scripts/fuzz.sh convert): the input
+// becomes a GIF file in a scratch folder, the driver converts it there, and every PNG it wrote is
+// read back with libpng and held against the GIF image it came from.
+//
+// Input: one switch byte, then the GIF file.
+//   bit 0  recover_damaged   bit 1  skip_plain_text   bit 2  interlace
+//   bit 3  histogram_chunk   bit 4  software_chunk
+// The oracle:
+//   - every written PNG holds, pixel for pixel, the colour of the GIF index through the image's
+//     colour map, fully transparent exactly where the index is the image's transparent one (pixels
+//     filled in after broken data whose index no decoded pixel uses are stored as 0);
+//   - a file reported converted has a PNG for every image that has pixels;
+//   - no temporary file is left in the folder.
+#include <dirent.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "convert.h"
+#include "gif.h"
+#include "png_reader.h"
+#include "reference_decoder.h"
+#include "status.h"
+
+namespace {
+
+constexpr int64_t kFuzzPixelBudget = int64_t(1) << 22;
+
+void check(bool ok, const char *what, const std::string &detail = "") {
+    if (!ok) {
+        std::fprintf(stderr, "fuzz_convert: %s %s\n", what, detail.c_str());
+        std::abort();
+    }
+}
+
+void ignore_error(const char *, const char *) {}
+
+const std::string &scratch_folder() {
+    static const std::string folder = [] {
+        char name[] = "/tmp/vantorel-fuzz-XXXXXX";
+        check(mkdtemp(name) != nullptr, "no scratch folder");
+        return std::string(name);
+    }();
+    return folder;
+}
+
+std::vector<std::string> folder_entries(const std::string &folder) {
+    std::vector<std::string> names;
+    DIR *dir = opendir(folder.c_str());
+    check(dir != nullptr, "scratch folder cannot be listed");
+    while (dirent *entry = readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.push_back(entry->d_name);
+    }
+    closedir(dir);
+    return names;
+}
+
+// The 8-bit value of a gray sample at depth bits.
+uint8_t gray_level(uint32_t value, int depth) { return uint8_t(value * 255 / ((1u << depth) - 1)); }
+
+// The PNG at path against the image of block (decoded from the same bytes by a separate reading).
+void check_png(const std::string &path, const GifBlock *block) {
+    const GifImageInfo *info = block->image;
+    const png_reader::PngImage png = png_reader::read_png_file(path);
+    check(png.ok, "a written PNG cannot be read:", path + " " + png.error);
+    check(png.width == uint32_t(info->width) && png.height == uint32_t(info->height), "PNG size differs", path);
+    const bool used_transparent = info->transparent >= 0 && info->histogram[info->transparent] > 0;
+    for (int32_t y = 0; y < info->height; ++y) {
+        const int32_t stored = info->interlaced ? stored_row_of(info->height, y) : y;
+        const uint8_t *row = block->data + int64_t(stored) * info->width;
+        for (int32_t x = 0; x < info->width; ++x) {
+            const uint8_t index = row[x];
+            const uint8_t *want = info->colour_map[index];
+            const bool want_clear = used_transparent && index == info->transparent;
+            const uint8_t value = png.pixel(uint32_t(x), uint32_t(y));
+            if (info->histogram[index] == 0) {
+                // Only pixels filled in after broken data go uncounted; the writer gives an index that
+                // no counted pixel uses the stored value 0.
+                check(value == 0, "a filled-in pixel of an unused index is not written as 0", path);
+                continue;
+            }
+            uint8_t got[3];
+            bool clear = false;
+            if (png.colour_type == PNG_COLOR_TYPE_PALETTE) {
+                check(value < png.palette.size(), "pixel beyond the palette", path);
+                std::memcpy(got, png.palette[value].data(), 3);
+                clear = png.has_trns && value < png.trns_alpha.size() && png.trns_alpha[value] == 0;
+                check(!png.has_trns || value >= png.trns_alpha.size() || png.trns_alpha[value] == 0 ||
+                          png.trns_alpha[value] == 255,
+                      "partial alpha", path);
+            } else {
+                check(png.colour_type == PNG_COLOR_TYPE_GRAY, "unexpected colour type", path);
+                got[0] = got[1] = got[2] = gray_level(value, png.bit_depth);
+                clear = png.has_trns && png.trns_gray == value;
+            }
+            check(std::memcmp(got, want, 3) == 0, "pixel colour differs",
+                  path + " at " + std::to_string(x) + "," + std::to_string(y) + " index " + std::to_string(index) +
+                      " want " + std::to_string(want[0]) + "/" + std::to_string(want[1]) + "/" + std::to_string(want[2]) +
+                      " got " + std::to_string(got[0]) + "/" + std::to_string(got[1]) + "/" + std::to_string(got[2]) +
+                      " type " + std::to_string(png.colour_type) + " depth " + std::to_string(png.bit_depth));
+            check(clear == want_clear, "pixel transparency differs", path);
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    if (size < 1) return 0;
+    static const bool quiet = [] {
+        install_status_sink(nullptr);
+        install_error_sink(ignore_error);
+        return true;
+    }();
+    (void)quiet;
+    ConversionOptions options;
+    options.read.recover_damaged = data[0] & 1;
+    options.read.skip_plain_text = (data[0] >> 1) & 1;
+    options.read.pixel_budget = kFuzzPixelBudget;
+    options.interlace = (data[0] >> 2) & 1;
+    options.histogram_chunk = (data[0] >> 3) & 1;
+    options.software_chunk = (data[0] >> 4) & 1;
+    options.delete_source = 0;
+    ++data;
+    --size;
+
+    const std::string &folder = scratch_folder();
+    const std::string source = folder + "/in.gif";
+    FILE *out = std::fopen(source.c_str(), "wb");
+    check(out != nullptr && std::fwrite(data, 1, size, out) == size && std::fclose(out) == 0, "source not written");
+
+    const FileOutcome outcome = convert_file_outcome(source.c_str(), options);
+
+    // The same bytes read again: the images the outputs must hold.
+    GifFile file(options.read);
+    FILE *stream = open_bytes(data, size);
+    const int32_t decoded = read_gif(file, stream);
+    std::fclose(stream);
+    if (decoded <= 0) check(outcome != FileOutcome::converted, "a file without images reported converted");
+
+    int64_t number = 0;
+    std::vector<std::string> expected;
+    for (GifBlock *block = file.block_head.next; decoded > 0 && block != nullptr; block = block->next) {
+        if (block->type != kGifImage) continue;
+        const std::string name = output_name(source, ++number);
+        if (block->image == nullptr) continue;
+        expected.push_back(name.substr(folder.size() + 1));
+        if (access(name.c_str(), F_OK) == 0)
+            check_png(name, block);
+        else
+            check(outcome != FileOutcome::converted, "a converted file lacks an image's PNG:", name);
+    }
+
+    for (const std::string &entry : folder_entries(folder)) {
+        check(entry.rfind(".vantorel-", 0) != 0, "a temporary file was left:", entry);
+        if (entry == "in.gif") continue;
+        bool known = false;
+        for (const std::string &name : expected) known = known || name == entry;
+        check(known, "an output that no image explains:", entry);
+        unlink((folder + "/" + entry).c_str());
+    }
+    unlink(source.c_str());
+    return 0;
+}
