@@ -14,7 +14,8 @@ void *checked_realloc(void *memory, size_t size) { return std::realloc(memory, s
 
 bool charge_record_bytes(GifFile &file, int64_t bytes) {
     GifReaderState &reader = file.reader;
-    if (reader.record_bytes_held + bytes > file.options.pixel_budget) {
+    const int64_t budget = file.options.pixel_budget > kMinimumRecordBudget ? file.options.pixel_budget : kMinimumRecordBudget;
+    if (reader.record_bytes_held + bytes > budget) {
         reader.over_budget = 1;
         return false;
     }

@@ -8,6 +8,11 @@
 // goes on. 2^31 pixels refuses one 65535 x 65535 image and admits a 1000-frame 1920x1080 animation.
 constexpr int64_t kDefaultPixelBudget = int64_t(1) << 31;
 
+// What a file may hold besides pixels (blocks, image records, extension bytes) is bounded by the
+// pixel budget too, counted in bytes apart from the pixels, but never below this: a small budget
+// still admits the records of ordinary files.
+constexpr int64_t kMinimumRecordBudget = int64_t(64) << 20;
+
 struct ReadOptions {
     // 1: damaged block structure ends reading with the image count; broken image data is completed.
     int32_t recover_damaged = 0;

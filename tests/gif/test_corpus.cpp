@@ -43,6 +43,10 @@ void expect_consistent_list(GifFile &file, int32_t result) {
             EXPECT_GE(b->length, 3);
         }
         if (b->type != kGifImage) continue;
+        if (b->image == nullptr) {  // an empty image: its place only
+            EXPECT_EQ(b->length, 0);
+            continue;
+        }
         const int64_t area = int64_t(b->image->width) * b->image->height;
         EXPECT_EQ(b->length, area);
         uint64_t counted = 0;
@@ -130,6 +134,10 @@ const uint8_t *display_row(GifBlock *b, int32_t d) {
 }
 
 void expect_same_frame(GifBlock *b, const Frame &f) {
+    if (b->image == nullptr) {  // an empty image keeps no record
+        EXPECT_TRUE(f.width == 0 || f.height == 0);
+        return;
+    }
     ASSERT_EQ(b->image->width, f.width);
     ASSERT_EQ(b->image->height, f.height);
     EXPECT_EQ(b->image->interlaced, f.interlaced ? 1 : 0);

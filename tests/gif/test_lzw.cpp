@@ -293,6 +293,10 @@ TEST_F(Lzw, ReadImage) {
         ASSERT_NE(run.block, nullptr);
         EXPECT_EQ(block_bytes(run.block), c.want_stored);
         EXPECT_EQ(run.block->capacity, run.block->length);
+        if (c.width == 0 || c.height == 0) {
+            EXPECT_EQ(run.block->image, nullptr);  // no pixels, no record
+            continue;
+        }
         EXPECT_EQ(histogram_in(run.block), histogram_of(c.want_decoded));
         EXPECT_EQ(run.block->image->interlaced, c.interlaced);
     }

@@ -298,3 +298,48 @@ TEST_F(Reader, ApplicationExtension) {
 }
 
 }  // namespace
+
+namespace {
+
+// Blocks that carry no pixels cost little and are bounded: an empty image keeps its place (and its
+// number) but no image record, its data and the data after a complete image's pixels are passed
+// over by sub-blocks, and the records of a file count against the budget.
+TEST_F(Reader, BlocksWithoutPixels) {
+    // A 1x1 image whose data goes on after its pixel (more codes, no end code), then an empty image
+    // with data of its own, then a plain image: every image is where the file puts it.
+    std::vector<uint16_t> codes = {4, 1};
+    for (int i = 0; i < 3000; ++i) codes.push_back(uint16_t(i % 4 == 0 ? 4 : 2));
+    const Bytes gif = base()
+                          .descriptor(0, 0, 1, 1)
+                          .image_codes(2, codes)
+                          .graphic_control(1)
+                          .descriptor(0, 0, 0, 7)
+                          .image_codes(2, {4, 1, 1, 5})
+                          .image(2, 2, kPixels)
+                          .trailer()
+                          .bytes();
+    long consumed = 0;
+    ASSERT_EQ(read_bytes(file, gif, &consumed), 3);
+    EXPECT_EQ(consumed, long(gif.size()));
+    const auto images = image_blocks(file);
+    ASSERT_EQ(images.size(), 3u);
+    EXPECT_EQ(block_bytes(images[0]), Bytes{1});
+    EXPECT_EQ(images[1]->image, nullptr);
+    EXPECT_EQ(images[1]->length, 0);
+    EXPECT_EQ(block_bytes(images[2]), kPixels);
+    EXPECT_EQ(images[2]->image->transparent, -1);  // the empty image took the transparency along
+    EXPECT_EQ(file.reader.refused_image, 0);
+    EXPECT_EQ(file.reader.record_bytes_held,
+              int64_t(3 * sizeof(GifBlock) + 2 * sizeof(GifImageInfo)));  // a bare transparency keeps no block
+}
+
+TEST_F(Reader, TheBudgetNamesTheImageItRefused) {
+    file.options.pixel_budget = 50;
+    const Bytes gif = base().image(2, 2, kPixels).image(10, 10, Bytes(100, 1)).image(2, 2, kPixels).trailer().bytes();
+    ASSERT_EQ(read_bytes(file, gif), 2);
+    EXPECT_EQ(file.reader.images_seen, 3);
+    EXPECT_EQ(file.reader.refused_image, 2);
+    EXPECT_EQ(file.reader.over_budget, 0);
+}
+
+}  // namespace
