@@ -1,0 +1,256 @@
+// Batches that must keep every file a user owns and report honestly, run through the built tool:
+// outputs that would meet another source's, a failed allocation, a FIFO, the trash refusing, a
+// budget that refuses an image, an empty image, the output's permissions, and a kill mid-write.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fixtures.h"
+#include "gif_writer.h"
+#include "png_reader.h"
+
+namespace {
+
+using namespace gif_writer;
+using Bytes = std::vector<uint8_t>;
+
+struct Run {
+    int status = -1;  // exit status, or -1 when the tool did not exit normally
+    int signal = 0;   // the signal that ended it
+    std::string out;
+    std::string err;
+};
+
+struct Launch {
+    std::string cwd;
+    std::vector<std::string> arguments;
+    std::vector<std::pair<std::string, std::string>> environment;  // set in the child
+    rlim_t address_space = 0;                                      // RLIMIT_AS for the child; 0: none
+};
+
+// Starts the tool with its standard output and error in files of the scratch root.
+pid_t start(const Launch &launch, const std::string &out, const std::string &err) {
+    std::vector<char *> argv = {const_cast<char *>(VANTOREL_CLI)};
+    for (const std::string &argument : launch.arguments) argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    // The child: only calls that are safe after fork until exec.
+    const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int in_fd = open("/dev/null", O_RDONLY);
+    if (out_fd < 0 || err_fd < 0 || in_fd < 0 || dup2(in_fd, 0) < 0 || dup2(out_fd, 1) < 0 || dup2(err_fd, 2) < 0)
+        _exit(127);
+    if (!launch.cwd.empty() && chdir(launch.cwd.c_str()) != 0) _exit(127);
+    for (const auto &[name, value] : launch.environment) setenv(name.c_str(), value.c_str(), 1);
+    if (launch.address_space != 0) {
+        const rlimit limit{launch.address_space, launch.address_space};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
+    }
+    execv(VANTOREL_CLI, argv.data());
+    _exit(127);
+}
+
+Run finish(pid_t pid, const std::string &out, const std::string &err) {
+    Run run;
+    int wait_status = 0;
+    waitpid(pid, &wait_status, 0);
+    if (WIFEXITED(wait_status)) run.status = WEXITSTATUS(wait_status);
+    if (WIFSIGNALED(wait_status)) run.signal = WTERMSIG(wait_status);
+    const Bytes out_bytes = read_file(out), err_bytes = read_file(err);
+    run.out.assign(out_bytes.begin(), out_bytes.end());
+    run.err.assign(err_bytes.begin(), err_bytes.end());
+    return run;
+}
+
+Run run_tool(const Launch &launch) {
+    const std::string out = scratch_root() + "/batch-stdout", err = scratch_root() + "/batch-stderr";
+    return finish(start(launch, out, err), out, err);
+}
+
+bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+
+bool is_gif(const std::string &path) {
+    const Bytes bytes = read_file(path);
+    return bytes.size() >= 6 && std::string(bytes.begin(), bytes.begin() + 3) == "GIF";
+}
+
+bool is_png(const std::string &path) { return png_reader::read_png_file(path).ok; }
+
+mode_t mode_of(const std::string &path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+bool temporary_left(const std::string &folder) {
+    for (const std::string &name : folder_names(folder))
+        if (name.rfind(".vantorel-", 0) == 0) return true;
+    return false;
+}
+
+// 2x2, 10x10 and 2x2 images.
+Bytes gif_with_a_large_middle_image() { return gif_of_sizes({{2, 2}, {10, 10}, {2, 2}}); }
+
+// A loop count, a graphic control with a delay, an empty image, then a real one.
+Bytes gif_with_an_empty_image() {
+    return GifWriter()
+        .header()
+        .screen(2, 2, {{0, 0, 0}, {255, 255, 255}})
+        .netscape_loop(3)
+        .graphic_control(-1, 10)
+        .descriptor(0, 0, 0, 0)
+        .image_codes(1, {2, 3})
+        .image(2, 2, {0, 1, 1, 0})
+        .trailer()
+        .bytes();
+}
+
+// The sources, switches, outputs, sources kept and exit status of each batch. Each case runs in a
+// fresh folder; names are relative to it.
+TEST(BatchCases, KeepEverySourceAndReportHonestly) {
+    struct Case {
+        const char *name;
+        std::vector<std::pair<std::string, Bytes>> files;
+        std::function<void(const std::string &)> prepare;  // more set-up in the folder, or null
+        std::vector<std::string> arguments;
+        int status;
+        std::vector<std::string> made;    // valid PNG files afterwards
+        std::vector<std::string> gifs;    // files that must still be the GIFs they were
+        std::vector<std::string> absent;  // names that must not exist
+        std::vector<std::string> errors;  // parts of standard error, "NAME: reason"
+        bool done;                        // "Done." appears in the output
+        std::function<void(const std::string &)> check;  // more checks, or null
+    };
+    const Bytes one = gif_of_images(1), two = gif_of_images(2);
+    const std::vector<Case> cases = {
+        {"an output never replaces another source (-j1)", {{"a.p01", one}, {"a.gif", two}}, nullptr,
+         {"-j1", "a.p01", "a.gif"}, 1, {"a.png"}, {"a.p01", "a.gif"}, {},
+         {"a.png: written from a.p01 in this run", "a.p01: refusing to replace a GIF file"}, true, nullptr},
+        {"... and the same at -j4", {{"a.p01", one}, {"a.gif", two}}, nullptr, {"-j4", "a.p01", "a.gif"}, 1, {"a.png"},
+         {"a.p01", "a.gif"}, {}, {"a.png: written from a.p01 in this run", "a.p01: refusing to replace a GIF file"}, true,
+         nullptr},
+        {"two sources of one output, with -d", {{"a.gif", one}, {"a.GIF", one}}, nullptr, {"-d", "-j2", "a.gif", "a.GIF"},
+         1, {"a.png"}, {"a.GIF"}, {"a.gif"}, {"a.png: written from a.gif in this run"}, true, nullptr},
+        {"x.gif and x_gif, with -d", {{"x.gif", one}, {"x_gif", one}}, nullptr, {"-d", "-j2", "x.gif", "x_gif"}, 1,
+         {"x.png"}, {"x_gif"}, {"x.gif"}, {"x.png: written from x.gif in this run"}, true, nullptr},
+        {"a GIF under an output name of its own is still replaced", {{"self.png", one}}, nullptr, {"self.png"}, 0,
+         {"self.png"}, {}, {}, {}, true, nullptr},
+        {"a FIFO is refused at once", {{"top.gif", one}},
+         [](const std::string &dir) { ASSERT_EQ(mkfifo((dir + "/fifo.gif").c_str(), 0644), 0); },
+         {"fifo.gif", "top.gif"}, 1, {"top.png"}, {"top.gif"}, {"fifo.png"}, {"fifo.gif: is not a regular file"}, true,
+         nullptr},
+        {"an image refused by the budget", {{"b.gif", gif_with_a_large_middle_image()}}, nullptr,
+         {"-d", "--max-pixels", "50", "b.gif"}, 1, {"b.png", "b.p01"}, {"b.gif"}, {"b.p02"},
+         {"b.gif: image 2 exceeds the pixel budget"}, false, nullptr},
+        {"an empty image keeps its source", {{"e.gif", gif_with_an_empty_image()}}, nullptr, {"-d", "e.gif"}, 1,
+         {"e.p01"}, {"e.gif"}, {"e.png"}, {"e.gif: not moved to the trash: image 1 has no pixels"}, true, nullptr},
+        {"a read-only output is not replaced", {{"ro.gif", one}, {"ro.png", {'u', 's', 'e', 'r'}}},
+         [](const std::string &dir) { chmod((dir + "/ro.png").c_str(), 0444); }, {"-d", "ro.gif"}, 1, {}, {"ro.gif"}, {},
+         {"ro.png: Permission denied"}, false,
+         [](const std::string &dir) { EXPECT_EQ(read_file(dir + "/ro.png"), (Bytes{'u', 's', 'e', 'r'})); }},
+        {"a replaced output keeps its permissions", {{"m.gif", one}, {"m.png", {'o', 'l', 'd'}}},
+         [](const std::string &dir) { chmod((dir + "/m.png").c_str(), 0600); }, {"m.gif"}, 0, {"m.png"}, {"m.gif"}, {},
+         {}, true, [](const std::string &dir) { EXPECT_EQ(mode_of(dir + "/m.png"), 0600u); }},
+    };
+    const std::string root = fresh_folder();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = root + "/" + std::to_string(&c - cases.data());
+        ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+        for (const auto &[name, bytes] : c.files) write_file(dir + "/" + name, bytes);
+        if (c.prepare) c.prepare(dir);
+        const Run run = run_tool({dir, c.arguments, {}, 0});
+        EXPECT_EQ(run.status, c.status) << run.out << run.err;
+        for (const std::string &name : c.made) EXPECT_TRUE(is_png(dir + "/" + name)) << name;
+        for (const std::string &name : c.gifs) EXPECT_TRUE(is_gif(dir + "/" + name)) << name;
+        for (const std::string &name : c.absent) EXPECT_FALSE(exists(dir + "/" + name)) << name;
+        for (const std::string &part : c.errors) EXPECT_TRUE(contains(run.err, part)) << part << " in " << run.err;
+        if (c.errors.empty()) {
+            EXPECT_EQ(run.err, "");
+        }
+        EXPECT_EQ(contains(run.out, "Done."), c.done) << run.out;
+        EXPECT_FALSE(temporary_left(dir));
+        if (c.check) c.check(dir);
+    }
+}
+
+// Under a memory limit, a file whose image cannot be had fails alone: the files after it are still
+// converted, and the tool ends normally with status 1.
+TEST(BatchCases, AFailedAllocationFailsOneFile) {
+    const std::string dir = fresh_folder();
+    write_file(dir + "/first.gif", gif_of_images(1));
+    // 65535 x 32767 pixels fit the default budget but not the limit below.
+    write_file(dir + "/huge.gif", GifWriter().header().screen(1, 1, {{0, 0, 0}, {1, 1, 1}}).image(65535, 32767, {1}).trailer().bytes());
+    write_file(dir + "/last.gif", gif_of_images(1));
+    const Run run = run_tool({dir, {"-j1", "first.gif", "huge.gif", "last.gif"}, {}, rlim_t(512) << 20});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_EQ(run.err, "vantorel-cli: huge.gif: out of memory\n");
+    EXPECT_EQ(run.out, "Opening first.gif\nWriting first.png\nDone.\nOpening huge.gif\nOpening last.gif\nWriting last.png\nDone.\n");
+    EXPECT_TRUE(is_png(dir + "/first.png"));
+    EXPECT_TRUE(is_png(dir + "/last.png"));
+    EXPECT_TRUE(is_gif(dir + "/huge.gif"));
+}
+
+// A trash that cannot be made (XDG_DATA_HOME names a file) keeps the source, says why and fails.
+TEST(BatchCases, TheTrashRefusingIsAFailure) {
+    const std::string dir = fresh_folder();
+    write_file(dir + "/x.gif", gif_of_images(1));
+    write_file(dir + "/not-a-folder", {'x'});
+    const Run run = run_tool({dir, {"-d", "x.gif"}, {{"XDG_DATA_HOME", dir + "/not-a-folder"}}, 0});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_TRUE(contains(run.err, "vantorel-cli: x.gif: cannot be moved to the trash: ")) << run.err;
+    EXPECT_TRUE(is_gif(dir + "/x.gif"));
+    EXPECT_TRUE(is_png(dir + "/x.png"));
+}
+
+// Ended by a signal while it writes, the tool leaves no temporary file behind.
+TEST(BatchCases, AKillMidWriteLeavesNoTemporary) {
+    GifWriter writer;
+    writer.header().screen(256, 256, {});
+    for (int k = 0; k < 200; ++k) {
+        Bytes pixels(256 * 256);
+        uint32_t state = uint32_t(k) * 7919u + 1u;
+        for (uint8_t &pixel : pixels) {
+            state = state * 1103515245u + 12345u;
+            pixel = uint8_t(state >> 24);
+        }
+        GifWriter::Image image;
+        image.width = image.height = 256;
+        image.local_map.assign(256, Rgb{0, 0, 0});
+        for (int i = 0; i < 256; ++i) image.local_map[size_t(i)] = Rgb{uint8_t(i), uint8_t(255 - i), uint8_t(i / 2)};
+        image.pixels = pixels;
+        writer.image(image);
+    }
+    const Bytes slow = writer.trailer().bytes();
+    for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal_number);
+        const std::string dir = fresh_folder() + "-" + std::to_string(signal_number);
+        ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+        write_file(dir + "/slow.gif", slow);
+        const std::string out = dir + ".out", err = dir + ".err";
+        const pid_t pid = start({dir, {"slow.gif"}, {}, 0}, out, err);
+        bool writing = false;
+        for (int wait = 0; wait < 2000 && !writing; ++wait) {  // up to 20 s for the first temporary
+            writing = temporary_left(dir);
+            if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(writing);
+        kill(pid, signal_number);
+        const Run run = finish(pid, out, err);
+        EXPECT_EQ(run.signal, signal_number);
+        EXPECT_FALSE(temporary_left(dir));
+        EXPECT_TRUE(is_gif(dir + "/slow.gif"));
+    }
+}
+
+}  // namespace
