@@ -12,6 +12,15 @@ echo "== sanitizer build: engine and batch tests"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j2 || status=1
 
+# The threads that write the images of one file, under ThreadSanitizer (only that test is built).
+echo "== ThreadSanitizer build: the images of a file on several threads"
+if [ ! -f build-tsan/build.ninja ]; then
+  cmake -S . -B build-tsan -G Ninja -DVANTOREL_SANITIZE_THREAD=ON -DVANTOREL_ENGINE_ONLY=ON \
+    -DCMAKE_BUILD_TYPE=Debug >/dev/null || exit 1
+fi
+cmake --build build-tsan --target test_parallel_images -- --quiet || exit 1
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 build-tsan/test_parallel_images --gtest_brief=1 || status=1
+
 if [ -x scripts/fuzz.sh ]; then
   echo "== fuzz smoke run (20 s)"
   scripts/fuzz.sh 20 >/tmp/vantorel-fuzz-smoke.log 2>&1 || { tail -n 40 /tmp/vantorel-fuzz-smoke.log; status=1; }

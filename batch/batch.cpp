@@ -83,7 +83,7 @@ void batch_status_sink(int percent, const char *text) {
     if (window != nullptr) window->set_progress_position(percent);
 }
 
-unsigned conversion_worker(StatusWindow *window, ConvertFunction convert) {
+unsigned conversion_worker(StatusWindow *window, ConvertFunction convert, ImageExecutor *executor) {
     status_window.store(window);
     window->set_progress_range(0, 100);
 
@@ -94,7 +94,7 @@ unsigned conversion_worker(StatusWindow *window, ConvertFunction convert) {
             std::optional<std::string> path = take_next_path();
             if (!path) break;
             request_status_repaint();
-            convert(path->c_str(), options);
+            convert(path->c_str(), options, executor);
             files_processed.fetch_add(1);
             request_status_repaint();
             report_status(0, "Idle.");
@@ -115,7 +115,7 @@ unsigned conversion_worker(StatusWindow *window, ConvertFunction convert) {
 }
 
 ConversionWorker::ConversionWorker(StatusWindow *window, ConvertFunction convert)
-    : thread_(conversion_worker, window, convert) {}
+    : pool_(processor_count() - 1), thread_(conversion_worker, window, convert, &pool_) {}
 
 ConversionWorker::~ConversionWorker() { stop(); }
 

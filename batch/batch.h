@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "conversion_options.h"
+#include "image_executor.h"
+#include "task_pool.h"
 
 // What the worker needs of the main window. Implementations post to the UI thread and return at once.
 class StatusWindow {
@@ -57,8 +59,9 @@ void request_status_repaint();
 void batch_status_sink(int percent, const char *text);
 
 // ---- the worker ----------------------------------------------------------------------------------
-// The per-file work: convert_file in the program, a stub in tests.
-using ConvertFunction = int (*)(const char *path, const ConversionOptions &options);
+// The per-file work: convert_file in the program, a stub in tests. executor: threads that may write
+// the file's images besides the worker (null: none).
+using ConvertFunction = int (*)(const char *path, const ConversionOptions &options, ImageExecutor *executor);
 
 // The switches of one batch, taken from window once at its start: its four check boxes, and the
 // reader's rule for the window (damaged files give what was read before the damage, plain text ends
@@ -66,11 +69,14 @@ using ConvertFunction = int (*)(const char *path, const ConversionOptions &optio
 ConversionOptions batch_switches(const StatusWindow &window);
 
 // The worker's thread function; window becomes status_window. Converts each path with the switches
-// of its batch. Returns 0 once a stop was requested and acknowledged.
-unsigned conversion_worker(StatusWindow *window, ConvertFunction convert);
+// of its batch, one file at a time, the file's images written with the help of executor (null: on
+// the worker thread alone). Returns 0 once a stop was requested and acknowledged.
+unsigned conversion_worker(StatusWindow *window, ConvertFunction convert, ImageExecutor *executor = nullptr);
 
 // Owns the thread that runs conversion_worker: started by the constructor, stopped and joined by
 // stop() or the destructor. One at a time per process (the queue and the shared words are shared).
+// It converts one file at a time; the images of that file are written on every processor (the
+// worker thread and a pool of one thread fewer than there are processors).
 class ConversionWorker {
 public:
     ConversionWorker(StatusWindow *window, ConvertFunction convert);
@@ -84,5 +90,6 @@ public:
     void stop();
 
 private:
+    TaskPool pool_;  // made before the thread that uses it, and gone after it
     std::thread thread_;
 };

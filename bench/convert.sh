@@ -9,7 +9,9 @@
 #   cli -jN     vantorel-cli at its default jobs (one per processor)
 #   cli bare    vantorel-cli -j1 --no-histogram --no-software (the bytes of the optional chunks)
 #   magick      ImageMagick 6's convert, one process per file, one PNG per frame
-# and prints a Markdown table of times, output bytes and ratios.
+# and prints a Markdown table of times, output bytes and ratios. A second table gives the speed-up of
+# vantorel-cli at 2 jobs (and at one per processor when there are more) on the animation category
+# and on its largest animation alone, whose images are written on several threads.
 #
 #   bench/convert.sh            WORK=/tmp/vantorel-bench-convert BUILD=<repo>/build-bench-convert
 # The corpus is made once under $WORK/corpus; delete that folder to make it anew.
@@ -142,6 +144,30 @@ for category in "${categories[@]}"; do
     echo "bench: $category $tool ${times[*]} s, $bytes bytes" >&2
   done
 done
+
+# The animations at several jobs: the category, then its largest file alone.
+largest=$(ls -S "$work/corpus/animation/"*.gif | head -n 1)
+job_counts=(1 2); [ "$jobs" -gt 2 ] && job_counts+=("$jobs")
+parallel="$work/parallel.txt"
+: >"$parallel"
+for subject in category largest; do
+  for j in "${job_counts[@]}"; do
+    times=()
+    for ((r = 0; r < runs; r++)); do
+      copy="$work/run/parallel"
+      rm -rf "$copy"; mkdir -p "$copy"
+      if [ "$subject" = category ]; then cp "$work/corpus/animation/"*.gif "$copy/"; else cp "$largest" "$copy/"; fi
+      sync
+      start=$(seconds_now)
+      "$cli" -q -j"$j" "$copy/"*.gif >/dev/null 2>"$work/run/parallel.err" || echo "bench: cli -j$j failed on $subject" >&2
+      end=$(seconds_now)
+      times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')")
+    done
+    median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n 2p)
+    echo "$subject $j $median" >>"$parallel"
+    echo "bench: animation $subject -j$j ${times[*]} s" >&2
+  done
+done
 rm -rf "$work/run"
 
 awk -v jobs="$jobs" '
@@ -164,3 +190,19 @@ awk -v jobs="$jobs" '
     }
     row("**all**", F, O, TF, T1, TN, TM, BF, B1, BB, BM)
   }' "$results"
+
+echo
+awk -v largest="$(basename "$largest")" -v size="$(stat -c %s "$largest")" '
+  { t[$1, $2] = $3; if (!($2 in seen)) { seen[$2] = 1; js[++n] = $2 } }
+  END {
+    head = "| animation | cli -j1 s |"; rule = "|---|---:|"
+    for (k = 2; k <= n; k++) { head = head sprintf(" cli -j%d s | speed-up j%d |", js[k], js[k]); rule = rule "---:|---:|" }
+    print head; print rule
+    for (s = 1; s <= 2; s++) {
+      subject = s == 1 ? "category" : "largest"
+      name = s == 1 ? "category (all files)" : sprintf("largest: %s, %.1f MB", largest, size / 1e6)
+      line = sprintf("| %s | %.2f |", name, t[subject, 1])
+      for (k = 2; k <= n; k++) line = line sprintf(" %.2f | %.2f |", t[subject, js[k]], t[subject, 1] / t[subject, js[k]])
+      print line
+    }
+  }' "$parallel"

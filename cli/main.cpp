@@ -2,9 +2,10 @@
 //
 // The names come from the command line and then from a list (--files-from); a folder stands for the
 // GIF files of its tree (-r). Each name, or each file of a folder, becomes one job. The main thread
-// makes the jobs, worker threads convert them (the engine's state is per thread, so each thread
-// converts whole files of its own), and each job's record (its status lines, its failure lines, its
-// outcome) is printed when every job before it has been printed: the output is the same at any -j.
+// makes the jobs, the threads of one pool (-j of them) convert them: each job is converted by one
+// thread, which makes all of its reports, and the pool's other threads help write the images of a
+// file when they have no file of their own. Each job's record (its status lines, its failure lines,
+// its outcome) is printed when every job before it has been printed: the output is the same at any -j.
 // Only a window of jobs is held at once, so a list of a million names costs no more than a few.
 #include <getopt.h>
 #include <sys/stat.h>
@@ -26,6 +27,7 @@
 #include "convert.h"
 #include "gif_tree.h"
 #include "status.h"
+#include "task_pool.h"
 
 namespace {
 
@@ -45,7 +47,7 @@ struct Settings {
     std::vector<std::string> names;  // from the command line
 };
 
-unsigned default_jobs() { return std::max(1u, std::thread::hardware_concurrency()); }
+unsigned default_jobs() { return processor_count(); }
 
 void print_usage() {
     std::printf(
@@ -64,7 +66,7 @@ void print_usage() {
         "                         image is dropped (default: what can be read is kept)\n"
         "      --max-pixels N     pixels that the images of one file may hold together,\n"
         "                         at least 1 (default: %lld)\n"
-        "  -j, --jobs N           files converted at once, 1 to %lld\n"
+        "  -j, --jobs N           threads that convert files and their images, 1 to %lld\n"
         "                         (default: one per processor, %u here)\n"
         "  -r, --recursive        convert the GIF files of named folders and all their\n"
         "                         sub-folders\n"
@@ -235,13 +237,15 @@ void collect_error(const char *name, const char *reason) {
         std::fprintf(stderr, "%s: %s: %s\n", kProgram, name, reason);
 }
 
-// The one call into the driver, with the run's switches.
-FileOutcome run_driver(const Settings &settings, const std::string &source, const std::string &output_base) {
+// The one call into the driver, with the run's switches; executor writes images beside this thread.
+FileOutcome run_driver(const Settings &settings, const std::string &source, const std::string &output_base,
+                       ImageExecutor *executor) {
     ConversionOptions options = settings.options;
     options.read.recover_damaged = settings.strict ? 0 : 1;
     options.read.skip_plain_text = 0;
     options.read.pixel_budget = settings.max_pixels;
-    return convert_file_outcome(source.c_str(), options, output_base.empty() ? nullptr : output_base.c_str());
+    return convert_file_outcome(source.c_str(), options, output_base.empty() ? nullptr : output_base.c_str(),
+                                executor);
 }
 
 // Creates folder and the folders above it that are missing. 0, or the errno value of the failure.
@@ -257,7 +261,7 @@ int make_folders(const std::string &folder) {
     return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
 }
 
-void convert_job(const Settings &settings, Job &job) {
+void convert_job(const Settings &settings, Job &job, ImageExecutor *executor) {
     FileRecord &record = job.record;
     current_record = &record;
     if (!job.output_base.empty()) {
@@ -273,7 +277,7 @@ void convert_job(const Settings &settings, Job &job) {
             made_folder = folder;
         }
     }
-    const FileOutcome outcome = run_driver(settings, job.source, job.output_base);
+    const FileOutcome outcome = run_driver(settings, job.source, job.output_base, executor);
     const int error = errno;
     switch (outcome) {
     case FileOutcome::converted:
@@ -298,13 +302,13 @@ void convert_job(const Settings &settings, Job &job) {
 
 // ---- jobs in order -------------------------------------------------------------------------------
 
-// Jobs in the order of the names. Workers take waiting jobs from the front; a finished record is
-// printed once every record before it has been, and its job is then let go.
+// Jobs in the order of the names. Each waiting job queues one file task in the pool, which converts
+// the first waiting job; a finished record is printed once every record before it has been, and its
+// job is then let go.
 class JobLine {
 public:
-    JobLine(const Settings &settings, unsigned workers) : m_settings(settings) {
-        m_window = std::max<size_t>(64, size_t(workers) * 16);
-        for (unsigned k = 0; k < workers; ++k) m_workers.emplace_back([this] { work(); });
+    JobLine(const Settings &settings, unsigned threads) : m_settings(settings), m_pool(threads) {
+        m_window = std::max<size_t>(64, size_t(threads) * 16);
     }
 
     // Blocks while the window is full.
@@ -312,36 +316,33 @@ public:
         std::unique_lock<std::mutex> hold(m_lock);
         m_changed.wait(hold, [this] { return m_jobs.size() < m_window; });
         m_jobs.push_back(std::move(job));
-        if (m_jobs.back().state == Job::State::done) print_finished();
+        const bool waiting = m_jobs.back().state == Job::State::waiting;
+        if (!waiting) print_finished();
         m_changed.notify_all();
+        hold.unlock();
+        if (waiting) m_pool.run_file([this] { convert_next(); });
     }
 
-    // Waits for every job, prints the rest and ends the workers. True when any job failed.
+    // Waits for every job and prints the rest. True when any job failed.
     bool finish() {
-        {
-            std::lock_guard<std::mutex> hold(m_lock);
-            m_closing = true;
-        }
-        m_changed.notify_all();
-        for (std::thread &worker : m_workers) worker.join();
+        std::unique_lock<std::mutex> hold(m_lock);
+        m_changed.wait(hold, [this] { return m_jobs.empty(); });
         return m_any_failed;
     }
 
 private:
-    void work() {
+    // One file task: converts the first waiting job.
+    void convert_next() {
         std::unique_lock<std::mutex> hold(m_lock);
-        for (;;) {
-            Job *job = nullptr;
-            m_changed.wait(hold, [&] { return (job = next_waiting()) != nullptr || m_closing; });
-            if (job == nullptr) return;
-            job->state = Job::State::converting;
-            hold.unlock();
-            convert_job(m_settings, *job);  // the deque keeps the job in place while others are added
-            hold.lock();
-            job->state = Job::State::done;
-            print_finished();
-            m_changed.notify_all();
-        }
+        Job *job = next_waiting();
+        if (job == nullptr) return;
+        job->state = Job::State::converting;
+        hold.unlock();
+        convert_job(m_settings, *job, &m_pool);  // the deque keeps the job in place while others are added
+        hold.lock();
+        job->state = Job::State::done;
+        print_finished();
+        m_changed.notify_all();
     }
 
     Job *next_waiting() {
@@ -372,9 +373,8 @@ private:
     std::deque<Job> m_jobs;  // jobs not yet printed, in order
     size_t m_next = 0;       // index in m_jobs from which waiting jobs are looked for
     size_t m_window = 0;     // most jobs held at once
-    bool m_closing = false;
     bool m_any_failed = false;
-    std::vector<std::thread> m_workers;
+    TaskPool m_pool;  // last: its threads are joined before anything they use goes
 };
 
 // ---- the names -----------------------------------------------------------------------------------

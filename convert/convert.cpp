@@ -3,10 +3,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <system_error>
+#include <vector>
 
 #include "gif.h"
 #include "png_writer.h"
@@ -63,51 +69,204 @@ mode_t process_umask() {
 // What fopen(name, "wb") gives a new file. Read once per source file, not kept between files.
 mode_t new_file_mode() { return 0666 & ~process_umask(); }
 
-// Writes one PNG to a temporary file beside name and renames it over name once it is complete, so
-// that a failed write leaves neither a truncated PNG nor a damaged earlier file of that name.
+// One image of the file and where its PNG goes, fixed before any image is written.
+struct ImageOutput {
+    std::string name;         // the output's final name
+    GifBlock *group_start;    // the first block that belongs to this output
+    GifBlock *image_block;
+    int last;                 // 1 for the last counted image
+    int percent;              // of its "Writing" report
+};
+
+// What became of one image's temporary file.
+struct WrittenImage {
+    WriteResult result = WriteResult::image_failed;
+    int error = 0;          // errno for the output's failure line; 0: no line (the PNG library spoke)
+    std::string temporary;  // the complete PNG when result is written
+};
+
+// Writes the PNG of image into a new temporary file beside its name; created is called once that
+// file exists, before the image is written. Safe on any thread: it reports nothing itself (the
+// caller reports, in image order) and changes only the image's own record and pixels.
 // mode: the permissions of a new file (new_file_mode).
-WriteResult write_output(const std::string &name, const GifFile &file, GifBlock *group_start,
-                         GifBlock *image_block, const ConversionOptions &options, mode_t mode, int last,
-                         int percent) {
+WrittenImage write_temporary(const ImageOutput &image, const GifScreen &screen, const ConversionOptions &options,
+                             mode_t mode, const std::function<void()> &created) {
+    WrittenImage written;
     // Named apart from the output, so that a long output name cannot push it past the name length limit.
-    std::string temporary = name.substr(0, name.rfind('/') + 1) + ".vantorel-XXXXXX";
-    const int fd = mkstemp(temporary.data());
+    written.temporary = image.name.substr(0, image.name.rfind('/') + 1) + ".vantorel-XXXXXX";
+    const int fd = mkstemp(written.temporary.data());
     if (fd < 0) {
-        print_error(name, errno);
-        return WriteResult::create_failed;
+        written.result = WriteResult::create_failed;
+        written.error = errno;
+        return written;
     }
     FILE *output = nullptr;
     if (fchmod(fd, mode) != 0 || (output = fdopen(fd, "wb")) == nullptr) {
-        const int error = errno;
+        written.result = WriteResult::create_failed;
+        written.error = errno;
         close(fd);
-        unlink(temporary.c_str());
-        print_error(name, error);
-        return WriteResult::create_failed;
+        unlink(written.temporary.c_str());
+        return written;
     }
 
-    const std::string text = "Writing " + name;
-    report_status(percent, text.c_str());
-    bool failed = write_png_image(file.screen, group_start, image_block, options, output, last) != 0;
+    if (created) created();
+    bool failed = write_png_image(screen, image.group_start, image.image_block, options, output, image.last) != 0;
     // A full disk often shows only when the buffer is flushed at the close.
     if (std::ferror(output) != 0 && !failed) {
-        print_error(name, EIO);
+        written.error = EIO;
         failed = true;
     }
     if (std::fclose(output) != 0 && !failed) {
-        print_error(name, errno);
+        written.error = errno;
         failed = true;
     }
     if (failed) {
-        unlink(temporary.c_str());
-        return WriteResult::image_failed;
+        unlink(written.temporary.c_str());
+        written.result = WriteResult::image_failed;
+        return written;
     }
-    if (std::rename(temporary.c_str(), name.c_str()) != 0) {
-        const int error = errno;
-        unlink(temporary.c_str());
-        print_error(name, error);
-        return WriteResult::create_failed;
+    written.result = WriteResult::written;
+    return written;
+}
+
+// Renames a complete temporary file over name. The temporary is gone afterwards either way.
+// 0, or the errno value of the failure.
+int commit_output(const std::string &temporary, const std::string &name) {
+    if (std::rename(temporary.c_str(), name.c_str()) == 0) return 0;
+    const int error = errno;
+    unlink(temporary.c_str());
+    return error;
+}
+
+enum class Stage { waiting, taken, created, finished };
+
+// The images of one file and the threads that write them. Each image is taken by one thread, which
+// writes it to its temporary file; the converting thread commits the temporaries in image order.
+// Shared with the helper tasks, which may start after the file is finished: they then find it
+// stopped and touch nothing else.
+struct FileImages {
+    const GifScreen *screen = nullptr;
+    ConversionOptions options;
+    mode_t mode = 0;
+    std::vector<ImageOutput> outputs;
+    std::vector<WrittenImage> written;  // by image, set when its stage becomes finished
+    std::vector<Stage> stages;          // by image
+    std::mutex lock;                    // guards the stages, written, next, writing and stopped
+    std::condition_variable changed;    // an image's temporary was created or an image finished
+    size_t next = 0;                    // the first image not taken
+    unsigned writing = 0;               // images being written now
+    bool stopped = false;               // no image is taken any more
+};
+
+// Under images.lock (held by hold, released while writing): takes the next image and writes it.
+// created(k) runs on this thread once image k's temporary exists. False when no image is left.
+bool write_next_image(FileImages &images, std::unique_lock<std::mutex> &hold,
+                      const std::function<void(size_t)> &created) {
+    if (images.stopped || images.next >= images.outputs.size()) return false;
+    const size_t k = images.next++;
+    images.stages[k] = Stage::taken;
+    ++images.writing;
+    hold.unlock();
+    WrittenImage written =
+        write_temporary(images.outputs[k], *images.screen, images.options, images.mode, [&images, &created, k] {
+            {
+                std::lock_guard<std::mutex> hold_created(images.lock);
+                images.stages[k] = Stage::created;
+            }
+            images.changed.notify_all();
+            if (created) created(k);
+        });
+    hold.lock();
+    images.written[k] = std::move(written);
+    images.stages[k] = Stage::finished;
+    --images.writing;
+    images.changed.notify_all();
+    return true;
+}
+
+// A helper's share: images until none is left.
+void help_write_images(const std::shared_ptr<FileImages> &images) {
+    std::unique_lock<std::mutex> hold(images->lock);
+    while (write_next_image(*images, hold, nullptr)) {
     }
-    return WriteResult::written;
+}
+
+// Writes the outputs of images, with helpers from executor (null: on this thread alone), and
+// reports each one on this thread in image order. Outputs appear in image order, complete only;
+// the first output that cannot be created ends the file and no later one appears. True when every
+// output could be created; any_image_failed and any_image_written tell about the images.
+bool write_outputs(const std::shared_ptr<FileImages> &images, ImageExecutor *executor, bool *any_image_failed,
+                   bool *any_image_written) {
+    FileImages &work = *images;
+    const size_t count = work.outputs.size();
+    work.written.resize(count);
+    work.stages.assign(count, Stage::waiting);
+    if (executor != nullptr && count > 1) {
+        const size_t helpers = std::min<size_t>(executor->helpers(), count - 1);
+        for (size_t k = 0; k < helpers; ++k) executor->run([images] { help_write_images(images); });
+    }
+
+    bool created_all = true;
+    size_t turn = 0;
+    bool turn_reported = false;
+    auto report_writing = [&work](size_t k) {
+        const std::string text = "Writing " + work.outputs[k].name;
+        report_status(work.outputs[k].percent, text.c_str());
+    };
+    // An image written by this thread at its turn is reported once its temporary exists, as when
+    // the images are written one at a time.
+    const std::function<void(size_t)> created_here = [&](size_t k) {
+        if (k != turn) return;
+        report_writing(k);
+        turn_reported = true;
+    };
+    for (; turn < count; ++turn) {
+        turn_reported = false;
+        std::unique_lock<std::mutex> hold(work.lock);
+        // This thread never waits for an image that nobody has taken: it takes one itself.
+        while (work.stages[turn] != Stage::created && work.stages[turn] != Stage::finished) {
+            if (!write_next_image(work, hold, created_here)) work.changed.wait(hold);
+        }
+        if (work.stages[turn] == Stage::finished && work.written[turn].result == WriteResult::create_failed) {
+            const int error = work.written[turn].error;
+            hold.unlock();
+            print_error(work.outputs[turn].name, error);
+            created_all = false;
+            break;
+        }
+        if (!turn_reported) {
+            hold.unlock();
+            report_writing(turn);
+            turn_reported = true;
+            hold.lock();
+        }
+        while (work.stages[turn] != Stage::finished) {
+            if (!write_next_image(work, hold, created_here)) work.changed.wait(hold);
+        }
+        const WrittenImage written = work.written[turn];
+        hold.unlock();
+        if (written.result == WriteResult::image_failed) {
+            if (written.error != 0) print_error(work.outputs[turn].name, written.error);
+            *any_image_failed = true;
+            continue;
+        }
+        if (const int error = commit_output(written.temporary, work.outputs[turn].name)) {
+            print_error(work.outputs[turn].name, error);
+            created_all = false;
+            break;
+        }
+        *any_image_written = true;
+    }
+
+    // Nothing more is taken; the images being written are waited for and their temporaries removed.
+    std::unique_lock<std::mutex> hold(work.lock);
+    work.stopped = true;
+    work.changed.wait(hold, [&work] { return work.writing == 0; });
+    for (size_t k = turn + 1; k < count; ++k) {
+        if (work.stages[k] == Stage::finished && work.written[k].result == WriteResult::written)
+            unlink(work.written[k].temporary.c_str());
+    }
+    return created_all;
 }
 
 // True when path leads to the file described by file.
@@ -117,7 +276,7 @@ bool still_names(const char *path, const struct stat &file) {
 }
 
 FileOutcome process_source(const char *path, const char *output_base, FILE *source,
-                           const ConversionOptions &options) {
+                           const ConversionOptions &options, ImageExecutor *executor) {
     if (source == nullptr) return FileOutcome::not_readable;
     // The file read, to tell later whether the path still names it (see the deletion below).
     struct stat source_file;
@@ -140,9 +299,10 @@ FileOutcome process_source(const char *path, const char *output_base, FILE *sour
     const std::string source_path = path;
     const std::string base = output_base;
     const std::string stem = base.substr(0, suffix_position(base));
-    const mode_t mode = new_file_mode();
-    bool any_image_failed = false;
-    bool any_image_written = false;
+    auto images_to_write = std::make_shared<FileImages>();
+    images_to_write->screen = &file.screen;
+    images_to_write->options = options;
+    images_to_write->mode = new_file_mode();
     bool source_replaced = false;
     int64_t image_number = 0;
     GifBlock *group_start = nullptr;
@@ -154,18 +314,18 @@ FileOutcome process_source(const char *path, const char *output_base, FILE *sour
         ++image_number;
         GifBlock *start = group_start;
         group_start = nullptr;
-        const std::string name = output_name_of_stem(stem, image_number);
+        std::string name = output_name_of_stem(stem, image_number);
         if (name == source_path) source_replaced = true;
         // PNG has no empty image; the image keeps its number so the names of the later ones stay put.
         if (block->image == nullptr || block->image->width == 0 || block->image->height == 0) continue;
 
         const int percent = static_cast<int>(50 + 40 * (image_number - 1) / images);
-        const WriteResult result =
-            write_output(name, file, start, block, options, mode, block == last_image ? 1 : 0, percent);
-        if (result == WriteResult::create_failed) return FileOutcome::output_failed;
-        if (result == WriteResult::image_failed) any_image_failed = true;
-        if (result == WriteResult::written) any_image_written = true;
+        images_to_write->outputs.push_back({std::move(name), start, block, block == last_image ? 1 : 0, percent});
     }
+    bool any_image_failed = false;
+    bool any_image_written = false;
+    if (!write_outputs(images_to_write, executor, &any_image_failed, &any_image_written))
+        return FileOutcome::output_failed;
     release_blocks(file);
     if (any_image_failed) return FileOutcome::output_failed;
 
@@ -184,7 +344,8 @@ FileOutcome process_source(const char *path, const char *output_base, FILE *sour
 
 }  // namespace
 
-FileOutcome convert_file_outcome(const char *path, const ConversionOptions &options, const char *output_base) {
+FileOutcome convert_file_outcome(const char *path, const ConversionOptions &options, const char *output_base,
+                                 ImageExecutor *executor) {
     std::string text = "Opening " + std::string(path);
     report_status(0, text.c_str());
     FILE *source = std::fopen(path, "rb");
@@ -196,17 +357,17 @@ FileOutcome convert_file_outcome(const char *path, const ConversionOptions &opti
         return FileOutcome::open_failed;
     }
     const FileOutcome outcome =
-        process_source(path, output_base != nullptr ? output_base : path, source, options);
+        process_source(path, output_base != nullptr ? output_base : path, source, options, executor);
     if (outcome == FileOutcome::converted) report_status(100, "Done.");
     return outcome;
 }
 
-int convert_file(const char *path, const ConversionOptions &options) {
-    return convert_file_outcome(path, options) == FileOutcome::open_failed ? 1 : 0;
+int convert_file(const char *path, const ConversionOptions &options, ImageExecutor *executor) {
+    return convert_file_outcome(path, options, nullptr, executor) == FileOutcome::open_failed ? 1 : 0;
 }
 
-int process_file(const char *path, FILE *source, const ConversionOptions &options) {
-    return process_source(path, path, source, options) == FileOutcome::converted ? 0 : 1;
+int process_file(const char *path, FILE *source, const ConversionOptions &options, ImageExecutor *executor) {
+    return process_source(path, path, source, options, executor) == FileOutcome::converted ? 0 : 1;
 }
 
 std::string first_output_name(const std::string &path) { return output_name(path, 1); }

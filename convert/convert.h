@@ -7,6 +7,11 @@
 //
 // Outputs never appear half-written: each PNG goes to a temporary file in the output folder and is
 // renamed over its name only when complete, so a failure leaves any earlier file of that name alone.
+//
+// With an executor, the images of a file are written on several threads at once, each into its own
+// temporary file; the calling thread makes every report and renames the temporaries in image order,
+// so the reports, the outputs and the order in which they appear are those of one thread, and when
+// an output cannot be created no later output of the file appears.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +19,7 @@
 #include <string>
 
 #include "conversion_options.h"
+#include "image_executor.h"
 
 // What became of one file.
 enum class FileOutcome {
@@ -25,16 +31,18 @@ enum class FileOutcome {
 
 // Converts one file with the switches of options, which hold for the whole file. Each call works on a
 // context of its own, so several files may be converted at once on different threads.
+// executor: the threads that may write images of the file besides the caller (null: none).
 // 1 when the source cannot be opened for reading, otherwise 0 (also when a later step failed).
-int convert_file(const char *path, const ConversionOptions &options);
+int convert_file(const char *path, const ConversionOptions &options, ImageExecutor *executor = nullptr);
 // convert_file with its outcome told apart, for callers that report on each file. output_base is the
 // path whose suffix is replaced to name the outputs (null: path itself), so that the outputs of
 // path can go to another folder: path "/in/x.gif" with output_base "/out/x.gif" gives /out/x.png.
 FileOutcome convert_file_outcome(const char *path, const ConversionOptions &options,
-                                 const char *output_base = nullptr);
+                                 const char *output_base = nullptr, ImageExecutor *executor = nullptr);
 // Converts the opened source stream and closes it. 0 when every output was written and the walk ended
 // normally, 1 otherwise.
-int process_file(const char *path, FILE *source, const ConversionOptions &options);
+int process_file(const char *path, FILE *source, const ConversionOptions &options,
+                 ImageExecutor *executor = nullptr);
 
 // The first output name for a source path (".png" at the suffix position).
 std::string first_output_name(const std::string &path);

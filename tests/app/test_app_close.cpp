@@ -12,7 +12,7 @@
 #include "vantorel_app.h"
 
 namespace {
-int unused_convert(const char *, const ConversionOptions &) { return 0; }
+int unused_convert(const char *, const ConversionOptions &, ImageExecutor *) { return 0; }
 }  // namespace
 
 class TestAppClose : public QObject {

@@ -102,7 +102,7 @@ private:
 
 FakeConversion fake;
 
-int fake_convert(const char *path, const ConversionOptions &options) {
+int fake_convert(const char *path, const ConversionOptions &options, ImageExecutor *) {
     std::string name(path);
     fake.record(name, options);
     report_status(0, ("Opening " + name).c_str());

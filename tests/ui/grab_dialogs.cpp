@@ -29,7 +29,7 @@ namespace {
 std::atomic<bool> hold_conversion{true};
 
 // Stays inside its file, at "Writing", until released.
-int held_convert(const char *path, const ConversionOptions &) {
+int held_convert(const char *path, const ConversionOptions &, ImageExecutor *) {
     std::string name(path);
     report_status(0, ("Opening " + name).c_str());
     report_status(60, ("Writing " + name.substr(0, name.size() - 4) + ".png").c_str());

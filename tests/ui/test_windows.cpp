@@ -46,7 +46,7 @@ namespace {
 
 FakeConversion fake;
 
-int fake_convert(const char *path, const ConversionOptions &options) {
+int fake_convert(const char *path, const ConversionOptions &options, ImageExecutor *) {
     std::string name(path);
     fake.record(name, options);
     report_status(0, ("Opening " + name).c_str());
@@ -197,7 +197,7 @@ private slots:
     void halfSetBoxTogglesAfterTheFirstClick() {
         QFETCH(bool, spaceBar);
         QFETCH(bool, repaintBetween);
-        conversion_options = ConversionOptions{2, 2, 2, 2};
+        m_options = ConversionOptions{2, 2, 2, 2, ReadOptions{}};
         CConvertDialog *dialog = open_window();
         QCheckBox *box = check_box(dialog, IDC_HISTOGRAM);
         QCOMPARE(box->checkState(), Qt::PartiallyChecked);
@@ -212,14 +212,14 @@ private slots:
             if (repaintBetween) dialog->repaint();
             seen << box->checkState();
             dialog->UpdateData(true);
-            stored << dialog->m_bHistogram.load();
+            stored << dialog->histogram_switch();
         }
         using S = Qt::CheckState;
         QCOMPARE(seen, QList<S>({S::Checked, S::Unchecked, S::Checked, S::Unchecked, S::Checked}));
         QCOMPARE(stored, QList<int>({1, 0, 1, 0, 1}));
         // The boxes nobody touched still show what the profile holds.
         QCOMPARE(check_box(dialog, IDC_INTERLACE)->checkState(), Qt::PartiallyChecked);
-        QCOMPARE(dialog->m_bInterlace.load(), 2);
+        QCOMPARE(dialog->interlace_switch(), 2);
     }
 
     void dropQueuesFilesInOrderWithTheSwitchesShown() {
@@ -370,7 +370,7 @@ private slots:
         QFont font = m_desktopFont;
         if (pointSize > 0) font.setPointSize(pointSize);
         QApplication::setFont(font);  // the desktop's again at cleanup
-        conversion_options = ConversionOptions{0, 0, 0, 0};
+        m_options = ConversionOptions{0, 0, 0, 0, ReadOptions{}};
         CConvertDialog *dialog = open_window();
         QTRY_VERIFY(!text_of(dialog, IDC_MEMORY_FREE).isEmpty());  // the figures are shown
 

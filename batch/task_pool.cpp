@@ -1,0 +1,59 @@
+#include "task_pool.h"
+
+#include <algorithm>
+
+namespace {
+thread_local const TaskPool *pool_of_this_thread = nullptr;  // set on the pool's own threads
+}
+
+unsigned processor_count() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+TaskPool::TaskPool(unsigned threads) {
+    m_threads.reserve(threads);
+    for (unsigned k = 0; k < threads; ++k) m_threads.emplace_back([this] { work(); });
+}
+
+TaskPool::~TaskPool() {
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_closing = true;
+    }
+    m_queued.notify_all();
+    for (std::thread &thread : m_threads) thread.join();
+}
+
+unsigned TaskPool::helpers() const {
+    const auto threads = static_cast<unsigned>(m_threads.size());
+    return pool_of_this_thread == this && threads > 0 ? threads - 1 : threads;
+}
+
+void TaskPool::run(std::function<void()> task) { queue(m_image_tasks, std::move(task)); }
+
+void TaskPool::run_file(std::function<void()> task) { queue(m_file_tasks, std::move(task)); }
+
+void TaskPool::queue(std::deque<std::function<void()>> &tasks, std::function<void()> task) {
+    if (m_threads.empty()) {
+        task();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        tasks.push_back(std::move(task));
+    }
+    m_queued.notify_one();
+}
+
+void TaskPool::work() {
+    pool_of_this_thread = this;
+    std::unique_lock<std::mutex> hold(m_lock);
+    for (;;) {
+        m_queued.wait(hold, [this] { return !m_image_tasks.empty() || !m_file_tasks.empty() || m_closing; });
+        std::deque<std::function<void()>> &tasks = !m_image_tasks.empty() ? m_image_tasks : m_file_tasks;
+        if (tasks.empty()) return;  // closing with nothing left
+        std::function<void()> task = std::move(tasks.front());
+        tasks.pop_front();
+        hold.unlock();
+        task();
+        hold.lock();
+    }
+}

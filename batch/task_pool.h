@@ -1,0 +1,41 @@
+// A fixed set of threads shared by the files of a run and the images inside them.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "image_executor.h"
+
+// Runs queued tasks on its threads. Image tasks (run, from the driver) go before file tasks
+// (run_file), so a thread that comes free helps with the images of a file already begun before it
+// begins another file. Tasks of either kind run in the order they were queued.
+class TaskPool : public ImageExecutor {
+public:
+    explicit TaskPool(unsigned threads);  // 0: no thread; every task runs at once on the caller
+    ~TaskPool() override;                 // runs what is queued, then joins the threads
+    TaskPool(const TaskPool &) = delete;
+    TaskPool &operator=(const TaskPool &) = delete;
+
+    // The pool's threads, less the calling thread when it is one of them.
+    unsigned helpers() const override;
+    void run(std::function<void()> task) override;
+    void run_file(std::function<void()> task);
+
+private:
+    void work();
+    void queue(std::deque<std::function<void()>> &tasks, std::function<void()> task);
+
+    std::mutex m_lock;  // guards the two queues and m_closing
+    std::condition_variable m_queued;
+    std::deque<std::function<void()>> m_image_tasks;
+    std::deque<std::function<void()>> m_file_tasks;
+    bool m_closing = false;
+    std::vector<std::thread> m_threads;
+};
+
+// The number of processors, at least 1.
+unsigned processor_count();

@@ -1,0 +1,233 @@
+// The images of one file written on several threads: the same bytes, reports and failures as on one.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "convert.h"
+#include "fixtures.h"
+#include "gif_writer.h"
+#include "png_reader.h"
+#include "status.h"
+#include "task_pool.h"
+
+using namespace gif_writer;
+
+namespace {
+
+using Report = std::pair<int, std::string>;
+
+// What the sinks received; reports and failure lines must all come from the converting thread.
+std::vector<Report> reports;
+std::vector<std::string> errors;
+std::thread::id converting_thread;
+std::atomic<int> reports_from_other_threads{0};
+
+void record_status(int percent, const char *text) {
+    if (std::this_thread::get_id() != converting_thread) {
+        reports_from_other_threads.fetch_add(1);
+        return;
+    }
+    reports.emplace_back(percent, text != nullptr ? text : "(null)");
+}
+
+void record_error(const char *name, const char *reason) {
+    if (std::this_thread::get_id() != converting_thread) {
+        reports_from_other_threads.fetch_add(1);
+        return;
+    }
+    errors.push_back(std::string(name) + ": " + reason);
+}
+
+// Pixels of width x height in colours colours, in a pattern that deflate cannot shrink much.
+std::vector<uint8_t> pattern(int width, int height, int colours, uint32_t seed) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    uint32_t state = seed;
+    for (uint8_t &pixel : pixels) {
+        state = state * 1103515245u + 12345u;
+        pixel = static_cast<uint8_t>((state >> 16) % static_cast<uint32_t>(colours));
+    }
+    return pixels;
+}
+
+// An animation of images of many sizes and colour counts, with a graphic control and a comment
+// before each image, an empty image (which keeps its number) and a comment after the last image.
+std::vector<uint8_t> animation(const std::vector<std::pair<int, int>> &sizes) {
+    std::vector<Rgb> colours(256);
+    for (int k = 0; k < 256; ++k) colours[static_cast<size_t>(k)] = {uint8_t(k), uint8_t(k * 7), uint8_t(k * 13)};
+    GifWriter gif;
+    gif.header().screen(320, 240, colours).netscape_loop(0);
+    for (size_t k = 0; k < sizes.size(); ++k) {
+        const auto [width, height] = sizes[k];
+        gif.graphic_control(k % 3 == 0 ? 1 : -1, 4).comment("image " + std::to_string(k));
+        gif.image(static_cast<uint16_t>(width), static_cast<uint16_t>(height),
+                  pattern(width, height, 2 << (k % 8), static_cast<uint32_t>(k) + 1));
+    }
+    return gif.comment("after the last image").trailer().bytes();
+}
+
+// One conversion and all it left behind.
+struct Result {
+    FileOutcome outcome;
+    std::vector<Report> reports;
+    std::vector<std::string> errors;
+    std::vector<std::string> names;                   // the folder's entries afterwards
+    std::map<std::string, std::vector<uint8_t>> files;  // the outputs' bytes by name
+};
+
+// Converts gif as folder/x.gif with threads threads in all (the calling thread and a pool).
+Result convert_with_threads(const std::string &folder, const std::vector<uint8_t> &gif, int threads,
+                            const ConversionOptions &options) {
+    const std::string source = folder + "/x.gif";
+    write_file(source, gif);
+    reports.clear();
+    errors.clear();
+    converting_thread = std::this_thread::get_id();
+    Result result;
+    {
+        std::unique_ptr<TaskPool> pool;
+        if (threads > 1) pool = std::make_unique<TaskPool>(static_cast<unsigned>(threads - 1));
+        result.outcome = convert_file_outcome(source.c_str(), options, nullptr, pool.get());
+    }
+    result.reports = reports;
+    result.errors = errors;
+    result.names = folder_names(folder);
+    for (const std::string &name : result.names) {
+        struct stat info;
+        const std::string path = folder + "/" + name;
+        if (name != "x.gif" && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            result.files[name] = read_file(path);
+    }
+    return result;
+}
+
+class ParallelImages : public testing::Test {
+protected:
+    void SetUp() override {
+        install_status_sink(record_status);
+        install_error_sink(record_error);
+        reports_from_other_threads.store(0);
+        options.histogram_chunk = 1;
+        options.software_chunk = 1;
+        options.read.recover_damaged = 1;
+    }
+    void TearDown() override {
+        install_status_sink(nullptr);
+        install_error_sink(nullptr);
+        EXPECT_EQ(reports_from_other_threads.load(), 0);
+    }
+
+    ConversionOptions options;
+};
+
+TEST_F(ParallelImages, WrittenByOneTwoAndFourThreadsGiveTheSameBytesAndReports) {
+    const std::vector<uint8_t> gif =
+        animation({{320, 240}, {64, 64}, {1, 1}, {0, 5}, {200, 150}, {2, 2}, {320, 240}, {17, 300}, {90, 90}});
+    for (const int interlace : {0, 1}) {
+        SCOPED_TRACE(interlace != 0 ? "interlaced" : "not interlaced");
+        options.interlace = interlace;
+        const Result one = convert_with_threads(fresh_folder(), gif, 1, options);
+        ASSERT_EQ(one.outcome, FileOutcome::converted);
+        ASSERT_EQ(one.files.size(), 8u);
+        EXPECT_EQ(one.names.size(), 9u) << "the source and eight outputs, no temporary file";
+        ASSERT_EQ(one.reports.size(), 10u);
+        EXPECT_EQ(one.reports[4].first, 50 + 40 * 4 / 9) << "the empty fourth image keeps its number";
+        for (const auto &[name, bytes] : one.files) {
+            const png_reader::PngImage png = png_reader::read_png(bytes);
+            EXPECT_TRUE(png.ok) << name;
+        }
+        // Several rounds, so that the threads meet in different orders.
+        for (const int threads : {2, 4, 2, 4, 4}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            const std::string folder = fresh_folder();
+            const Result many = convert_with_threads(folder, gif, threads, options);
+            EXPECT_EQ(many.outcome, FileOutcome::converted);
+            EXPECT_EQ(many.names, one.names);
+            EXPECT_TRUE(many.files == one.files);
+            std::vector<Report> want = one.reports;
+            for (Report &report : want) {
+                const size_t at = report.second.find(' ');
+                if (at != std::string::npos) {
+                    const size_t slash = report.second.rfind('/');
+                    report.second = report.second.substr(0, at + 1) + folder + report.second.substr(slash);
+                }
+            }
+            EXPECT_EQ(many.reports, want);
+        }
+    }
+}
+
+// A folder where the third output goes: the first two outputs appear, no later one does, no
+// temporary file is left and there is no "Done.", whatever the number of threads.
+TEST_F(ParallelImages, OutputThatCannotBeCreatedStopsTheLaterOnes) {
+    // Later images larger, so that they are still being written, or already written, at the failure.
+    const std::vector<uint8_t> gif = animation({{16, 16}, {16, 16}, {16, 16}, {320, 240}, {320, 240}, {300, 200}});
+    for (const int threads : {1, 2, 4, 4}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        const std::string folder = fresh_folder();
+        ASSERT_EQ(mkdir((folder + "/x.p02").c_str(), 0755), 0);
+
+        const Result result = convert_with_threads(folder, gif, threads, options);
+
+        EXPECT_EQ(result.outcome, FileOutcome::output_failed);
+        EXPECT_EQ(result.names, (std::vector<std::string>{"x.gif", "x.p01", "x.p02", "x.png"}));
+        EXPECT_EQ(folder_names(folder + "/x.p02"), std::vector<std::string>{});
+        const std::vector<Report> want = {{0, "Opening " + folder + "/x.gif"},
+                                          {50, "Writing " + folder + "/x.png"},
+                                          {56, "Writing " + folder + "/x.p01"},
+                                          {63, "Writing " + folder + "/x.p02"}};
+        EXPECT_EQ(result.reports, want);
+        EXPECT_EQ(result.errors, std::vector<std::string>{folder + "/x.p02: Is a directory"});
+        EXPECT_TRUE(png_reader::read_png_file(folder + "/x.p01").ok);
+    }
+}
+
+// Files converted by the threads of one pool, each writing its images with the help of the same
+// pool (as vantorel-cli does): every file finishes, with the bytes of one thread.
+TEST(ParallelFiles, FilesAndTheirImagesShareOnePool) {
+    install_status_sink(nullptr);
+    install_error_sink(nullptr);
+    ConversionOptions options;
+    options.histogram_chunk = 1;
+    const std::vector<uint8_t> gifs[3] = {animation({{320, 240}, {200, 200}, {64, 64}, {320, 240}}),
+                                          animation({{1, 1}}), animation({{50, 50}, {0, 1}, {100, 30}})};
+    const std::string folder = fresh_folder();
+    std::vector<std::string> sources;
+    for (int k = 0; k < 12; ++k) {
+        sources.push_back(folder + "/f" + std::to_string(k) + ".gif");
+        write_file(sources.back(), gifs[k % 3]);
+    }
+    std::vector<FileOutcome> outcomes(sources.size(), FileOutcome::not_readable);
+    {
+        TaskPool pool(2);
+        for (size_t k = 0; k < sources.size(); ++k) {
+            pool.run_file([&pool, &sources, &outcomes, &options, k] {
+                outcomes[k] = convert_file_outcome(sources[k].c_str(), options, nullptr, &pool);
+            });
+        }
+    }  // the pool's end runs every queued task
+
+    const std::string alone = folder + "/alone";
+    ASSERT_EQ(mkdir(alone.c_str(), 0755), 0);
+    for (int k = 0; k < 3; ++k) {
+        const std::string source = alone + "/a" + std::to_string(k) + ".gif";
+        write_file(source, gifs[k]);
+        ASSERT_EQ(convert_file_outcome(source.c_str(), options), FileOutcome::converted);
+    }
+    for (size_t k = 0; k < sources.size(); ++k) {
+        SCOPED_TRACE(sources[k]);
+        EXPECT_EQ(outcomes[k], FileOutcome::converted);
+        const std::string source = alone + "/a" + std::to_string(k % 3) + ".gif";
+        for (int64_t image = 1; image <= 4; ++image) {
+            EXPECT_EQ(read_file(output_name(sources[k], image)), read_file(output_name(source, image))) << image;
+        }
+    }
+}
+
+}  // namespace
