@@ -22,11 +22,14 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "convert.h"
 #include "gif_tree.h"
+#include "outputs.h"
 #include "status.h"
+#include "temporaries.h"
 #include "task_pool.h"
 
 namespace {
@@ -210,6 +213,9 @@ struct FileRecord {
 struct Job {
     std::string source;
     std::string output_base;  // the driver's naming base: empty for beside the source
+    // The first output's name with its folder resolved: jobs with the same key may write the same
+    // outputs, so they are converted one after the other, in the order of the names.
+    std::string meeting_key;
     FileRecord record;
     enum class State { waiting, converting, done } state = State::waiting;
 };
@@ -285,7 +291,7 @@ void convert_job(const Settings &settings, Job &job, ImageExecutor *executor) {
     case FileOutcome::open_failed:
         // Said once, with the system's reason, on standard error instead of the "Failed to open" line.
         if (print_status && !record.status_lines.empty()) record.status_lines.pop_back();
-        record.fail(job.source, reason_of(error));
+        record.fail(job.source, open_failure_reason(error));
         break;
     case FileOutcome::not_readable:
         record.fail(job.source, "not a readable GIF file");
@@ -332,22 +338,39 @@ public:
 
 private:
     // One file task: converts the first waiting job.
+    // A job whose outputs may meet those of an earlier job that is not done waits for it; the task
+    // that found nothing to convert is queued again when a job is done.
     void convert_next() {
         std::unique_lock<std::mutex> hold(m_lock);
         Job *job = next_waiting();
-        if (job == nullptr) return;
+        if (job == nullptr) {
+            if (m_next < m_jobs.size()) ++m_deferred;  // waiting jobs remain, each behind another
+            return;
+        }
         job->state = Job::State::converting;
         hold.unlock();
         convert_job(m_settings, *job, &m_pool);  // the deque keeps the job in place while others are added
         hold.lock();
         job->state = Job::State::done;
         print_finished();
+        const unsigned deferred = m_deferred;
+        m_deferred = 0;
         m_changed.notify_all();
+        hold.unlock();
+        for (unsigned k = 0; k < deferred; ++k) m_pool.run_file([this] { convert_next(); });
     }
 
+    // The first waiting job that no earlier job not yet done may meet.
     Job *next_waiting() {
         for (; m_next < m_jobs.size(); ++m_next) {
-            if (m_jobs[m_next].state == Job::State::waiting) return &m_jobs[m_next];
+            if (m_jobs[m_next].state == Job::State::waiting) break;
+        }
+        std::unordered_set<std::string> busy;  // keys of the jobs before the one looked at
+        for (size_t k = 0; k < m_jobs.size(); ++k) {
+            Job &job = m_jobs[k];
+            if (job.state == Job::State::done) continue;
+            if (job.state == Job::State::waiting && k >= m_next && busy.count(job.meeting_key) == 0) return &job;
+            busy.insert(job.meeting_key);
         }
         return nullptr;
     }
@@ -373,6 +396,7 @@ private:
     std::deque<Job> m_jobs;  // jobs not yet printed, in order
     size_t m_next = 0;       // index in m_jobs from which waiting jobs are looked for
     size_t m_window = 0;     // most jobs held at once
+    unsigned m_deferred = 0; // file tasks that found every waiting job behind another
     bool m_any_failed = false;
     TaskPool m_pool;  // last: its threads are joined before anything they use goes
 };
@@ -384,6 +408,19 @@ std::string without_trailing_slashes(std::string path) {
     return path;
 }
 
+// The first output of a naming base, with its folder resolved (when it exists) so that other
+// spellings of one folder give one key.
+std::string meeting_key(const std::string &base) {
+    const std::string name = first_output_name(base);
+    const size_t slash = name.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : name.substr(0, slash + 1);
+    char *resolved = realpath(folder.c_str(), nullptr);
+    if (resolved == nullptr) return name;
+    std::string key = std::string(resolved) + "/" + name.substr(slash == std::string::npos ? 0 : slash + 1);
+    std::free(resolved);
+    return key;
+}
+
 // The jobs of one name, in order: the name itself, or the GIF files of a folder's tree.
 void add_name(const Settings &settings, const std::string &name, JobLine &line) {
     const std::string output_dir = without_trailing_slashes(settings.output_dir);
@@ -393,6 +430,7 @@ void add_name(const Settings &settings, const std::string &name, JobLine &line) 
         Job job;
         job.source = name;
         if (!output_dir.empty()) job.output_base = output_dir + "/" + name.substr(name.rfind('/') + 1);
+        job.meeting_key = meeting_key(job.output_base.empty() ? job.source : job.output_base);
         line.add(std::move(job));
         return;
     }
@@ -407,6 +445,7 @@ void add_name(const Settings &settings, const std::string &name, JobLine &line) 
             Job job;
             job.source = path;
             if (!output_dir.empty()) job.output_base = output_dir + "/" + path.substr(below);
+            job.meeting_key = meeting_key(job.output_base.empty() ? job.source : job.output_base);
             line.add(std::move(job));
             return true;
         },
@@ -452,6 +491,8 @@ int main(int argc, char **argv) {
         }
     }
 
+    // Ended by a signal (an interrupt, a closed pipe), the run leaves no temporary file behind.
+    remove_temporaries_on_signals();
     print_status = !settings.quiet;
     install_status_sink(collect_status);
     install_error_sink(collect_error);

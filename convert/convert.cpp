@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "gif.h"
+#include "outputs.h"
 #include "png_writer.h"
 #include "status.h"
+#include "temporaries.h"
 
 namespace {
 
@@ -69,6 +71,11 @@ mode_t process_umask() {
 // What fopen(name, "wb") gives a new file. Read once per source file, not kept between files.
 mode_t new_file_mode() { return 0666 & ~process_umask(); }
 
+void remove_temporary(const std::string &temporary) {
+    unlink(temporary.c_str());
+    forget_temporary(temporary.c_str());
+}
+
 // One image of the file and where its PNG goes, fixed before any image is written.
 struct ImageOutput {
     std::string name;         // the output's final name
@@ -100,17 +107,20 @@ WrittenImage write_temporary(const ImageOutput &image, const GifScreen &screen, 
         written.error = errno;
         return written;
     }
+    remember_temporary(written.temporary.c_str());  // removed if a signal ends the program
     FILE *output = nullptr;
     if (fchmod(fd, mode) != 0 || (output = fdopen(fd, "wb")) == nullptr) {
         written.result = WriteResult::create_failed;
         written.error = errno;
         close(fd);
-        unlink(written.temporary.c_str());
+        remove_temporary(written.temporary);
         return written;
     }
 
     if (created) created();
+    errno = 0;
     bool failed = write_png_image(screen, image.group_start, image.image_block, options, output, image.last) != 0;
+    if (failed && errno == ENOMEM) written.error = ENOMEM;  // the writer ran out of memory
     // A full disk often shows only when the buffer is flushed at the close.
     if (std::ferror(output) != 0 && !failed) {
         written.error = EIO;
@@ -121,7 +131,7 @@ WrittenImage write_temporary(const ImageOutput &image, const GifScreen &screen, 
         failed = true;
     }
     if (failed) {
-        unlink(written.temporary.c_str());
+        remove_temporary(written.temporary);
         written.result = WriteResult::image_failed;
         return written;
     }
@@ -129,12 +139,15 @@ WrittenImage write_temporary(const ImageOutput &image, const GifScreen &screen, 
     return written;
 }
 
-// Renames a complete temporary file over name. The temporary is gone afterwards either way.
-// 0, or the errno value of the failure.
-int commit_output(const std::string &temporary, const std::string &name) {
-    if (std::rename(temporary.c_str(), name.c_str()) == 0) return 0;
+// Renames a complete temporary file over name, with mode as its permissions. The temporary is gone
+// afterwards either way. 0, or the errno value of the failure.
+int commit_output(const std::string &temporary, const std::string &name, mode_t mode) {
+    if (chmod(temporary.c_str(), mode) == 0 && std::rename(temporary.c_str(), name.c_str()) == 0) {
+        forget_temporary(temporary.c_str());
+        return 0;
+    }
     const int error = errno;
-    unlink(temporary.c_str());
+    remove_temporary(temporary);
     return error;
 }
 
@@ -145,6 +158,8 @@ enum class Stage { waiting, taken, created, finished };
 // Shared with the helper tasks, which may start after the file is finished: they then find it
 // stopped and touch nothing else.
 struct FileImages {
+    std::string source_path;            // for the reports that concern the file
+    struct stat source{};               // the file read, which its own outputs may replace
     const GifScreen *screen = nullptr;
     ConversionOptions options;
     mode_t mode = 0;
@@ -193,8 +208,10 @@ void help_write_images(const std::shared_ptr<FileImages> &images) {
 
 // Writes the outputs of images, with helpers from executor (null: on this thread alone), and
 // reports each one on this thread in image order. Outputs appear in image order, complete only;
-// the first output that cannot be created ends the file and no later one appears. True when every
-// output could be created; any_image_failed and any_image_written tell about the images.
+// the first output that cannot be created ends the file and no later one appears. An output that
+// would replace a GIF other than the source, or a file written from another source in this run, is
+// refused (that image fails, the others go on). True when every output could be created;
+// any_image_failed and any_image_written tell about the images.
 bool write_outputs(const std::shared_ptr<FileImages> &images, ImageExecutor *executor, bool *any_image_failed,
                    bool *any_image_written) {
     FileImages &work = *images;
@@ -245,16 +262,32 @@ bool write_outputs(const std::shared_ptr<FileImages> &images, ImageExecutor *exe
         }
         const WrittenImage written = work.written[turn];
         hold.unlock();
+        const std::string &name = work.outputs[turn].name;
         if (written.result == WriteResult::image_failed) {
-            if (written.error != 0) print_error(work.outputs[turn].name, written.error);
+            if (written.error == ENOMEM)
+                report_error(work.source_path.c_str(), "out of memory");
+            else if (written.error != 0)
+                print_error(name, written.error);
             *any_image_failed = true;
             continue;
         }
-        if (const int error = commit_output(written.temporary, work.outputs[turn].name)) {
-            print_error(work.outputs[turn].name, error);
+        mode_t mode = work.mode;
+        std::string reason;
+        int error = 0;
+        const OutputCheck check = check_output(name, work.source, work.mode, &mode, &reason, &error);
+        if (check == OutputCheck::refused) {
+            remove_temporary(written.temporary);
+            report_error(name.c_str(), reason.c_str());
+            *any_image_failed = true;
+            continue;
+        }
+        if (check == OutputCheck::not_writable || (error = commit_output(written.temporary, name, mode)) != 0) {
+            if (check == OutputCheck::not_writable) remove_temporary(written.temporary);
+            print_error(name, error);
             created_all = false;
             break;
         }
+        record_output(name, work.source, work.source_path);
         *any_image_written = true;
     }
 
@@ -264,7 +297,7 @@ bool write_outputs(const std::shared_ptr<FileImages> &images, ImageExecutor *exe
     work.changed.wait(hold, [&work] { return work.writing == 0; });
     for (size_t k = turn + 1; k < count; ++k) {
         if (work.stages[k] == Stage::finished && work.written[k].result == WriteResult::written)
-            unlink(work.written[k].temporary.c_str());
+            remove_temporary(work.written[k].temporary);
     }
     return created_all;
 }
@@ -275,16 +308,46 @@ bool still_names(const char *path, const struct stat &file) {
     return stat(path, &now) == 0 && now.st_dev == file.st_dev && now.st_ino == file.st_ino;
 }
 
-FileOutcome process_source(const char *path, const char *output_base, FILE *source,
+// Why the source must stay where it is although every output was written, or empty: an image that
+// gave no PNG (an empty one, one the reader dropped) leaves part of the file in no output.
+std::string incomplete_reason(const GifFile &file, int64_t images) {
+    int64_t number = 0;
+    for (const GifBlock *block = file.block_head.next; block != nullptr; block = block->next) {
+        if (block->type != kGifImage) continue;
+        ++number;
+        if (block->image == nullptr) return "image " + std::to_string(number) + " has no pixels";
+    }
+    if (file.reader.images_seen != images)
+        return "only " + std::to_string(images) + " of " + std::to_string(file.reader.images_seen) +
+               " images could be read";
+    return "";
+}
+
+// The budget's refusals, each named on the error sink. True when there was any.
+bool report_budget(const char *path, const GifReaderState &reader) {
+    if (reader.refused_image != 0) {
+        const std::string reason = "image " + std::to_string(reader.refused_image) + " exceeds the pixel budget";
+        report_error(path, reason.c_str());
+    } else if (reader.over_budget) {
+        report_error(path, "holds more data than the pixel budget allows; the rest was not read");
+    }
+    return reader.refused_image != 0 || reader.over_budget != 0;
+}
+
+// source_file: the stat record of the file behind source.
+FileOutcome process_source(const char *path, const char *output_base, FILE *source, const struct stat &source_file,
                            const ConversionOptions &options, ImageExecutor *executor) {
     if (source == nullptr) return FileOutcome::not_readable;
-    // The file read, to tell later whether the path still names it (see the deletion below).
-    struct stat source_file;
-    const bool source_known = fstat(fileno(source), &source_file) == 0;
     // The file's context: its list, screen and decoder live here and are released on every return.
     GifFile file(options.read);
     const int32_t decoded = read_gif(file, source);
     std::fclose(source);
+    if (file.reader.out_of_memory) {
+        // What the file held is freed with its context; the batch goes on with the next file.
+        report_error(path, "out of memory");
+        return FileOutcome::output_failed;
+    }
+    const bool over_budget = report_budget(path, file.reader);
     if (decoded <= 0) return FileOutcome::not_readable;
 
     // The reader keeps only image blocks it counted, so the blocks themselves give n and the last one.
@@ -300,6 +363,8 @@ FileOutcome process_source(const char *path, const char *output_base, FILE *sour
     const std::string base = output_base;
     const std::string stem = base.substr(0, suffix_position(base));
     auto images_to_write = std::make_shared<FileImages>();
+    images_to_write->source_path = source_path;
+    images_to_write->source = source_file;
     images_to_write->screen = &file.screen;
     images_to_write->options = options;
     images_to_write->mode = new_file_mode();
@@ -326,18 +391,26 @@ FileOutcome process_source(const char *path, const char *output_base, FILE *sour
     bool any_image_written = false;
     if (!write_outputs(images_to_write, executor, &any_image_failed, &any_image_written))
         return FileOutcome::output_failed;
+    const std::string incomplete = incomplete_reason(file, images);
     release_blocks(file);
-    if (any_image_failed) return FileOutcome::output_failed;
+    if (any_image_failed || over_budget) return FileOutcome::output_failed;
 
     // An output that took the source's name is the only copy now; trashing it would lose the image.
     // The name may be spelt differently (an output base in "./in" for a source in "in"), so the path
     // must also still lead to the file that was read.
-    // A GIF whose images are all empty gave no PNG at all, so it stays the only copy of its data.
-    if (options.delete_source != 0 && any_image_written && !source_replaced &&
-        (!source_known || still_names(path, source_file))) {
+    // A GIF whose images are all empty gave no PNG at all, so it stays the only copy of its data; so
+    // does one with any image that gave no PNG, or whose blocks around such an image reached no output.
+    if (options.delete_source != 0 && !incomplete.empty()) {
+        const std::string reason = "not moved to the trash: " + incomplete;
+        report_error(path, reason.c_str());
+    } else if (options.delete_source != 0 && any_image_written && !source_replaced && still_names(path, source_file)) {
         const std::string text = "Deleting " + source_path;
         report_status(90, text.c_str());
-        recycle_file(path);
+        std::string refused;
+        if (recycle_file(path, &refused) != 0) {
+            const std::string reason = "cannot be moved to the trash: " + refused;
+            report_error(path, reason.c_str());
+        }
     }
     return FileOutcome::converted;
 }
@@ -348,16 +421,18 @@ FileOutcome convert_file_outcome(const char *path, const ConversionOptions &opti
                                  ImageExecutor *executor) {
     std::string text = "Opening " + std::string(path);
     report_status(0, text.c_str());
-    FILE *source = std::fopen(path, "rb");
+    // Only a regular file is read: a FIFO would wait for a writer for ever, a device without end.
+    struct stat source_file;
+    int error = 0;
+    FILE *source = open_source(path, &source_file, &error);
     if (source == nullptr) {
-        const int error = errno;
         text = "Failed to open " + std::string(path);
         report_status(0, text.c_str());
         errno = error;
         return FileOutcome::open_failed;
     }
     const FileOutcome outcome =
-        process_source(path, output_base != nullptr ? output_base : path, source, options, executor);
+        process_source(path, output_base != nullptr ? output_base : path, source, source_file, options, executor);
     if (outcome == FileOutcome::converted) report_status(100, "Done.");
     return outcome;
 }
@@ -367,7 +442,9 @@ int convert_file(const char *path, const ConversionOptions &options, ImageExecut
 }
 
 int process_file(const char *path, FILE *source, const ConversionOptions &options, ImageExecutor *executor) {
-    return process_source(path, path, source, options, executor) == FileOutcome::converted ? 0 : 1;
+    struct stat source_file {};
+    if (source != nullptr && fstat(fileno(source), &source_file) != 0) source_file = {};
+    return process_source(path, path, source, source_file, options, executor) == FileOutcome::converted ? 0 : 1;
 }
 
 std::string first_output_name(const std::string &path) { return output_name(path, 1); }

@@ -3,7 +3,10 @@
 // Reports, in order, through report_status: "Opening <path>" at 0; then either "Failed to open <path>"
 // at 0 (end), or one "Writing <output>" per written image at 50 + 40 * (i - 1) / n, then, with
 // delete_source set, "Deleting <path>" at 90, then "Done." at 100. A file that reads nothing, whose
-// output cannot be created or one of whose images fails to be written gets no "Done.".
+// output cannot be created or one of whose images fails to be written gets no "Done.", and neither
+// does a file that ran out of memory or whose images the pixel budget refused. Only regular files
+// are read. The source goes to the trash only when every image gave its PNG; a refusal of the trash
+// is a failure line (report_error), as is a source kept for an image without a PNG.
 //
 // Outputs never appear half-written: each PNG goes to a temporary file in the output folder and is
 // renamed over its name only when complete, so a failure leaves any earlier file of that name alone.
@@ -24,9 +27,11 @@
 // What became of one file.
 enum class FileOutcome {
     converted,      // every output written ("Done." reported)
-    open_failed,    // the source could not be opened ("Failed to open" reported); errno tells why
+    open_failed,    // the source could not be opened ("Failed to open" reported); errno tells why:
+                    // a system error, or kNotRegularFile (outputs.h) for a FIFO, device or socket
     not_readable,   // opened, but the reader found no image; no output made
-    output_failed,  // an output could not be created or an image failed to be written
+    output_failed,  // an output could not be created, an image failed to be written or was refused,
+                    // memory ran out or the budget refused an image (each said through report_error)
 };
 
 // Converts one file with the switches of options, which hold for the whole file. Each call works on a
@@ -51,3 +56,5 @@ std::string output_name(const std::string &path, int64_t image);
 
 // Moves path to the freedesktop.org trash. 0 moved, 1 not (the file stays where it is).
 int recycle_file(const char *path);
+// The same, with the trash's reason in *reason when it refuses.
+int recycle_file(const char *path, std::string *reason);

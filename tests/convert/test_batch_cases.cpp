@@ -24,7 +24,7 @@ namespace {
 using namespace gif_writer;
 using Bytes = std::vector<uint8_t>;
 
-struct Run {
+struct ToolRun {
     int status = -1;  // exit status, or -1 when the tool did not exit normally
     int signal = 0;   // the signal that ended it
     std::string out;
@@ -61,8 +61,8 @@ pid_t start(const Launch &launch, const std::string &out, const std::string &err
     _exit(127);
 }
 
-Run finish(pid_t pid, const std::string &out, const std::string &err) {
-    Run run;
+ToolRun finish(pid_t pid, const std::string &out, const std::string &err) {
+    ToolRun run;
     int wait_status = 0;
     waitpid(pid, &wait_status, 0);
     if (WIFEXITED(wait_status)) run.status = WEXITSTATUS(wait_status);
@@ -73,7 +73,7 @@ Run finish(pid_t pid, const std::string &out, const std::string &err) {
     return run;
 }
 
-Run run_tool(const Launch &launch) {
+ToolRun run_tool(const Launch &launch) {
     const std::string out = scratch_root() + "/batch-stdout", err = scratch_root() + "/batch-stderr";
     return finish(start(launch, out, err), out, err);
 }
@@ -169,7 +169,7 @@ TEST(BatchCases, KeepEverySourceAndReportHonestly) {
         ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
         for (const auto &[name, bytes] : c.files) write_file(dir + "/" + name, bytes);
         if (c.prepare) c.prepare(dir);
-        const Run run = run_tool({dir, c.arguments, {}, 0});
+        const ToolRun run = run_tool({dir, c.arguments, {}, 0});
         EXPECT_EQ(run.status, c.status) << run.out << run.err;
         for (const std::string &name : c.made) EXPECT_TRUE(is_png(dir + "/" + name)) << name;
         for (const std::string &name : c.gifs) EXPECT_TRUE(is_gif(dir + "/" + name)) << name;
@@ -192,7 +192,7 @@ TEST(BatchCases, AFailedAllocationFailsOneFile) {
     // 65535 x 32767 pixels fit the default budget but not the limit below.
     write_file(dir + "/huge.gif", GifWriter().header().screen(1, 1, {{0, 0, 0}, {1, 1, 1}}).image(65535, 32767, {1}).trailer().bytes());
     write_file(dir + "/last.gif", gif_of_images(1));
-    const Run run = run_tool({dir, {"-j1", "first.gif", "huge.gif", "last.gif"}, {}, rlim_t(512) << 20});
+    const ToolRun run = run_tool({dir, {"-j1", "first.gif", "huge.gif", "last.gif"}, {}, rlim_t(512) << 20});
     EXPECT_EQ(run.status, 1) << run.out << run.err;
     EXPECT_EQ(run.err, "vantorel-cli: huge.gif: out of memory\n");
     EXPECT_EQ(run.out, "Opening first.gif\nWriting first.png\nDone.\nOpening huge.gif\nOpening last.gif\nWriting last.png\nDone.\n");
@@ -206,7 +206,7 @@ TEST(BatchCases, TheTrashRefusingIsAFailure) {
     const std::string dir = fresh_folder();
     write_file(dir + "/x.gif", gif_of_images(1));
     write_file(dir + "/not-a-folder", {'x'});
-    const Run run = run_tool({dir, {"-d", "x.gif"}, {{"XDG_DATA_HOME", dir + "/not-a-folder"}}, 0});
+    const ToolRun run = run_tool({dir, {"-d", "x.gif"}, {{"XDG_DATA_HOME", dir + "/not-a-folder"}}, 0});
     EXPECT_EQ(run.status, 1) << run.out << run.err;
     EXPECT_TRUE(contains(run.err, "vantorel-cli: x.gif: cannot be moved to the trash: ")) << run.err;
     EXPECT_TRUE(is_gif(dir + "/x.gif"));
@@ -246,7 +246,7 @@ TEST(BatchCases, AKillMidWriteLeavesNoTemporary) {
         }
         ASSERT_TRUE(writing);
         kill(pid, signal_number);
-        const Run run = finish(pid, out, err);
+        const ToolRun run = finish(pid, out, err);
         EXPECT_EQ(run.signal, signal_number);
         EXPECT_FALSE(temporary_left(dir));
         EXPECT_TRUE(is_gif(dir + "/slow.gif"));
