@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "temporaries.h"
 #include "vantorel_app.h"
 
 namespace {
@@ -25,6 +26,9 @@ int main(int argc, char **argv) {
         }
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
+
+    // Ended by a signal while it writes an output, the program leaves no temporary file behind.
+    remove_temporaries_on_signals();
 
     // The toolkit sees only the program name: every argument is a file to convert, also one that
     // looks like a toolkit option ("-style", "-platform").
