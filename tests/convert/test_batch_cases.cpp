@@ -187,6 +187,9 @@ TEST(BatchCases, KeepEverySourceAndReportHonestly) {
 // Under a memory limit, a file whose image cannot be had fails alone: the files after it are still
 // converted, and the tool ends normally with status 1.
 TEST(BatchCases, AFailedAllocationFailsOneFile) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitized tool reserves more address space than the limit allows";
+#endif
     const std::string dir = fresh_folder();
     write_file(dir + "/first.gif", gif_of_images(1));
     // 65535 x 32767 pixels fit the default budget but not the limit below.
