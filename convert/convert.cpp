@@ -101,13 +101,12 @@ WrittenImage write_temporary(const ImageOutput &image, const GifScreen &screen, 
     WrittenImage written;
     // Named apart from the output, so that a long output name cannot push it past the name length limit.
     written.temporary = image.name.substr(0, image.name.rfind('/') + 1) + ".vantorel-XXXXXX";
-    const int fd = mkstemp(written.temporary.data());
+    const int fd = create_temporary(written.temporary);  // removed if a signal ends the program
     if (fd < 0) {
         written.result = WriteResult::create_failed;
         written.error = errno;
         return written;
     }
-    remember_temporary(written.temporary.c_str());  // removed if a signal ends the program
     FILE *output = nullptr;
     if (fchmod(fd, mode) != 0 || (output = fdopen(fd, "wb")) == nullptr) {
         written.result = WriteResult::create_failed;

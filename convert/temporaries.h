@@ -2,9 +2,11 @@
 // so that a program ended by SIGINT, SIGTERM, SIGHUP or a closed pipe (SIGPIPE) leaves none behind.
 #pragma once
 
-// Adds path (a temporary file just made) to the list. false when the list is full: the file is then
-// not removed by the handler, but everything else works as before.
-bool remember_temporary(const char *path);
+#include <string>
+
+// mkstemp on path (ending in XXXXXX, replaced by the name made) with the new file on the list. The
+// descriptor, or -1 with errno set; once a signal is ending the program no file is made (EINTR).
+int create_temporary(std::string &path);
 // Takes path off the list; call it once the temporary is renamed or removed.
 void forget_temporary(const char *path);
 // Installs the handler for SIGINT, SIGTERM, SIGHUP and SIGPIPE: it removes every listed temporary,

@@ -235,9 +235,10 @@ TEST(BatchCases, AKillMidWriteLeavesNoTemporary) {
         writer.image(image);
     }
     const Bytes slow = writer.trailer().bytes();
+    const std::string root = fresh_folder();
     for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal_number);
-        const std::string dir = fresh_folder() + "-" + std::to_string(signal_number);
+        const std::string dir = root + "/" + std::to_string(signal_number);
         ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
         write_file(dir + "/slow.gif", slow);
         const std::string out = dir + ".out", err = dir + ".err";

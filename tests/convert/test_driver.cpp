@@ -142,6 +142,20 @@ TEST_F(ConvertFile, GifOfOnlyEmptyImagesIsDoneButNeverTrashed) {
     EXPECT_EQ(reports, want);
 }
 
+// The window's text for a source that is no regular file, at once (a FIFO would wait for a writer).
+TEST_F(ConvertFile, OnlyRegularFilesAreRead) {
+    const std::string fifo = folder + "/fifo.gif";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    for (const std::string &path : {fifo, folder, std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        reports.clear();
+        EXPECT_EQ(convert_file_outcome(path.c_str(), options), FileOutcome::open_failed);
+        const std::vector<Report> want = {{0, "Opening " + path}, {0, "Failed to open " + path}};
+        EXPECT_EQ(reports, want);
+    }
+    EXPECT_EQ(folder_names(folder), std::vector<std::string>{"fifo.gif"});
+}
+
 TEST_F(ConvertFile, GifNamedLikeItsOutputIsReplacedAndNeverTrashed) {
     options.delete_source = 1;
     struct Case {
