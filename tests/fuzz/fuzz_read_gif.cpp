@@ -94,6 +94,10 @@ void fuzz_image(const ReadOptions &options, const uint8_t *data, size_t size) {
         check(b != nullptr && b->length == area, "decoded image block missing or short");
         check(want.decoded.empty() || std::memcmp(b->data, want.decoded.data(), want.decoded.size()) == 0,
               "read_image decoded other pixels");
+        if (area == 0) {
+            check(b->image == nullptr, "an empty image has a record");
+            return;
+        }
         uint32_t histogram[256] = {};
         for (uint8_t v : want.decoded) ++histogram[v];
         check(std::memcmp(histogram, b->image->histogram, sizeof histogram) == 0, "histogram differs");
