@@ -12,10 +12,17 @@
 
 namespace {
 
+// A file: its device and inode, and for an output also the time its inode last changed (the rename
+// that put it in place), so that an inode freed and used again for another file is not taken for it.
 struct FileKey {
     dev_t device;
     ino_t inode;
-    bool operator==(const FileKey &other) const { return device == other.device && inode == other.inode; }
+    time_t changed_seconds;
+    long changed_nanoseconds;
+    bool operator==(const FileKey &other) const {
+        return device == other.device && inode == other.inode && changed_seconds == other.changed_seconds &&
+               changed_nanoseconds == other.changed_nanoseconds;
+    }
 };
 
 struct FileKeyHash {
@@ -25,7 +32,11 @@ struct FileKeyHash {
     }
 };
 
-FileKey key_of(const struct stat &info) { return FileKey{info.st_dev, info.st_ino}; }
+FileKey output_key_of(const struct stat &info) {
+    return FileKey{info.st_dev, info.st_ino, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+}
+// A source is known by its device and inode alone: its change time moves when it goes to the trash.
+FileKey key_of(const struct stat &info) { return FileKey{info.st_dev, info.st_ino, 0, 0}; }
 
 // The outputs written in this run: the file each became, and the source it came from.
 struct WrittenOutputs {
@@ -86,8 +97,7 @@ OutputCheck check_output(const std::string &name, const struct stat &source, mod
     *mode = new_mode;
     struct stat existing;
     if (lstat(name.c_str(), &existing) != 0) return OutputCheck::free_to_write;
-    const FileKey key = key_of(existing);
-    if (key == key_of(source)) {
+    if (key_of(existing) == key_of(source)) {
         // The design's own case: a GIF stored under its output's name is replaced by its output.
         *mode = existing.st_mode & 07777;
         return OutputCheck::free_to_write;
@@ -95,7 +105,7 @@ OutputCheck check_output(const std::string &name, const struct stat &source, mod
     {
         WrittenOutputs &outputs = written_outputs();
         std::lock_guard<std::mutex> hold(outputs.lock);
-        const auto found = outputs.source_of_output.find(key);
+        const auto found = outputs.source_of_output.find(output_key_of(existing));
         if (found != outputs.source_of_output.end()) {
             const auto &writer = outputs.sources[found->second];
             if (!(writer.first == key_of(source))) {
@@ -131,5 +141,5 @@ void record_output(const std::string &name, const struct stat &source, const std
         found = outputs.source_index.emplace(source_key, outputs.sources.size()).first;
         outputs.sources.emplace_back(source_key, source_path);
     }
-    outputs.source_of_output[key_of(written)] = found->second;
+    outputs.source_of_output[output_key_of(written)] = found->second;
 }
