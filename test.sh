@@ -18,7 +18,7 @@ if [ ! -f build-tsan/build.ninja ]; then
   cmake -S . -B build-tsan -G Ninja -DVANTOREL_SANITIZE_THREAD=ON -DVANTOREL_ENGINE_ONLY=ON \
     -DCMAKE_BUILD_TYPE=Debug >/dev/null || exit 1
 fi
-cmake --build build-tsan --target test_parallel_images -- --quiet || exit 1
+cmake --build build-tsan --target test_parallel_images -- --quiet | { grep -v "^ninja: no work to do" || true; } || exit 1
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 build-tsan/test_parallel_images --gtest_brief=1 || status=1
 
 if [ -x scripts/fuzz.sh ]; then
