@@ -98,7 +98,7 @@ OutputCheck check_output(const std::string &name, const struct stat &source, mod
     struct stat existing;
     if (lstat(name.c_str(), &existing) != 0) return OutputCheck::free_to_write;
     if (key_of(existing) == key_of(source)) {
-        // The design's own case: a GIF stored under its output's name is replaced by its output.
+        // A GIF stored under its own output's name is replaced by that output.
         *mode = existing.st_mode & 07777;
         return OutputCheck::free_to_write;
     }

@@ -23,7 +23,7 @@ std::string open_failure_reason(int error);
 enum class OutputCheck {
     free_to_write,  // *mode holds the permission bits for the new file
     refused,        // *reason tells why; the image gets no output
-    not_writable,   // *error holds the errno value (the design's "cannot be created")
+    not_writable,   // *error holds the errno value; like an output that cannot be created
 };
 
 // Decides whether name may receive the output of source (its stat record, path source_path).
