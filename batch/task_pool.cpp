@@ -48,7 +48,7 @@ void TaskPool::work() {
     std::unique_lock<std::mutex> hold(m_lock);
     for (;;) {
         m_queued.wait(hold, [this] { return !m_image_tasks.empty() || !m_file_tasks.empty() || m_closing; });
-        std::deque<std::function<void()>> &tasks = !m_image_tasks.empty() ? m_image_tasks : m_file_tasks;
+        std::deque<std::function<void()>> &tasks = !m_file_tasks.empty() ? m_file_tasks : m_image_tasks;
         if (tasks.empty()) return;  // closing with nothing left
         std::function<void()> task = std::move(tasks.front());
         tasks.pop_front();

@@ -10,9 +10,11 @@
 
 #include "image_executor.h"
 
-// Runs queued tasks on its threads. Image tasks (run, from the driver) go before file tasks
-// (run_file), so a thread that comes free helps with the images of a file already begun before it
-// begins another file. Tasks of either kind run in the order they were queued.
+// Runs queued tasks on its threads. File tasks (run_file) go before image tasks (run, from the
+// driver): a thread that comes free begins the next file, whose reading then overlaps the writing of
+// the files in hand, and helps with their images once no file is waiting. A thread converts one file
+// at a time, so no more files are in memory at once than there are threads. Tasks of either kind run
+// in the order they were queued.
 class TaskPool : public ImageExecutor {
 public:
     explicit TaskPool(unsigned threads);  // 0: no thread; every task runs at once on the caller
