@@ -421,17 +421,22 @@ std::string meeting_key(const std::string &base) {
     return key;
 }
 
+// The job of one source, with the naming base its outputs get under output_dir (empty: beside it).
+Job source_job(const std::string &source, const std::string &output_dir, const std::string &below_output_dir) {
+    Job job;
+    job.source = source;
+    if (!output_dir.empty()) job.output_base = output_dir + "/" + below_output_dir;
+    job.meeting_key = meeting_key(job.output_base.empty() ? job.source : job.output_base);
+    return job;
+}
+
 // The jobs of one name, in order: the name itself, or the GIF files of a folder's tree.
 void add_name(const Settings &settings, const std::string &name, JobLine &line) {
     const std::string output_dir = without_trailing_slashes(settings.output_dir);
     struct stat info;
     if (stat(name.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         // A name that cannot be looked at goes to the driver, which says why it cannot be opened.
-        Job job;
-        job.source = name;
-        if (!output_dir.empty()) job.output_base = output_dir + "/" + name.substr(name.rfind('/') + 1);
-        job.meeting_key = meeting_key(job.output_base.empty() ? job.source : job.output_base);
-        line.add(std::move(job));
+        line.add(source_job(name, output_dir, name.substr(name.rfind('/') + 1)));
         return;
     }
     if (!settings.recursive) {
@@ -442,11 +447,7 @@ void add_name(const Settings &settings, const std::string &name, JobLine &line) 
     walk_gif_files(
         name,
         [&](const std::string &path) {
-            Job job;
-            job.source = path;
-            if (!output_dir.empty()) job.output_base = output_dir + "/" + path.substr(below);
-            job.meeting_key = meeting_key(job.output_base.empty() ? job.source : job.output_base);
-            line.add(std::move(job));
+            line.add(source_job(path, output_dir, path.substr(below)));
             return true;
         },
         [&](const std::string &folder, int error) { line.add(failed_job(folder, reason_of(error))); });

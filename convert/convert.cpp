@@ -68,8 +68,12 @@ mode_t process_umask() {
     return mask;
 }
 
-// What fopen(name, "wb") gives a new file. Read once per source file, not kept between files.
-mode_t new_file_mode() { return 0666 & ~process_umask(); }
+// What fopen(name, "wb") gives a new file. The program never changes its mask, so it is read once
+// per process (a constant from then on) instead of once per file.
+mode_t new_file_mode() {
+    static const mode_t mode = 0666 & ~process_umask();
+    return mode;
+}
 
 void remove_temporary(const std::string &temporary) {
     unlink(temporary.c_str());
@@ -367,7 +371,6 @@ FileOutcome process_source(const char *path, const char *output_base, FILE *sour
     images_to_write->screen = &file.screen;
     images_to_write->options = options;
     images_to_write->mode = new_file_mode();
-    bool source_replaced = false;
     int64_t image_number = 0;
     GifBlock *group_start = nullptr;
     for (GifBlock *block = file.block_head.next; block != nullptr; block = block->next) {
@@ -379,7 +382,6 @@ FileOutcome process_source(const char *path, const char *output_base, FILE *sour
         GifBlock *start = group_start;
         group_start = nullptr;
         std::string name = output_name_of_stem(stem, image_number);
-        if (name == source_path) source_replaced = true;
         // PNG has no empty image; the image keeps its number so the names of the later ones stay put.
         if (block->image == nullptr || block->image->width == 0 || block->image->height == 0) continue;
 
@@ -395,14 +397,14 @@ FileOutcome process_source(const char *path, const char *output_base, FILE *sour
     if (any_image_failed || over_budget) return FileOutcome::output_failed;
 
     // An output that took the source's name is the only copy now; trashing it would lose the image.
-    // The name may be spelt differently (an output base in "./in" for a source in "in"), so the path
-    // must also still lead to the file that was read.
+    // However the name is spelt (an output base in "./in" for a source in "in"), such an output gave
+    // the path a new file, so the source is trashed only while its path still leads to the file read.
     // A GIF whose images are all empty gave no PNG at all, so it stays the only copy of its data; so
     // does one with any image that gave no PNG, or whose blocks around such an image reached no output.
     if (options.delete_source != 0 && !incomplete.empty()) {
         const std::string reason = "not moved to the trash: " + incomplete;
         report_error(path, reason.c_str());
-    } else if (options.delete_source != 0 && any_image_written && !source_replaced && still_names(path, source_file)) {
+    } else if (options.delete_source != 0 && any_image_written && still_names(path, source_file)) {
         const std::string text = "Deleting " + source_path;
         report_status(90, text.c_str());
         std::string refused;
