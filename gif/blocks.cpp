@@ -46,6 +46,7 @@ bool new_image_block(GifFile &file) {
     if (image == nullptr) return out_of_memory(file);
     if (!new_block(file)) {
         std::free(image);
+        file.reader.record_bytes_held -= int64_t(sizeof(GifImageInfo));
         return false;
     }
     std::memset(image, 0, sizeof(GifImageInfo));
@@ -124,6 +125,9 @@ void unlink_current_block(GifFile &file, GifBlock *before) {
     GifBlock *doomed = file.current_block;
     if (before->next != doomed) return;  // not the block behind before: nothing to do
     before->next = doomed->next;
+    // What the block was charged goes back to the budget with it.
+    file.reader.record_bytes_held -= int64_t(sizeof(GifBlock)) + (doomed->image != nullptr ? int64_t(sizeof(GifImageInfo)) : 0) +
+                                     (doomed->type != kGifImage ? doomed->length : 0);
     free_block(doomed);
     file.current_block = before;
 }

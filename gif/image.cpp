@@ -12,7 +12,7 @@ namespace {
 // Why a second decode loop: taking every pixel through lzw_next_index costs a call, a stack push and a
 // pop per pixel, and walks the table for every string. What must stay equal to that path: the
 // pixels, the bytes read from the stream, the index or end that breaks the image, and the decoder
-// record left behind (drain goes on from it). The tests and the fuzz target hold the two side by side
+// record left behind. The tests and the fuzz target hold the two side by side
 // (tests/support/reference_decoder.*).
 //
 // Here most strings are not walked through the table: a string that read_image has already written
@@ -241,12 +241,13 @@ int read_image(GifFile &file, FILE *stream, int32_t left, int32_t top, int32_t w
     if (area == 0) {
         // No pixels, so no record: the block only keeps the image's place (and its number). Its data
         // is passed over as a decoded image's rest is.
-        if (!new_block(file)) return refuse();
+        // A block refused by the records' budget ends the reading (over_budget), not this image alone.
+        if (!new_block(file)) return 1;
         file.current_block->type = kGifImage;
         skip_rest(d, stream);
         return 0;
     }
-    if (!new_image_block(file)) return refuse();
+    if (!new_image_block(file)) return 1;
     if (!reserve_block_data(file, area)) {
         unlink_current_block(file, before);
         return 1;

@@ -57,7 +57,7 @@ void add_entry(LzwDecoder &d) {
 
 void lzw_start(LzwDecoder &d, int32_t min_code_size) {
     d.min_code_size = min_code_size;
-    // Any value of 4096 or more marks a size of 12 or more; lzw_next_code refuses it.
+    // Any value of 4096 or more marks a size of 12 or more; lzw_next_code_index refuses it.
     d.clear_code = min_code_size >= 0 && min_code_size < 12 ? int32_t(1) << min_code_size : kLzwTableSize;
     d.end_code = d.clear_code + 1;
     d.code_width = min_code_size + 1;

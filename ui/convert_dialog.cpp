@@ -122,7 +122,7 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
 }
 
 CConvertDialog::~CConvertDialog() {
-    if (!m_bClosed) m_pWorker->stop();
+    m_pWorker->stop();  // returns at once after a close; stops the worker before the controls go
 }
 
 void CConvertDialog::UpdateData(bool bSaveAndValidate) {
