@@ -42,10 +42,10 @@ bool CVantorelApp::InitInstance(int argc, char **argv, ConvertFunction convert) 
     if (UsageStatistics.instances < INT32_MAX) ++UsageStatistics.instances;
 
     ConversionOptions options;
-    options.interlace = read_profile_int(file, "Config", "Interlaced", 0);
+    options.write.interlace = read_profile_int(file, "Config", "Interlaced", 0);
     options.delete_source = read_profile_int(file, "Config", "DeleteGIF", 0);
-    options.histogram_chunk = read_profile_int(file, "Config", "Histograms", 1);
-    options.software_chunk = read_profile_int(file, "Config", "SoftwareChunk", 1);
+    options.write.histogram_chunk = read_profile_int(file, "Config", "Histograms", 1);
+    options.write.software_chunk = read_profile_int(file, "Config", "SoftwareChunk", 1);
 
     std::string today = date_text();
     m_strFirstExecution = read_profile_string(file, "Info", "FirstExecution", today);

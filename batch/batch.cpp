@@ -40,9 +40,9 @@ std::optional<std::string> take_next_path() {
 ConversionOptions batch_switches(const StatusWindow &window) {
     ConversionOptions options;
     options.delete_source = window.delete_source_switch();
-    options.histogram_chunk = window.histogram_switch();
-    options.interlace = window.interlace_switch();
-    options.software_chunk = window.software_chunk_switch();
+    options.write.histogram_chunk = window.histogram_switch();
+    options.write.interlace = window.interlace_switch();
+    options.write.software_chunk = window.software_chunk_switch();
     options.read.recover_damaged = 1;
     options.read.skip_plain_text = 0;
     return options;

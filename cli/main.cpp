@@ -37,8 +37,16 @@ namespace {
 const char kProgram[] = "vantorel-cli";
 constexpr int64_t kMaxJobs = 4096;
 
+// The window's default switches: hIST and Software on, the rest off.
+ConversionOptions default_options() {
+    ConversionOptions options;
+    options.write.histogram_chunk = 1;
+    options.write.software_chunk = 1;
+    return options;
+}
+
 struct Settings {
-    ConversionOptions options{0, 0, 1, 1, ReadOptions{}};
+    ConversionOptions options = default_options();
     bool strict = false;
     int64_t max_pixels = kDefaultPixelBudget;
     unsigned jobs = 0;  // 0: one per processor
@@ -139,16 +147,16 @@ int parse_arguments(int argc, char **argv, Settings *settings) {
     for (int option; (option = getopt_long(argc, argv, "idj:ro:0qh", long_options, nullptr)) != -1;) {
         switch (option) {
         case 'i':
-            settings->options.interlace = 1;
+            settings->options.write.interlace = 1;
             break;
         case 'd':
             settings->options.delete_source = 1;
             break;
         case kNoHistogram:
-            settings->options.histogram_chunk = 0;
+            settings->options.write.histogram_chunk = 0;
             break;
         case kNoSoftware:
-            settings->options.software_chunk = 0;
+            settings->options.write.software_chunk = 0;
             break;
         case kStrict:
             settings->strict = true;

@@ -122,7 +122,7 @@ WrittenImage write_temporary(const ImageOutput &image, const GifScreen &screen, 
 
     if (created) created();
     errno = 0;
-    bool failed = write_png_image(screen, image.group_start, image.image_block, options, output, image.last) != 0;
+    bool failed = write_png_image(screen, image.group_start, image.image_block, options.write, output, image.last) != 0;
     if (failed && errno == ENOMEM) written.error = ENOMEM;  // the writer ran out of memory
     // A full disk often shows only when the buffer is flushed at the close.
     if (std::ferror(output) != 0 && !failed) {

@@ -186,7 +186,7 @@ void write_rows(png_structp png, GifBlock *image_block, const ImagePlan &plan, i
 
 // No local here has a destructor: a libpng error longjmps back to the setjmp below.
 int write_png_image(const GifScreen &screen, GifBlock *group_start, GifBlock *image_block,
-                    const ConversionOptions &options, FILE *output, int last) {
+                    const PngWriteOptions &options, FILE *output, int last) {
     GifImageInfo *image = image_block->image;
     // PNG has no empty image, and rows are only ever taken from pixels the reader stored: such an
     // image is refused before anything is written.

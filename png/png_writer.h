@@ -4,9 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "conversion_options.h"
 #include "gif.h"
-
+#include "png_write_options.h"
 
 // Writes the PNG for image_block into output, with the chunks of the blocks from group_start through
 // the image block (and, when last is 1, every block after it), the file's screen values and the
@@ -17,4 +16,4 @@
 // pixel bytes (PNG cannot hold it; nothing is written). Running out of memory is a failure like any
 // other, with errno ENOMEM; everything the call took is released.
 int write_png_image(const GifScreen &screen, GifBlock *group_start, GifBlock *image_block,
-                    const ConversionOptions &options, FILE *output, int last);
+                    const PngWriteOptions &options, FILE *output, int last);

@@ -84,10 +84,10 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
       m_strQueue(tr("%1 files in queue.").arg(0)),
       m_hIcon(vantorel_icon()),
       m_pLastPos(pLastPos),
-      m_bInterlace(options.interlace),
+      m_bInterlace(options.write.interlace),
       m_bDeleteSource(options.delete_source),
-      m_bHistogram(options.histogram_chunk),
-      m_bSoftwareChunk(options.software_chunk),
+      m_bHistogram(options.write.histogram_chunk),
+      m_bSoftwareChunk(options.write.software_chunk),
       m_ui(std::make_unique<Ui::CConvertDialog>()) {
     m_ui->setupUi(this);
     m_ctlQueueCount = m_ui->queueCountText;

@@ -118,8 +118,8 @@ int fake_convert(const char *path, const ConversionOptions &options, ImageExecut
 
 // The window's switches, and the reader's rule for the window: recovery on, plain text not skipped.
 bool same_options(const ConversionOptions &a, const ConversionOptions &b) {
-    return a.interlace == b.interlace && a.delete_source == b.delete_source &&
-           a.histogram_chunk == b.histogram_chunk && a.software_chunk == b.software_chunk &&
+    return a.write.interlace == b.write.interlace && a.delete_source == b.delete_source &&
+           a.write.histogram_chunk == b.write.histogram_chunk && a.write.software_chunk == b.write.software_chunk &&
            a.read.recover_damaged == 1 && a.read.skip_plain_text == 0 && a.read.pixel_budget == kDefaultPixelBudget;
 }
 
@@ -206,7 +206,7 @@ TEST_F(BatchTest, SwitchesAreCopiedAtTheStartOfEachBatch) {
     ASSERT_TRUE(wait_until([] { return fake.count() == 3; }));
 
     auto records = fake.snapshot();
-    ConversionOptions first{1, 0, 1, 0, ReadOptions{}}, second{0, 1, 0, 1, ReadOptions{}};
+    ConversionOptions first = window_switches(1, 0, 1, 0), second = window_switches(0, 1, 0, 1);
     EXPECT_TRUE(same_options(records[0].options, first));
     EXPECT_TRUE(same_options(records[1].options, first));
     EXPECT_TRUE(same_options(records[2].options, second));

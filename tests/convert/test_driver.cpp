@@ -33,8 +33,8 @@ protected:
         reports.clear();
         install_status_sink(record_status);
         options = ConversionOptions{};
-        options.histogram_chunk = 1;
-        options.software_chunk = 1;
+        options.write.histogram_chunk = 1;
+        options.write.software_chunk = 1;
         options.read.recover_damaged = 1;
     }
     void TearDown() override { install_status_sink(nullptr); }
@@ -292,8 +292,8 @@ TEST_F(ConvertFile, TwoFilesAtOnceOnTwoThreadsMatchOneAtATime) {
     install_status_sink(nullptr);  // the recording sink is for one thread
     const std::vector<uint8_t> gifs[2] = {gif_of_sizes({{300, 200}, {64, 64}, {1, 1}, {120, 90}}), gif_of_images(6)};
     ConversionOptions switches[2] = {options, options};
-    switches[1].interlace = 1;
-    switches[1].histogram_chunk = 0;
+    switches[1].write.interlace = 1;
+    switches[1].write.histogram_chunk = 0;
     auto outputs_of = [](const std::string &source) {
         std::vector<std::vector<uint8_t>> outputs;
         for (int64_t image = 1; exists(output_name(source, image)); ++image)

@@ -113,8 +113,8 @@ protected:
         install_status_sink(record_status);
         install_error_sink(record_error);
         reports_from_other_threads.store(0);
-        options.histogram_chunk = 1;
-        options.software_chunk = 1;
+        options.write.histogram_chunk = 1;
+        options.write.software_chunk = 1;
         options.read.recover_damaged = 1;
     }
     void TearDown() override {
@@ -131,7 +131,7 @@ TEST_F(ParallelImages, WrittenByOneTwoAndFourThreadsGiveTheSameBytesAndReports) 
         animation({{320, 240}, {64, 64}, {1, 1}, {0, 5}, {200, 150}, {2, 2}, {320, 240}, {17, 300}, {90, 90}});
     for (const int interlace : {0, 1}) {
         SCOPED_TRACE(interlace != 0 ? "interlaced" : "not interlaced");
-        options.interlace = interlace;
+        options.write.interlace = interlace;
         const Result one = convert_with_threads(fresh_folder(), gif, 1, options);
         ASSERT_EQ(one.outcome, FileOutcome::converted);
         ASSERT_EQ(one.files.size(), 8u);
@@ -194,7 +194,7 @@ TEST(ParallelFiles, FilesAndTheirImagesShareOnePool) {
     install_status_sink(nullptr);
     install_error_sink(nullptr);
     ConversionOptions options;
-    options.histogram_chunk = 1;
+    options.write.histogram_chunk = 1;
     const std::vector<uint8_t> gifs[3] = {animation({{320, 240}, {200, 200}, {64, 64}, {320, 240}}),
                                           animation({{1, 1}}), animation({{50, 50}, {0, 1}, {100, 30}})};
     const std::string folder = fresh_folder();

@@ -123,9 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     options.read.recover_damaged = data[0] & 1;
     options.read.skip_plain_text = (data[0] >> 1) & 1;
     options.read.pixel_budget = kFuzzPixelBudget;
-    options.interlace = (data[0] >> 2) & 1;
-    options.histogram_chunk = (data[0] >> 3) & 1;
-    options.software_chunk = (data[0] >> 4) & 1;
+    options.write.interlace = (data[0] >> 2) & 1;
+    options.write.histogram_chunk = (data[0] >> 3) & 1;
+    options.write.software_chunk = (data[0] >> 4) & 1;
     options.delete_source = 0;
     ++data;
     --size;

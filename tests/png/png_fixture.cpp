@@ -13,7 +13,7 @@ void PngTest::SetUp() {
     file.current_block = &file.block_head;
     std::memset(&file.screen, 0, sizeof file.screen);
     file.screen.background = -1;
-    options = ConversionOptions{};
+    options = PngWriteOptions{};
 }
 
 GifBlock *PngTest::add_image(const Frame &frame) {

@@ -52,7 +52,7 @@ protected:
     Written write_only_image(GifBlock *image_block);
 
     GifFile file;
-    ConversionOptions options;
+    PngWriteOptions options;
 };
 
 // Every pixel, seen through the palette or the gray level, has the colour the frame gives it, and

@@ -18,7 +18,9 @@ using gif_writer::GifWriter;
 
 // The GIF converted by convert_file in a folder of its own; the outputs in image order (".png",
 // ".p01", ...), as many as the driver left.
-std::vector<Written> convert_gif(const std::vector<uint8_t> &gif, const ConversionOptions &options) {
+std::vector<Written> convert_gif(const std::vector<uint8_t> &gif, const PngWriteOptions &write) {
+    ConversionOptions options;
+    options.write = write;
     namespace fs = std::filesystem;
     char folder_name[] = "/tmp/vantorel-round-trip-XXXXXX";
     const fs::path folder = mkdtemp(folder_name);

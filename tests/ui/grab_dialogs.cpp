@@ -68,8 +68,8 @@ int main(int argc, char **argv) {
     std::string last_pos;
     // The switches of a first start.
     ConversionOptions first_start;
-    first_start.histogram_chunk = 1;
-    first_start.software_chunk = 1;
+    first_start.write.histogram_chunk = 1;
+    first_start.write.software_chunk = 1;
     CConvertDialog main_window(&last_pos, first_start, held_convert);
     wait_until([] { return worker_idle.load() != 0; });
     save(&main_window, folder + QStringLiteral("/main_window_idle.png"));

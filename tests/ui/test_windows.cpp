@@ -155,7 +155,7 @@ private slots:
         QFETCH(int, stored);
         QFETCH(Qt::CheckState, shown);
         QFETCH(int, readBack);
-        m_options = ConversionOptions{stored, stored, stored, stored, ReadOptions{}};
+        m_options = window_switches(stored, stored, stored, stored);
         CConvertDialog *dialog = open_window();
 
         // Before any event runs: the template texts are replaced.
@@ -197,7 +197,7 @@ private slots:
     void halfSetBoxTogglesAfterTheFirstClick() {
         QFETCH(bool, spaceBar);
         QFETCH(bool, repaintBetween);
-        m_options = ConversionOptions{2, 2, 2, 2, ReadOptions{}};
+        m_options = window_switches(2, 2, 2, 2);
         CConvertDialog *dialog = open_window();
         QCheckBox *box = check_box(dialog, IDC_HISTOGRAM);
         QCOMPARE(box->checkState(), Qt::PartiallyChecked);
@@ -223,7 +223,7 @@ private slots:
     }
 
     void dropQueuesFilesInOrderWithTheSwitchesShown() {
-        m_options = ConversionOptions{0, 0, 0, 0, ReadOptions{}};
+        m_options = window_switches(0, 0, 0, 0);
         CConvertDialog *dialog = open_window();
         QTRY_COMPARE(worker_idle.load(), 1);
 
@@ -243,7 +243,7 @@ private slots:
                                          "/tmp/\xff\".gif", "/tmp/c.gif"};
         QTRY_VERIFY(fake.paths() == want);
         for (const auto &r : fake.snapshot()) {
-            QCOMPARE(r.options.interlace, 1);
+            QCOMPARE(r.options.write.interlace, 1);
             // The window reads damaged files with recovery and ends the reading at plain text.
             QCOMPARE(r.options.read.recover_damaged, 1);
             QCOMPARE(r.options.read.skip_plain_text, 0);
@@ -349,7 +349,7 @@ private slots:
                 return false;
             }
         } counter;
-        m_options = ConversionOptions{1, 0, 2, 0, ReadOptions{}};
+        m_options = window_switches(1, 0, 2, 0);
         CConvertDialog *dialog = open_window();
         QTRY_COMPARE(worker_idle.load(), 1);  // the worker is quiet from here on
         dialog->installEventFilter(&counter);
@@ -370,7 +370,7 @@ private slots:
         QFont font = m_desktopFont;
         if (pointSize > 0) font.setPointSize(pointSize);
         QApplication::setFont(font);  // the desktop's again at cleanup
-        m_options = ConversionOptions{0, 0, 0, 0, ReadOptions{}};
+        m_options = window_switches(0, 0, 0, 0);
         CConvertDialog *dialog = open_window();
         QTRY_VERIFY(!text_of(dialog, IDC_MEMORY_FREE).isEmpty());  // the figures are shown
 
@@ -452,7 +452,7 @@ private slots:
     void closeRunsTheHandshakeOnce() {
         QFETCH(bool, escape);
         QFETCH(bool, converting);
-        m_options = ConversionOptions{0, 0, 0, 0, ReadOptions{}};
+        m_options = window_switches(0, 0, 0, 0);
         CConvertDialog *dialog = open_window();
         QCheckBox *histogram = check_box(dialog, IDC_HISTOGRAM);
         histogram->setFocus();
