@@ -38,6 +38,6 @@ int main(int argc, char **argv) {
 
     int status = 0;
     if (theApp.InitInstance(argc, argv)) status = QApplication::exec();
-    release_windows();
+    theApp.release_windows();
     return status;
 }

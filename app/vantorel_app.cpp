@@ -6,18 +6,15 @@
 #include <ctime>
 #include <locale.h>
 
-#include "arrivals.h"
 #include "convert_dialog.h"
 #include "open_request.h"
 #include "profile.h"
-#include "status.h"
 #include "vantorel_frame.h"
 
 CVantorelApp theApp;
-UsageCounters UsageStatistics{0, gifs_converted};
-CConvertDialog *main_dialog = nullptr;
-CVantorelFrame *main_frame = nullptr;
-int32_t command_line_mode = 0;
+
+CVantorelApp::CVantorelApp() = default;
+CVantorelApp::~CVantorelApp() = default;
 
 bool CVantorelApp::InitInstance(int argc, char **argv, ConvertFunction convert) {
     // Nothing to start for object libraries here. The open service comes with the frame window below:
@@ -29,6 +26,8 @@ bool CVantorelApp::InitInstance(int argc, char **argv, ConvertFunction convert) 
     QCoreApplication::setApplicationVersion(QStringLiteral(VANTOREL_VERSION));
     // Closing the main window hides the last window; the shutdown check ends the run, after saving.
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    // The queue exists before the window that starts its worker: the command line is its first batch.
+    worker = std::make_unique<ConversionWorker>(std::move(convert));
     QueueCommandLine(argc, argv);
 
     QString program = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
@@ -40,6 +39,8 @@ bool CVantorelApp::InitInstance(int argc, char **argv, ConvertFunction convert) 
     UsageStatistics.instances = read_profile_int(file, "Info", "Instances", 0);
     UsageStatistics.gifs_converted = read_profile_int(file, "Info", "GifsConverted", 0);
     if (UsageStatistics.instances < INT32_MAX) ++UsageStatistics.instances;
+
+    worker->set_gifs_converted(UsageStatistics.gifs_converted);
 
     ConversionOptions options;
     options.write.interlace = read_profile_int(file, "Config", "Interlaced", 0);
@@ -53,53 +54,70 @@ bool CVantorelApp::InitInstance(int argc, char **argv, ConvertFunction convert) 
     write_profile_string(file, "Info", "FirstExecution", m_strFirstExecution);
     write_profile_string(file, "Info", "LastExecution", m_strLastExecution);
 
-    install_status_sink(batch_status_sink);
-    main_dialog = new CConvertDialog(&m_strLastPos, options, convert);
+    main_dialog = std::make_unique<CConvertDialog>(&m_strLastPos, options, *worker);
 
-    main_frame = new CVantorelFrame;
+    main_frame = std::make_unique<CVantorelFrame>();
+    ConnectFrame(main_frame.get());
     main_frame->StartService();
     main_frame->StartTimer();
     return true;
 }
 
+void CVantorelApp::ConnectFrame(CVantorelFrame *frame) {
+    QObject::connect(frame, &CVantorelFrame::timerTicked, frame, [this] { check_shutdown(); });
+    QObject::connect(frame, &CVantorelFrame::activateRequested, frame, [this] { Activate(); });
+    QObject::connect(frame, &CVantorelFrame::filesOpened, frame,
+                     [this](const std::vector<std::string> &paths) { worker->queue_arrival(paths); });
+    QObject::connect(frame, &CVantorelFrame::commandReceived, frame,
+                     [this](const std::string &command) { OnDDECommand(command); });
+}
+
 int CVantorelApp::QueueCommandLine(int argc, char **argv) {
     command_line_mode = argc > 1 ? 1 : 0;
     std::vector<std::string> paths(argv + 1, argv + (argc > 1 ? argc : 1));
-    if (!paths.empty()) queue_arrival(paths);
+    if (!paths.empty()) worker->queue_arrival(paths);
     return 1;
 }
 
 int CVantorelApp::OnDDECommand(const std::string &command) {
     std::string path;
     if (!open_request_path(command, path)) return 0;
-    queue_arrival({path});
+    worker->queue_arrival({path});
     return 1;
 }
 
-void check_shutdown() {
-    if (theApp.m_bEnding) return;
+void CVantorelApp::Activate() {
+    if (main_dialog == nullptr || main_dialog->IsClosed()) return;
+    main_dialog->show();
+    main_dialog->raise();
+    main_dialog->activateWindow();
+}
+
+void CVantorelApp::check_shutdown() {
+    if (m_bEnding || worker == nullptr) return;
     bool closed = main_dialog != nullptr && main_dialog->IsClosed();
     // The queue must be empty too: files that arrive after the worker's first idle moment (an open
     // request that was already answered, a drop, the rest of a folder being walked) are converted
     // before the end, not dropped. The walk is asked first: its last files reach the queue before it
     // counts as done.
-    bool done = command_line_mode != 0 && worker_idle.load() != 0 && !arrivals_pending() && queue_count() == 0;
+    bool done = command_line_mode != 0 && worker->idle() && !worker->arrivals_pending() && worker->queue_count() == 0;
     if (!closed && !done) return;
-    theApp.m_bEnding = true;
+    m_bEnding = true;
     if (main_frame != nullptr) main_frame->EndService();
-    stop_arrivals();
+    worker->stop_arrivals();
 
     // Closing first stops the worker, so a file it took after going idle is counted in what is saved.
     if (main_dialog != nullptr && !main_dialog->IsClosed()) main_dialog->close();
 
-    const std::string &file = theApp.m_strProfile;
+    const std::string &file = m_strProfile;
     if (main_dialog != nullptr) {
         write_profile_int(file, "Config", "Interlaced", main_dialog->interlace_switch());
         write_profile_int(file, "Config", "DeleteGIF", main_dialog->delete_source_switch());
         write_profile_int(file, "Config", "Histograms", main_dialog->histogram_switch());
         write_profile_int(file, "Config", "SoftwareChunk", main_dialog->software_chunk_switch());
     }
-    write_profile_string(file, "Navigation", "LastPos", theApp.m_strLastPos);
+    write_profile_string(file, "Navigation", "LastPos", m_strLastPos);
+    UsageStatistics.gifs_converted = worker->gifs_converted();
     write_profile_int(file, "Info", "Instances", UsageStatistics.instances);
     write_profile_int(file, "Info", "GifsConverted", UsageStatistics.gifs_converted);
 
@@ -108,15 +126,14 @@ void check_shutdown() {
     QCoreApplication::exit(0);
 }
 
-void release_windows() {
+void CVantorelApp::release_windows() {
     // The event loop ended without the orderly end: the worker still has to stop before the
     // process's static objects go. Nothing is saved.
-    stop_arrivals();
+    if (worker != nullptr) worker->stop_arrivals();
     if (main_dialog != nullptr && !main_dialog->IsClosed()) main_dialog->close();
-    delete main_dialog;
-    main_dialog = nullptr;
-    delete main_frame;
-    main_frame = nullptr;
+    main_dialog.reset();
+    main_frame.reset();
+    worker.reset();
 }
 
 std::string date_text() {

@@ -4,11 +4,7 @@
 #include <QDBusError>
 #include <QDBusMessage>
 
-#include "arrivals.h"
-#include "batch.h"
-#include "convert_dialog.h"
 #include "open_request.h"
-#include "vantorel_app.h"
 
 namespace {
 const QString service_name = QStringLiteral("org.vantorel.Vantorel");
@@ -47,14 +43,9 @@ void CVantorelFrame::EndService() {
     bus.unregisterObject(object_path);
 }
 
-void CVantorelFrame::OnTimer() { check_shutdown(); }
+void CVantorelFrame::OnTimer() { emit timerTicked(); }
 
-void CVantorelFrame::Activate() {
-    if (main_dialog == nullptr || main_dialog->IsClosed()) return;
-    main_dialog->show();
-    main_dialog->raise();
-    main_dialog->activateWindow();
-}
+void CVantorelFrame::Activate() { emit activateRequested(); }
 
 void CVantorelFrame::Open(const QStringList &uris) {
     std::vector<std::string> paths;
@@ -69,7 +60,7 @@ void CVantorelFrame::Open(const QStringList &uris) {
     setDelayedReply(true);
     connection().send(message().createReply());
     // The full paths go to the queue as they are; they never pass through a quoted command text.
-    if (!paths.empty()) queue_arrival(paths);
+    if (!paths.empty()) emit filesOpened(paths);
 }
 
 bool CVantorelFrame::Execute(const QString &topic, const QString &command) {
@@ -86,7 +77,7 @@ bool CVantorelFrame::Execute(const QString &topic, const QString &command) {
     connection().send(message().createReply(accepted));
     // Carried out here rather than later from the event loop: the shutdown check must not see an
     // empty queue between the answer and the append.
-    if (accepted) theApp.OnDDECommand(text);
+    if (accepted) emit commandReceived(text);
     return accepted;
 }
 

@@ -1,5 +1,6 @@
 // The hidden frame window: it carries the 100 ms timer that runs the shutdown check and answers open
-// requests on the D-Bus session bus.
+// requests on the D-Bus session bus. It knows nothing of the application: each tick and each request
+// it has answered goes out as a signal, which the application connects to what it owns.
 //
 // Bus name org.vantorel.Vantorel, object /org/vantorel/Vantorel, two interfaces:
 //   org.freedesktop.Application   Activate(a{sv})                 shows and raises the main window
@@ -17,6 +18,8 @@
 #include <QTimer>
 #include <QVariantMap>
 #include <QWidget>
+#include <string>
+#include <vector>
 
 class CVantorelFrame : public QWidget, protected QDBusContext {
     Q_OBJECT
@@ -24,7 +27,7 @@ public:
     CVantorelFrame();
     ~CVantorelFrame() override;
 
-    void StartTimer();    // timer 1: check_shutdown every 100 ms
+    void StartTimer();    // timer 1: timerTicked every 100 ms
     // true when the program now owns the bus name. Without a session bus, or with the name owned by
     // another copy, the program runs without the service.
     bool StartService();
@@ -35,6 +38,14 @@ public:
     void Activate();
     void Open(const QStringList &uris);
     bool Execute(const QString &topic, const QString &command);
+
+signals:
+    void timerTicked();
+    void activateRequested();
+    // The local paths of an Open request, after its reply was sent.
+    void filesOpened(const std::vector<std::string> &paths);
+    // The text of an accepted Execute request (cut to max_command_length), after its reply was sent.
+    void commandReceived(const std::string &command);
 
 private:
     void OnTimer();

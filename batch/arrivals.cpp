@@ -2,14 +2,8 @@
 
 #include <sys/stat.h>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
 
-#include "batch.h"
 #include "gif_tree.h"
 
 namespace {
@@ -19,54 +13,39 @@ namespace {
 constexpr size_t kSliceFiles = 256;
 constexpr auto kSliceTime = std::chrono::milliseconds(100);
 
-struct Arrivals {
-    std::mutex lock;  // guards waiting, pending and walker; never held while walking
-    std::condition_variable changed;
-    std::deque<std::vector<std::string>> waiting;  // arrivals handed to the walker, oldest first
-    int pending = 0;                               // arrivals handed over and not yet wholly queued
-    std::thread walker;
-    std::atomic<bool> stopping{false};
-
-    ~Arrivals() { stop(); }
-
-    void stop() {
-        std::thread ending;
-        {
-            std::lock_guard<std::mutex> hold(lock);
-            stopping = true;
-            ending = std::move(walker);
-        }
-        changed.notify_all();
-        if (ending.joinable()) ending.join();
-        std::lock_guard<std::mutex> hold(lock);
-        waiting.clear();
-        pending = 0;
-        stopping = false;
-    }
-};
-
-// Built on first use, after file_queue, so it is destroyed (and its thread joined) before the queue.
-Arrivals &arrivals() {
-    static Arrivals state;
-    return state;
-}
-
 bool is_folder(const std::string &path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+}  // namespace
+
+void Arrivals::stop() {
+    std::thread ending;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_stopping = true;
+        ending = std::move(m_walker);
+    }
+    m_changed.notify_all();
+    if (ending.joinable()) ending.join();
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_waiting.clear();
+    m_pending = 0;
+    m_stopping = false;
+}
+
 // Queues one arrival's paths, walking its folders; false when a stop cut it short.
-bool expand(Arrivals &state, const std::vector<std::string> &paths) {
+bool Arrivals::expand(const std::vector<std::string> &paths) {
     std::vector<std::string> slice;
     auto last_flush = std::chrono::steady_clock::now();
     auto flush = [&] {
-        if (!slice.empty()) queue_files(slice);
+        if (!slice.empty()) m_queue(slice);
         slice.clear();
         last_flush = std::chrono::steady_clock::now();
     };
-    auto add = [&](const std::string &path) {
-        if (state.stopping) return false;
+    auto add_path = [&](const std::string &path) {
+        if (m_stopping) return false;
         slice.push_back(path);
         if (slice.size() >= kSliceFiles || std::chrono::steady_clock::now() - last_flush >= kSliceTime) flush();
         return true;
@@ -74,31 +53,29 @@ bool expand(Arrivals &state, const std::vector<std::string> &paths) {
     // A folder that cannot be read gives no files; the window has nowhere to say so.
     auto ignore = [](const std::string &, int) {};
     for (const std::string &path : paths) {
-        if (is_folder(path) ? !walk_gif_files(path, add, ignore, &state.stopping) : !add(path)) return false;
+        if (is_folder(path) ? !walk_gif_files(path, add_path, ignore, &m_stopping) : !add_path(path)) return false;
     }
     flush();
     return true;
 }
 
-void walk_arrivals(Arrivals &state) {
+void Arrivals::walk() {
     for (;;) {
         std::vector<std::string> paths;
         {
-            std::unique_lock<std::mutex> hold(state.lock);
-            state.changed.wait(hold, [&] { return state.stopping || !state.waiting.empty(); });
-            if (state.stopping) return;
-            paths = std::move(state.waiting.front());
-            state.waiting.pop_front();
+            std::unique_lock<std::mutex> hold(m_lock);
+            m_changed.wait(hold, [&] { return m_stopping || !m_waiting.empty(); });
+            if (m_stopping) return;
+            paths = std::move(m_waiting.front());
+            m_waiting.pop_front();
         }
-        if (!expand(state, paths)) return;
-        std::lock_guard<std::mutex> hold(state.lock);
-        --state.pending;
+        if (!expand(paths)) return;
+        std::lock_guard<std::mutex> hold(m_lock);
+        --m_pending;
     }
 }
 
-}  // namespace
-
-void queue_arrival(const std::vector<std::string> &paths) {
+void Arrivals::add(const std::vector<std::string> &paths) {
     bool any_folder = false;
     for (const std::string &path : paths) {
         if (is_folder(path)) {
@@ -106,22 +83,18 @@ void queue_arrival(const std::vector<std::string> &paths) {
             break;
         }
     }
-    Arrivals &state = arrivals();
-    std::lock_guard<std::mutex> hold(state.lock);
-    if (!any_folder && state.pending == 0) {
-        queue_files(paths);
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (!any_folder && m_pending == 0) {
+        m_queue(paths);
         return;
     }
-    state.waiting.push_back(paths);
-    ++state.pending;
-    if (!state.walker.joinable()) state.walker = std::thread(walk_arrivals, std::ref(state));
-    state.changed.notify_all();
+    m_waiting.push_back(paths);
+    ++m_pending;
+    if (!m_walker.joinable()) m_walker = std::thread([this] { walk(); });
+    m_changed.notify_all();
 }
 
-bool arrivals_pending() {
-    Arrivals &state = arrivals();
-    std::lock_guard<std::mutex> hold(state.lock);
-    return state.pending > 0;
+bool Arrivals::pending() const {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_pending > 0;
 }
-
-void stop_arrivals() { arrivals().stop(); }

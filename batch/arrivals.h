@@ -1,20 +1,48 @@
 // Paths arriving at the window program (the command line, drops, the file dialog, open requests)
-// on their way into file_queue. A folder stands for the GIF files of its tree (walk_gif_files, in path
-// order); anything else is queued as it is, unchecked.
+// on their way into the worker's queue. A folder stands for the GIF files of its tree (walk_gif_files,
+// in path order); anything else is queued as it is, unchecked.
 //
 // Folders are walked on a thread of their own, which queues what it finds as it goes, a slice at a
 // time, so a large tree never holds up the UI thread and the worker starts on its first files while
 // the walk goes on. Every arrival keeps its place: the paths of a later arrival are queued only after
 // all of an earlier one. An arrival without folders, with nothing ahead of it, is queued at once as
-// one unit, before queue_arrival returns.
+// one unit, before add returns.
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
-void queue_arrival(const std::vector<std::string> &paths);
-// True while some arrival still has paths to queue (a folder is being walked).
-bool arrivals_pending();
-// Drops what has not been queued yet and ends the walking thread (it stops between two files).
-// Later arrivals start it again.
-void stop_arrivals();
+class Arrivals {
+public:
+    // queue receives each slice of paths, as one unit, in order.
+    using Queue = std::function<void(const std::vector<std::string> &paths)>;
+    explicit Arrivals(Queue queue) : m_queue(std::move(queue)) {}
+    ~Arrivals() { stop(); }
+    Arrivals(const Arrivals &) = delete;
+    Arrivals &operator=(const Arrivals &) = delete;
+
+    void add(const std::vector<std::string> &paths);
+    // True while some arrival still has paths to queue (a folder is being walked).
+    bool pending() const;
+    // Drops what has not been queued yet and ends the walking thread (it stops between two files).
+    // Later arrivals start it again.
+    void stop();
+
+private:
+    bool expand(const std::vector<std::string> &paths);
+    void walk();
+
+    const Queue m_queue;
+    mutable std::mutex m_lock;  // guards m_waiting, m_pending and m_walker; never held while walking
+    std::condition_variable m_changed;
+    std::deque<std::vector<std::string>> m_waiting;  // arrivals handed to the walker, oldest first
+    int m_pending = 0;                               // arrivals handed over and not yet wholly queued
+    std::thread m_walker;
+    std::atomic<bool> m_stopping{false};
+};

@@ -1,127 +1,170 @@
 #include "batch.h"
 
 #include <chrono>
-#include <optional>
-#include <thread>
-
-#include "status.h"
-
-std::list<std::string> file_queue;
-std::mutex queue_lock;
-
-std::atomic<int32_t> stop_requested{0};
-std::atomic<int32_t> worker_idle{0};
-std::atomic<int32_t> files_processed{0};
-std::atomic<int32_t> gifs_converted{0};
 
 namespace {
 
-constexpr auto kIdlePoll = std::chrono::milliseconds(100);
+constexpr auto kIdleLook = std::chrono::milliseconds(100);
 constexpr auto kBatchPause = std::chrono::milliseconds(200);
-constexpr auto kStopPoll = std::chrono::milliseconds(100);
-
-std::mutex status_lock;                          // guards pending_status_text and nothing else
-std::optional<std::string> pending_status_text;  // the latest text not yet shown
-
-// Written by the worker before its first report; request_status_repaint may run on any thread.
-std::atomic<StatusWindow *> status_window{nullptr};
-
-// Head of the queue, removed, or nothing when the queue is empty.
-std::optional<std::string> take_next_path() {
-    std::lock_guard<std::mutex> hold(queue_lock);
-    if (file_queue.empty()) return std::nullopt;
-    std::string path = std::move(file_queue.front());
-    file_queue.pop_front();
-    return path;
-}
+constexpr auto kStopLook = std::chrono::milliseconds(100);
 
 }  // namespace
 
-ConversionOptions batch_switches(const StatusWindow &window) {
-    ConversionOptions options;
-    options.delete_source = window.delete_source_switch();
-    options.write.histogram_chunk = window.histogram_switch();
-    options.write.interlace = window.interlace_switch();
-    options.write.software_chunk = window.software_chunk_switch();
-    options.read.recover_damaged = 1;
-    options.read.skip_plain_text = 0;
-    return options;
+FileResult convert_with_driver(const char *path, const ConversionOptions &options, const ConversionTarget &target) {
+    return convert_file(path, options, target);
 }
 
-void queue_files(const std::vector<std::string> &paths) {
-    std::lock_guard<std::mutex> hold(queue_lock);
-    file_queue.insert(file_queue.end(), paths.begin(), paths.end());
+ConversionOptions window_reading(ConversionOptions switches) {
+    switches.read = ReadOptions{};
+    switches.read.recover_damaged = 1;
+    switches.read.skip_plain_text = 0;
+    return switches;
 }
 
-int queue_count() {
-    std::lock_guard<std::mutex> hold(queue_lock);
-    return static_cast<int>(file_queue.size());
+// The window's reporter: every status step goes through the mailbox; the window has no place for the
+// failure lines (the status texts tell the user).
+class ConversionWorker::WindowReporter : public Reporter {
+public:
+    explicit WindowReporter(ConversionWorker &worker) : m_worker(worker) {}
+    void status(Step, int percent, const std::string &text) override { m_worker.report_status(percent, text.c_str()); }
+    void failure(const std::string &, const std::string &) override {}
+
+private:
+    ConversionWorker &m_worker;
+};
+
+ConversionWorker::ConversionWorker(ConvertFunction convert, unsigned helpers)
+    : m_convert(std::move(convert)),
+      m_pool(helpers),
+      m_arrivals([this](const std::vector<std::string> &paths) { queue_files(paths); }) {}
+
+ConversionWorker::~ConversionWorker() {
+    stop();
+    m_arrivals.stop();
 }
 
-bool take_status_text(std::string &text) {
-    std::lock_guard<std::mutex> hold(status_lock);
-    if (!pending_status_text) return false;
-    text = std::move(*pending_status_text);
-    pending_status_text.reset();
-    return true;
+void ConversionWorker::queue_files(const std::vector<std::string> &paths) {
+    {
+        std::lock_guard<std::mutex> hold(m_queue_lock);
+        m_queue.insert(m_queue.end(), paths.begin(), paths.end());
+    }
+    m_queue_changed.notify_all();
 }
 
-void request_status_repaint() {
-    StatusWindow *window = status_window.load();
+void ConversionWorker::queue_arrival(const std::vector<std::string> &paths) { m_arrivals.add(paths); }
+
+int ConversionWorker::queue_count() const {
+    std::lock_guard<std::mutex> hold(m_queue_lock);
+    return static_cast<int>(m_queue.size());
+}
+
+std::vector<std::string> ConversionWorker::queued_paths() const {
+    std::lock_guard<std::mutex> hold(m_queue_lock);
+    return {m_queue.begin(), m_queue.end()};
+}
+
+bool ConversionWorker::arrivals_pending() const { return m_arrivals.pending(); }
+
+void ConversionWorker::stop_arrivals() { m_arrivals.stop(); }
+
+void ConversionWorker::set_switches(const ConversionOptions &switches) {
+    std::lock_guard<std::mutex> hold(m_queue_lock);
+    m_switches = switches;
+}
+
+ConversionOptions ConversionWorker::switches() const {
+    std::lock_guard<std::mutex> hold(m_queue_lock);
+    return m_switches;
+}
+
+void ConversionWorker::start(StatusWindow *window) {
+    {
+        std::lock_guard<std::mutex> hold(m_queue_lock);
+        if (m_thread_started) return;
+        m_thread_started = true;
+    }
+    m_window.store(window);
+    m_thread = std::thread([this] { run(); });
+}
+
+void ConversionWorker::stop() {
+    if (!m_thread.joinable()) return;
+    m_stop_requested.store(1);
+    m_queue_changed.notify_all();
+    {
+        std::unique_lock<std::mutex> hold(m_stop_lock);
+        while (m_stop_requested.load() != 0) m_stop_acknowledged.wait_for(hold, kStopLook);
+    }
+    m_thread.join();
+}
+
+std::optional<std::string> ConversionWorker::take_next_path() {
+    std::lock_guard<std::mutex> hold(m_queue_lock);
+    if (m_queue.empty()) return std::nullopt;
+    std::string path = std::move(m_queue.front());
+    m_queue.pop_front();
+    return path;
+}
+
+void ConversionWorker::request_status_repaint() {
+    StatusWindow *window = m_window.load();
     if (window != nullptr) window->request_repaint();
 }
 
-void batch_status_sink(int percent, const char *text) {
-    if (stop_requested.load() != 0) return;
+void ConversionWorker::report_status(int percent, const char *text) {
+    if (m_stop_requested.load() != 0) return;
     if (text != nullptr) {
         std::string copy(text);  // made outside the lock: the lock covers only the swap
-        std::lock_guard<std::mutex> hold(status_lock);
-        pending_status_text = std::move(copy);
+        std::lock_guard<std::mutex> hold(m_status_lock);
+        m_pending_status_text = std::move(copy);
     }
     request_status_repaint();
-    StatusWindow *window = status_window.load();
+    StatusWindow *window = m_window.load();
     if (window != nullptr) window->set_progress_position(percent);
 }
 
-unsigned conversion_worker(StatusWindow *window, ConvertFunction convert, ImageExecutor *executor) {
-    status_window.store(window);
-    window->set_progress_range(0, 100);
+bool ConversionWorker::take_status_text(std::string &text) {
+    std::lock_guard<std::mutex> hold(m_status_lock);
+    if (!m_pending_status_text) return false;
+    text = std::move(*m_pending_status_text);
+    m_pending_status_text.reset();
+    return true;
+}
 
-    while (stop_requested.load() == 0) {
+void ConversionWorker::run() {
+    m_window.load()->set_progress_range(0, 100);
+    WindowReporter reporter(*this);
+    const ConversionTarget target{reporter, m_outputs, &m_pool};
+
+    while (m_stop_requested.load() == 0) {
         // A batch: the switches are taken once, so files that arrive during it share them.
-        const ConversionOptions options = batch_switches(*window);
-        while (stop_requested.load() == 0) {
+        const ConversionOptions options = window_reading(switches());
+        while (m_stop_requested.load() == 0) {
             std::optional<std::string> path = take_next_path();
             if (!path) break;
             request_status_repaint();
-            convert(path->c_str(), options, executor);
-            files_processed.fetch_add(1);
+            m_convert(path->c_str(), options, target);
+            m_files_processed.fetch_add(1);
             request_status_repaint();
             report_status(0, "Idle.");
-            gifs_converted.fetch_add(1);
+            m_gifs_converted.fetch_add(1);
         }
 
+        // The pause is kept whole: a close during it completes once it is over.
         std::this_thread::sleep_for(kBatchPause);
         request_status_repaint();
-        worker_idle.store(1);
+        m_idle.store(1);
 
-        while (stop_requested.load() == 0 && queue_count() == 0) std::this_thread::sleep_for(kIdlePoll);
+        // Idle: a new path or a stop wakes the worker at once, and it looks anyway every 100 ms.
+        std::unique_lock<std::mutex> hold(m_queue_lock);
+        while (m_stop_requested.load() == 0 && m_queue.empty()) m_queue_changed.wait_for(hold, kIdleLook);
     }
 
     // The window may be deleted once the stop is acknowledged: nothing may reach it after that.
-    status_window.store(nullptr);
-    stop_requested.store(0);
-    return 0;
-}
-
-ConversionWorker::ConversionWorker(StatusWindow *window, ConvertFunction convert)
-    : pool_(processor_count() - 1), thread_(conversion_worker, window, convert, &pool_) {}
-
-ConversionWorker::~ConversionWorker() { stop(); }
-
-void ConversionWorker::stop() {
-    if (!thread_.joinable()) return;
-    stop_requested.store(1);
-    while (stop_requested.load() != 0) std::this_thread::sleep_for(kStopPoll);
-    thread_.join();
+    m_window.store(nullptr);
+    {
+        std::lock_guard<std::mutex> hold(m_stop_lock);
+        m_stop_requested.store(0);
+    }
+    m_stop_acknowledged.notify_all();
 }

@@ -1,95 +1,132 @@
-// The conversion queue, the worker thread that drains it, and the status channel to the window.
+// The conversion queue and the worker thread that drains it, with the status channel to the window.
 // Plain C++: the window is reached only through the StatusWindow interface, whose calls never wait
 // for the UI thread.
 //
-// Threads: the UI thread appends to the queue, takes the status text and runs the stop handshake;
-// the worker thread removes paths, converts them and reports. Two locks, never held together:
-// queue_lock (the queue) and status_lock (the pending status text, inside batch.cpp).
+// One ConversionWorker holds everything a run of the window program shares between its threads: the
+// queue and its lock, the walk of dropped folders, the stop handshake, the counters, the status
+// mailbox and its lock, the switches of the next batch, and the record of the outputs written. The
+// two locks are never held together.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
-#include <list>
+#include <deque>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "arrivals.h"
 #include "conversion_options.h"
-#include "image_executor.h"
+#include "convert.h"
 #include "task_pool.h"
 
 // What the worker needs of the main window. Implementations post to the UI thread and return at once.
 class StatusWindow {
 public:
     virtual ~StatusWindow() = default;
-    virtual void request_repaint() = 0;                 // the window refreshes its texts soon
+    virtual void request_repaint() = 0;  // the window refreshes its texts soon
     virtual void set_progress_range(int low, int high) = 0;
     virtual void set_progress_position(int percent) = 0;
-    // The four check-box members, read by the worker at the start of each batch (0 or 1).
-    virtual int32_t interlace_switch() const = 0;
-    virtual int32_t delete_source_switch() const = 0;
-    virtual int32_t histogram_switch() const = 0;
-    virtual int32_t software_chunk_switch() const = 0;
 };
 
-// ---- the queue -----------------------------------------------------------------------------------
-extern std::list<std::string> file_queue;   // full paths waiting, first in first out
-extern std::mutex queue_lock;               // held for every append and removal of file_queue
+// The per-file work: convert_file in the program, a stand-in in tests.
+using ConvertFunction =
+    std::function<FileResult(const char *path, const ConversionOptions &options, const ConversionTarget &target)>;
+FileResult convert_with_driver(const char *path, const ConversionOptions &options, const ConversionTarget &target);
 
-// Appends all paths of one arrival as one unit (one hold of queue_lock). No path is checked.
-void queue_files(const std::vector<std::string> &paths);
-int queue_count();                          // paths waiting, read under queue_lock
+// The window's reading rule for a batch: damaged files give what was read before the damage, a plain
+// text extension ends the reading, the default pixel budget.
+ConversionOptions window_reading(ConversionOptions switches);
 
-// ---- shared words --------------------------------------------------------------------------------
-extern std::atomic<int32_t> stop_requested;  // 1: the window asks the worker to stop; worker sets 0
-extern std::atomic<int32_t> worker_idle;     // 1 once the worker has drained the queue
-extern std::atomic<int32_t> files_processed; // paths taken from the queue in this run
-extern std::atomic<int32_t> gifs_converted;  // persistent count over all runs (loaded/saved by app)
-
-// ---- the status mailbox --------------------------------------------------------------------------
-// Takes the pending status text (UI thread): true and the text when one was waiting; the mailbox
-// is then empty.
-bool take_status_text(std::string &text);
-// Asks status_window for a repaint; any thread.
-void request_status_repaint();
-// The window program's status sink (install with install_status_sink): ignored while a stop is
-// requested; otherwise the text (when not null) replaces the pending one, a repaint is asked for and
-// the percentage goes to the progress bar.
-void batch_status_sink(int percent, const char *text);
-
-// ---- the worker ----------------------------------------------------------------------------------
-// The per-file work: convert_file in the program, a stub in tests. executor: threads that may write
-// the file's images besides the worker (null: none).
-using ConvertFunction = int (*)(const char *path, const ConversionOptions &options, ImageExecutor *executor);
-
-// The switches of one batch, taken from window once at its start: its four check boxes, and the
-// reader's rule for the window (damaged files give what was read before the damage, plain text ends
-// the reading, the default pixel budget).
-ConversionOptions batch_switches(const StatusWindow &window);
-
-// The worker's thread function; window becomes status_window. Converts each path with the switches
-// of its batch, one file at a time, the file's images written with the help of executor (null: on
-// the worker thread alone). Returns 0 once a stop was requested and acknowledged.
-unsigned conversion_worker(StatusWindow *window, ConvertFunction convert, ImageExecutor *executor = nullptr);
-
-// Owns the thread that runs conversion_worker: started by the constructor, stopped and joined by
-// stop() or the destructor. One at a time per process (the queue and the shared words are shared).
-// It converts one file at a time; the images of that file are written on every processor (the
-// worker thread and a pool of one thread fewer than there are processors).
+// Converts the paths of its queue one file at a time, on a thread of its own that start() begins; the
+// images of each file are written on every processor (the worker thread and a pool of helpers).
+// The switches are taken once per batch (a run of files between two idle moments) from the last
+// set_switches() value.
 class ConversionWorker {
 public:
-    ConversionWorker(StatusWindow *window, ConvertFunction convert);
-    ~ConversionWorker();  // stop()
+    // helpers: threads that help write the images of a file (default: one fewer than processors).
+    explicit ConversionWorker(ConvertFunction convert = convert_with_driver, unsigned helpers = processor_count() - 1);
+    ~ConversionWorker();  // stop(), then the walk of folders ends
     ConversionWorker(const ConversionWorker &) = delete;
     ConversionWorker &operator=(const ConversionWorker &) = delete;
 
-    // The close handshake: sets stop_requested and sleeps in 100 ms steps until the worker sets it
-    // to 0 (it finishes the file it is converting first), then joins the thread. Returns at once when
-    // the worker has already stopped, so a second close cannot hang the UI thread.
+    // ---- the queue (any thread) ------------------------------------------------------------------
+    // Appends all paths of one arrival as one unit. No path is checked.
+    void queue_files(const std::vector<std::string> &paths);
+    // The same, with a folder standing for the GIF files of its tree (walked on a thread of its own).
+    void queue_arrival(const std::vector<std::string> &paths);
+    int queue_count() const;
+    std::vector<std::string> queued_paths() const;
+    // True while some arrival still has paths to queue (a folder is being walked).
+    bool arrivals_pending() const;
+    // Drops what the walk has not queued yet and ends the walk.
+    void stop_arrivals();
+
+    // ---- the switches ----------------------------------------------------------------------------
+    // The window's check boxes (each 0, 1 or 2: a box left half-set reaches the engine as the 2 it
+    // shows; the engine tests each switch for non-zero). The next batch starts with them.
+    void set_switches(const ConversionOptions &switches);
+    ConversionOptions switches() const;
+
+    // ---- the thread ------------------------------------------------------------------------------
+    // Starts the thread, once; window receives the status until the stop is acknowledged.
+    void start(StatusWindow *window);
+    // The close handshake: asks the worker to stop and waits, in steps of 100 ms, until it
+    // acknowledges (it finishes the file in hand first); then joins it. Returns at once when the worker
+    // never started or has already stopped, so a second close cannot hang the UI thread.
     void stop();
+    bool stop_requested() const { return m_stop_requested.load() != 0; }
+    // True once the worker has drained the queue (after its pause); never false again.
+    bool idle() const { return m_idle.load() != 0; }
+
+    // ---- the counters ----------------------------------------------------------------------------
+    int32_t files_processed() const { return m_files_processed.load(); }
+    // The persistent count over all runs: the application loads it before the start and saves it at
+    // the end; the worker adds 1 for every file it takes from the queue, as it does to files_processed.
+    int32_t gifs_converted() const { return m_gifs_converted.load(); }
+    void set_gifs_converted(int32_t count) { m_gifs_converted.store(count); }
+
+    // ---- the status mailbox ----------------------------------------------------------------------
+    // The sink of the worker's reports: ignored while a stop is requested; otherwise the text (when
+    // not null) replaces the pending one, a repaint is asked for and the percentage goes to the bar.
+    void report_status(int percent, const char *text);
+    // Takes the pending status text (UI thread): true and the text when one was waiting; the mailbox
+    // is then empty.
+    bool take_status_text(std::string &text);
 
 private:
-    TaskPool pool_;  // made before the thread that uses it, and gone after it
-    std::thread thread_;
+    class WindowReporter;
+
+    void run();
+    void request_status_repaint();
+    std::optional<std::string> take_next_path();
+
+    const ConvertFunction m_convert;
+
+    mutable std::mutex m_queue_lock;   // guards m_queue, m_switches and m_thread_started
+    std::condition_variable m_queue_changed;  // a path arrived or a stop was requested
+    std::deque<std::string> m_queue;   // full paths waiting, first in first out
+    ConversionOptions m_switches;      // the next batch's switches
+    bool m_thread_started = false;
+
+    std::atomic<int32_t> m_stop_requested{0};  // 1: asked to stop; the worker sets 0 to acknowledge
+    std::mutex m_stop_lock;
+    std::condition_variable m_stop_acknowledged;
+    std::atomic<int32_t> m_idle{0};
+    std::atomic<int32_t> m_files_processed{0};
+    std::atomic<int32_t> m_gifs_converted{0};
+
+    std::mutex m_status_lock;  // guards m_pending_status_text and nothing else
+    std::optional<std::string> m_pending_status_text;
+    std::atomic<StatusWindow *> m_window{nullptr};  // set before the thread starts, null after the stop
+
+    OutputRegistry m_outputs;  // the outputs written in this run
+    TaskPool m_pool;           // made before the thread that uses it, and gone after it
+    Arrivals m_arrivals;       // after the queue it fills: its walk ends before the queue goes
+    std::thread m_thread;
 };

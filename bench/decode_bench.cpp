@@ -108,7 +108,7 @@ int64_t decode_giflib(const std::vector<uint8_t> &bytes, std::vector<uint8_t> *f
 int64_t decode_ours(const std::vector<uint8_t> &bytes, std::vector<uint8_t> *first_frame = nullptr) {
     FILE *stream = fmemopen(const_cast<uint8_t *>(bytes.data()), bytes.size(), "rb");
     GifFile file;
-    int32_t images = read_gif(file, stream);
+    const int32_t images = read_gif(file, stream).images;
     std::fclose(stream);
     if (first_frame) {
         GifBlock *b = file.block_head.next;

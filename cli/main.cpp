@@ -2,35 +2,29 @@
 //
 // The names come from the command line and then from a list (--files-from); a folder stands for the
 // GIF files of its tree (-r). Each name, or each file of a folder, becomes one job. The main thread
-// makes the jobs, the threads of one pool (-j of them) convert them: each job is converted by one
-// thread, which makes all of its reports, and the pool's other threads help write the images of a
-// file when they have no file of their own. Each job's record (its status lines, its failure lines,
-// its outcome) is printed when every job before it has been printed: the output is the same at any -j.
-// Only a window of jobs is held at once, so a list of a million names costs no more than a few.
+// makes the jobs, and a job line (batch/job_line.h) of -j threads converts them: each job is converted
+// by one thread, with a reporter of its own that keeps its lines, and the line's other threads help
+// write the images of a file when they have no file of their own. Each job's record (its status lines,
+// its failure lines, its outcome) is printed when every job before it has been printed: the output is
+// the same at any -j.
 #include <getopt.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <system_error>
-#include <thread>
-#include <unordered_set>
 #include <vector>
 
 #include "convert.h"
+#include "folders.h"
 #include "gif_tree.h"
-#include "outputs.h"
-#include "status.h"
+#include "job_line.h"
 #include "temporaries.h"
-#include "task_pool.h"
 
 namespace {
 
@@ -203,7 +197,7 @@ int parse_arguments(int argc, char **argv, Settings *settings) {
     return -1;
 }
 
-// ---- one file's record ---------------------------------------------------------------------------
+// ---- one file's job -------------------------------------------------------------------------------
 
 // What one job gives, printed when its turn comes.
 struct FileRecord {
@@ -217,197 +211,79 @@ struct FileRecord {
     }
 };
 
-// One GIF file to convert, or a failure found before any conversion (then done from the start).
-struct Job {
+// One GIF file to convert, or a failure found before any conversion.
+struct FileJob {
     std::string source;
     std::string output_base;  // the driver's naming base: empty for beside the source
-    // The first output's name with its folder resolved: jobs with the same key may write the same
-    // outputs, so they are converted one after the other, in the order of the names.
-    std::string meeting_key;
     FileRecord record;
-    enum class State { waiting, converting, done } state = State::waiting;
 };
 
-Job failed_job(const std::string &path, const std::string &reason) {
-    Job job;
-    job.record.fail(path, reason);
-    job.state = Job::State::done;
-    return job;
-}
-
-// ---- the driver ----------------------------------------------------------------------------------
-
-bool print_status = true;
-thread_local FileRecord *current_record = nullptr;  // the record of the file this thread converts
-
-void collect_status(int, const char *text) {
-    if (text != nullptr && print_status && current_record != nullptr) current_record->status_lines.push_back(text);
-}
-
-void collect_error(const char *name, const char *reason) {
-    if (current_record != nullptr)
-        current_record->fail(name, reason);
-    else
-        std::fprintf(stderr, "%s: %s: %s\n", kProgram, name, reason);
-}
-
-// The one call into the driver, with the run's switches; executor writes images beside this thread.
-FileOutcome run_driver(const Settings &settings, const std::string &source, const std::string &output_base,
-                       ImageExecutor *executor) {
-    ConversionOptions options = settings.options;
-    options.read.recover_damaged = settings.strict ? 0 : 1;
-    options.read.skip_plain_text = 0;
-    options.read.pixel_budget = settings.max_pixels;
-    return convert_file_outcome(source.c_str(), options, output_base.empty() ? nullptr : output_base.c_str(),
-                                executor);
-}
-
-// Creates folder and the folders above it that are missing. 0, or the errno value of the failure.
-int make_folders(const std::string &folder) {
-    struct stat info;
-    if (stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
-    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        const std::string part = folder.substr(0, slash);
-        if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return errno;
-        if (slash == std::string::npos) break;
+// The reporter of one job: its lines go to the job's record. The "Failed to open" step is left out:
+// the failure line says the same with the system's reason.
+class JobReporter : public Reporter {
+public:
+    JobReporter(FileRecord &record, bool print_status) : m_record(record), m_print_status(print_status) {}
+    void status(Step step, int, const std::string &text) override {
+        if (m_print_status && step != Step::open_failed) m_record.status_lines.push_back(text);
     }
-    if (stat(folder.c_str(), &info) != 0) return errno;
-    return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
-}
+    void failure(const std::string &name, const std::string &reason) override { m_record.fail(name, reason); }
 
-void convert_job(const Settings &settings, Job &job, ImageExecutor *executor) {
+private:
+    FileRecord &m_record;
+    const bool m_print_status;
+};
+
+// What every job of the run shares.
+struct Run {
+    const Settings &settings;
+    ConversionOptions options;  // the switches of every file
+    OutputRegistry outputs;     // the outputs written in this run
+    bool any_failed = false;    // under the job line's lock
+};
+
+void convert_job(Run &run, FileJob &job, ImageExecutor *executor) {
     FileRecord &record = job.record;
-    current_record = &record;
     if (!job.output_base.empty()) {
-        // Each folder below the output folder is made once per thread for a run of files in it.
-        thread_local std::string made_folder;
         const std::string folder = job.output_base.substr(0, job.output_base.rfind('/'));
-        if (folder != made_folder) {
-            if (const int error = make_folders(folder)) {
-                record.fail(folder, reason_of(error));
-                current_record = nullptr;
-                return;
-            }
-            made_folder = folder;
+        if (const int error = make_folders(folder, 0777)) {
+            record.fail(folder, reason_of(error));
+            return;
         }
     }
-    const FileOutcome outcome = run_driver(settings, job.source, job.output_base, executor);
-    const int error = errno;
-    switch (outcome) {
+    JobReporter reporter(record, !run.settings.quiet);
+    const ConversionTarget target{reporter, run.outputs, executor};
+    const FileResult result = convert_file(job.source.c_str(), run.options, target,
+                                           job.output_base.empty() ? nullptr : job.output_base.c_str());
+    switch (result.outcome) {
     case FileOutcome::converted:
         break;
     case FileOutcome::open_failed:
-        // Said once, with the system's reason, on standard error instead of the "Failed to open" line.
-        if (print_status && !record.status_lines.empty()) record.status_lines.pop_back();
-        record.fail(job.source, open_failure_reason(error));
+        record.fail(job.source, failure_text(result.reason));
         break;
     case FileOutcome::not_readable:
-        record.fail(job.source, "not a readable GIF file");
-        break;
     case FileOutcome::output_failed:
-        // An output that could not be made has its line from the driver; an image that the PNG library
-        // failed to write has none.
+        // An image that the PNG library failed to write has no line of its own.
         if (record.error_lines.empty()) record.fail(job.source, "an image could not be written");
         record.failed = true;
         break;
     }
-    current_record = nullptr;
 }
 
-// ---- jobs in order -------------------------------------------------------------------------------
-
-// Jobs in the order of the names. Each waiting job queues one file task in the pool, which converts
-// the first waiting job; a finished record is printed once every record before it has been, and its
-// job is then let go.
-class JobLine {
-public:
-    JobLine(const Settings &settings, unsigned threads) : m_settings(settings), m_pool(threads) {
-        m_window = std::max<size_t>(64, size_t(threads) * 16);
+// Prints a finished job's lines, in the order of the jobs (under the job line's lock).
+void print_record(Run &run, const FileRecord &record) {
+    for (const std::string &line : record.status_lines) std::printf("%s\n", line.c_str());
+    if (!record.error_lines.empty()) {
+        std::fflush(stdout);  // a terminal shows each failure after the lines of its file
+        for (const std::string &line : record.error_lines) std::fprintf(stderr, "%s\n", line.c_str());
     }
+    if (record.failed) run.any_failed = true;
+}
 
-    // Blocks while the window is full.
-    void add(Job job) {
-        std::unique_lock<std::mutex> hold(m_lock);
-        m_changed.wait(hold, [this] { return m_jobs.size() < m_window; });
-        m_jobs.push_back(std::move(job));
-        const bool waiting = m_jobs.back().state == Job::State::waiting;
-        if (!waiting) print_finished();
-        m_changed.notify_all();
-        hold.unlock();
-        if (waiting) m_pool.run_file([this] { convert_next(); });
-    }
-
-    // Waits for every job and prints the rest. True when any job failed.
-    bool finish() {
-        std::unique_lock<std::mutex> hold(m_lock);
-        m_changed.wait(hold, [this] { return m_jobs.empty(); });
-        return m_any_failed;
-    }
-
-private:
-    // One file task: converts the first waiting job.
-    // A job whose outputs may meet those of an earlier job that is not done waits for it; the task
-    // that found nothing to convert is queued again when a job is done.
-    void convert_next() {
-        std::unique_lock<std::mutex> hold(m_lock);
-        Job *job = next_waiting();
-        if (job == nullptr) {
-            if (m_next < m_jobs.size()) ++m_deferred;  // waiting jobs remain, each behind another
-            return;
-        }
-        job->state = Job::State::converting;
-        hold.unlock();
-        convert_job(m_settings, *job, &m_pool);  // the deque keeps the job in place while others are added
-        hold.lock();
-        job->state = Job::State::done;
-        print_finished();
-        const unsigned deferred = m_deferred;
-        m_deferred = 0;
-        m_changed.notify_all();
-        hold.unlock();
-        for (unsigned k = 0; k < deferred; ++k) m_pool.run_file([this] { convert_next(); });
-    }
-
-    // The first waiting job that no earlier job not yet done may meet.
-    Job *next_waiting() {
-        for (; m_next < m_jobs.size(); ++m_next) {
-            if (m_jobs[m_next].state == Job::State::waiting) break;
-        }
-        std::unordered_set<std::string> busy;  // keys of the jobs before the one looked at
-        for (size_t k = 0; k < m_jobs.size(); ++k) {
-            Job &job = m_jobs[k];
-            if (job.state == Job::State::done) continue;
-            if (job.state == Job::State::waiting && k >= m_next && busy.count(job.meeting_key) == 0) return &job;
-            busy.insert(job.meeting_key);
-        }
-        return nullptr;
-    }
-
-    // Under m_lock: prints the finished records at the front, in order.
-    void print_finished() {
-        while (!m_jobs.empty() && m_jobs.front().state == Job::State::done) {
-            const FileRecord &record = m_jobs.front().record;
-            for (const std::string &line : record.status_lines) std::printf("%s\n", line.c_str());
-            if (!record.error_lines.empty()) {
-                std::fflush(stdout);  // a terminal shows each failure after the lines of its file
-                for (const std::string &line : record.error_lines) std::fprintf(stderr, "%s\n", line.c_str());
-            }
-            if (record.failed) m_any_failed = true;
-            m_jobs.pop_front();
-            if (m_next > 0) --m_next;
-        }
-    }
-
-    const Settings &m_settings;
-    std::mutex m_lock;  // guards everything below; printing happens under it, so lines keep their order
-    std::condition_variable m_changed;
-    std::deque<Job> m_jobs;  // jobs not yet printed, in order
-    size_t m_next = 0;       // index in m_jobs from which waiting jobs are looked for
-    size_t m_window = 0;     // most jobs held at once
-    unsigned m_deferred = 0; // file tasks that found every waiting job behind another
-    bool m_any_failed = false;
-    TaskPool m_pool;  // last: its threads are joined before anything they use goes
-};
+JobLine::Job failed_job(Run &run, const std::string &path, const std::string &reason) {
+    auto job = std::make_shared<FileJob>();
+    job->record.fail(path, reason);
+    return JobLine::Job{"", nullptr, [&run, job] { print_record(run, job->record); }};
+}
 
 // ---- the names -----------------------------------------------------------------------------------
 
@@ -430,48 +306,50 @@ std::string meeting_key(const std::string &base) {
 }
 
 // The job of one source, with the naming base its outputs get under output_dir (empty: beside it).
-Job source_job(const std::string &source, const std::string &output_dir, const std::string &below_output_dir) {
-    Job job;
-    job.source = source;
-    if (!output_dir.empty()) job.output_base = output_dir + "/" + below_output_dir;
-    job.meeting_key = meeting_key(job.output_base.empty() ? job.source : job.output_base);
-    return job;
+JobLine::Job source_job(Run &run, const std::string &source, const std::string &output_dir,
+                        const std::string &below_output_dir) {
+    auto job = std::make_shared<FileJob>();
+    job->source = source;
+    if (!output_dir.empty()) job->output_base = output_dir + "/" + below_output_dir;
+    return JobLine::Job{meeting_key(job->output_base.empty() ? job->source : job->output_base),
+                        [&run, job](ImageExecutor *executor) { convert_job(run, *job, executor); },
+                        [&run, job] { print_record(run, job->record); }};
 }
 
 // The jobs of one name, in order: the name itself, or the GIF files of a folder's tree.
-void add_name(const Settings &settings, const std::string &name, JobLine &line) {
-    const std::string output_dir = without_trailing_slashes(settings.output_dir);
+void add_name(Run &run, const std::string &name, JobLine &line) {
+    const std::string output_dir = without_trailing_slashes(run.settings.output_dir);
     struct stat info;
     if (stat(name.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         // A name that cannot be looked at goes to the driver, which says why it cannot be opened.
-        line.add(source_job(name, output_dir, name.substr(name.rfind('/') + 1)));
+        line.add(source_job(run, name, output_dir, name.substr(name.rfind('/') + 1)));
         return;
     }
-    if (!settings.recursive) {
-        line.add(failed_job(name, reason_of(EISDIR)));
+    if (!run.settings.recursive) {
+        line.add(failed_job(run, name, reason_of(EISDIR)));
         return;
     }
     const size_t below = folder_prefix(name).size();
     walk_gif_files(
         name,
         [&](const std::string &path) {
-            line.add(source_job(path, output_dir, path.substr(below)));
+            line.add(source_job(run, path, output_dir, path.substr(below)));
             return true;
         },
-        [&](const std::string &folder, int error) { line.add(failed_job(folder, reason_of(error))); });
+        [&](const std::string &folder, int error) { line.add(failed_job(run, folder, reason_of(error))); });
 }
 
 // Reads the names of the list one at a time; a read error is a failure of its own.
-void add_listed_names(const Settings &settings, FILE *list, const char *list_name, JobLine &line) {
-    const int separator = settings.null_separated ? '\0' : '\n';
+void add_listed_names(Run &run, FILE *list, const char *list_name, JobLine &line) {
+    const int separator = run.settings.null_separated ? '\0' : '\n';
     char *buffer = nullptr;
     size_t size = 0;
     for (ssize_t length; (length = getdelim(&buffer, &size, separator, list)) > 0;) {
         std::string name(buffer, static_cast<size_t>(length));
         if (name.back() == static_cast<char>(separator)) name.pop_back();
-        if (!name.empty()) add_name(settings, name, line);  // blank lines name nothing
+        if (!name.empty()) add_name(run, name, line);  // blank lines name nothing
     }
-    if (std::ferror(list) != 0) line.add(failed_job(list_name, reason_of(errno)));
+    if (std::ferror(list) != 0) line.add(failed_job(run, list_name, reason_of(errno)));
     std::free(buffer);
 }
 
@@ -494,7 +372,7 @@ int main(int argc, char **argv) {
         }
     }
     if (!settings.output_dir.empty()) {
-        if (const int error = make_folders(without_trailing_slashes(settings.output_dir))) {
+        if (const int error = make_folders(without_trailing_slashes(settings.output_dir), 0777)) {
             std::fprintf(stderr, "%s: %s: %s\n", kProgram, settings.output_dir.c_str(), reason_of(error).c_str());
             return 1;
         }
@@ -502,17 +380,18 @@ int main(int argc, char **argv) {
 
     // Ended by a signal (an interrupt, a closed pipe), the run leaves no temporary file behind.
     remove_temporaries_on_signals();
-    print_status = !settings.quiet;
-    install_status_sink(collect_status);
-    install_error_sink(collect_error);
 
-    bool any_failed = false;
+    Run run{settings, settings.options, {}};
+    run.options.read.recover_damaged = settings.strict ? 0 : 1;
+    run.options.read.skip_plain_text = 0;
+    run.options.read.pixel_budget = settings.max_pixels;
     {
-        JobLine line(settings, settings.jobs != 0 ? settings.jobs : default_jobs());
-        for (const std::string &name : settings.names) add_name(settings, name, line);
-        if (list != nullptr) add_listed_names(settings, list, list_name, line);
-        any_failed = line.finish();
+        JobLine line(settings.jobs != 0 ? settings.jobs : default_jobs());
+        for (const std::string &name : settings.names) add_name(run, name, line);
+        if (list != nullptr) add_listed_names(run, list, list_name, line);
+        line.finish();
     }
+    const bool any_failed = run.any_failed;
     if (list != nullptr && list != stdin) std::fclose(list);
 
     // Lines that never reached standard output (a full disk, a closed pipe) are a failure too.

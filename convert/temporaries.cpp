@@ -10,18 +10,31 @@
 #include <cstring>
 #include <initializer_list>
 #include <mutex>
+#include <new>
 
 namespace {
 
-// One slot per temporary being written; a few per converting thread at most.
-constexpr int kSlots = 4096;
-std::atomic<char *> slots[kSlots];
-std::mutex slots_lock;          // held by the threads that add and remove entries, never by the handler
-std::atomic<bool> ending{false};  // set by the handler: no new temporary is made
+// One temporary's name. Entries are never freed: the handler may walk the list at any moment, so an
+// entry whose file is gone is only marked free and reused for a later name that fits.
+struct Entry {
+    Entry *next;                // fixed before the entry is published
+    std::atomic<bool> listed;   // the file exists and is removed by a signal
+    size_t capacity;            // bytes of path
+    char path[1];               // the name, NUL-terminated (allocated to capacity)
+};
+
+// The list that the signal handler walks. It grows with the number of temporaries that exist at once
+// (a few per converting thread), not with the number made over the run.
+struct TemporaryList {
+    std::atomic<Entry *> head{nullptr};  // newest first
+    std::mutex lock;                     // held by the threads that add and remove names, never by the handler
+    std::atomic<bool> ending{false};     // set by the handler: no new temporary is made
+};
+TemporaryList temporaries;
 
 void remove_listed() {
-    for (std::atomic<char *> &slot : slots) {
-        if (char *path = slot.load()) unlink(path);
+    for (Entry *entry = temporaries.head.load(); entry != nullptr; entry = entry->next) {
+        if (entry->listed.load()) unlink(entry->path);
     }
 }
 
@@ -29,7 +42,7 @@ void on_signal(int signal_number) {
     // Only async-signal-safe calls. Other threads run on while this one works: a thread that was
     // making a temporary as the flag was set lists it (and removes it itself) within moments, so
     // the list is walked twice.
-    ending.store(true);
+    temporaries.ending.store(true);
     remove_listed();
     const timespec pause{0, 20 * 1000 * 1000};
     nanosleep(&pause, nullptr);
@@ -42,33 +55,38 @@ void on_signal(int signal_number) {
     raise(signal_number);
 }
 
+// Lists path; false when no memory could be had (the file is then not removed by a signal).
 bool remember(const char *path) {
     const size_t length = std::strlen(path) + 1;
-    auto *copy = static_cast<char *>(std::malloc(length));
-    if (copy == nullptr) return false;
-    std::memcpy(copy, path, length);
-    std::lock_guard<std::mutex> hold(slots_lock);
-    for (std::atomic<char *> &slot : slots) {
-        if (slot.load() == nullptr) {
-            slot.store(copy);
-            return true;
-        }
+    std::lock_guard<std::mutex> hold(temporaries.lock);
+    for (Entry *entry = temporaries.head.load(); entry != nullptr; entry = entry->next) {
+        if (entry->listed.load() || entry->capacity < length) continue;
+        std::memcpy(entry->path, path, length);
+        entry->listed.store(true);
+        return true;
     }
-    std::free(copy);
-    return false;  // the list is full: this file is not removed by a signal, all else works
+    const size_t capacity = length < 256 ? 256 : length;
+    auto *entry = static_cast<Entry *>(std::malloc(offsetof(Entry, path) + capacity));
+    if (entry == nullptr) return false;
+    entry->next = temporaries.head.load();
+    new (&entry->listed) std::atomic<bool>(true);
+    entry->capacity = capacity;
+    std::memcpy(entry->path, path, length);
+    temporaries.head.store(entry);
+    return true;
 }
 
 }  // namespace
 
 int create_temporary(std::string &path) {
-    if (ending.load()) {
+    if (temporaries.ending.load()) {
         errno = EINTR;
         return -1;
     }
     const int fd = mkstemp(path.data());
     if (fd < 0) return -1;
     remember(path.c_str());
-    if (ending.load()) {  // the handler may have walked the list before this entry was made
+    if (temporaries.ending.load()) {  // the handler may have walked the list before this entry was made
         unlink(path.c_str());
         forget_temporary(path.c_str());
         close(fd);
@@ -79,19 +97,21 @@ int create_temporary(std::string &path) {
 }
 
 void forget_temporary(const char *path) {
-    char *held = nullptr;
-    {
-        std::lock_guard<std::mutex> hold(slots_lock);
-        for (std::atomic<char *> &slot : slots) {
-            char *entry = slot.load();
-            if (entry != nullptr && std::strcmp(entry, path) == 0) {
-                held = entry;
-                slot.store(nullptr);
-                break;
-            }
+    std::lock_guard<std::mutex> hold(temporaries.lock);
+    for (Entry *entry = temporaries.head.load(); entry != nullptr; entry = entry->next) {
+        if (entry->listed.load() && std::strcmp(entry->path, path) == 0) {
+            entry->listed.store(false);
+            return;
         }
     }
-    std::free(held);
+}
+
+size_t listed_temporaries() {
+    std::lock_guard<std::mutex> hold(temporaries.lock);
+    size_t count = 0;
+    for (Entry *entry = temporaries.head.load(); entry != nullptr; entry = entry->next)
+        if (entry->listed.load()) ++count;
+    return count;
 }
 
 void remove_temporaries_on_signals() {

@@ -2,6 +2,7 @@
 // so that a program ended by SIGINT, SIGTERM, SIGHUP or a closed pipe (SIGPIPE) leaves none behind.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // mkstemp on path (ending in XXXXXX, replaced by the name made) with the new file on the list. The
@@ -9,6 +10,8 @@
 int create_temporary(std::string &path);
 // Takes path off the list; call it once the temporary is renamed or removed.
 void forget_temporary(const char *path);
+// How many temporaries are listed now (for tests of how many exist at once).
+size_t listed_temporaries();
 // Installs the handler for SIGINT, SIGTERM, SIGHUP and SIGPIPE: it removes every listed temporary,
 // then ends the process by the signal's default action. Once per process, before any thread starts.
 void remove_temporaries_on_signals();

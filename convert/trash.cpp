@@ -2,8 +2,6 @@
 
 #include "convert.h"
 
-int recycle_file(const char *path) { return recycle_file(path, nullptr); }
-
 int recycle_file(const char *path, std::string *reason) {
     // The byte path, not a URI or UTF-8 text: names in any encoding reach the trash unchanged.
     GFile *file = g_file_new_for_path(path);

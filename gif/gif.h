@@ -15,6 +15,7 @@
 
 #include "lzw_decoder.h"
 #include "read_options.h"
+#include "read_result.h"
 
 // ---- records -------------------------------------------------------------------------------------
 
@@ -106,10 +107,9 @@ void unlink_current_block(GifFile &file, GifBlock *before);
 // ---- the stream reader (reader.cpp) --------------------------------------------------------------
 
 // Parses one GIF from stream (positioned at its first byte) with file.options: fills file.screen and
-// appends blocks behind file.current_block. Result: images decoded (0 or more), or -1 (not a GIF,
-// damage with recovery off, or out of memory: file.reader.out_of_memory). An empty image block counts
-// as an image. Damage includes the budget running out for the file's records (reader.over_budget).
-int32_t read_gif(GifFile &file, FILE *stream);
+// appends blocks behind file.current_block. Damage (any end other than the trailer) keeps what was read
+// before it when file.options.recover_damaged is set; without recovery the file is not usable.
+ReadResult read_gif(GifFile &file, FILE *stream);
 
 // ---- interlace row mapping (image.cpp) -----------------------------------------------------------
 

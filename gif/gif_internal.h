@@ -23,8 +23,9 @@ bool append_sub_blocks(GifFile &file, FILE *stream);
 
 // count (2..256) entries into map, entries count..255 set to 0,0,0. 0 ok, 1 the stream ended early.
 int read_colour_map(FILE *stream, int32_t count, GifColourMap map);
-// after the introducer and label were read. 0 go on, non-zero end the reading.
-int read_extension(GifFile &file, FILE *stream, int label);
+// after the introducer and label were read. trailer: go on with the next block; otherwise how the
+// reading ends.
+ReadEnd read_extension(GifFile &file, FILE *stream, int label);
 // the default colour map used when a file has no global colour table.
 void default_colour_map(GifColourMap map);
 // the comment character table (code page 437 to Latin-1, line-drawing characters as ASCII).
@@ -44,9 +45,16 @@ int32_t lzw_next_index(LzwDecoder &decoder, FILE *stream);
 
 // ---- image assembly (image.cpp) ------------------------------------------------------------------
 
-// Decodes one image into a new image block of file. 0 decoded or completed, 1 failed (the block is
-// removed).
-int read_image(GifFile &file, FILE *stream, int32_t left, int32_t top, int32_t width, int32_t height,
-               int32_t colour_count, const GifColourMap colour_map, int32_t interlaced);
+// What became of one image.
+enum class ImageResult {
+    decoded,    // every pixel came from the data (an empty image, 0 pixels, too)
+    completed,  // the data broke off and the rest was filled in (recovery on)
+    failed,     // no block is kept: the reason is in file.reader (damage, refused_image, out_of_memory,
+                // over_budget)
+};
+
+// Decodes one image into a new image block of file; a failed image leaves no block.
+ImageResult read_image(GifFile &file, FILE *stream, int32_t left, int32_t top, int32_t width, int32_t height,
+                       int32_t colour_count, const GifColourMap colour_map, int32_t interlaced);
 // the nearest already-stored row above stored_row in display order, in pixels (rows in stored order)
 uint8_t *nearest_row_above(uint8_t *pixels, int32_t width, int32_t height, int32_t stored_row);

@@ -219,21 +219,42 @@ void complete_image(uint8_t *pixels, int32_t width, int32_t height, int32_t inte
 
 }  // namespace
 
-int read_image(GifFile &file, FILE *stream, int32_t left, int32_t top, int32_t width, int32_t height, int32_t colour_count,
-               const GifColourMap colour_map, int32_t interlaced) {
-    int min_code_size = getc_unlocked(stream);
-    if (min_code_size == EOF) return 1;
-    LzwDecoder &d = file.decoder;
+namespace {
+
+// Notes the first image that was not decoded whole.
+void note_damage(GifReaderState &reader, ImageFault fault, int32_t code, bool completed) {
+    if (reader.damage.fault != ImageFault::none) return;
+    reader.damage.fault = fault;
+    reader.damage.image = reader.images_seen;
+    reader.damage.code = code;
+    reader.damage.completed = completed;
+}
+
+// What broke an image, from the value that broke it (decode_pixels' bad).
+ImageFault fault_of(const LzwDecoder &d, int32_t bad) {
+    if (d.clear_code >= kLzwTableSize) return ImageFault::bad_code_size;
+    if (bad == kLzwEndCode) return ImageFault::early_end_code;
+    if (bad < 0) return ImageFault::data_ended;
+    return ImageFault::bad_code;
+}
+
+}  // namespace
+
+ImageResult read_image(GifFile &file, FILE *stream, int32_t left, int32_t top, int32_t width, int32_t height,
+                       int32_t colour_count, const GifColourMap colour_map, int32_t interlaced) {
     GifReaderState &reader = file.reader;
+    int min_code_size = getc_unlocked(stream);
+    if (min_code_size == EOF) {
+        note_damage(reader, ImageFault::data_ended, -1, false);
+        return ImageResult::failed;
+    }
+    LzwDecoder &d = file.decoder;
     const int64_t area = int64_t(width) * int64_t(height);
-    auto refuse = [&] {
-        if (reader.refused_image == 0) reader.refused_image = reader.images_seen;
-        return 1;
-    };
     // A decompression bomb declares a huge area in a few bytes; refuse it before reserving memory.
     if (reader.pixels_held + area > file.options.pixel_budget) {
         skip_sub_blocks(stream);
-        return refuse();
+        if (reader.refused_image == 0) reader.refused_image = reader.images_seen;
+        return ImageResult::failed;
     }
 
     lzw_start(d, min_code_size);
@@ -242,15 +263,16 @@ int read_image(GifFile &file, FILE *stream, int32_t left, int32_t top, int32_t w
         // No pixels, so no record: the block only keeps the image's place (and its number). Its data
         // is passed over as a decoded image's rest is.
         // A block refused by the records' budget ends the reading (over_budget), not this image alone.
-        if (!new_block(file)) return 1;
+        if (!new_block(file)) return ImageResult::failed;
         file.current_block->type = kGifImage;
         skip_rest(d, stream);
-        return 0;
+        return ImageResult::decoded;
     }
-    if (!new_image_block(file)) return 1;
+    if (!new_image_block(file)) return ImageResult::failed;
     if (!reserve_block_data(file, area)) {
         unlink_current_block(file, before);
-        return 1;
+        if (reader.out_of_memory) note_damage(reader, ImageFault::out_of_memory, -1, false);
+        return ImageResult::failed;
     }
     reader.pixels_held += area;
     GifBlock *block = file.current_block;
@@ -275,23 +297,26 @@ int read_image(GifFile &file, FILE *stream, int32_t left, int32_t top, int32_t w
     if (!broken) {
         block->length = area;
         skip_rest(d, stream);
-    } else {
-        const int32_t row = int32_t(pos / width);
-        const int32_t column = int32_t(pos % width);
-        block->length = int64_t(row) * width;
-        // The list must never offer pixels that were not stored: a failed image leaves no block, so
-        // every image block in the list is complete and the images counted equal the image blocks.
-        if (pos == 0 || !file.options.recover_damaged) {
-            unlink_current_block(file, before);
-            reader.pixels_held -= area;
-            return 1;
-        }
-        complete_image(pixels, width, height, interlaced, row, column);
-        block->length = area;
-        if (v >= 0) skip_rest(d, stream);
+        trim_block_data(file);
+        return ImageResult::decoded;
     }
+    const int32_t row = int32_t(pos / width);
+    const int32_t column = int32_t(pos % width);
+    block->length = int64_t(row) * width;
+    // The list must never offer pixels that were not stored: a failed image leaves no block, so
+    // every image block in the list is complete and the images counted equal the image blocks.
+    if (pos == 0 || !file.options.recover_damaged) {
+        note_damage(reader, fault_of(d, v), v, false);
+        unlink_current_block(file, before);
+        reader.pixels_held -= area;
+        return ImageResult::failed;
+    }
+    note_damage(reader, fault_of(d, v), v, true);
+    complete_image(pixels, width, height, interlaced, row, column);
+    block->length = area;
+    if (v >= 0) skip_rest(d, stream);
     trim_block_data(file);
-    return 0;
+    return ImageResult::completed;
 }
 
 int32_t stored_row_of(int32_t height, int32_t display_row) {

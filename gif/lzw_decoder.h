@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "read_result.h"
+
 // The decoder; reset for every image by lzw_start.
 struct LzwDecoder {
     int32_t min_code_size;     // the image's minimum code size byte, 0..255
@@ -43,5 +45,6 @@ struct GifReaderState {
     int32_t images_seen;       // image descriptors met so far, kept or not
     int32_t refused_image;     // number (1 = the first) of the first image refused by the budget, or 0
     int32_t over_budget;       // 1 when the records reached the budget, which ended the reading
-    int32_t out_of_memory;     // 1 when memory ran out; read_gif has then returned -1
+    int32_t out_of_memory;     // 1 when memory ran out, which ends the reading
+    ImageDamage damage;        // the first image not decoded whole, but for the budget's refusals
 };

@@ -35,21 +35,26 @@ int32_t read_u16le(const uint8_t *bytes) { return int32_t(bytes[0]) | int32_t(by
 
 bool read_exact(FILE *stream, uint8_t *buffer, size_t count) { return fread(buffer, 1, count, stream) == count; }
 
+// How a block operation that failed ends the reading: memory or the budget ran out.
+ReadEnd storage_end(const GifFile &file) {
+    return file.reader.out_of_memory ? ReadEnd::out_of_memory : ReadEnd::over_budget;
+}
+
 // A block that memory or the budget did not let be completed: removed, and the reading ends.
-int abandon_block(GifFile &file, GifBlock *before) {
+ReadEnd abandon_block(GifFile &file, GifBlock *before) {
     unlink_current_block(file, before);
-    return 1;
+    return storage_end(file);
 }
 
 // The first sub-block normally holds packed fields, delay (2 bytes) and the transparent index. A
 // shorter one supplies only what it holds: missing bytes count as 0 and the transparency flag needs
 // the index byte. A stored block is padded with zeros to 4 bytes, so readers may take the first 3.
-int read_graphic_control(GifFile &file, FILE *stream) {
+ReadEnd read_graphic_control(GifFile &file, FILE *stream) {
     uint8_t work[255];
     const int32_t n = read_sub_block(stream, work);
     // Terminator first: the extension is over, and what follows is the next block. End of stream:
     // the next read meets it too.
-    if (n <= 0) return 0;
+    if (n <= 0) return ReadEnd::trailer;
     uint8_t fields[4] = {0, 0, 0, 0};
     std::memcpy(fields, work, size_t(n < 4 ? n : 4));
     const int disposal = (fields[0] >> 2) & 7;
@@ -58,23 +63,23 @@ int read_graphic_control(GifFile &file, FILE *stream) {
     if (n >= 4 && (fields[0] & 1)) file.pending_transparent = fields[3];
     if (disposal == 0 && user_input == 0 && delay == 0) {
         skip_sub_blocks(stream);
-        return 0;
+        return ReadEnd::trailer;
     }
     GifBlock *const before = file.current_block;
-    if (!new_block(file)) return 1;
+    if (!new_block(file)) return storage_end(file);
     if (!(n >= 4 ? append_block_data(file, work, n) : append_block_data(file, fields, 4)) ||
         !append_sub_blocks(file, stream))
         return abandon_block(file, before);
     file.current_block->type = kGifGraphicControl;
     trim_block_data(file);
-    return 0;
+    return ReadEnd::trailer;
 }
 
 // CR LF and a lone CR become LF; a CR at the very end is dropped. The CR flag carries across
 // sub-blocks so that a CR LF split between two still gives one LF.
-int read_comment(GifFile &file, FILE *stream) {
+ReadEnd read_comment(GifFile &file, FILE *stream) {
     GifBlock *const before = file.current_block;
-    if (!new_block(file)) return 1;
+    if (!new_block(file)) return storage_end(file);
     uint8_t work[255];
     bool after_cr = false;
     uint8_t text[2 * 255];
@@ -96,22 +101,43 @@ int read_comment(GifFile &file, FILE *stream) {
     }
     file.current_block->type = kGifComment;
     trim_block_data(file);
-    return 0;
+    return ReadEnd::trailer;
 }
 
-int read_application(GifFile &file, FILE *stream) {
+ReadEnd read_application(GifFile &file, FILE *stream) {
     GifBlock *const before = file.current_block;
-    if (!new_block(file)) return 1;
+    if (!new_block(file)) return storage_end(file);
     if (!append_sub_blocks(file, stream)) return abandon_block(file, before);
     file.current_block->type = kGifApplication;
     trim_block_data(file);
-    return 0;
+    return ReadEnd::trailer;
 }
 
-// Running out of memory fails the file whatever the switches say: what was read may be incomplete.
-int32_t damage(const GifFile &file) {
-    if (file.reader.out_of_memory) return -1;
-    return file.options.recover_damaged ? file.reader.image_count : -1;
+// The result of a reading that ended with end. Damage keeps what came before it only with recovery
+// on; running out of memory fails the file whatever the switches say (what was read may be
+// incomplete), and a file without its header holds nothing.
+ReadResult finish(const GifFile &file, ReadEnd end) {
+    ReadResult result;
+    result.end = end;
+    result.images = file.reader.image_count;
+    result.images_seen = file.reader.images_seen;
+    result.damage = file.reader.damage;
+    result.refused_image = file.reader.refused_image;
+    switch (end) {
+    case ReadEnd::trailer:
+        result.usable = true;
+        break;
+    case ReadEnd::empty:
+    case ReadEnd::not_a_gif:
+    case ReadEnd::header_cut:
+    case ReadEnd::out_of_memory:
+        result.usable = false;
+        break;
+    default:
+        result.usable = file.options.recover_damaged != 0;
+        break;
+    }
+    return result;
 }
 
 }  // namespace
@@ -134,13 +160,13 @@ int read_colour_map(FILE *stream, int32_t count, GifColourMap map) {
     return 0;
 }
 
-int read_extension(GifFile &file, FILE *stream, int label) {
+ReadEnd read_extension(GifFile &file, FILE *stream, int label) {
     switch (label) {
     case kPlainText:
         file.pending_transparent = -1;
-        if (!file.options.skip_plain_text) return 1;
+        if (!file.options.skip_plain_text) return ReadEnd::plain_text;
         skip_sub_blocks(stream);
-        return 0;
+        return ReadEnd::trailer;
     case kGifGraphicControl:
         return read_graphic_control(file, stream);
     case kGifComment:
@@ -149,25 +175,29 @@ int read_extension(GifFile &file, FILE *stream, int label) {
         return read_application(file, stream);
     default:
         skip_sub_blocks(stream);
-        return 1;
+        return ReadEnd::unknown_extension;
     }
 }
 
-int32_t read_gif(GifFile &file, FILE *stream) {
+ReadResult read_gif(GifFile &file, FILE *stream) {
     GifReaderState &reader = file.reader;
     GifScreen &screen = file.screen;
     reader = GifReaderState{};
     file.pending_transparent = -1;
 
     uint8_t header[6];
-    if (!read_exact(stream, header, 6) || std::memcmp(header, "GIF", 3) != 0) return -1;
+    const size_t got = fread(header, 1, 6, stream);
+    if (got == 0) return finish(file, ReadEnd::empty);
+    if (std::memcmp(header, "GIF", got < 3 ? got : 3) != 0) return finish(file, ReadEnd::not_a_gif);
+    if (got < 6) return finish(file, ReadEnd::header_cut);
     // Width, height, colour resolution and sort flag of the screen are not used.
     uint8_t descriptor[7];
-    if (!read_exact(stream, descriptor, 7)) return -1;
+    if (!read_exact(stream, descriptor, 7)) return finish(file, ReadEnd::header_cut);
     const uint8_t packed = descriptor[4];
     screen.colour_count = 2 << (packed & 7);
     if (packed & 0x80) {
-        if (read_colour_map(stream, screen.colour_count, screen.colour_map) != 0) return -1;
+        if (read_colour_map(stream, screen.colour_count, screen.colour_map) != 0)
+            return finish(file, ReadEnd::header_cut);
         screen.background = descriptor[5];
     } else {
         default_colour_map(screen.colour_map);
@@ -177,16 +207,19 @@ int32_t read_gif(GifFile &file, FILE *stream) {
 
     for (;;) {
         const int introducer = getc(stream);
-        if (introducer == kTrailer) return reader.image_count;
+        if (introducer == kTrailer) return finish(file, ReadEnd::trailer);
         if (introducer == kExtensionIntroducer) {
             const int label = getc(stream);
-            if (label == EOF || read_extension(file, stream, label) != 0) return damage(file);
+            if (label == EOF) return finish(file, ReadEnd::stream_cut);
+            const ReadEnd end = read_extension(file, stream, label);
+            if (end != ReadEnd::trailer) return finish(file, end);
             continue;
         }
-        if (introducer != kGifImage) return damage(file);  // also the end of the stream
+        if (introducer == EOF) return finish(file, ReadEnd::stream_cut);
+        if (introducer != kGifImage) return finish(file, ReadEnd::unknown_block);
 
         uint8_t image[9];
-        if (!read_exact(stream, image, 9)) return damage(file);
+        if (!read_exact(stream, image, 9)) return finish(file, ReadEnd::stream_cut);
         const uint8_t flags = image[8];
         const int32_t interlaced = (flags & 0x40) ? 1 : 0;
         int32_t colour_count = screen.colour_count;
@@ -194,15 +227,15 @@ int32_t read_gif(GifFile &file, FILE *stream) {
         GifColourMap local_map;
         if (flags & 0x80) {
             colour_count = 2 << (flags & 7);
-            if (read_colour_map(stream, colour_count, local_map) != 0) return damage(file);
+            if (read_colour_map(stream, colour_count, local_map) != 0) return finish(file, ReadEnd::stream_cut);
             colour_map = local_map;
         }
         ++reader.images_seen;
         if (read_image(file, stream, read_u16le(image), read_u16le(image + 2), read_u16le(image + 4),
-                       read_u16le(image + 6), colour_count, colour_map, interlaced) == 0)
+                       read_u16le(image + 6), colour_count, colour_map, interlaced) != ImageResult::failed)
             ++reader.image_count;
-        if (reader.out_of_memory) return -1;
-        if (reader.over_budget) return damage(file);  // the records have spent the budget
+        if (reader.out_of_memory) return finish(file, ReadEnd::out_of_memory);
+        if (reader.over_budget) return finish(file, ReadEnd::over_budget);  // the records have spent the budget
         file.pending_transparent = -1;
     }
 }

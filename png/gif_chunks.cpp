@@ -6,7 +6,6 @@
 
 #include <zlib.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -48,7 +47,7 @@ void for_each_run(const uint8_t *text, int64_t length, Emit emit) {
 
 // One zlib stream of the comment text (NUL bytes dropped) at zlib's default settings, into a new
 // checked_alloc buffer; *compressed is its length, or -1 when the stream did not fit. Null when memory
-// ran out. Only zlib runs here, so no longjmp can pass over the stream's state.
+// ran out. Called before the writer's error trap is set.
 uint8_t *deflate_text(const uint8_t *text, int64_t length, int64_t kept, int64_t *compressed) {
     z_stream stream;
     std::memset(&stream, 0, sizeof stream);
@@ -81,11 +80,49 @@ uint8_t *deflate_text(const uint8_t *text, int64_t length, int64_t kept, int64_t
 
 }  // namespace
 
-void write_extension_chunk(png_structp png, const GifBlock *block, ChunkScratch &scratch) {
+CompressedComments::~CompressedComments() { release(); }
+
+void CompressedComments::release() {
+    for (size_t i = 0; i < m_count; ++i) std::free(m_entries[i].data);
+    std::free(m_entries);
+    m_entries = nullptr;
+    m_count = 0;
+}
+
+bool CompressedComments::prepare(const GifBlock *first, const GifBlock *last) {
+    release();
+    size_t count = 0;
+    for (const GifBlock *block = first; block != nullptr; block = block == last ? nullptr : block->next)
+        count += block->type == kGifComment && block->length >= kCompressFrom ? 1 : 0;
+    if (count == 0) return true;
+    m_entries = static_cast<Entry *>(checked_alloc(count * sizeof(Entry)));
+    if (m_entries == nullptr) return false;
+    for (const GifBlock *block = first; block != nullptr; block = block == last ? nullptr : block->next) {
+        if (block->type != kGifComment || block->length < kCompressFrom) continue;
+        const int64_t kept = text_bytes_without_nul(block->data, block->length);
+        Entry &entry = m_entries[m_count];
+        entry.block = block;
+        entry.data = deflate_text(block->data, block->length, kept, &entry.length);
+        if (entry.data == nullptr) {
+            release();
+            return false;
+        }
+        ++m_count;
+    }
+    return true;
+}
+
+const CompressedComments::Entry *CompressedComments::find(const GifBlock *block) const {
+    for (size_t i = 0; i < m_count; ++i)
+        if (m_entries[i].block == block) return &m_entries[i];
+    return nullptr;
+}
+
+void write_extension_chunk(png_structp png, const GifBlock *block, const CompressedComments &comments) {
     switch (block->type) {
     case kGifGraphicControl: write_graphic_control_chunk(png, block); break;
     case kGifApplication: write_application_chunk(png, block); break;
-    case kGifComment: write_comment_chunk(png, block, scratch); break;
+    case kGifComment: write_comment_chunk(png, block, comments); break;
     default: break;
     }
 }
@@ -115,12 +152,12 @@ void write_application_chunk(png_structp png, const GifBlock *block) {
 // tEXt below 500 bytes of comment, zTXt from 500 on. PNG text may not hold NUL, so NUL bytes in the
 // comment are dropped from the text that is written; the rest of it is written unchanged (the reader
 // already gave it Latin-1 characters and line feeds).
-void write_comment_chunk(png_structp png, const GifBlock *block, ChunkScratch &scratch) {
+void write_comment_chunk(png_structp png, const GifBlock *block, const CompressedComments &comments) {
     const uint8_t *text = block->data;
     const int64_t length = block->length;
-    const int64_t kept = text_bytes_without_nul(text, length);
-    if (length < kCompressFrom) {
-        const size_t chunk_length = kCommentKeywordBytes + static_cast<size_t>(kept);
+    const CompressedComments::Entry *compressed = comments.find(block);
+    if (compressed == nullptr) {
+        const size_t chunk_length = kCommentKeywordBytes + static_cast<size_t>(text_bytes_without_nul(text, length));
         png_write_chunk_start(png, kTextName, static_cast<png_uint_32>(chunk_length));
         png_write_chunk_data(png, kCommentHeader, kCommentKeywordBytes);
         for_each_run(text, length, [png](const uint8_t *run, int64_t run_length) {
@@ -129,20 +166,13 @@ void write_comment_chunk(png_structp png, const GifBlock *block, ChunkScratch &s
         png_write_chunk_end(png);
         return;
     }
-    int64_t compressed = 0;
-    scratch.data = deflate_text(text, length, kept, &compressed);
-    if (scratch.data == nullptr) {
-        errno = ENOMEM;
-        png_error(png, "Out of memory");
-    }
-    if (compressed < 0 || compressed > kChunkLimit - static_cast<int64_t>(sizeof kCommentHeader))
+    if (compressed->length < 0 || compressed->length > kChunkLimit - static_cast<int64_t>(sizeof kCommentHeader))
         png_error(png, "zTXt data exceeds the PNG chunk length limit");
-    const size_t chunk_length = sizeof kCommentHeader + static_cast<size_t>(compressed);
+    const size_t chunk_length = sizeof kCommentHeader + static_cast<size_t>(compressed->length);
     png_write_chunk_start(png, kZtxtName, static_cast<png_uint_32>(chunk_length));
     png_write_chunk_data(png, kCommentHeader, sizeof kCommentHeader);
-    png_write_chunk_data(png, scratch.data, static_cast<size_t>(compressed));
+    png_write_chunk_data(png, compressed->data, static_cast<size_t>(compressed->length));
     png_write_chunk_end(png);
-    release_chunk_scratch(scratch);
 }
 
 void set_software_text(png_structp png, png_infop info) {
@@ -153,9 +183,4 @@ void set_software_text(png_structp png, png_infop info) {
     software.text = const_cast<png_charp>("tessera 0.6 (beta)");
     software.text_length = std::strlen(software.text);
     png_set_text(png, info, &software, 1);  // copies key and text
-}
-
-void release_chunk_scratch(ChunkScratch &scratch) {
-    std::free(scratch.data);
-    scratch.data = nullptr;
 }

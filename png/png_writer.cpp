@@ -184,31 +184,32 @@ void write_rows(png_structp png, GifBlock *image_block, const ImagePlan &plan, i
 
 }  // namespace
 
-// No local here has a destructor: a libpng error longjmps back to the setjmp below.
-int write_png_image(const GifScreen &screen, GifBlock *group_start, GifBlock *image_block,
-                    const PngWriteOptions &options, FILE *output, int last) {
+// A libpng error longjmps back to the setjmp below: everything made before it is only read after it,
+// and nothing after it allocates or has a destructor.
+PngWriteResult write_png_image(const GifScreen &screen, GifBlock *group_start, GifBlock *image_block,
+                               const PngWriteOptions &options, FILE *output, int last) {
     GifImageInfo *image = image_block->image;
     // PNG has no empty image, and rows are only ever taken from pixels the reader stored: such an
     // image is refused before anything is written.
-    if (image == nullptr || image->width <= 0 || image->height <= 0) return 1;
-    if (image_block->length < static_cast<int64_t>(image->width) * image->height) return 1;
+    if (image == nullptr || image->width <= 0 || image->height <= 0) return {PngWriteStatus::no_pixels, 0};
+    if (image_block->length < static_cast<int64_t>(image->width) * image->height)
+        return {PngWriteStatus::no_pixels, 0};
 
+    CompressedComments comments;
+    if (!comments.prepare(group_start, last ? nullptr : image_block)) return {PngWriteStatus::out_of_memory, 0};
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {  // out of memory: this image fails, nothing is written
         png_destroy_write_struct(&png, nullptr);
-        errno = ENOMEM;
-        return 1;
+        return {PngWriteStatus::out_of_memory, 0};
     }
 
     ImagePlan plan;
     plan_image(image, screen, &plan);
-    ChunkScratch scratch;  // outlives a longjmp from a chunk writer
 
     if (setjmp(png_jmpbuf(png))) {
-        release_chunk_scratch(scratch);
         png_destroy_write_struct(&png, &info);
-        return 1;
+        return {PngWriteStatus::library_error, 0};
     }
     png_init_io(png, output);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image->width),
@@ -262,7 +263,7 @@ int write_png_image(const GifScreen &screen, GifBlock *group_start, GifBlock *im
             write_rows(png, image_block, plan, passes);
             if (!last) break;
         } else {
-            write_extension_chunk(png, block, scratch);
+            write_extension_chunk(png, block, comments);
         }
     }
 
@@ -270,5 +271,8 @@ int write_png_image(const GifScreen &screen, GifBlock *group_start, GifBlock *im
     png_destroy_write_struct(&png, &info);
     // libpng does not flush after IEND: a stream that fails at its last buffer would otherwise report
     // success here and lose the file's end at close.
-    return std::fflush(output) == 0 && !std::ferror(output) ? 0 : 1;
+    errno = 0;
+    if (std::fflush(output) != 0 || std::ferror(output) != 0)
+        return {PngWriteStatus::stream_failed, errno != 0 ? errno : EIO};
+    return {};
 }

@@ -1,5 +1,7 @@
 #include "profile.h"
 
+#include "folders.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -116,15 +118,6 @@ Found find_key(const std::vector<Line> &lines, const std::string &section, const
 
 bool has_line_break(const std::string &text) { return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos; }
 
-int make_folders(const std::string &folder) {
-    if (folder.empty()) return 0;
-    struct stat info;
-    if (stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? 0 : 1;
-    size_t slash = folder.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && make_folders(folder.substr(0, slash)) != 0) return 1;
-    return (mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) ? 0 : 1;
-}
-
 int write_all(int fd, const std::string &content) {
     size_t done = 0;
     while (done < content.size()) {
@@ -145,7 +138,7 @@ int replace_file(const std::string &file, const std::string &content) {
     if (realpath(file.c_str(), resolved) != nullptr) target = resolved;  // keep a link a link
 
     size_t slash = target.find_last_of('/');
-    if (slash != std::string::npos && make_folders(target.substr(0, slash)) != 0) return 1;
+    if (slash != std::string::npos && make_folders(target.substr(0, slash), 0700) != 0) return 1;
 
     std::string temp = target + ".XXXXXX";
     int fd = mkstemp(&temp[0]);

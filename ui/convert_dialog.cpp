@@ -21,7 +21,6 @@
 #include <QUrl>
 
 #include "about_dialog.h"
-#include "arrivals.h"
 #include "dialog_units.h"
 #include "icon.h"
 #include "string_table.h"
@@ -31,15 +30,15 @@
 namespace {
 
 // A check-box member in the form's terms: a value outside 0..2 (a hand-edited profile) shows clear.
-Qt::CheckState check_state_of(std::atomic<int32_t> &member) {
-    int32_t value = member.load();
+Qt::CheckState check_state_of(int32_t &member) {
+    int32_t value = member;
     if (value < 0 || value > 2) member = value = 0;
     return value == 2 ? Qt::PartiallyChecked : value == 1 ? Qt::Checked : Qt::Unchecked;
 }
 
 // Only a change of state is written: setting a box repaints it, and so the window beneath it, whose
 // paint refreshes the boxes again. Offering the third state or not paints nothing.
-void show_state(QCheckBox *box, std::atomic<int32_t> &member) {
+void show_state(QCheckBox *box, int32_t &member) {
     Qt::CheckState state = check_state_of(member);
     bool half_set = state == Qt::PartiallyChecked;
     if (box->isTristate() != half_set) box->setTristate(half_set);
@@ -76,7 +75,7 @@ QString help_page_path() {
     return help_page_path(QFileInfo(QCoreApplication::applicationFilePath()).absolutePath());
 }
 
-CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &options, ConvertFunction convert,
+CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &options, ConversionWorker &worker,
                                QWidget *pParent)
     : QDialog(pParent),
       m_strStatus(QStringLiteral("Idle.")),
@@ -88,6 +87,7 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
       m_bDeleteSource(options.delete_source),
       m_bHistogram(options.write.histogram_chunk),
       m_bSoftwareChunk(options.write.software_chunk),
+      m_worker(worker),
       m_ui(std::make_unique<Ui::CConvertDialog>()) {
     m_ui->setupUi(this);
     m_ctlQueueCount = m_ui->queueCountText;
@@ -109,8 +109,9 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
                            m_ui->softwareChunkCheck})
         make_two_state_on_click(box);
     UpdateData(false);
+    m_worker.set_switches(switches());
 
-    m_pWorker = std::make_unique<ConversionWorker>(this, convert);
+    m_worker.start(this);
 
     show();
     // The offscreen platform of a headless run has no stacking order and warns on every raise.
@@ -122,7 +123,16 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
 }
 
 CConvertDialog::~CConvertDialog() {
-    m_pWorker->stop();  // returns at once after a close; stops the worker before the controls go
+    m_worker.stop();  // returns at once after a close; stops the worker before the controls go
+}
+
+ConversionOptions CConvertDialog::switches() const {
+    ConversionOptions options;
+    options.write.interlace = m_bInterlace;
+    options.delete_source = m_bDeleteSource;
+    options.write.histogram_chunk = m_bHistogram;
+    options.write.software_chunk = m_bSoftwareChunk;
+    return options;
 }
 
 void CConvertDialog::UpdateData(bool bSaveAndValidate) {
@@ -131,6 +141,8 @@ void CConvertDialog::UpdateData(bool bSaveAndValidate) {
         m_bDeleteSource = state_of(m_ui->deleteSourceCheck);
         m_bHistogram = state_of(m_ui->histogramCheck);
         m_bSoftwareChunk = state_of(m_ui->softwareChunkCheck);
+        // The worker starts its next batch with what the window took last.
+        m_worker.set_switches(switches());
         return;
     }
     m_ctlStatus->setText(m_strStatus);
@@ -151,13 +163,13 @@ void CConvertDialog::OnClose() {
     // stays on screen without repainting meanwhile looks hung (a desktop offers to kill it).
     hide();
     // The one deliberate wait of the UI thread: the worker never waits for it, so this ends.
-    m_pWorker->stop();
+    m_worker.stop();
     m_bClosed = true;
 }
 
 void CConvertDialog::QueuePaths(const std::vector<std::string> &paths) {
     UpdateData(true);
-    queue_arrival(paths);
+    m_worker.queue_arrival(paths);
 }
 
 void CConvertDialog::OnFiles() {
@@ -247,10 +259,10 @@ void CConvertDialog::RefreshDisplay() {
     UpdateData(true);
     m_strMemoryFree = memory_free_text();
     m_strDiskFree = disk_free_text();
-    m_strQueue = tr("%1 files in queue.").arg(queue_count());
-    m_strProcessed = tr("%1 files processed.").arg(files_processed.load());
+    m_strQueue = tr("%1 files in queue.").arg(m_worker.queue_count());
+    m_strProcessed = tr("%1 files processed.").arg(m_worker.files_processed());
     std::string text;
-    if (take_status_text(text)) m_strStatus = QString::fromLocal8Bit(text.c_str());
+    if (m_worker.take_status_text(text)) m_strStatus = QString::fromLocal8Bit(text.c_str());
     UpdateData(false);
 }
 

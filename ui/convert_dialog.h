@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QIcon>
 #include <QString>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,9 +25,10 @@ class CConvertDialog : public QDialog, public StatusWindow {
     Q_OBJECT
 public:
     // Builds the window from its form with the four writing switches of options (the profile's),
-    // shows the window and starts conversion_worker(this, convert): the worker runs when the
-    // constructor returns. pLastPos: the application's last-picked path (bytes), not owned.
-    CConvertDialog(std::string *pLastPos, const ConversionOptions &options, ConvertFunction convert = convert_file,
+    // shows the window and starts worker, which reports to this window: the worker runs when the
+    // constructor returns. pLastPos: the application's last-picked path (bytes), not owned; worker:
+    // the application's, not owned, and outlives the window.
+    CConvertDialog(std::string *pLastPos, const ConversionOptions &options, ConversionWorker &worker,
                    QWidget *pParent = nullptr);
     // Stops the worker first when the close handshake has not run.
     ~CConvertDialog() override;
@@ -40,7 +40,7 @@ public:
     // (a wait for the file in hand, with no window on screen), m_bClosed.
     void OnClose();
     // Queues the paths of one arrival (a drop or a file-dialog selection) with the current switches; a
-    // folder stands for the GIF files of its tree (queue_arrival).
+    // folder stands for the GIF files of its tree.
     void QueuePaths(const std::vector<std::string> &paths);
     void OnFiles();
     void OnAbout();
@@ -50,10 +50,16 @@ public:
     void request_repaint() override;
     void set_progress_range(int low, int high) override;
     void set_progress_position(int percent) override;
-    int32_t interlace_switch() const override { return m_bInterlace.load(); }
-    int32_t delete_source_switch() const override { return m_bDeleteSource.load(); }
-    int32_t histogram_switch() const override { return m_bHistogram.load(); }
-    int32_t software_chunk_switch() const override { return m_bSoftwareChunk.load(); }
+
+    // The check boxes' states as the window last took them (0 clear, 1 set, 2 half-set), which the
+    // application saves to the profile.
+    int32_t interlace_switch() const { return m_bInterlace; }
+    int32_t delete_source_switch() const { return m_bDeleteSource; }
+    int32_t histogram_switch() const { return m_bHistogram; }
+    int32_t software_chunk_switch() const { return m_bSoftwareChunk; }
+    // The same as the engine's switch record. A half-set box stays 2 there: the engine tests each
+    // switch for non-zero, so it acts as set.
+    ConversionOptions switches() const;
 
 public slots:
     void accept() override;  // Enter: nothing
@@ -84,10 +90,10 @@ private:
     QIcon m_hIcon;
     std::string *m_pLastPos;
     bool m_bClosed = false;
-    // The check boxes' states (0 clear, 1 set, 2 indeterminate), read by the worker at batch start
-    // through the StatusWindow accessors above.
-    std::atomic<int32_t> m_bInterlace, m_bDeleteSource, m_bHistogram, m_bSoftwareChunk;
-    std::unique_ptr<ConversionWorker> m_pWorker;
+    // The check boxes' states: 0 clear, 1 set, 2 half-set (a value the profile held). UI thread only:
+    // the worker gets them as a switch record (switches()) each time the window takes them.
+    int32_t m_bInterlace, m_bDeleteSource, m_bHistogram, m_bSoftwareChunk;
+    ConversionWorker &m_worker;
 
     std::unique_ptr<Ui::CConvertDialog> m_ui;
 };

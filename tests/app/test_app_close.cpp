@@ -12,7 +12,7 @@
 #include "vantorel_app.h"
 
 namespace {
-int unused_convert(const char *, const ConversionOptions &, ImageExecutor *) { return 0; }
+FileResult unused_convert(const char *, const ConversionOptions &, const ConversionTarget &) { return FileResult{}; }
 }  // namespace
 
 class TestAppClose : public QObject {
@@ -29,20 +29,21 @@ private slots:
         char name[] = "vantorel";
         char *argv[] = {name, nullptr};
         QVERIFY(theApp.InitInstance(1, argv, unused_convert));
-        QCOMPARE(command_line_mode, 0);
+        QCOMPARE(theApp.command_line_mode, 0);
         // What the desktop knows the windows by.
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.vantorel.Vantorel"));
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Vantorel"));
         QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral(VANTOREL_VERSION));
-        QVERIFY(main_dialog->isVisible());
+        CConvertDialog *dialog = theApp.main_dialog.get();
+        QVERIFY(dialog->isVisible());
 
         // What the user did in the window: a switch turned on, a file picked.
-        main_dialog->findChild<QCheckBox *>(QStringLiteral("interlaceCheck"))->setChecked(true);
+        dialog->findChild<QCheckBox *>(QStringLiteral("interlaceCheck"))->setChecked(true);
         theApp.m_strLastPos = "/pics/last one.gif";
         // As the window manager closes it (the title bar's close button), not through QWidget::close().
-        QTimer::singleShot(0, main_dialog, [] { main_dialog->windowHandle()->close(); });
+        QTimer::singleShot(0, dialog, [dialog] { dialog->windowHandle()->close(); });
         QCOMPARE(QApplication::exec(), 0);
-        release_windows();
+        theApp.release_windows();
 
         QFile file(profile);
         QVERIFY(file.open(QIODevice::ReadOnly));

@@ -20,10 +20,10 @@
 #include <csignal>
 #include <fstream>
 
-#include "arrivals.h"
 #include "batch.h"
 #include "gif_writer.h"
 #include "png_reader.h"
+#include "vantorel_app.h"
 #include "vantorel_frame.h"
 
 namespace {
@@ -33,10 +33,8 @@ const QString object = QStringLiteral("/org/vantorel/Vantorel");
 const QString application_interface = QStringLiteral("org.freedesktop.Application");
 const QString shell_interface = QStringLiteral("org.vantorel.Vantorel.Shell");
 
-std::vector<std::string> queued() {
-    std::lock_guard<std::mutex> hold(queue_lock);
-    return {file_queue.begin(), file_queue.end()};
-}
+// The requests reach the application's worker, which is never started here: its queue is looked at.
+std::vector<std::string> queued() { return theApp.worker->queued_paths(); }
 
 void write_gif(const QString &path) {
     using namespace gif_writer;
@@ -72,18 +70,17 @@ private slots:
         QVERIFY2(m_client.isConnected(), "run inside dbus-run-session");
         QVERIFY(m_dir.isValid());
         m_pFrame = new CVantorelFrame;
+        theApp.ConnectFrame(m_pFrame);
         QVERIFY(m_pFrame->StartService());
     }
 
     void cleanupTestCase() {
         delete m_pFrame;
+        theApp.worker.reset();
         if (m_activatedPid != 0) kill(static_cast<pid_t>(m_activatedPid), SIGTERM);
     }
 
-    void init() {
-        std::lock_guard<std::mutex> hold(queue_lock);
-        file_queue.clear();
-    }
+    void init() { theApp.worker = std::make_unique<ConversionWorker>(); }
 
     void execute_data() {
         QTest::addColumn<QString>("topic");
@@ -178,14 +175,14 @@ private slots:
         QCOMPARE(call(application_interface, QStringLiteral("Open"), {uris, QVariantMap()}).type(),
                  QDBusMessage::ReplyMessage);
         std::vector<std::string> want = {"/p/first.gif", t + "/a.GIF", t + "/b.gif", t + "/sub/c.gif", "/p/last.gif"};
-        QTRY_VERIFY(!arrivals_pending());
+        QTRY_VERIFY(!theApp.worker->arrivals_pending());
         QCOMPARE(queued(), want);
 
         QDBusMessage reply = call(shell_interface, QStringLiteral("Execute"),
                                   {QStringLiteral("system"), QStringLiteral("[open(\"%1/sub\")]").arg(tree)});
         QCOMPARE(reply.arguments().value(0).toBool(), true);
         want.push_back(t + "/sub/c.gif");
-        QTRY_VERIFY(!arrivals_pending());
+        QTRY_VERIFY(!theApp.worker->arrivals_pending());
         QCOMPARE(queued(), want);
     }
 

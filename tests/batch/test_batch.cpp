@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,10 +19,9 @@
 
 #include "arrivals.h"
 #include "batch.h"
-#include "batch_state.h"
-#include "gif_tree.h"
 #include "fake_conversion.h"
-#include "status.h"
+#include "gif_tree.h"
+#include "job_line.h"
 
 namespace {
 
@@ -41,14 +41,14 @@ bool wait_until(const std::function<bool()> &pred, std::chrono::milliseconds lim
 // once, so every text that passes the mailbox is seen in order.
 class FakeWindow : public StatusWindow {
 public:
-    std::atomic<int32_t> interlace{0}, delete_source{0}, histogram{0}, software{0};
+    ConversionWorker *worker = nullptr;  // whose mailbox a repaint takes
     std::atomic<bool> take_on_repaint{true};
 
     void request_repaint() override {
         std::lock_guard<std::mutex> hold(m_lock);
         ++m_repaints;
         std::string text;
-        if (take_on_repaint && take_status_text(text)) m_texts.push_back(text);
+        if (take_on_repaint && worker->take_status_text(text)) m_texts.push_back(text);
     }
     void set_progress_range(int low, int high) override {
         std::lock_guard<std::mutex> hold(m_lock);
@@ -58,17 +58,7 @@ public:
         std::lock_guard<std::mutex> hold(m_lock);
         m_positions.push_back(percent);
     }
-    int32_t interlace_switch() const override { return interlace; }
-    int32_t delete_source_switch() const override { return delete_source; }
-    int32_t histogram_switch() const override { return histogram; }
-    int32_t software_chunk_switch() const override { return software; }
 
-    void set_switches(int32_t i, int32_t d, int32_t h, int32_t s) {
-        interlace = i;
-        delete_source = d;
-        histogram = h;
-        software = s;
-    }
     std::vector<std::string> texts() {
         std::lock_guard<std::mutex> hold(m_lock);
         return m_texts;
@@ -100,20 +90,23 @@ private:
     int m_repaints = 0;
 };
 
-FakeConversion fake;
-
-int fake_convert(const char *path, const ConversionOptions &options, ImageExecutor *) {
+// The per-file work of these tests: records each path with its switches and reports as the driver
+// does; a path ending in ".bad" cannot be opened, and the gate can hold the worker inside a file.
+FileResult fake_convert(FakeConversion &fake, const char *path, const ConversionOptions &options,
+                        const ConversionTarget &target) {
     std::string name(path);
     fake.record(name, options);
-    report_status(0, ("Opening " + name).c_str());
+    target.reporter.status(Step::opening, 0, "Opening " + name);
+    FileResult result;
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bad") == 0) {
-        report_status(0, ("Failed to open " + name).c_str());
-        return 1;
+        target.reporter.status(Step::open_failed, 0, "Failed to open " + name);
+        result.outcome = FileOutcome::open_failed;
+        return result;
     }
     fake.wait_for_gate();
-    report_status(50, ("Writing " + name + ".png").c_str());
-    report_status(100, "Done.");
-    return 0;
+    target.reporter.status(Step::writing, 50, "Writing " + name + ".png");
+    target.reporter.status(Step::done, 100, "Done.");
+    return result;
 }
 
 // The window's switches, and the reader's rule for the window: recovery on, plain text not skipped.
@@ -123,39 +116,42 @@ bool same_options(const ConversionOptions &a, const ConversionOptions &b) {
            a.read.recover_damaged == 1 && a.read.skip_plain_text == 0 && a.read.pixel_budget == kDefaultPixelBudget;
 }
 
+// Each case makes a worker of its own: nothing is shared between cases.
 class BatchTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        empty_batch_state();
-        fake.reset();
-        install_status_sink(batch_status_sink);
+    BatchTest()
+        : worker(std::make_unique<ConversionWorker>(
+              [this](const char *path, const ConversionOptions &options, const ConversionTarget &target) {
+                  return fake_convert(fake, path, options, target);
+              },
+              0)) {
+        window.worker = worker.get();
     }
     void TearDown() override {
         fake.set_gate(true);
         worker.reset();  // stops and joins
-        install_status_sink(nullptr);
-        empty_batch_state();
     }
-    void start() { worker = std::make_unique<ConversionWorker>(&window, fake_convert); }
+    void start() { worker->start(&window); }
 
+    FakeConversion fake;
     FakeWindow window;
     std::unique_ptr<ConversionWorker> worker;  // goes before the window it reports to
 };
 
 TEST_F(BatchTest, EachArrivalEntersTheQueueAsOneUnit) {
     constexpr int kArrivals = 300;
-    auto producer = [](char tag) {
+    auto producer = [this](char tag) {
         for (int i = 0; i < kArrivals; ++i) {
             std::string base = std::string(1, tag) + std::to_string(i) + "/";
-            queue_files({base + "0", base + "1", base + "2"});
+            worker->queue_files({base + "0", base + "1", base + "2"});
         }
     };
     std::thread a(producer, 'a'), b(producer, 'b');
     a.join();
     b.join();
 
-    ASSERT_EQ(queue_count(), 2 * kArrivals * 3);
-    std::vector<std::string> paths(file_queue.begin(), file_queue.end());
+    ASSERT_EQ(worker->queue_count(), 2 * kArrivals * 3);
+    const std::vector<std::string> paths = worker->queued_paths();
     int next[2] = {0, 0};
     for (size_t i = 0; i < paths.size(); i += 3) {
         int who = paths[i][0] == 'a' ? 0 : 1;
@@ -168,17 +164,15 @@ TEST_F(BatchTest, EachArrivalEntersTheQueueAsOneUnit) {
 }
 
 TEST_F(BatchTest, ConvertsInQueueOrderCountsEveryFileAndReportsIdleAfterEach) {
-    gifs_converted = 40;  // loaded from the profile by the application
-    queue_files({"a.gif", "b.gif", "a.gif", "missing.bad"});
+    worker->set_gifs_converted(40);  // loaded from the profile by the application
+    worker->queue_files({"a.gif", "b.gif", "a.gif", "missing.bad"});
     start();
-    ASSERT_TRUE(wait_until([] { return worker_idle.load() == 1; }));
+    ASSERT_TRUE(wait_until([this] { return worker->idle(); }));
 
-    std::vector<std::string> converted;
-    for (const auto &r : fake.snapshot()) converted.push_back(r.path);
-    EXPECT_EQ(converted, (std::vector<std::string>{"a.gif", "b.gif", "a.gif", "missing.bad"}));
-    EXPECT_EQ(files_processed.load(), 4);
-    EXPECT_EQ(gifs_converted.load(), 44);
-    EXPECT_EQ(queue_count(), 0);
+    EXPECT_EQ(fake.paths(), (std::vector<std::string>{"a.gif", "b.gif", "a.gif", "missing.bad"}));
+    EXPECT_EQ(worker->files_processed(), 4);
+    EXPECT_EQ(worker->gifs_converted(), 44);
+    EXPECT_EQ(worker->queue_count(), 0);
 
     EXPECT_EQ(window.ranges(), (std::vector<std::pair<int, int>>{{0, 100}}));
     EXPECT_EQ(window.texts(), (std::vector<std::string>{
@@ -190,20 +184,20 @@ TEST_F(BatchTest, ConvertsInQueueOrderCountsEveryFileAndReportsIdleAfterEach) {
 }
 
 TEST_F(BatchTest, SwitchesAreCopiedAtTheStartOfEachBatch) {
-    window.set_switches(1, 0, 1, 0);
+    worker->set_switches(window_switches(1, 0, 1, 0));
     fake.set_gate(false);
-    queue_files({"one.gif"});
+    worker->queue_files({"one.gif"});
     start();
-    ASSERT_TRUE(wait_until([] { return fake.count() == 1; }));
+    ASSERT_TRUE(wait_until([this] { return fake.count() == 1; }));
 
     // Changed while "one.gif" converts: "two.gif" joins the running batch and keeps its switches.
-    window.set_switches(0, 1, 0, 1);
-    queue_files({"two.gif"});
+    worker->set_switches(window_switches(0, 1, 0, 1));
+    worker->queue_files({"two.gif"});
     fake.set_gate(true);
-    ASSERT_TRUE(wait_until([] { return worker_idle.load() == 1 && fake.count() == 2; }));
+    ASSERT_TRUE(wait_until([this] { return worker->idle() && fake.count() == 2; }));
 
-    queue_files({"three.gif"});
-    ASSERT_TRUE(wait_until([] { return fake.count() == 3; }));
+    worker->queue_files({"three.gif"});
+    ASSERT_TRUE(wait_until([this] { return fake.count() == 3; }));
 
     auto records = fake.snapshot();
     ConversionOptions first = window_switches(1, 0, 1, 0), second = window_switches(0, 1, 0, 1);
@@ -215,91 +209,132 @@ TEST_F(BatchTest, SwitchesAreCopiedAtTheStartOfEachBatch) {
 TEST_F(BatchTest, MailboxKeepsOnlyTheLatestTextAsACopy) {
     window.take_on_repaint = false;
     start();
-    ASSERT_TRUE(wait_until([] { return worker_idle.load() == 1; }));  // the worker is quiet now
+    ASSERT_TRUE(wait_until([this] { return worker->idle(); }));  // the worker is quiet now
     window.forget();
 
     char buffer[64];
     std::strcpy(buffer, "Opening first.gif");
-    batch_status_sink(0, buffer);
+    worker->report_status(0, buffer);
     std::strcpy(buffer, "Writing first.png");
-    batch_status_sink(50, buffer);
+    worker->report_status(50, buffer);
     std::strcpy(buffer, "overwritten by the caller");
 
     std::string text;
-    ASSERT_TRUE(take_status_text(text));
+    ASSERT_TRUE(worker->take_status_text(text));
     EXPECT_EQ(text, "Writing first.png");
-    EXPECT_FALSE(take_status_text(text)) << "taking empties the mailbox";
+    EXPECT_FALSE(worker->take_status_text(text)) << "taking empties the mailbox";
 
     // Progress only: the bar moves and a repaint is asked for, the text stays as shown.
-    batch_status_sink(75, nullptr);
-    EXPECT_FALSE(take_status_text(text));
+    worker->report_status(75, nullptr);
+    EXPECT_FALSE(worker->take_status_text(text));
     EXPECT_EQ(window.positions(), (std::vector<int>{0, 50, 75}));
     EXPECT_EQ(window.repaints(), 3);
 }
 
 TEST_F(BatchTest, StopWhileConvertingFinishesTheFileAndIgnoresLaterReports) {
     fake.set_gate(false);
-    queue_files({"one.gif", "two.gif", "three.gif"});
+    worker->queue_files({"one.gif", "two.gif", "three.gif"});
     start();
-    ASSERT_TRUE(wait_until([] { return fake.count() == 1; }));
+    ASSERT_TRUE(wait_until([this] { return fake.count() == 1; }));
 
     std::atomic<bool> stopped{false};
     std::thread closer([&] {
         worker->stop();
         stopped = true;
     });
-    ASSERT_TRUE(wait_until([] { return stop_requested.load() == 1; }));
+    ASSERT_TRUE(wait_until([this] { return worker->stop_requested(); }));
     EXPECT_FALSE(stopped) << "the handshake must wait for the file in progress";
     window.forget();
     fake.set_gate(true);  // "Writing" and "Done." are reported now, after the stop request
     ASSERT_TRUE(wait_until([&] { return stopped.load(); }));
     closer.join();
 
-    EXPECT_EQ(stop_requested.load(), 0);
+    EXPECT_FALSE(worker->stop_requested());
     EXPECT_EQ(fake.count(), 1u);
-    EXPECT_EQ(files_processed.load(), 1);
-    EXPECT_EQ(gifs_converted.load(), 1);
-    EXPECT_EQ(queue_count(), 2) << "queued paths stay unconverted";
+    EXPECT_EQ(worker->files_processed(), 1);
+    EXPECT_EQ(worker->gifs_converted(), 1);
+    EXPECT_EQ(worker->queue_count(), 2) << "queued paths stay unconverted";
     EXPECT_TRUE(window.texts().empty());
     EXPECT_TRUE(window.positions().empty());
     std::string text;
-    EXPECT_FALSE(take_status_text(text));
+    EXPECT_FALSE(worker->take_status_text(text));
 }
 
 TEST_F(BatchTest, StopWhileIdleIsAcknowledged) {
     start();
-    ASSERT_TRUE(wait_until([] { return worker_idle.load() == 1; })) << "idle even with nothing queued";
+    ASSERT_TRUE(wait_until([this] { return worker->idle(); })) << "idle even with nothing queued";
     auto stopper = std::async(std::launch::async, [this] { worker->stop(); });
     ASSERT_EQ(stopper.wait_for(5s), std::future_status::ready);
-    EXPECT_EQ(stop_requested.load(), 0);
+    EXPECT_FALSE(worker->stop_requested());
 
     // After the acknowledgement nothing reaches the (possibly deleted) window.
     window.forget();
-    batch_status_sink(30, "late");
+    worker->report_status(30, "late");
     EXPECT_EQ(window.repaints(), 0);
     EXPECT_TRUE(window.positions().empty());
 }
 
-TEST_F(BatchTest, SecondStopReturnsAtOnce) {
+TEST_F(BatchTest, SecondStopReturnsAtOnceAndAWorkerNeverStartedStopsAtOnce) {
+    worker->stop();  // never started
     start();
     worker->stop();
     auto stopper = std::async(std::launch::async, [this] { worker->stop(); });
     ASSERT_EQ(stopper.wait_for(5s), std::future_status::ready);
-    EXPECT_EQ(stop_requested.load(), 0);
+    EXPECT_FALSE(worker->stop_requested());
 }
 
-// Workers made and dropped one after the other, as windows are in one process: each one starts,
-// converts and stops on its own, with nothing left to reset between them.
-TEST_F(BatchTest, WorkersComeAndGoInOneProcess) {
-    for (int round = 1; round <= 3; ++round) {
-        queue_files({"file" + std::to_string(round) + ".gif"});
-        worker_idle = 0;
-        start();
-        ASSERT_TRUE(wait_until([&] { return fake.count() == size_t(round) && worker_idle.load() == 1; }));
-        worker.reset();
-        EXPECT_EQ(stop_requested.load(), 0);
+// The timings the window relies on: the worker is idle about 200 ms after a batch, and a path queued
+// while it idles is taken at once (it waits on its queue; the 100 ms look is only its time-out).
+TEST_F(BatchTest, IdleAfterThePauseAndWakesForANewPath) {
+    const auto started = std::chrono::steady_clock::now();
+    start();
+    ASSERT_TRUE(wait_until([this] { return worker->idle(); }));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 200ms) << "the pause comes first";
+    worker->queue_files({"late.gif"});
+    ASSERT_TRUE(wait_until([this] { return fake.count() == 1; }, 1000ms));
+}
+
+}  // namespace
+
+// ---- the job line: jobs on a pool, finished in order -----------------------------------------------
+
+namespace {
+
+TEST(JobLine, FinishesInOrderAndRunsJobsThatMayMeetOneAfterTheOther) {
+    for (const unsigned threads : {1u, 2u, 4u}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        std::mutex lock;
+        std::vector<int> finished;
+        std::map<std::string, int> running;  // jobs of each key running now
+        bool met = false;
+        {
+            JobLine line(threads);
+            for (int k = 0; k < 200; ++k) {
+                const std::string key = "key" + std::to_string(k % 3);
+                if (k % 17 == 5) {  // a job with nothing to run, finished in its place
+                    line.add(JobLine::Job{"", nullptr, [&, k] { finished.push_back(k); }});
+                    continue;
+                }
+                line.add(JobLine::Job{key,
+                                      [&, key, k](ImageExecutor *) {
+                                          {
+                                              std::lock_guard<std::mutex> hold(lock);
+                                              met = met || running[key] > 0;
+                                              ++running[key];
+                                          }
+                                          std::this_thread::sleep_for(std::chrono::microseconds(k % 7 * 50));
+                                          std::lock_guard<std::mutex> hold(lock);
+                                          --running[key];
+                                      },
+                                      [&, k] { finished.push_back(k); }});
+            }
+            line.finish();
+        }
+        std::vector<int> want(200);
+        for (int k = 0; k < 200; ++k) want[size_t(k)] = k;
+        EXPECT_EQ(finished, want);
+        EXPECT_FALSE(met) << "two jobs of one key ran at once";
     }
-    EXPECT_EQ(files_processed.load(), 3);
 }
 
 }  // namespace
@@ -341,11 +376,6 @@ std::vector<std::string> walk(const std::string &root, std::vector<std::string> 
     return found;
 }
 
-std::vector<std::string> queued_paths() {
-    std::lock_guard<std::mutex> hold(queue_lock);
-    return {file_queue.begin(), file_queue.end()};
-}
-
 }  // namespace
 
 TEST(GifTree, ListsTheGifFilesOfATreeInPathOrder) {
@@ -380,8 +410,17 @@ TEST(GifTree, ListsTheGifFilesOfATreeInPathOrder) {
 }
 
 TEST(Arrivals, FoldersBecomeTheirGifFilesAndEveryArrivalKeepsItsPlace) {
-    empty_batch_state();
     ScratchTree tree;
+    std::mutex lock;
+    std::vector<std::string> queue;
+    auto queued_paths = [&] {
+        std::lock_guard<std::mutex> hold(lock);
+        return queue;
+    };
+    Arrivals arrivals([&](const std::vector<std::string> &paths) {
+        std::lock_guard<std::mutex> hold(lock);
+        queue.insert(queue.end(), paths.begin(), paths.end());
+    });
     const std::string &r = tree.root;
     // Enough files for several slices of the walk.
     std::vector<std::string> big;
@@ -395,17 +434,16 @@ TEST(Arrivals, FoldersBecomeTheirGifFilesAndEveryArrivalKeepsItsPlace) {
     tree.file("small/a.gif");
 
     // Without a folder and with nothing ahead, an arrival is queued before the call returns.
-    queue_arrival({"/p/one.gif", r + "/missing"});
+    arrivals.add({"/p/one.gif", r + "/missing"});
     EXPECT_EQ(queued_paths(), std::vector<std::string>({"/p/one.gif", r + "/missing"}));
 
-    queue_arrival({"/p/two.gif", r + "/big", "/p/three.gif"});
-    queue_arrival({"/p/four.gif"});  // behind the folder being walked
-    queue_arrival({r + "/small"});
-    ASSERT_TRUE(wait_until([] { return !arrivals_pending(); }));
+    arrivals.add({"/p/two.gif", r + "/big", "/p/three.gif"});
+    arrivals.add({"/p/four.gif"});  // behind the folder being walked
+    arrivals.add({r + "/small"});
+    ASSERT_TRUE(wait_until([&] { return !arrivals.pending(); }));
 
     std::vector<std::string> want = {"/p/one.gif", r + "/missing", "/p/two.gif"};
     want.insert(want.end(), big.begin(), big.end());
     want.insert(want.end(), {"/p/three.gif", "/p/four.gif", r + "/small/a.gif", r + "/small/b.gif"});
     EXPECT_EQ(queued_paths(), want);
-    empty_batch_state();
 }

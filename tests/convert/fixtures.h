@@ -2,8 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "convert.h"
 
 // The scratch root, made once per process on first use. HOME and XDG_DATA_HOME point into it before
 // anything touches GIO, so the trash used by the tests (and by the tool they start) is a throw-away one.
@@ -30,3 +34,35 @@ bool pngcheck_ok(const std::vector<std::string> &files, std::string *report);
 
 // Single-quoted for /bin/sh; any byte but NUL.
 std::string shell_quote(const std::string &text);
+
+// Keeps every report of the conversions it is given to, in order (from any thread).
+class RecordingReporter : public Reporter {
+public:
+    using Report = std::pair<int, std::string>;
+    void status(Step, int percent, const std::string &text) override {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_reports.emplace_back(percent, text);
+    }
+    void failure(const std::string &name, const std::string &reason) override {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_failures.push_back(name + ": " + reason);
+    }
+    std::vector<Report> reports() {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_reports;
+    }
+    std::vector<std::string> failures() {  // "name: reason"
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_failures;
+    }
+    void clear() {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_reports.clear();
+        m_failures.clear();
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<Report> m_reports;
+    std::vector<std::string> m_failures;
+};

@@ -13,34 +13,32 @@
 #include "fixtures.h"
 #include "gif_writer.h"
 #include "png_reader.h"
-#include "status.h"
 
 using namespace gif_writer;
 
 namespace {
 
-using Report = std::pair<int, std::string>;
-std::vector<Report> reports;
-
-void record_status(int percent, const char *text) {
-    reports.emplace_back(percent, text != nullptr ? text : "(null)");
-}
+using Report = RecordingReporter::Report;
 
 class ConvertFile : public testing::Test {
 protected:
     void SetUp() override {
         folder = fresh_folder();
-        reports.clear();
-        install_status_sink(record_status);
         options = ConversionOptions{};
         options.write.histogram_chunk = 1;
         options.write.software_chunk = 1;
         options.read.recover_damaged = 1;
     }
-    void TearDown() override { install_status_sink(nullptr); }
+    // One conversion with this test's reporter and record of outputs.
+    FileResult convert(const std::string &path, const ConversionOptions &switches) {
+        return convert_file(path.c_str(), switches, ConversionTarget{reporter, registry});
+    }
+    FileResult convert(const std::string &path) { return convert(path, options); }
 
     std::string folder;
     ConversionOptions options;
+    RecordingReporter reporter;
+    OutputRegistry registry;
 };
 
 bool is_png(const std::string &path) { return png_reader::read_png_file(path).ok; }
@@ -76,36 +74,36 @@ TEST_F(ConvertFile, ReportsEachStepWithItsPercentage) {
     struct Case {
         const char *name;
         int images;  // 0: not a GIF, -1: no such file
-        int result;
+        FileOutcome result;
         std::vector<Report> want;  // "@" stands for the folder
         std::vector<std::string> files;
     };
     const std::vector<Case> cases = {
-        {"one", 1, 0, {{0, "Opening @/x.gif"}, {50, "Writing @/x.png"}, {100, "Done."}}, {"x.gif", "x.png"}},
+        {"one", 1, FileOutcome::converted, {{0, "Opening @/x.gif"}, {50, "Writing @/x.png"}, {100, "Done."}}, {"x.gif", "x.png"}},
         {"three",
          3,
-         0,
+         FileOutcome::converted,
          {{0, "Opening @/x.gif"}, {50, "Writing @/x.png"}, {63, "Writing @/x.p01"}, {76, "Writing @/x.p02"},
           {100, "Done."}},
          {"x.gif", "x.p01", "x.p02", "x.png"}},
-        {"not a GIF", 0, 0, {{0, "Opening @/x.gif"}}, {"x.gif"}},
-        {"missing", -1, 1, {{0, "Opening @/x.gif"}, {0, "Failed to open @/x.gif"}}, {}},
+        {"not a GIF", 0, FileOutcome::not_readable, {{0, "Opening @/x.gif"}}, {"x.gif"}},
+        {"missing", -1, FileOutcome::open_failed, {{0, "Opening @/x.gif"}, {0, "Failed to open @/x.gif"}}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const std::string dir = fresh_folder();
         if (c.images > 0) write_file(dir + "/x.gif", gif_of_images(c.images));
         if (c.images == 0) write_file(dir + "/x.gif", {'P', 'K', 3, 4, 0, 0, 0, 0});
-        reports.clear();
+        reporter.clear();
 
-        EXPECT_EQ(convert_file((dir + "/x.gif").c_str(), options), c.result);
+        EXPECT_EQ(convert(dir + "/x.gif").outcome, c.result);
 
         std::vector<Report> want = c.want;
         for (Report &report : want) {
             const size_t at = report.second.find('@');
             if (at != std::string::npos) report.second.replace(at, 1, dir);
         }
-        EXPECT_EQ(reports, want);
+        EXPECT_EQ(reporter.reports(), want);
         // Also no temporary file left behind.
         EXPECT_EQ(folder_names(dir), c.files);
         for (const std::string &name : c.files) {
@@ -119,7 +117,7 @@ TEST_F(ConvertFile, ReportsEachStepWithItsPercentage) {
 TEST_F(ConvertFile, ZeroSizeImageKeepsItsNumberButWritesNothing) {
     write_file(folder + "/z.gif", gif_of_sizes({{2, 2}, {0, 3}, {2, 2}}));
 
-    EXPECT_EQ(convert_file((folder + "/z.gif").c_str(), options), 0);
+    EXPECT_EQ(convert(folder + "/z.gif").outcome, FileOutcome::converted);
 
     EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"z.gif", "z.p02", "z.png"}));
     const std::vector<Report> want = {
@@ -128,18 +126,18 @@ TEST_F(ConvertFile, ZeroSizeImageKeepsItsNumberButWritesNothing) {
         {76, "Writing " + folder + "/z.p02"},
         {100, "Done."},
     };
-    EXPECT_EQ(reports, want);
+    EXPECT_EQ(reporter.reports(), want);
 }
 
 TEST_F(ConvertFile, GifOfOnlyEmptyImagesIsDoneButNeverTrashed) {
     options.delete_source = 1;
     write_file(folder + "/e.gif", gif_of_sizes({{0, 3}, {4, 0}}));
 
-    EXPECT_EQ(convert_file((folder + "/e.gif").c_str(), options), 0);
+    EXPECT_EQ(convert(folder + "/e.gif").outcome, FileOutcome::converted);
 
     EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"e.gif"}));
     const std::vector<Report> want = {{0, "Opening " + folder + "/e.gif"}, {100, "Done."}};
-    EXPECT_EQ(reports, want);
+    EXPECT_EQ(reporter.reports(), want);
 }
 
 // The window's text for a source that is no regular file, at once (a FIFO would wait for a writer).
@@ -148,10 +146,10 @@ TEST_F(ConvertFile, OnlyRegularFilesAreRead) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     for (const std::string &path : {fifo, folder, std::string("/dev/zero")}) {
         SCOPED_TRACE(path);
-        reports.clear();
-        EXPECT_EQ(convert_file_outcome(path.c_str(), options), FileOutcome::open_failed);
+        reporter.clear();
+        EXPECT_EQ(convert(path).outcome, FileOutcome::open_failed);
         const std::vector<Report> want = {{0, "Opening " + path}, {0, "Failed to open " + path}};
-        EXPECT_EQ(reports, want);
+        EXPECT_EQ(reporter.reports(), want);
     }
     EXPECT_EQ(folder_names(folder), std::vector<std::string>{"fifo.gif"});
 }
@@ -169,12 +167,13 @@ TEST_F(ConvertFile, GifNamedLikeItsOutputIsReplacedAndNeverTrashed) {
         const std::string dir = fresh_folder();
         const std::string source = dir + "/" + c.name;
         write_file(source, gif_of_images(c.images));
-        reports.clear();
+        reporter.clear();
 
-        EXPECT_EQ(convert_file(source.c_str(), options), 0);
+        EXPECT_EQ(convert(source).outcome, FileOutcome::converted);
 
         EXPECT_TRUE(is_png(source)) << "the output took the source's place";
         EXPECT_TRUE(is_png(dir + "/" + c.first));
+        const std::vector<Report> reports = reporter.reports();
         EXPECT_EQ(reports.back(), Report(100, "Done."));
         for (const Report &report : reports) EXPECT_NE(report.second.rfind("Deleting", 0), 0u) << report.second;
     }
@@ -187,13 +186,12 @@ TEST_F(ConvertFile, OutputThatCannotBeCreatedEndsTheFile) {
     // A folder standing where the second output goes: it cannot be replaced by a file, even by root.
     ASSERT_EQ(mkdir((folder + "/x.p01").c_str(), 0755), 0);
 
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(convert_file(source.c_str(), options), 0);
-    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(convert(source).outcome, FileOutcome::output_failed);
 
-    EXPECT_EQ(errors, folder + "/x.p01: Is a directory\n");
+    EXPECT_EQ(reporter.failures(), std::vector<std::string>{folder + "/x.p01: Is a directory"});
     EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"x.gif", "x.p01", "x.png"}));
     EXPECT_TRUE(is_png(folder + "/x.png"));
+    const std::vector<Report> reports = reporter.reports();
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.back(), Report(63, "Writing " + folder + "/x.p01"));
 }
@@ -204,14 +202,12 @@ TEST_F(ConvertFile, UnwritableFolderGivesNoOutput) {
     write_file(source, gif_of_images(2));
     ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
 
-    testing::internal::CaptureStderr();
-    convert_file(source.c_str(), options);
-    const std::string errors = testing::internal::GetCapturedStderr();
+    convert(source);
     chmod(folder.c_str(), 0755);
 
-    EXPECT_EQ(errors, folder + "/x.png: Permission denied\n");
+    EXPECT_EQ(reporter.failures(), std::vector<std::string>{folder + "/x.png: Permission denied"});
     EXPECT_EQ(folder_names(folder), std::vector<std::string>{"x.gif"});
-    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reporter.reports().size(), 1u);
 }
 
 // Files past a size limit fail to write (EFBIG) as on a full disk, for root too.
@@ -247,18 +243,20 @@ TEST_F(ConvertFile, FailedImageLeavesNoPartialFileNoDoneAndTheSourceInPlace) {
     const std::vector<uint8_t> earlier = {'e', 'a', 'r', 'l', 'i', 'e', 'r'};
     write_file(folder + "/x.p01", earlier);
 
-    testing::internal::CaptureStderr();
+    FileResult result;
     {
         FileSizeLimit limit(2048);
-        EXPECT_EQ(convert_file(source.c_str(), options), 0);
+        result = convert(source);
     }
-    const std::string errors = testing::internal::GetCapturedStderr();
 
-    EXPECT_FALSE(errors.empty());
+    EXPECT_EQ(result.outcome, FileOutcome::output_failed);
+    EXPECT_EQ(result.reason.kind, Failure::image_not_written);
+    EXPECT_EQ(result.reason.name, folder + "/x.p01");
     EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"x.gif", "x.p01", "x.p02", "x.png"}));
     EXPECT_EQ(read_file(folder + "/x.p01"), earlier);
     EXPECT_TRUE(is_png(folder + "/x.png"));
     EXPECT_TRUE(is_png(folder + "/x.p02"));
+    const std::vector<Report> reports = reporter.reports();
     ASSERT_EQ(reports.size(), 4u);
     EXPECT_EQ(reports.back(), Report(76, "Writing " + folder + "/x.p02"));
 }
@@ -271,10 +269,11 @@ TEST_F(ConvertFile, DeleteSourceMovesItToTheTrash) {
         const std::string dir = fresh_folder();
         const std::string source = dir + "/" + name;
         write_file(source, gif_of_images(1));
-        reports.clear();
+        reporter.clear();
 
-        EXPECT_EQ(convert_file(source.c_str(), options), 0);
+        EXPECT_EQ(convert(source).outcome, FileOutcome::converted);
 
+        const std::vector<Report> reports = reporter.reports();
         ASSERT_EQ(reports.size(), 4u);
         EXPECT_EQ(reports[2], Report(90, "Deleting " + source));
         EXPECT_EQ(reports[3], Report(100, "Done."));
@@ -289,7 +288,6 @@ TEST_F(ConvertFile, DeleteSourceMovesItToTheTrash) {
 // Two different files converted at the same moment on two threads, each with switches of its own,
 // give the bytes each gives when converted alone.
 TEST_F(ConvertFile, TwoFilesAtOnceOnTwoThreadsMatchOneAtATime) {
-    install_status_sink(nullptr);  // the recording sink is for one thread
     const std::vector<uint8_t> gifs[2] = {gif_of_sizes({{300, 200}, {64, 64}, {1, 1}, {120, 90}}), gif_of_images(6)};
     ConversionOptions switches[2] = {options, options};
     switches[1].write.interlace = 1;
@@ -304,7 +302,7 @@ TEST_F(ConvertFile, TwoFilesAtOnceOnTwoThreadsMatchOneAtATime) {
     for (int i = 0; i < 2; ++i) {
         const std::string source = folder + "/alone" + std::to_string(i) + ".gif";
         write_file(source, gifs[i]);
-        ASSERT_EQ(convert_file_outcome(source.c_str(), switches[i]), FileOutcome::converted);
+        ASSERT_EQ(convert(source, switches[i]).outcome, FileOutcome::converted);
         alone[i] = outputs_of(source);
         ASSERT_FALSE(alone[i].empty());
     }
@@ -315,8 +313,8 @@ TEST_F(ConvertFile, TwoFilesAtOnceOnTwoThreadsMatchOneAtATime) {
             sources[i] = folder + "/together" + std::to_string(round) + std::to_string(i) + ".gif";
             write_file(sources[i], gifs[i]);
         }
-        std::thread other([&] { outcomes[1] = convert_file_outcome(sources[1].c_str(), switches[1]); });
-        outcomes[0] = convert_file_outcome(sources[0].c_str(), switches[0]);
+        std::thread other([&] { outcomes[1] = convert(sources[1], switches[1]).outcome; });
+        outcomes[0] = convert(sources[0], switches[0]).outcome;
         other.join();
         for (int i = 0; i < 2; ++i) {
             EXPECT_EQ(outcomes[i], FileOutcome::converted);

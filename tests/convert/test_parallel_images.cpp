@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -14,36 +15,39 @@
 #include "fixtures.h"
 #include "gif_writer.h"
 #include "png_reader.h"
-#include "status.h"
 #include "task_pool.h"
+#include "temporaries.h"
 
 using namespace gif_writer;
 
 namespace {
 
-using Report = std::pair<int, std::string>;
+using Report = RecordingReporter::Report;
 
-// What the sinks received; reports and failure lines must all come from the converting thread.
-std::vector<Report> reports;
-std::vector<std::string> errors;
-std::thread::id converting_thread;
-std::atomic<int> reports_from_other_threads{0};
+// Keeps the reports, which must all come from the converting thread, and the most temporaries that
+// existed at once whenever an output is reported.
+class ThreadCheckingReporter : public RecordingReporter {
+public:
+    std::thread::id converting_thread = std::this_thread::get_id();
+    std::atomic<int> from_other_threads{0};
+    size_t most_temporaries = 0;
 
-void record_status(int percent, const char *text) {
-    if (std::this_thread::get_id() != converting_thread) {
-        reports_from_other_threads.fetch_add(1);
-        return;
+    void status(Step step, int percent, const std::string &text) override {
+        if (std::this_thread::get_id() != converting_thread) {
+            from_other_threads.fetch_add(1);
+            return;
+        }
+        most_temporaries = std::max(most_temporaries, listed_temporaries());
+        RecordingReporter::status(step, percent, text);
     }
-    reports.emplace_back(percent, text != nullptr ? text : "(null)");
-}
-
-void record_error(const char *name, const char *reason) {
-    if (std::this_thread::get_id() != converting_thread) {
-        reports_from_other_threads.fetch_add(1);
-        return;
+    void failure(const std::string &name, const std::string &reason) override {
+        if (std::this_thread::get_id() != converting_thread) {
+            from_other_threads.fetch_add(1);
+            return;
+        }
+        RecordingReporter::failure(name, reason);
     }
-    errors.push_back(std::string(name) + ": " + reason);
-}
+};
 
 // Pixels of width x height in colours colours, in a pattern that deflate cannot shrink much.
 std::vector<uint8_t> pattern(int width, int height, int colours, uint32_t seed) {
@@ -77,6 +81,7 @@ struct Result {
     FileOutcome outcome;
     std::vector<Report> reports;
     std::vector<std::string> errors;
+    size_t most_temporaries = 0;  // at once, seen at the reports
     std::vector<std::string> names;                   // the folder's entries afterwards
     std::map<std::string, std::vector<uint8_t>> files;  // the outputs' bytes by name
 };
@@ -86,17 +91,18 @@ Result convert_with_threads(const std::string &folder, const std::vector<uint8_t
                             const ConversionOptions &options) {
     const std::string source = folder + "/x.gif";
     write_file(source, gif);
-    reports.clear();
-    errors.clear();
-    converting_thread = std::this_thread::get_id();
+    ThreadCheckingReporter reporter;
+    OutputRegistry registry;
     Result result;
     {
         std::unique_ptr<TaskPool> pool;
         if (threads > 1) pool = std::make_unique<TaskPool>(static_cast<unsigned>(threads - 1));
-        result.outcome = convert_file_outcome(source.c_str(), options, nullptr, pool.get());
+        result.outcome = convert_file(source.c_str(), options, ConversionTarget{reporter, registry, pool.get()}).outcome;
     }
-    result.reports = reports;
-    result.errors = errors;
+    EXPECT_EQ(reporter.from_other_threads.load(), 0);
+    result.reports = reporter.reports();
+    result.errors = reporter.failures();
+    result.most_temporaries = reporter.most_temporaries;
     result.names = folder_names(folder);
     for (const std::string &name : result.names) {
         struct stat info;
@@ -110,17 +116,9 @@ Result convert_with_threads(const std::string &folder, const std::vector<uint8_t
 class ParallelImages : public testing::Test {
 protected:
     void SetUp() override {
-        install_status_sink(record_status);
-        install_error_sink(record_error);
-        reports_from_other_threads.store(0);
         options.write.histogram_chunk = 1;
         options.write.software_chunk = 1;
         options.read.recover_damaged = 1;
-    }
-    void TearDown() override {
-        install_status_sink(nullptr);
-        install_error_sink(nullptr);
-        EXPECT_EQ(reports_from_other_threads.load(), 0);
     }
 
     ConversionOptions options;
@@ -188,12 +186,23 @@ TEST_F(ParallelImages, OutputThatCannotBeCreatedStopsTheLaterOnes) {
     }
 }
 
+// A file of many images: the helpers write only a few images ahead of the one being put in place, so
+// only a few temporaries exist at once, however many images the file has.
+TEST_F(ParallelImages, HelpersWriteOnlyAFewImagesAhead) {
+    const std::vector<std::pair<int, int>> sizes(300, {24, 24});
+    const Result result = convert_with_threads(fresh_folder(), animation(sizes), 4, options);
+    EXPECT_EQ(result.outcome, FileOutcome::converted);
+    EXPECT_EQ(result.files.size(), 300u);
+    EXPECT_GE(result.most_temporaries, 1u);
+    EXPECT_LE(result.most_temporaries, 8u) << "two images in hand per writer at most";
+}
+
 // Files converted by the threads of one pool, each writing its images with the help of the same
 // pool (as vantorel-cli does): every file finishes, with the bytes of one thread.
 TEST(ParallelFiles, FilesAndTheirImagesShareOnePool) {
-    install_status_sink(nullptr);
-    install_error_sink(nullptr);
     ConversionOptions options;
+    SilentReporter reporter;
+    OutputRegistry registry;
     options.write.histogram_chunk = 1;
     const std::vector<uint8_t> gifs[3] = {animation({{320, 240}, {200, 200}, {64, 64}, {320, 240}}),
                                           animation({{1, 1}}), animation({{50, 50}, {0, 1}, {100, 30}})};
@@ -207,8 +216,8 @@ TEST(ParallelFiles, FilesAndTheirImagesShareOnePool) {
     {
         TaskPool pool(2);
         for (size_t k = 0; k < sources.size(); ++k) {
-            pool.run_file([&pool, &sources, &outcomes, &options, k] {
-                outcomes[k] = convert_file_outcome(sources[k].c_str(), options, nullptr, &pool);
+            pool.run_file([&, k] {
+                outcomes[k] = convert_file(sources[k].c_str(), options, ConversionTarget{reporter, registry, &pool}).outcome;
             });
         }
     }  // the pool's end runs every queued task
@@ -218,7 +227,8 @@ TEST(ParallelFiles, FilesAndTheirImagesShareOnePool) {
     for (int k = 0; k < 3; ++k) {
         const std::string source = alone + "/a" + std::to_string(k) + ".gif";
         write_file(source, gifs[k]);
-        ASSERT_EQ(convert_file_outcome(source.c_str(), options), FileOutcome::converted);
+        ASSERT_EQ(convert_file(source.c_str(), options, ConversionTarget{reporter, registry}).outcome,
+                  FileOutcome::converted);
     }
     for (size_t k = 0; k < sources.size(); ++k) {
         SCOPED_TRACE(sources[k]);

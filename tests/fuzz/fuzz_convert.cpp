@@ -25,7 +25,6 @@
 #include "gif.h"
 #include "png_reader.h"
 #include "reference_decoder.h"
-#include "status.h"
 
 namespace {
 
@@ -37,8 +36,6 @@ void check(bool ok, const char *what, const std::string &detail = "") {
         std::abort();
     }
 }
-
-void ignore_error(const char *, const char *) {}
 
 const std::string &scratch_folder() {
     static const std::string folder = [] {
@@ -113,12 +110,6 @@ void check_png(const std::string &path, const GifBlock *block) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 1) return 0;
-    static const bool quiet = [] {
-        install_status_sink(nullptr);
-        install_error_sink(ignore_error);
-        return true;
-    }();
-    (void)quiet;
     ConversionOptions options;
     options.read.recover_damaged = data[0] & 1;
     options.read.skip_plain_text = (data[0] >> 1) & 1;
@@ -135,12 +126,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FILE *out = std::fopen(source.c_str(), "wb");
     check(out != nullptr && std::fwrite(data, 1, size, out) == size && std::fclose(out) == 0, "source not written");
 
-    const FileOutcome outcome = convert_file_outcome(source.c_str(), options);
+    SilentReporter reporter;
+    OutputRegistry registry;  // each input a run of its own
+    const FileOutcome outcome = convert_file(source.c_str(), options, ConversionTarget{reporter, registry}).outcome;
 
     // The same bytes read again: the images the outputs must hold.
     GifFile file(options.read);
     FILE *stream = open_bytes(data, size);
-    const int32_t decoded = read_gif(file, stream);
+    const ReadResult read = read_gif(file, stream);
+    const int32_t decoded = read.usable ? read.images : -1;
     std::fclose(stream);
     if (decoded <= 0) check(outcome != FileOutcome::converted, "a file without images reported converted");
 

@@ -65,10 +65,10 @@ void check_list(const GifFile &file, int32_t result) {
 void fuzz_file(const ReadOptions &options, const uint8_t *data, size_t size) {
     FILE *stream = open_bytes(data, size);
     GifFile file(options);
-    const int32_t result = read_gif(file, stream);
+    const ReadResult read = read_gif(file, stream);
     std::fclose(stream);
-    check(result >= -1, "result below -1");
-    check_list(file, result);
+    check(read.images >= 0 && read.images <= read.images_seen, "image counts out of order");
+    check_list(file, read.usable ? read.images : -1);
 }
 
 void fuzz_image(const ReadOptions &options, const uint8_t *data, size_t size) {
@@ -84,7 +84,7 @@ void fuzz_image(const ReadOptions &options, const uint8_t *data, size_t size) {
     GifFile file(options);
     GifColourMap map{};
     FILE *stream = open_bytes(data, size);
-    const int got = read_image(file, stream, 0, 0, width, height, colours, map, interlaced);
+    const int got = read_image(file, stream, 0, 0, width, height, colours, map, interlaced) == ImageResult::failed ? 1 : 0;
     const long got_consumed = std::ftell(stream);
     std::fclose(stream);
     check(got == want.result, "read_image result differs from the pixel-by-pixel decoder");

@@ -11,14 +11,20 @@
 #include <vector>
 
 // read_gif over bytes into file's list, emptied first; consumed receives the stream position at the end.
-inline int32_t read_bytes(GifFile &file, const std::vector<uint8_t> &bytes, long *consumed = nullptr) {
+inline ReadResult read_result(GifFile &file, const std::vector<uint8_t> &bytes, long *consumed = nullptr) {
     release_blocks(file);
     file.current_block = &file.block_head;
     FILE *stream = open_bytes(bytes);
-    int32_t result = read_gif(file, stream);
+    const ReadResult result = read_gif(file, stream);
     if (consumed) *consumed = ftell(stream);
     fclose(stream);
     return result;
+}
+
+// The same as a count: the images decoded, or -1 when the file is not usable.
+inline int32_t read_bytes(GifFile &file, const std::vector<uint8_t> &bytes, long *consumed = nullptr) {
+    const ReadResult result = read_result(file, bytes, consumed);
+    return result.usable ? result.images : -1;
 }
 
 inline std::vector<GifBlock *> list_blocks(GifFile &file) {

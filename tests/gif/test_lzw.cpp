@@ -59,7 +59,7 @@ ImageRun decode_image(GifFile &file, const Bytes &data, int32_t width, int32_t h
     file.reader.pixels_held = 0;
     GifColourMap map{};
     FILE *stream = open_bytes(data);
-    int result = read_image(file, stream, 0, 0, width, height, colours, map, interlaced);
+    int result = read_image(file, stream, 0, 0, width, height, colours, map, interlaced) == ImageResult::failed ? 1 : 0;
     long consumed = ftell(stream);
     fclose(stream);
     return {result, consumed, file.block_head.next};

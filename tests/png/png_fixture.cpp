@@ -55,7 +55,7 @@ Written PngTest::write_image(GifBlock *group_start, GifBlock *image_block, int l
     size_t size = 0;
     FILE *stream = open_memstream(&buffer, &size);
     Written written;
-    written.result = write_png_image(file.screen, group_start, image_block, options, stream, last);
+    written.result = write_png_image(file.screen, group_start, image_block, options, stream, last).status;
     std::fclose(stream);
     written.bytes.assign(buffer, buffer + size);
     std::free(buffer);

@@ -35,7 +35,7 @@ struct Frame {
 std::vector<uint8_t> bytes_of(const std::string &text);
 
 struct Written {
-    int result = -1;
+    PngWriteStatus result = PngWriteStatus::library_error;
     std::vector<uint8_t> bytes;
 };
 

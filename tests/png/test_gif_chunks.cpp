@@ -29,7 +29,7 @@ protected:
     png_reader::ChunkWalk written_with(uint8_t type, const std::vector<uint8_t> &data) {
         add_extension(type, data);
         const Written out = write_only_image(add_image(small_frame()));
-        EXPECT_EQ(out.result, 0);
+        EXPECT_EQ(out.result, PngWriteStatus::written);
         const png_reader::PngImage png = png_reader::read_png(out.bytes);
         EXPECT_TRUE(png.ok) << png.error;
         EXPECT_TRUE(png.warnings.empty());
@@ -140,8 +140,8 @@ TEST_F(GifChunks, ExtensionChunksKeepTheirPlaceAroundTheImageData) {
 
     const Written first = write_image(first_group, image1, 0);
     const Written second = write_image(second_group, image2, 1);
-    ASSERT_EQ(first.result, 0);
-    ASSERT_EQ(second.result, 0);
+    ASSERT_EQ(first.result, PngWriteStatus::written);
+    ASSERT_EQ(second.result, PngWriteStatus::written);
     const png_reader::ChunkWalk walk1 = png_reader::walk_chunks(first.bytes);
     const png_reader::ChunkWalk walk2 = png_reader::walk_chunks(second.bytes);
     EXPECT_EQ(walk1.types(), "IHDR PLTE tEXt gIFx gIFg IDAT IEND");
@@ -175,7 +175,7 @@ TEST_F(GifChunks, LaterImageBlockInTheWalkIsPassedOver) {
     add_image(other);
     add_extension(kGifComment, bytes_of("end"));
     const Written out = write_image(image, image, 1);
-    ASSERT_EQ(out.result, 0);
+    ASSERT_EQ(out.result, PngWriteStatus::written);
     EXPECT_EQ(png_reader::walk_chunks(out.bytes).types(), "IHDR PLTE IDAT tEXt IEND");
     expect_same_picture(png_reader::read_png(out.bytes), small_frame());
 }
@@ -192,7 +192,7 @@ TEST_F(GifChunks, SoftwareTextOncePerFile) {
         add_extension(kGifComment, bytes_of("after"));
         const Written outputs[] = {write_image(file.block_head.next, image1, 0), write_image(second_group, image2, 1)};
         for (const Written &out : outputs) {
-            ASSERT_EQ(out.result, 0);
+            ASSERT_EQ(out.result, PngWriteStatus::written);
             const png_reader::PngImage png = png_reader::read_png(out.bytes);
             ASSERT_TRUE(png.ok) << png.error;
             int found = 0;

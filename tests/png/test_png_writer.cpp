@@ -138,7 +138,7 @@ TEST_F(ColourAnalysis, ChoosesTypeDepthPaletteAndTransparency) {
         SetUp();
         GifBlock *image = add_image(c.frame);
         const Written out = write_only_image(image);
-        ASSERT_EQ(out.result, 0);
+        ASSERT_EQ(out.result, PngWriteStatus::written);
         const png_reader::PngImage png = png_reader::read_png(out.bytes);
         ASSERT_TRUE(png.ok) << png.error;
         EXPECT_TRUE(png.warnings.empty());
@@ -195,7 +195,7 @@ TEST_F(PngTest, BackgroundFromTheScreenColour) {
             file.screen.colour_map[c.background][2] = c.screen_colour.b;
         }
         const Written out = write_only_image(add_image(c.frame));
-        ASSERT_EQ(out.result, 0);
+        ASSERT_EQ(out.result, PngWriteStatus::written);
         const png_reader::PngImage png = png_reader::read_png(out.bytes);
         ASSERT_TRUE(png.ok) << png.error;
         EXPECT_TRUE(png.warnings.empty());
@@ -240,7 +240,7 @@ TEST_F(PngTest, AspectAndOffsetChunks) {
         frame.left = c.left;
         frame.top = c.top;
         const Written out = write_only_image(add_image(frame));
-        ASSERT_EQ(out.result, 0);
+        ASSERT_EQ(out.result, PngWriteStatus::written);
         const png_reader::PngImage png = png_reader::read_png(out.bytes);
         ASSERT_TRUE(png.ok) << png.error;
         EXPECT_EQ(png.has_phys, c.phys);
@@ -292,7 +292,7 @@ TEST_F(PngTest, HistogramChunk) {
         options.histogram_chunk = c.on ? 1 : 0;
         file.screen.background = c.black_background;
         const Written out = write_only_image(add_image(c.frame));
-        ASSERT_EQ(out.result, 0);
+        ASSERT_EQ(out.result, PngWriteStatus::written);
         const png_reader::PngImage png = png_reader::read_png(out.bytes);
         ASSERT_TRUE(png.ok) << png.error;
         EXPECT_EQ(png.hist, c.want);
@@ -324,7 +324,7 @@ TEST_F(PngTest, RowsComeOutInDisplayOrderWithAndWithoutAdam7) {
                 options.interlace = png_interlaced ? 1 : 0;
                 const Frame frame = patterned(width, height, gif_interlaced);
                 const Written out = write_only_image(add_image(frame));
-                ASSERT_EQ(out.result, 0);
+                ASSERT_EQ(out.result, PngWriteStatus::written);
                 const png_reader::PngImage png = png_reader::read_png(out.bytes);
                 ASSERT_TRUE(png.ok) << png.error;
                 EXPECT_EQ(png.interlace, png_interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE);
@@ -338,7 +338,7 @@ TEST_F(PngTest, InterlacedPassesHoldTheirAdam7Pixels) {
     options.interlace = 1;
     const Frame frame = patterned(9, 11, true);
     const Written out = write_only_image(add_image(frame));
-    ASSERT_EQ(out.result, 0);
+    ASSERT_EQ(out.result, PngWriteStatus::written);
     const png_reader::PngImage whole = png_reader::read_png(out.bytes);
     const png_reader::PngImage passes = png_reader::read_png(out.bytes, false);
     ASSERT_TRUE(passes.ok) << passes.error;
@@ -364,7 +364,7 @@ TEST_F(PngTest, HeaderChunksInOrderAndValid) {
     frame.left = 10;
     frame.top = 5;
     const Written out = write_only_image(add_image(frame));
-    ASSERT_EQ(out.result, 0);
+    ASSERT_EQ(out.result, PngWriteStatus::written);
     const png_reader::ChunkWalk walk = png_reader::walk_chunks(out.bytes);
     ASSERT_TRUE(walk.signature_ok);
     EXPECT_TRUE(walk.complete);
@@ -395,7 +395,7 @@ TEST_F(PngTest, PngcheckAcceptsGrayInterlacedAndPaletteOutputs) {
         SetUp();
         options.interlace = c.interlace ? 1 : 0;
         const Written out = write_only_image(add_image(c.frame));
-        ASSERT_EQ(out.result, 0);
+        ASSERT_EQ(out.result, PngWriteStatus::written);
         const int verdict = pngcheck(out.bytes, c.name);
         if (verdict < 0) GTEST_SKIP() << "pngcheck is not installed";
         EXPECT_EQ(verdict, 0);
@@ -429,7 +429,7 @@ TEST_F(PngTest, EmptyOrShortImagesAreRefusedWithoutWriting) {
         trim_block_data(file);
         add_extension(kGifComment, bytes_of("after"));
         const Written out = write_only_image(image);
-        EXPECT_EQ(out.result, 1);
+        EXPECT_EQ(out.result, PngWriteStatus::no_pixels);
         EXPECT_TRUE(out.bytes.empty());
     }
 }
@@ -488,29 +488,31 @@ TEST_F(PngTest, FailingStreamGivesResultOneAtEveryByte) {
         Budget budget{budget_bytes};
         char buffer[32];
         FILE *stream = open_budget_stream(&budget, buffered ? buffer : nullptr);
-        const int result = write_png_image(file.screen, file.block_head.next, image, options, stream, 1);
+        const PngWriteStatus result = write_png_image(file.screen, file.block_head.next, image, options, stream, 1).status;
         std::fclose(stream);
         return result;
     };
     restore();
     const Written whole = write_only_image(image);
-    ASSERT_EQ(whole.result, 0);
+    ASSERT_EQ(whole.result, PngWriteStatus::written);
     ASSERT_EQ(png_reader::walk_chunks(whole.bytes).types(), "IHDR PLTE tEXt zTXt gIFg IDAT tEXt gIFx IEND");
     const size_t size = whole.bytes.size();
     for (const bool buffered : {false, true}) {
         SCOPED_TRACE(buffered ? "buffered stream" : "unbuffered stream");
-        for (size_t budget = 0; budget < size; ++budget) ASSERT_EQ(attempt(budget, buffered), 1) << budget;
-        EXPECT_EQ(attempt(size, buffered), 0);
+        for (size_t budget = 0; budget < size; ++budget)
+            ASSERT_NE(attempt(budget, buffered), PngWriteStatus::written) << budget;
+        EXPECT_EQ(attempt(size, buffered), PngWriteStatus::written);
     }
 }
 
-TEST_F(PngTest, FullDeviceGivesResultOne) {
+TEST_F(PngTest, FullDeviceFailsTheStreamWithItsReason) {
     FILE *full = std::fopen("/dev/full", "wb");
     if (full == nullptr) GTEST_SKIP() << "no /dev/full";
     GifBlock *image = add_image(frame_of(2, 2, {0, 1, 1, 0}, levels({0, 255})));
-    const int result = write_png_image(file.screen, file.block_head.next, image, options, full, 1);
+    const PngWriteResult result = write_png_image(file.screen, file.block_head.next, image, options, full, 1);
     std::fclose(full);
-    EXPECT_EQ(result, 1);
+    EXPECT_EQ(result.status, PngWriteStatus::stream_failed);
+    EXPECT_EQ(result.error, ENOSPC);
 }
 
 }  // namespace

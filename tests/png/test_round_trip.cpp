@@ -26,12 +26,14 @@ std::vector<Written> convert_gif(const std::vector<uint8_t> &gif, const PngWrite
     const fs::path folder = mkdtemp(folder_name);
     const std::string path = (folder / "image.gif").string();
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(gif.data()), std::streamsize(gif.size()));
-    EXPECT_EQ(convert_file(path.c_str(), options), 0);
+    SilentReporter reporter;
+    OutputRegistry registry;
+    EXPECT_NE(convert_file(path.c_str(), options, ConversionTarget{reporter, registry}).outcome, FileOutcome::open_failed);
     std::vector<Written> outputs;
     for (int64_t image = 1;; ++image) {
         const std::string name = output_name(path, image);
         if (!fs::exists(name)) break;
-        outputs.push_back(Written{0, png_reader::read_file_bytes(name)});
+        outputs.push_back(Written{PngWriteStatus::written, png_reader::read_file_bytes(name)});
     }
     fs::remove_all(folder);
     return outputs;
@@ -73,7 +75,7 @@ TEST_F(RoundTrip, InterlacedFrameWithLocalTableTransparencyAndComment) {
                                              .bytes();
         const std::vector<Written> outputs = convert_gif(gif, options);
         ASSERT_EQ(outputs.size(), 1u);
-        ASSERT_EQ(outputs[0].result, 0);
+        ASSERT_EQ(outputs[0].result, PngWriteStatus::written);
         EXPECT_EQ(png_reader::walk_chunks(outputs[0].bytes).types(), "IHDR PLTE tRNS tEXt gIFg IDAT IEND");
         const png_reader::PngImage png = png_reader::read_png(outputs[0].bytes);
         EXPECT_EQ(png.interlace, adam7);
@@ -103,8 +105,8 @@ TEST_F(RoundTrip, AnimationGivesOneFilePerFrameWithItsChunks) {
                                          .bytes();
     const std::vector<Written> outputs = convert_gif(gif, options);
     ASSERT_EQ(outputs.size(), 2u);
-    ASSERT_EQ(outputs[0].result, 0);
-    ASSERT_EQ(outputs[1].result, 0);
+    ASSERT_EQ(outputs[0].result, PngWriteStatus::written);
+    ASSERT_EQ(outputs[1].result, PngWriteStatus::written);
     EXPECT_EQ(png_reader::walk_chunks(outputs[0].bytes).types(), "IHDR PLTE gIFx gIFg IDAT IEND");
     EXPECT_EQ(png_reader::walk_chunks(outputs[1].bytes).types(), "IHDR PLTE oFFs gIFg IDAT tEXt IEND");
 
@@ -174,7 +176,7 @@ TEST_F(RoundTrip, CorpusFramesMatchGiflib) {
             DGifSavedExtensionToGCB(reference, i, &control);
             frame.transparent = control.TransparentColor;
 
-            ASSERT_EQ(outputs[size_t(i)].result, 0);
+            ASSERT_EQ(outputs[size_t(i)].result, PngWriteStatus::written);
             const png_reader::PngImage png = png_reader::read_png(outputs[size_t(i)].bytes);
             EXPECT_TRUE(png.warnings.empty());
             expect_same_picture(png, frame);

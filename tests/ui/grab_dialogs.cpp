@@ -21,7 +21,6 @@
 #include "dialog_units.h"
 #include "notices.h"
 #include "resource.h"
-#include "status.h"
 #include "text_view_dialog.h"
 
 namespace {
@@ -29,13 +28,13 @@ namespace {
 std::atomic<bool> hold_conversion{true};
 
 // Stays inside its file, at "Writing", until released.
-int held_convert(const char *path, const ConversionOptions &, ImageExecutor *) {
+FileResult held_convert(const char *path, const ConversionOptions &, const ConversionTarget &target) {
     std::string name(path);
-    report_status(0, ("Opening " + name).c_str());
-    report_status(60, ("Writing " + name.substr(0, name.size() - 4) + ".png").c_str());
+    target.reporter.status(Step::opening, 0, "Opening " + name);
+    target.reporter.status(Step::writing, 60, "Writing " + name.substr(0, name.size() - 4) + ".png");
     while (hold_conversion.load()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    report_status(100, "Done.");
-    return 0;
+    target.reporter.status(Step::done, 100, "Done.");
+    return FileResult{};
 }
 
 void save(QWidget *window, const QString &file) {
@@ -63,27 +62,27 @@ int main(int argc, char **argv) {
         QApplication::setFont(font);
     }
     QDir().mkpath(folder);
-    install_status_sink(batch_status_sink);
 
     std::string last_pos;
     // The switches of a first start.
     ConversionOptions first_start;
     first_start.write.histogram_chunk = 1;
     first_start.write.software_chunk = 1;
-    CConvertDialog main_window(&last_pos, first_start, held_convert);
-    wait_until([] { return worker_idle.load() != 0; });
+    ConversionWorker worker(held_convert);
+    CConvertDialog main_window(&last_pos, first_start, worker);
+    wait_until([&] { return worker.idle(); });
     save(&main_window, folder + QStringLiteral("/main_window_idle.png"));
 
-    queue_files({"/home/user/Pictures/animation.gif", "/home/user/Pictures/banner.gif",
+    worker.queue_files({"/home/user/Pictures/animation.gif", "/home/user/Pictures/banner.gif",
                  "/home/user/Pictures/logo.gif"});
     wait_until([&] { return status_text(&main_window).startsWith(QLatin1String("Writing")); });
     save(&main_window, folder + QStringLiteral("/main_window_converting.png"));
 
     // The rest of the batch, then a path longer than the status line.
     hold_conversion = false;
-    wait_until([&] { return queue_count() == 0 && status_text(&main_window) == QLatin1String("Idle."); });
+    wait_until([&] { return worker.queue_count() == 0 && status_text(&main_window) == QLatin1String("Idle."); });
     hold_conversion = true;
-    queue_files({"/home/user/Pictures/a_rather_long_folder_name_for_holiday_pictures/2024/summer/"
+    worker.queue_files({"/home/user/Pictures/a_rather_long_folder_name_for_holiday_pictures/2024/summer/"
                  "the_lighthouse_at_dusk.gif"});
     wait_until([&] { return status_text(&main_window).startsWith(QLatin1String("Writing")); });
     save(&main_window, folder + QStringLiteral("/main_window_long_path.png"));

@@ -29,7 +29,6 @@
 
 #include "about_dialog.h"
 #include "batch.h"
-#include "batch_state.h"
 #include "convert_dialog.h"
 #include "dialog_group_box.h"
 #include "dialog_units.h"
@@ -39,21 +38,20 @@
 #include "notices.h"
 #include "png_reader.h"
 #include "resource.h"
-#include "status.h"
 #include "text_view_dialog.h"
 
 namespace {
 
 FakeConversion fake;
 
-int fake_convert(const char *path, const ConversionOptions &options, ImageExecutor *) {
+FileResult fake_convert(const char *path, const ConversionOptions &options, const ConversionTarget &target) {
     std::string name(path);
     fake.record(name, options);
-    report_status(0, ("Opening " + name).c_str());
-    report_status(60, ("Writing " + name + ".png").c_str());
+    target.reporter.status(Step::opening, 0, "Opening " + name);
+    target.reporter.status(Step::writing, 60, "Writing " + name + ".png");
     fake.wait_for_gate();
-    report_status(100, "Done.");
-    return 0;
+    target.reporter.status(Step::done, 100, "Done.");
+    return FileResult{};
 }
 
 QString text_of(QWidget *dialog, int id) {
@@ -103,11 +101,12 @@ class TestWindows : public QObject {
 private:
     std::string m_lastPos;
     ConversionOptions m_options;  // the profile's switches the window opens with
-    std::unique_ptr<CConvertDialog> m_dialog;
+    std::unique_ptr<ConversionWorker> m_worker;  // a new one for every case, with the fake conversion
+    std::unique_ptr<CConvertDialog> m_dialog;    // goes before the worker it starts
     QFont m_desktopFont;
 
     CConvertDialog *open_window() {
-        m_dialog = std::make_unique<CConvertDialog>(&m_lastPos, m_options, fake_convert);
+        m_dialog = std::make_unique<CConvertDialog>(&m_lastPos, m_options, *m_worker);
         return m_dialog.get();
     }
     void drop(QWidget *target, const QList<QUrl> &urls) {
@@ -121,13 +120,10 @@ private:
     }
 
 private slots:
-    void initTestCase() {
-        install_status_sink(batch_status_sink);
-        m_desktopFont = QApplication::font();
-    }
+    void initTestCase() { m_desktopFont = QApplication::font(); }
 
     void init() {
-        empty_batch_state();
+        m_worker = std::make_unique<ConversionWorker>(fake_convert);
         fake.reset();
         m_lastPos.clear();
         m_options = ConversionOptions{};
@@ -136,6 +132,7 @@ private slots:
     void cleanup() {
         fake.set_gate(true);
         m_dialog.reset();  // stops the worker when a test left the window open
+        m_worker.reset();
         QApplication::setFont(m_desktopFont);
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<CAboutDlg *>(w) != nullptr) delete w;
@@ -184,7 +181,7 @@ private slots:
             QCOMPARE(stop, static_cast<QWidget *>(check_box(dialog, id)));
         }
 
-        QTRY_COMPARE(worker_idle.load(), 1);  // the worker runs, and drains an empty queue
+        QTRY_VERIFY(m_worker->idle());  // the worker runs, and drains an empty queue
     }
 
     void halfSetBoxTogglesAfterTheFirstClick_data() {
@@ -225,7 +222,7 @@ private slots:
     void dropQueuesFilesInOrderWithTheSwitchesShown() {
         m_options = window_switches(0, 0, 0, 0);
         CConvertDialog *dialog = open_window();
-        QTRY_COMPARE(worker_idle.load(), 1);
+        QTRY_VERIFY(m_worker->idle());
 
         check_box(dialog, IDC_INTERLACE)->click();  // toggled while idle: the next batch uses it
         QString long_name = QStringLiteral("/tmp/") + QString(3000, QLatin1Char('l')) + QStringLiteral(".gif");
@@ -265,7 +262,7 @@ private slots:
         }
         QVERIFY(QFile::link(tree + "/sub", tree + "/link"));
         CConvertDialog *dialog = open_window();
-        QTRY_COMPARE(worker_idle.load(), 1);
+        QTRY_VERIFY(m_worker->idle());
 
         drop(dialog, {QUrl::fromLocalFile(QStringLiteral("/tmp/first.gif")), QUrl::fromLocalFile(tree),
                       QUrl::fromLocalFile(QStringLiteral("/tmp/last.gif"))});
@@ -280,7 +277,7 @@ private slots:
     void reportsRefreshTheTexts() {
         CConvertDialog *dialog = open_window();
         fake.set_gate(false);
-        queue_files({"/x/one.gif", "/x/two.gif"});
+        m_worker->queue_files({"/x/one.gif", "/x/two.gif"});
         auto *bar = qobject_cast<QProgressBar *>(find_control(dialog, IDC_PROGRESS));
 
         QTRY_COMPARE(text_of(dialog, IDC_STATUS), QStringLiteral("Writing /x/one.gif.png"));
@@ -309,7 +306,7 @@ private slots:
         QVERIFY(line != nullptr);
         fake.set_gate(false);
         std::string folder = "/home/user/a_rather_long_folder_name_for_holiday_pictures/2024/";
-        queue_files({folder + "lighthouse.gif"});
+        m_worker->queue_files({folder + "lighthouse.gif"});
         QString full = QString::fromStdString("Writing " + folder + "lighthouse.gif.png");
         QVERIFY(line->fontMetrics().horizontalAdvance(full) > line->contentsRect().width());
 
@@ -351,7 +348,7 @@ private slots:
         } counter;
         m_options = window_switches(1, 0, 2, 0);
         CConvertDialog *dialog = open_window();
-        QTRY_COMPARE(worker_idle.load(), 1);  // the worker is quiet from here on
+        QTRY_VERIFY(m_worker->idle());  // the worker is quiet from here on
         dialog->installEventFilter(&counter);
         dialog->update();
         QTRY_VERIFY(counter.paints > 0);
@@ -430,9 +427,10 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(reinterpret_cast<const char *>(gif.data()), qint64(gif.size()));
         file.close();
-        queue_files({QFile::encodeName(source).toStdString()});
 
-        m_dialog = std::make_unique<CConvertDialog>(&m_lastPos, m_options);  // the real converter
+        m_worker = std::make_unique<ConversionWorker>();  // the real converter
+        m_worker->queue_files({QFile::encodeName(source).toStdString()});
+        m_dialog = std::make_unique<CConvertDialog>(&m_lastPos, m_options, *m_worker);
         QTRY_COMPARE(text_of(m_dialog.get(), IDC_PROCESSED_COUNT), QStringLiteral("1 files processed."));
         QTRY_COMPARE(text_of(m_dialog.get(), IDC_STATUS), QStringLiteral("Idle."));
         png_reader::PngImage png = png_reader::read_png_file(folder.filePath(QStringLiteral("cut.png")).toStdString());
@@ -468,18 +466,18 @@ private slots:
         bool shown_while_waiting = true, closed_while_waiting = true;
         if (converting) {
             fake.set_gate(false);
-            queue_files({"/x/one.gif", "/x/two.gif", "/x/three.gif"});
+            m_worker->queue_files({"/x/one.gif", "/x/two.gif", "/x/three.gif"});
             QTRY_COMPARE(fake.paths().size(), size_t(1));
             // The handshake blocks this thread until the file in progress ends.
             opener = std::thread([&] {
-                while (stop_requested.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                while (!m_worker->stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 shown_while_waiting = dialog->isVisible() || dialog->windowHandle()->isVisible();
                 closed_while_waiting = dialog->IsClosed();
                 fake.set_gate(true);
             });
         } else {
-            QTRY_COMPARE(worker_idle.load(), 1);
+            QTRY_VERIFY(m_worker->idle());
         }
 
         if (escape)
@@ -494,10 +492,10 @@ private slots:
             QVERIFY(!closed_while_waiting);
             QVERIFY(!shown_while_waiting);
         }
-        QCOMPARE(stop_requested.load(), 0);
+        QVERIFY(!m_worker->stop_requested());
         QCOMPARE(dialog->histogram_switch(), 1);  // the final switch states, for the profile
         QCOMPARE(fake.paths().size(), size_t(converting ? 1 : 0));
-        QCOMPARE(queue_count(), converting ? 2 : 0);
+        QCOMPARE(m_worker->queue_count(), converting ? 2 : 0);
 
         dialog->close();  // the application's close after the user's: no second handshake
         QVERIFY(dialog->IsClosed());
@@ -538,8 +536,8 @@ private slots:
         QTRY_COMPARE(fake.paths().size(), size_t(1));
         std::vector<std::string> queued = {fake.paths()[0]};
         {
-            std::lock_guard<std::mutex> hold(queue_lock);
-            queued.insert(queued.end(), file_queue.begin(), file_queue.end());
+            const std::vector<std::string> waiting = m_worker->queued_paths();
+            queued.insert(queued.end(), waiting.begin(), waiting.end());
         }
         QVERIFY(queued == want);
 
@@ -553,7 +551,7 @@ private slots:
         });
         button(dialog, IDC_FILES)->click();
         QCOMPARE(start_folder, QDir(folder.path()).absolutePath());
-        QCOMPARE(queue_count(), 2);
+        QCOMPARE(m_worker->queue_count(), 2);
     }
 
     void helpOpensThePageBesideTheProgram() {

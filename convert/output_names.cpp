@@ -1,0 +1,35 @@
+#include "output_names.h"
+
+#include <cstdio>
+
+namespace {
+
+// The output name for a source path keeps everything before this position.
+size_t suffix_position(const std::string &path) {
+    const size_t length = path.size();
+    if (length >= 4) {
+        // Case as written: ".Gif" does not count and falls to the last-dot rule.
+        for (const char *tail : {".gif", ".GIF", "_gif", "_GIF"}) {
+            if (path.compare(length - 4, 4, tail) == 0) return length - 4;
+        }
+    }
+    // '\' counts as a folder separator too, so names carried over from other systems split alike.
+    const size_t last = path.find_last_of("./\\");
+    if (last != std::string::npos && path[last] == '.') return last;
+    return length;
+}
+
+}  // namespace
+
+std::string output_stem(const std::string &path) { return path.substr(0, suffix_position(path)); }
+
+std::string output_name_of_stem(const std::string &stem, int64_t image) {
+    if (image <= 1) return stem + ".png";
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".p%02lld", static_cast<long long>(image - 1));
+    return stem + suffix;
+}
+
+std::string first_output_name(const std::string &path) { return output_name(path, 1); }
+
+std::string output_name(const std::string &path, int64_t image) { return output_name_of_stem(output_stem(path), image); }

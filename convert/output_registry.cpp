@@ -1,0 +1,108 @@
+#include "output_registry.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+using FileKey = OutputRegistry::FileKey;
+
+FileKey output_key_of(const struct stat &info) {
+    return FileKey{info.st_dev, info.st_ino, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+}
+// A source is known by its device and inode alone: its change time moves when it goes to the trash.
+FileKey key_of(const struct stat &info) { return FileKey{info.st_dev, info.st_ino, 0, 0}; }
+
+// True when the file at name starts with the GIF signature.
+bool holds_gif(const std::string &name) {
+    const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    char signature[3];
+    struct stat info;
+    const bool gif = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && read(fd, signature, 3) == 3 &&
+                     std::memcmp(signature, "GIF", 3) == 0;
+    close(fd);
+    return gif;
+}
+
+// Reading the mask from /proc avoids umask(), whose set-and-restore would briefly change the mask
+// under other threads that create files.
+mode_t process_umask() {
+    if (FILE *status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned int mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status) != nullptr) {
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        }
+        std::fclose(status);
+        if (found) return static_cast<mode_t>(mask);
+    }
+    const mode_t mask = umask(022);
+    umask(mask);
+    return mask;
+}
+
+}  // namespace
+
+size_t OutputRegistry::FileKeyHash::operator()(const FileKey &key) const {
+    return std::hash<unsigned long long>()(static_cast<unsigned long long>(key.inode) * 1000003u ^
+                                           static_cast<unsigned long long>(key.device));
+}
+
+// The program never changes its mask, so it is read once for the run.
+OutputRegistry::OutputRegistry() : m_new_file_mode(0666 & ~process_umask()) {}
+
+OutputCheck OutputRegistry::check(const std::string &name, const struct stat &source, mode_t *mode,
+                                  std::string *reason, int *error) {
+    *mode = m_new_file_mode;
+    struct stat existing;
+    if (lstat(name.c_str(), &existing) != 0) return OutputCheck::free_to_write;
+    if (key_of(existing) == key_of(source)) {
+        // A GIF stored under its own output's name is replaced by that output.
+        *mode = existing.st_mode & 07777;
+        return OutputCheck::free_to_write;
+    }
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        const auto found = m_source_of_output.find(output_key_of(existing));
+        if (found != m_source_of_output.end()) {
+            const auto &writer = m_sources[found->second];
+            if (!(writer.first == key_of(source))) {
+                *reason = "written from " + writer.second + " in this run";
+                return OutputCheck::refused;
+            }
+        }
+    }
+    if (holds_gif(name)) {
+        *reason = "refusing to replace a GIF file";
+        return OutputCheck::refused;
+    }
+    if (S_ISREG(existing.st_mode)) {
+        // A file the user has made read-only stays as it is, also for a user (root) whom the system
+        // would let write it.
+        if (access(name.c_str(), W_OK) != 0 || (existing.st_mode & 0222) == 0) {
+            *error = EACCES;
+            return OutputCheck::not_writable;
+        }
+        *mode = existing.st_mode & 07777;
+    }
+    return OutputCheck::free_to_write;
+}
+
+void OutputRegistry::record(const std::string &name, const struct stat &source, const std::string &source_path) {
+    struct stat written;
+    if (stat(name.c_str(), &written) != 0) return;
+    std::lock_guard<std::mutex> hold(m_lock);
+    const FileKey source_key = key_of(source);
+    auto found = m_source_index.find(source_key);
+    if (found == m_source_index.end()) {
+        found = m_source_index.emplace(source_key, m_sources.size()).first;
+        m_sources.emplace_back(source_key, source_path);
+    }
+    m_source_of_output[output_key_of(written)] = found->second;
+}

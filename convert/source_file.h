@@ -1,0 +1,21 @@
+// Opening a source: only regular files are read.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+
+// What open_source gives instead of an errno value for a source that is neither a regular file nor
+// a folder (a FIFO, a device, a socket).
+constexpr int kNotRegularFile = -1;
+
+// Opens path for reading without waiting (a FIFO with no writer would block for ever) and accepts
+// only a regular file. The stream, with info filled from it; or null with *error set to the errno
+// value (EISDIR for a folder) or kNotRegularFile.
+FILE *open_source(const char *path, struct stat *info, int *error);
+// The text for an error of open_source: "is not a regular file", else the system's text.
+std::string open_failure_reason(int error);
+
+// True when path leads to the file described by file.
+bool still_names(const char *path, const struct stat &file);

@@ -1,0 +1,50 @@
+// What the reader says of a file: how its reading ended, and the first image that was not decoded
+// whole. The driver turns these into the reasons users see.
+#pragma once
+
+#include <cstdint>
+
+// How the reading of a file ended.
+enum class ReadEnd : uint8_t {
+    trailer,            // at the trailer: the file was read whole
+    empty,              // the file holds no byte
+    not_a_gif,          // the file does not begin with "GIF"
+    header_cut,         // the file ends inside the header, the screen descriptor or the global colour table
+    stream_cut,         // the file ends before the trailer (between blocks or inside one)
+    unknown_block,      // a byte that begins no block stands where a block should begin
+    unknown_extension,  // an extension the reader does not know (it cannot tell what follows it)
+    plain_text,         // a plain text extension, which this reading does not pass over
+    over_budget,        // the file's records (blocks, extension bytes) reached the pixel budget
+    out_of_memory,
+};
+
+// Why an image was not decoded whole.
+enum class ImageFault : uint8_t {
+    none,
+    bad_code,        // a code the string table does not hold yet, or a pixel index past the colour table
+    data_ended,      // the data ran out before every pixel was decoded
+    early_end_code,  // the end code came before every pixel was decoded
+    bad_code_size,   // a minimum code size of 12 or more, which no code stream can have
+    over_budget,     // its pixels would take the file past the pixel budget (nothing was read)
+    out_of_memory,
+};
+
+// The first image of a file that was not decoded whole.
+struct ImageDamage {
+    ImageFault fault = ImageFault::none;
+    int32_t image = 0;     // its number, 1 = the first image of the file
+    int32_t code = -1;     // the code or index of a bad_code fault
+    bool completed = false;  // the image was completed and kept; otherwise it gave no image block
+};
+
+// What read_gif gives back.
+struct ReadResult {
+    ReadEnd end = ReadEnd::trailer;
+    int32_t images = 0;       // images decoded and kept (an empty image block counts as one)
+    int32_t images_seen = 0;  // image descriptors met, kept or not
+    // The list may be written: the file was read whole, or recovery keeps what was read before the
+    // damage. Never after empty, not_a_gif, header_cut or out_of_memory.
+    bool usable = false;
+    ImageDamage damage;         // the first image not decoded whole (other than one the budget refused)
+    int32_t refused_image = 0;  // the first image the pixel budget refused, or 0
+};
