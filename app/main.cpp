@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -27,8 +28,10 @@ int main(int argc, char **argv) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
 
-    // Ended by a signal while it writes an output, the program leaves no temporary file behind.
+    // Ended by a signal while it writes an output, the program leaves no temporary file behind. A file
+    // past the size limit fails its write with "File too large" instead of ending the program.
     remove_temporaries_on_signals();
+    signal(SIGXFSZ, SIG_IGN);
 
     // The toolkit sees only the program name: every argument is a file to convert, also one that
     // looks like a toolkit option ("-style", "-platform").

@@ -21,13 +21,13 @@ ConversionOptions window_reading(ConversionOptions switches) {
     return switches;
 }
 
-// The window's reporter: every status step goes through the mailbox; the window has no place for the
-// failure lines (the status texts tell the user).
+// The window's reporter: every step with a status text goes through the mailbox.
 class ConversionWorker::WindowReporter : public Reporter {
 public:
     explicit WindowReporter(ConversionWorker &worker) : m_worker(worker) {}
-    void status(Step, int percent, const std::string &text) override { m_worker.report_status(percent, text.c_str()); }
-    void failure(const std::string &, const std::string &) override {}
+    void status(Step step, int percent, const std::string &text) override {
+        if (step != Step::written) m_worker.report_status(percent, text.c_str());
+    }
 
 private:
     ConversionWorker &m_worker;

@@ -8,6 +8,7 @@
 // its failure lines, its outcome) is printed when every job before it has been printed: the output is
 // the same at any -j.
 #include <getopt.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -218,15 +219,26 @@ struct FileJob {
     FileRecord record;
 };
 
-// The reporter of one job: its lines go to the job's record. The "Failed to open" step is left out:
-// the failure line says the same with the system's reason.
+// The reporter of one job: its lines go to the job's record. An output's "Writing" line is kept once
+// the output is in place; the "Failed to open" step is left out (the failure line says the same with
+// the system's reason).
 class JobReporter : public Reporter {
 public:
     JobReporter(FileRecord &record, bool print_status) : m_record(record), m_print_status(print_status) {}
     void status(Step step, int, const std::string &text) override {
-        if (m_print_status && step != Step::open_failed) m_record.status_lines.push_back(text);
+        if (!m_print_status) return;
+        switch (step) {
+        case Step::open_failed:
+        case Step::writing:
+            break;
+        case Step::written:
+            m_record.status_lines.push_back("Writing " + text);
+            break;
+        default:
+            m_record.status_lines.push_back(text);
+            break;
+        }
     }
-    void failure(const std::string &name, const std::string &reason) override { m_record.fail(name, reason); }
 
 private:
     FileRecord &m_record;
@@ -254,19 +266,7 @@ void convert_job(Run &run, FileJob &job, ImageExecutor *executor) {
     const ConversionTarget target{reporter, run.outputs, executor};
     const FileResult result = convert_file(job.source.c_str(), run.options, target,
                                            job.output_base.empty() ? nullptr : job.output_base.c_str());
-    switch (result.outcome) {
-    case FileOutcome::converted:
-        break;
-    case FileOutcome::open_failed:
-        record.fail(job.source, failure_text(result.reason));
-        break;
-    case FileOutcome::not_readable:
-    case FileOutcome::output_failed:
-        // An image that the PNG library failed to write has no line of its own.
-        if (record.error_lines.empty()) record.fail(job.source, "an image could not be written");
-        record.failed = true;
-        break;
-    }
+    if (failed(result.outcome)) record.fail(job.source, failure_text(result.reason));
 }
 
 // Prints a finished job's lines, in the order of the jobs (under the job line's lock).
@@ -378,8 +378,10 @@ int main(int argc, char **argv) {
         }
     }
 
-    // Ended by a signal (an interrupt, a closed pipe), the run leaves no temporary file behind.
+    // Ended by a signal (an interrupt, a closed pipe), the run leaves no temporary file behind. A file
+    // past the size limit fails its write with "File too large" instead of ending the run.
     remove_temporaries_on_signals();
+    signal(SIGXFSZ, SIG_IGN);
 
     Run run{settings, settings.options, {}};
     run.options.read.recover_damaged = settings.strict ? 0 : 1;

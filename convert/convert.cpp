@@ -12,57 +12,28 @@
 
 namespace {
 
+FileResult failure(FileOutcome outcome, Failure kind) {
+    FileResult result;
+    result.outcome = outcome;
+    result.reason.kind = kind;
+    return result;
+}
+
 // Why the source must stay where it is although every output was written, or empty: an image that
-// gave no PNG (an empty one, one the reader dropped) leaves part of the file in no output.
-std::string incomplete_reason(const GifFile &file, const ReadResult &read, int64_t images) {
+// gave no PNG (an empty one) leaves part of the file, and the blocks around it, in no output.
+std::string empty_image_reason(const GifFile &file) {
     int64_t number = 0;
     for (const GifBlock *block = file.block_head.next; block != nullptr; block = block->next) {
         if (block->type != kGifImage) continue;
         ++number;
         if (block->image == nullptr) return "image " + std::to_string(number) + " has no pixels";
     }
-    if (read.images_seen != images)
-        return "only " + std::to_string(images) + " of " + std::to_string(read.images_seen) +
-               " images could be read";
     return "";
 }
 
-// The budget's refusal, if any.
-bool over_budget(const char *path, const ReadResult &read, FileFailures &failures) {
-    if (read.refused_image == 0 && read.end != ReadEnd::over_budget) return false;
-    FileFailure failure;
-    failure.kind = Failure::over_budget;
-    failure.name = path;
-    failure.image = read.refused_image;
-    failures.add(failure);
-    return true;
-}
-
-FileOutcome convert_source(const char *path, const char *output_base, FILE *source, const struct stat &source_file,
-                           const ConversionOptions &options, const ConversionTarget &target, FileFailures &failures) {
-    // The file's context: its list, screen and decoder live here and are released on every return.
-    GifFile file(options.read);
-    const ReadResult read = read_gif(file, source);
-    std::fclose(source);
-    if (read.end == ReadEnd::out_of_memory) {
-        // What the file held is freed with its context; the batch goes on with the next file.
-        FileFailure failure;
-        failure.kind = Failure::out_of_memory;
-        failure.name = path;
-        failures.add(failure);
-        return FileOutcome::output_failed;
-    }
-    const bool refused = over_budget(path, read, failures);
-    if (!read.usable || read.images <= 0) {
-        FileFailure failure;
-        failure.kind = Failure::not_readable;
-        failure.name = path;
-        failure.read = read;
-        failures.add(failure);
-        return FileOutcome::not_readable;
-    }
-
-    // The reader keeps only image blocks it counted, so the blocks themselves give n and the last one.
+// The outputs of a read file: one per image with pixels, named by its number among all images, and
+// the blocks before it (the blocks after the last image go with it).
+std::vector<ImageOutput> plan_outputs(GifFile &file, const std::string &output_base) {
     int64_t images = 0;
     GifBlock *last_image = nullptr;
     for (GifBlock *block = file.block_head.next; block != nullptr; block = block->next) {
@@ -70,7 +41,6 @@ FileOutcome convert_source(const char *path, const char *output_base, FILE *sour
         ++images;
         last_image = block;
     }
-
     const std::string stem = output_stem(output_base);
     std::vector<ImageOutput> outputs;
     int64_t image_number = 0;
@@ -90,37 +60,100 @@ FileOutcome convert_source(const char *path, const char *output_base, FILE *sour
         const int percent = static_cast<int>(50 + 40 * (image_number - 1) / images);
         outputs.push_back({std::move(name), start, block, block == last_image ? 1 : 0, percent});
     }
-    const OutputSource output_source{&file.screen, options.write, path, source_file};
+    return outputs;
+}
+
+// Part of the file could not be read although what was read is written: images were dropped, or the
+// reading stopped before the end for a reason other than the file ending there.
+bool read_incompletely(const ReadResult &read) {
+    return read.images_seen > read.images || read.end == ReadEnd::unknown_block ||
+           read.end == ReadEnd::unknown_extension || read.end == ReadEnd::plain_text || read.end == ReadEnd::over_budget;
+}
+
+FileResult convert_source(const char *path, const char *output_base, FILE *source, const struct stat &source_file,
+                          const ConversionOptions &options, const ConversionTarget &target) {
+    // The file's context: its list, screen and decoder live here and are released on every return.
+    GifFile file(options.read);
+    const ReadResult read = read_gif(file, source);
+    std::fclose(source);
+    if (read.end == ReadEnd::out_of_memory || read.damage.fault == ImageFault::out_of_memory) {
+        // What the file held is freed with its context; the batch goes on with the next file.
+        return failure(FileOutcome::output_failed, Failure::out_of_memory);
+    }
+    const bool refused = read.refused_image != 0 || read.end == ReadEnd::over_budget;
+    FileResult result;
+    if (!read.usable || read.images <= 0) {
+        result = failure(FileOutcome::not_readable, refused ? Failure::over_budget : Failure::not_readable);
+        result.reason.read = read;
+        result.reason.budget = options.read.pixel_budget;
+        return result;
+    }
+
+    std::vector<ImageOutput> outputs = plan_outputs(file, output_base);
+    if (outputs.empty()) return failure(FileOutcome::not_readable, Failure::no_pixels);
+
+    const bool incomplete = read_incompletely(read);
+    OutputSource output_source{&file.screen, options.write, source_identity(path, source_file), !incomplete,
+                               incomplete ? read_text(read) : "", options.no_clobber != 0, options.dry_run != 0};
     const OutputsWritten written =
-        write_outputs(std::move(outputs), output_source, target.outputs, target.reporter, failures, target.executor);
-    if (!written.created_all) return FileOutcome::output_failed;
-    const std::string incomplete = incomplete_reason(file, read, images);
-    release_blocks(file);
-    if (written.any_failed || refused) return FileOutcome::output_failed;
+        write_outputs(std::move(outputs), output_source, target.outputs, target.reporter, target.executor);
+    result.written = written.written;
+    if (written.failure.kind == Failure::output_exists) {
+        result.outcome = FileOutcome::skipped;
+        result.reason = written.failure;
+        return result;
+    }
+    if (written.failure.kind != Failure::none) {
+        result.outcome = FileOutcome::output_failed;
+        result.reason = written.failure;
+        return result;
+    }
+    if (refused || incomplete) {
+        // What could be read is written; the rest of the file is in no output.
+        result.outcome = refused ? FileOutcome::output_failed : FileOutcome::incomplete;
+        result.reason.kind = refused ? Failure::over_budget : Failure::incomplete;
+        result.reason.read = read;
+        result.reason.budget = options.read.pixel_budget;
+        return result;
+    }
+    if (options.delete_source == 0) return result;
 
     // An output that took the source's name is the only copy now; trashing it would lose the image.
     // However the name is spelt (an output base in "./in" for a source in "in"), such an output gave
     // the path a new file, so the source is trashed only while its path still leads to the file read.
-    // A GIF whose images are all empty gave no PNG at all, so it stays the only copy of its data; so
-    // does one with any image that gave no PNG, or whose blocks around such an image reached no output.
-    if (options.delete_source != 0 && !incomplete.empty()) {
-        FileFailure failure;
-        failure.kind = Failure::source_kept;
-        failure.name = path;
-        failure.detail = incomplete;
-        failures.add(failure);
-    } else if (options.delete_source != 0 && written.any_written && still_names(path, source_file)) {
+    // A GIF with an image that gave no PNG stays the only copy of that image's blocks.
+    const std::string kept = empty_image_reason(file);
+    release_blocks(file);
+    if (!kept.empty()) {
+        result.outcome = FileOutcome::output_failed;
+        result.reason.kind = Failure::source_kept;
+        result.reason.detail = kept;
+        return result;
+    }
+    if (options.dry_run != 0) {
+        target.reporter.status(Step::planned, 90, "Would move " + std::string(path) + " to the trash");
+        return result;
+    }
+    struct stat now;
+    if (stat(path, &now) == 0 && now.st_dev == source_file.st_dev && now.st_ino == source_file.st_ino &&
+        now.st_mtim.tv_sec == source_file.st_mtim.tv_sec && now.st_mtim.tv_nsec == source_file.st_mtim.tv_nsec &&
+        now.st_size == source_file.st_size) {
         target.reporter.status(Step::deleting, 90, "Deleting " + std::string(path));
         std::string refused_by;
         if (recycle_file(path, &refused_by) != 0) {
-            FileFailure failure;
-            failure.kind = Failure::trash_refused;
-            failure.name = path;
-            failure.detail = refused_by;
-            failures.add(failure);
+            result.outcome = FileOutcome::output_failed;
+            result.reason.kind = Failure::trash_refused;
+            result.reason.detail = refused_by;
         }
+        return result;
     }
-    return FileOutcome::converted;
+    // The path leads to another file now (one of the outputs took the source's name, or someone
+    // replaced or changed the source meanwhile): it stays. Only the source's own output is no failure.
+    if (!written.source_replaced) {
+        result.outcome = FileOutcome::output_failed;
+        result.reason.kind = Failure::source_changed;
+    }
+    return result;
 }
 
 }  // namespace
@@ -129,23 +162,18 @@ FileResult convert_file(const char *path, const ConversionOptions &options, cons
                         const char *output_base) {
     Reporter &reporter = target.reporter;
     reporter.status(Step::opening, 0, "Opening " + std::string(path));
-    FileFailures failures(reporter);
-    FileResult result;
     // Only a regular file is read: a FIFO would wait for a writer for ever, a device without end.
     struct stat source_file;
     int error = 0;
     FILE *source = open_source(path, &source_file, &error);
     if (source == nullptr) {
         reporter.status(Step::open_failed, 0, "Failed to open " + std::string(path));
-        result.outcome = FileOutcome::open_failed;
-        result.reason.kind = Failure::open_failed;
-        result.reason.name = path;
+        FileResult result = failure(FileOutcome::open_failed, Failure::open_failed);
         result.reason.error = error;
         return result;
     }
-    result.outcome = convert_source(path, output_base != nullptr ? output_base : path, source, source_file, options,
-                                    target, failures);
-    result.reason = failures.first();
-    if (result.outcome == FileOutcome::converted) reporter.status(Step::done, 100, "Done.");
+    FileResult result =
+        convert_source(path, output_base != nullptr ? output_base : path, source, source_file, options, target);
+    if (result.outcome == FileOutcome::converted && options.dry_run == 0) reporter.status(Step::done, 100, "Done.");
     return result;
 }

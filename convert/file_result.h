@@ -3,65 +3,62 @@
 // one table that turns it into the text users see.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "png_writer.h"
 #include "read_result.h"
-#include "reporter.h"
 
 enum class FileOutcome {
-    converted,      // every output written ("Done." reported)
+    converted,      // every output written ("Done." reported); in a dry run, every output would be
+    skipped,        // an output name already existed and the run keeps existing files (nothing written)
     open_failed,    // the source could not be opened ("Failed to open" reported)
-    not_readable,   // opened, but the reader found no image; no output made
-    output_failed,  // an output could not be created or written, or was refused; memory ran out, the
-                    // budget refused an image, or the source had to stay where it was
+    not_readable,   // opened, but nothing could be read from it that gives a PNG; no output made
+    output_failed,  // an output was refused, could not be created or written, or memory or the budget
+                    // ran out, or the source could not go to the trash: a failure
+    incomplete,     // what could be read was written, but part of the file could not be read: a failure
 };
+
+// True for the outcomes that count as a failed file.
+inline bool failed(FileOutcome outcome) {
+    return outcome != FileOutcome::converted && outcome != FileOutcome::skipped;
+}
 
 enum class Failure {
     none,
     open_failed,         // error: errno, or kNotRegularFile (source_file.h)
     not_readable,        // read: how the reading ended
+    no_pixels,           // every image is 0 pixels wide or high
     out_of_memory,
-    over_budget,         // image: the first image the budget refused, or 0 for the file's records
+    over_budget,         // read: the image the budget refused (or its records); budget: the budget
+    incomplete,          // read: what was lost
+    output_exists,       // name: the output that exists (a run that keeps existing files: skipped)
+    output_refused,      // name: the output; detail: what it holds
     output_not_created,  // name: the output; error: errno
-    output_refused,      // name: the output; detail: why it may not be replaced
     image_not_written,   // name: the output; write: what the writer said
-    source_kept,         // detail: why the source was not moved to the trash
+    source_kept,         // name: the source's own output name, or empty; detail: why it stays
+    source_changed,      // the source was replaced during its conversion, so it was not trashed
     trash_refused,       // detail: the trash's reason
 };
 
 struct FileFailure {
     Failure kind = Failure::none;
-    std::string name;      // the file or output the failure concerns
+    std::string name;      // the output it concerns
     int error = 0;         // errno of open_failed and output_not_created
-    int32_t image = 0;     // over_budget
-    ReadResult read;       // not_readable
+    ReadResult read;       // not_readable, over_budget, incomplete
+    int64_t budget = 0;    // over_budget: the pixels one file may hold
     PngWriteResult write;  // image_not_written
     std::string detail;    // output_refused, source_kept, trash_refused
 };
 
 struct FileResult {
     FileOutcome outcome = FileOutcome::converted;
-    FileFailure reason;  // the first failure; kind none when there was none
+    FileFailure reason;   // the first failure (or why the file was skipped); kind none when there was none
+    int64_t written = 0;  // PNG files put in place
 };
 
-// The text of a failure, without the name it concerns.
+// The text of a failure, without the source's name: "not a GIF file", "image 2: LZW code 300 out of
+// range", "will not replace x.png (a GIF file)" ...
 std::string failure_text(const FileFailure &failure);
-// Whether the failure has a line of its own (an image that the PNG library failed to write has none:
-// the library has spoken).
-bool has_failure_line(const FileFailure &failure);
-
-// The failures of one file as they happen: each is said on the reporter (when it has a line of its
-// own), and the first is kept as the file's reason.
-class FileFailures {
-public:
-    explicit FileFailures(Reporter &reporter) : m_reporter(reporter) {}
-
-    void add(const FileFailure &failure);
-    bool any() const { return m_first.kind != Failure::none; }
-    const FileFailure &first() const { return m_first; }
-
-private:
-    Reporter &m_reporter;
-    FileFailure m_first;
-};
+// What the reader said, as text: why nothing, or not everything, could be read.
+std::string read_text(const ReadResult &read);

@@ -1,5 +1,8 @@
 #include "image_writer.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,68 +18,96 @@
 
 namespace {
 
-void remove_temporary(const std::string &temporary) {
-    unlink(temporary.c_str());
-    forget_temporary(temporary.c_str());
+constexpr char kTemporaryPrefix[] = ".vantorel-";
+
+std::string folder_of(const std::string &name) {
+    const size_t slash = name.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : name.substr(0, slash);
 }
+
+std::string base_of(const std::string &name) { return name.substr(name.rfind('/') + 1); }
+
+// The folder of a file's outputs, held open while they are written: temporaries are made, renamed and
+// removed relative to it (so a folder moved meanwhile keeps no stray file), and its lock keeps the
+// check and rename of another process apart from ours.
+class OutputFolder {
+public:
+    explicit OutputFolder(const std::string &folder)
+        : m_fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), m_error(m_fd < 0 ? errno : 0) {}
+    ~OutputFolder() {
+        if (m_fd >= 0) close(m_fd);
+    }
+    OutputFolder(const OutputFolder &) = delete;
+    OutputFolder &operator=(const OutputFolder &) = delete;
+
+    int fd() const { return m_fd; }
+    int error() const { return m_error; }
+    // Waits for the folder's lock (other processes' commits into it) and holds it until unlock().
+    void lock() const {
+        while (flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    void unlock() const { flock(m_fd, LOCK_UN); }
+
+private:
+    const int m_fd;
+    const int m_error;
+};
 
 // What became of one image's temporary file.
 struct WrittenImage {
     enum class Result { written, image_failed, create_failed } result = Result::image_failed;
     int error = 0;           // errno of create_failed
     PngWriteResult write;    // what the writer said, for image_failed
-    std::string temporary;   // the complete PNG when result is written
+    std::string temporary;   // its name in the folder; the complete PNG when result is written
 };
 
-// Writes the PNG of image into a new temporary file beside its name; created is called once that
+// What every image of the file is written with.
+struct WriteContext {
+    const GifScreen *screen;
+    PngWriteOptions options;
+    mode_t mode;        // the permissions of a new file
+    int folder;         // the output folder's descriptor
+    SourceIdentity source;
+};
+
+// Writes the PNG of image into a new temporary file in the output folder; created is called once that
 // file exists, before the image is written. Safe on any thread: it reports nothing itself (the
 // caller reports, in image order) and changes only the image's own record and pixels.
-// mode: the permissions of a new file.
-WrittenImage write_temporary(const ImageOutput &image, const GifScreen &screen, const PngWriteOptions &options,
-                             mode_t mode, const std::function<void()> &created) {
+WrittenImage write_temporary(const ImageOutput &image, const WriteContext &context, const std::function<void()> &created) {
     WrittenImage written;
     // Named apart from the output, so that a long output name cannot push it past the name length limit.
-    written.temporary = image.name.substr(0, image.name.rfind('/') + 1) + ".vantorel-XXXXXX";
-    const int fd = create_temporary(written.temporary);  // removed if a signal ends the program
+    const int fd = create_temporary(context.folder, kTemporaryPrefix, &written.temporary);
     if (fd < 0) {
         written.result = WrittenImage::Result::create_failed;
         written.error = errno;
         return written;
     }
     FILE *output = nullptr;
-    if (fchmod(fd, mode) != 0 || (output = fdopen(fd, "wb")) == nullptr) {
+    if (fchmod(fd, context.mode) != 0 || (output = fdopen(fd, "wb")) == nullptr) {
         written.result = WrittenImage::Result::create_failed;
         written.error = errno;
         close(fd);
-        remove_temporary(written.temporary);
+        remove_temporary(context.folder, written.temporary);
         return written;
     }
+    mark_output(fd, context.source);
 
     if (created) created();
-    written.write = write_png_image(screen, image.group_start, image.image_block, options, output, image.last);
+    written.write = write_png_image(*context.screen, image.group_start, image.image_block, context.options, output,
+                                    image.last);
     errno = 0;
     // A full disk often shows only when the buffer is flushed at the close.
     if (std::fclose(output) != 0 && written.write.status == PngWriteStatus::written)
-        written.write = {PngWriteStatus::stream_failed, errno != 0 ? errno : EIO};
+        written.write = {PngWriteStatus::stream_failed, errno != 0 ? errno : EIO, ""};
     if (written.write.status != PngWriteStatus::written) {
-        remove_temporary(written.temporary);
+        remove_temporary(context.folder, written.temporary);
         written.result = WrittenImage::Result::image_failed;
         return written;
     }
     written.result = WrittenImage::Result::written;
     return written;
-}
-
-// Renames a complete temporary file over name, with mode as its permissions. The temporary is gone
-// afterwards either way. 0, or the errno value of the failure.
-int commit_output(const std::string &temporary, const std::string &name, mode_t mode) {
-    if (chmod(temporary.c_str(), mode) == 0 && std::rename(temporary.c_str(), name.c_str()) == 0) {
-        forget_temporary(temporary.c_str());
-        return 0;
-    }
-    const int error = errno;
-    remove_temporary(temporary);
-    return error;
 }
 
 enum class Stage { waiting, taken, created, finished };
@@ -86,9 +117,7 @@ enum class Stage { waiting, taken, created, finished };
 // Shared with the helper tasks, which may start after the file is finished: they then find it
 // stopped and touch nothing else.
 struct FileImages {
-    const GifScreen *screen = nullptr;
-    PngWriteOptions options;
-    mode_t mode = 0;
+    WriteContext context;
     std::vector<ImageOutput> outputs;
     std::vector<WrittenImage> written;  // by image, set when its stage becomes finished
     std::vector<Stage> stages;          // by image
@@ -114,15 +143,14 @@ bool write_next_image(FileImages &images, std::unique_lock<std::mutex> &hold,
     images.stages[k] = Stage::taken;
     ++images.writing;
     hold.unlock();
-    WrittenImage written =
-        write_temporary(images.outputs[k], *images.screen, images.options, images.mode, [&images, &created, k] {
-            {
-                std::lock_guard<std::mutex> hold_created(images.lock);
-                images.stages[k] = Stage::created;
-            }
-            images.changed.notify_all();
-            if (created) created(k);
-        });
+    WrittenImage written = write_temporary(images.outputs[k], images.context, [&images, &created, k] {
+        {
+            std::lock_guard<std::mutex> hold_created(images.lock);
+            images.stages[k] = Stage::created;
+        }
+        images.changed.notify_all();
+        if (created) created(k);
+    });
     hold.lock();
     images.written[k] = std::move(written);
     images.stages[k] = Stage::finished;
@@ -140,15 +168,65 @@ void help_write_images(const std::shared_ptr<FileImages> &images) {
     }
 }
 
+FileFailure failure_of(Failure kind, const std::string &name) {
+    FileFailure failure;
+    failure.kind = kind;
+    failure.name = name;
+    return failure;
+}
+
+// Every name checked before anything is written. The failure that stops the file (output_exists,
+// output_refused), or none; *replaced: the index of the output that is the source's own name, or
+// outputs.size().
+FileFailure check_names(const std::vector<ImageOutput> &outputs, const OutputSource &source, OutputRegistry &registry,
+                        size_t *replaced) {
+    *replaced = outputs.size();
+    for (size_t k = 0; k < outputs.size(); ++k) {
+        const std::string &name = outputs[k].name;
+        struct stat existing;
+        if (source.no_clobber && lstat(name.c_str(), &existing) == 0) return failure_of(Failure::output_exists, name);
+        if (lstat(name.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
+            FileFailure failure = failure_of(Failure::output_refused, name);
+            failure.detail = "a folder";
+            return failure;
+        }
+        mode_t mode = 0;
+        FileFailure failure = failure_of(Failure::output_refused, name);
+        const OutputCheck check = registry.check(name, source.source, &mode, &failure.detail);
+        if (check == OutputCheck::refused) return failure;
+        if (check == OutputCheck::replaces_source) *replaced = k;
+    }
+    return FileFailure{};
+}
+
 }  // namespace
 
 OutputsWritten write_outputs(std::vector<ImageOutput> outputs, const OutputSource &source, OutputRegistry &registry,
-                             Reporter &reporter, FileFailures &failures, ImageExecutor *executor) {
+                             Reporter &reporter, ImageExecutor *executor) {
+    OutputsWritten result;
+    if (outputs.empty()) return result;
+    size_t replaced = outputs.size();
+    result.failure = check_names(outputs, source, registry, &replaced);
+    if (result.failure.kind != Failure::none) return result;
+    const bool keep_source = replaced < outputs.size() && !source.read_whole;
+    if (source.dry_run) {
+        for (const ImageOutput &output : outputs) reporter.status(Step::planned, output.percent, "Would write " + output.name);
+        if (keep_source) {
+            result.failure = failure_of(Failure::source_kept, outputs[replaced].name);
+            result.failure.detail = source.incomplete;
+        }
+        return result;
+    }
+    const OutputFolder folder(folder_of(outputs.front().name));
+    if (folder.fd() < 0) {
+        result.failure = failure_of(Failure::output_not_created, outputs.front().name);
+        result.failure.error = folder.error();
+        return result;
+    }
+
     auto images = std::make_shared<FileImages>();
     FileImages &work = *images;
-    work.screen = source.screen;
-    work.options = source.options;
-    work.mode = registry.new_file_mode();
+    work.context = WriteContext{source.screen, source.options, registry.new_file_mode(), folder.fd(), source.source};
     work.outputs = std::move(outputs);
     const size_t count = work.outputs.size();
     work.written.resize(count);
@@ -159,7 +237,36 @@ OutputsWritten write_outputs(std::vector<ImageOutput> outputs, const OutputSourc
     work.ahead = 2 * (helpers + 1);
     for (size_t k = 0; k < helpers; ++k) executor->run([images] { help_write_images(images); });
 
-    OutputsWritten result;
+    // Puts the temporary of image k in place, after checking its name again under the folder's lock (a
+    // process converting into the same folder may have written it since the names were checked).
+    auto commit = [&](size_t k, const std::string &temporary) {
+        const ImageOutput &output = work.outputs[k];
+        mode_t mode = 0;
+        FileFailure failure = failure_of(Failure::output_refused, output.name);
+        folder.lock();
+        const OutputCheck check = registry.check(output.name, source.source, &mode, &failure.detail);
+        if (check == OutputCheck::refused) {
+            folder.unlock();
+            remove_temporary(folder.fd(), temporary);
+            return failure;
+        }
+        const std::string base = base_of(output.name);
+        if (fchmodat(folder.fd(), temporary.c_str(), mode, 0) != 0 ||
+            renameat(folder.fd(), temporary.c_str(), folder.fd(), base.c_str()) != 0) {
+            failure = failure_of(Failure::output_not_created, output.name);
+            failure.error = errno;
+            folder.unlock();
+            remove_temporary(folder.fd(), temporary);
+            return failure;
+        }
+        folder.unlock();
+        forget_temporary(folder.fd(), temporary);
+        registry.record(output.name, source.source);
+        reporter.status(Step::written, output.percent, output.name);
+        ++result.written;
+        return FileFailure{};
+    };
+
     size_t &turn = work.turn;  // changed only by this thread, under the lock
     bool turn_reported = false;
     auto report_writing = [&](size_t k) {
@@ -172,24 +279,21 @@ OutputsWritten write_outputs(std::vector<ImageOutput> outputs, const OutputSourc
         report_writing(k);
         turn_reported = true;
     };
+    std::string deferred;  // the temporary of the output that replaces the source, put in place last
+    bool stop = false;     // no later output may appear
     std::unique_lock<std::mutex> hold(work.lock);
-    for (; turn < count; ++turn, work.changed.notify_all()) {
+    for (; turn < count && !stop; ++turn, work.changed.notify_all()) {
         turn_reported = false;
         // This thread never waits for an image that nobody has taken: it takes one itself.
         while (work.stages[turn] != Stage::created && work.stages[turn] != Stage::finished) {
             if (!write_next_image(work, hold, created_here)) work.changed.wait(hold);
         }
-        const std::string &name = work.outputs[turn].name;
         if (work.stages[turn] == Stage::finished &&
             work.written[turn].result == WrittenImage::Result::create_failed) {
-            FileFailure failure;
-            failure.kind = Failure::output_not_created;
-            failure.name = name;
-            failure.error = work.written[turn].error;
-            hold.unlock();
-            failures.add(failure);
-            hold.lock();
-            result.created_all = false;
+            if (result.failure.kind == Failure::none) {
+                result.failure = failure_of(Failure::output_not_created, work.outputs[turn].name);
+                result.failure.error = work.written[turn].error;
+            }
             break;
         }
         if (!turn_reported) {
@@ -203,40 +307,21 @@ OutputsWritten write_outputs(std::vector<ImageOutput> outputs, const OutputSourc
         }
         const WrittenImage written = work.written[turn];
         hold.unlock();
-        FileFailure failure;
-        failure.name = name;
         if (written.result == WrittenImage::Result::image_failed) {
-            failure.kind = Failure::image_not_written;
-            failure.write = written.write;
-            // Memory is the file's failure, not its output's.
-            if (written.write.status == PngWriteStatus::out_of_memory) failure.name = source.path;
-            failures.add(failure);
-            result.any_failed = true;
-            hold.lock();
-            continue;
+            // The walk goes on with the next image; the file has failed.
+            if (result.failure.kind == Failure::none) {
+                result.failure = failure_of(Failure::image_not_written, work.outputs[turn].name);
+                result.failure.write = written.write;
+            }
+        } else if (turn == replaced) {
+            deferred = written.temporary;
+        } else {
+            const FileFailure failure = commit(turn, written.temporary);
+            if (failure.kind != Failure::none) {
+                if (result.failure.kind == Failure::none) result.failure = failure;
+                stop = true;
+            }
         }
-        mode_t mode = work.mode;
-        int error = 0;
-        const OutputCheck check = registry.check(name, source.file, &mode, &failure.detail, &error);
-        if (check == OutputCheck::refused) {
-            remove_temporary(written.temporary);
-            failure.kind = Failure::output_refused;
-            failures.add(failure);
-            result.any_failed = true;
-            hold.lock();
-            continue;
-        }
-        if (check == OutputCheck::not_writable || (error = commit_output(written.temporary, name, mode)) != 0) {
-            if (check == OutputCheck::not_writable) remove_temporary(written.temporary);
-            failure.kind = Failure::output_not_created;
-            failure.error = error;
-            failures.add(failure);
-            result.created_all = false;
-            hold.lock();
-            break;
-        }
-        registry.record(name, source.file, source.path);
-        result.any_written = true;
         hold.lock();
     }
 
@@ -244,9 +329,28 @@ OutputsWritten write_outputs(std::vector<ImageOutput> outputs, const OutputSourc
     work.stopped = true;
     work.changed.notify_all();
     work.changed.wait(hold, [&work] { return work.writing == 0; });
-    for (size_t k = turn + 1; k < count; ++k) {
-        if (work.stages[k] == Stage::finished && work.written[k].result == WrittenImage::Result::written)
-            remove_temporary(work.written[k].temporary);
+    for (size_t k = turn; k < count; ++k) {
+        if (work.stages[k] == Stage::finished && work.written[k].result == WrittenImage::Result::written &&
+            work.written[k].temporary != deferred)
+            remove_temporary(folder.fd(), work.written[k].temporary);
+    }
+    hold.unlock();
+
+    // The source's own name last: only when everything else is in place and nothing of the file was lost.
+    if (!deferred.empty()) {
+        if (result.failure.kind == Failure::none && source.read_whole) {
+            result.failure = commit(replaced, deferred);
+            result.source_replaced = result.failure.kind == Failure::none;
+        } else {
+            remove_temporary(folder.fd(), deferred);
+            if (result.failure.kind == Failure::none) {
+                result.failure = failure_of(Failure::source_kept, work.outputs[replaced].name);
+                result.failure.detail = source.incomplete;
+            }
+        }
+    } else if (keep_source && result.failure.kind == Failure::none) {
+        result.failure = failure_of(Failure::source_kept, work.outputs[replaced].name);
+        result.failure.detail = source.incomplete;
     }
     return result;
 }

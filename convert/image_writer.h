@@ -1,10 +1,11 @@
-// The outputs of one file, written on several threads: each image's PNG goes to a temporary file in
-// the output folder, and the converting thread renames the temporaries into place in image order, so
-// no output appears half-written, the reports and the order in which outputs appear are those of one
-// thread, and when an output cannot be created no later output of the file appears.
+// The outputs of one file. Their names are decided before any is written: each is checked against the
+// rules of what may be replaced, and when one is refused none is written. Then each image's PNG goes
+// to a temporary file in the output folder, written on several threads, and the converting thread
+// renames the temporaries into place in image order, so no output appears half-written, the reports
+// and the order in which outputs appear are those of one thread, and when an output cannot be made no
+// later output of the file appears. A GIF stored under one of its own output names is replaced last,
+// only when every other output is in place and the file was read whole.
 #pragma once
-
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -27,23 +28,26 @@ struct ImageOutput {
 
 // What every output of one file shares.
 struct OutputSource {
-    const GifScreen *screen;   // the file's screen values
-    PngWriteOptions options;   // the writer's switches
-    std::string path;          // the source, for the failures that concern the file
-    struct stat file;          // the source file read, which its own outputs may replace
+    const GifScreen *screen;       // the file's screen values
+    PngWriteOptions options;       // the writer's switches
+    SourceIdentity source;         // the file read, which its own outputs may replace
+    bool read_whole = true;        // every image was read (the source may be replaced by its output)
+    std::string incomplete;        // why not, when read_whole is false
+    bool no_clobber = false;       // an existing output name skips the file
+    bool dry_run = false;          // decide and say, write nothing
 };
 
-// What became of the outputs.
+// What became of the outputs: written counts the outputs put in place; failure is the first thing
+// that went wrong (none: every output is in place; output_exists: skipped).
 struct OutputsWritten {
-    bool created_all = true;   // false: an output could not be created, and no later one appeared
-    bool any_failed = false;   // an image gave no output (it failed, or its name was refused)
-    bool any_written = false;  // at least one output is in place
+    int64_t written = 0;
+    bool source_replaced = false;  // one of the outputs took the source's own name
+    FileFailure failure;
 };
 
 // Writes outputs, with helpers from executor (null: on this thread alone), and reports each one on
-// this thread in image order ("Writing" on reporter, failures on failures). An output that would
-// replace a GIF other than the source, or a file written from another source in this run, is refused
-// (that image fails, the others go on). The helper threads write at most a few images ahead of the
-// one being put in place, so a file of many images never has more than a few temporaries at once.
+// this thread in image order ("Writing" as it is begun, "written" once in place). The helper threads
+// write at most a few images ahead of the one being put in place, so a file of many images never has
+// more than a few temporaries at once.
 OutputsWritten write_outputs(std::vector<ImageOutput> outputs, const OutputSource &source, OutputRegistry &registry,
-                             Reporter &reporter, FileFailures &failures, ImageExecutor *executor);
+                             Reporter &reporter, ImageExecutor *executor);

@@ -1,10 +1,12 @@
 #include "output_registry.h"
 
 #include <fcntl.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -57,52 +59,94 @@ size_t OutputRegistry::FileKeyHash::operator()(const FileKey &key) const {
 // The program never changes its mask, so it is read once for the run.
 OutputRegistry::OutputRegistry() : m_new_file_mode(0666 & ~process_umask()) {}
 
-OutputCheck OutputRegistry::check(const std::string &name, const struct stat &source, mode_t *mode,
-                                  std::string *reason, int *error) {
+SourceIdentity source_identity(const std::string &path, const struct stat &file) {
+    SourceIdentity source{path, path, file};
+    if (char *resolved = realpath(path.c_str(), nullptr)) {
+        source.absolute = resolved;
+        std::free(resolved);
+    }
+    return source;
+}
+
+namespace {
+
+const char kSourceAttribute[] = "user.vantorel.source";
+
+// The source path an output was marked with, or empty when it has no mark.
+std::string marked_source(const std::string &name) {
+    char value[4096 + 64];
+    const ssize_t length = lgetxattr(name.c_str(), kSourceAttribute, value, sizeof value - 1);
+    if (length <= 0) return "";
+    value[length] = '\0';
+    // "DEVICE INODE PATH"
+    const char *path = std::strchr(value, ' ');
+    if (path != nullptr) path = std::strchr(path + 1, ' ');
+    return path != nullptr ? std::string(path + 1) : std::string();
+}
+
+}  // namespace
+
+void mark_output(int fd, const SourceIdentity &source) {
+    const std::string value = std::to_string(static_cast<unsigned long long>(source.file.st_dev)) + " " +
+                              std::to_string(static_cast<unsigned long long>(source.file.st_ino)) + " " +
+                              source.absolute;
+    fsetxattr(fd, kSourceAttribute, value.data(), value.size(), 0);  // unsupported: no mark, all else works
+}
+
+OutputCheck OutputRegistry::check(const std::string &name, const SourceIdentity &source, mode_t *mode,
+                                  std::string *reason) {
     *mode = m_new_file_mode;
     struct stat existing;
     if (lstat(name.c_str(), &existing) != 0) return OutputCheck::free_to_write;
-    if (key_of(existing) == key_of(source)) {
+    if (key_of(existing) == key_of(source.file)) {
         // A GIF stored under its own output's name is replaced by that output.
         *mode = existing.st_mode & 07777;
-        return OutputCheck::free_to_write;
+        return OutputCheck::replaces_source;
     }
     {
         std::lock_guard<std::mutex> hold(m_lock);
         const auto found = m_source_of_output.find(output_key_of(existing));
         if (found != m_source_of_output.end()) {
             const auto &writer = m_sources[found->second];
-            if (!(writer.first == key_of(source))) {
+            if (!(writer.first == key_of(source.file))) {
                 *reason = "written from " + writer.second + " in this run";
                 return OutputCheck::refused;
             }
         }
     }
+    // Another process, or an earlier run, wrote it from a source of another name: that source's image
+    // would be lost (it may be gone to the trash since). The same name re-made (a GIF edited and
+    // saved anew) may replace its outputs.
+    const std::string marked = marked_source(name);
+    if (!marked.empty() && marked != source.absolute) {
+        *reason = "written from " + marked;
+        return OutputCheck::refused;
+    }
     if (holds_gif(name)) {
-        *reason = "refusing to replace a GIF file";
+        *reason = "a GIF file";
         return OutputCheck::refused;
     }
     if (S_ISREG(existing.st_mode)) {
         // A file the user has made read-only stays as it is, also for a user (root) whom the system
         // would let write it.
         if (access(name.c_str(), W_OK) != 0 || (existing.st_mode & 0222) == 0) {
-            *error = EACCES;
-            return OutputCheck::not_writable;
+            *reason = "read-only";
+            return OutputCheck::refused;
         }
         *mode = existing.st_mode & 07777;
     }
     return OutputCheck::free_to_write;
 }
 
-void OutputRegistry::record(const std::string &name, const struct stat &source, const std::string &source_path) {
+void OutputRegistry::record(const std::string &name, const SourceIdentity &source) {
     struct stat written;
     if (stat(name.c_str(), &written) != 0) return;
     std::lock_guard<std::mutex> hold(m_lock);
-    const FileKey source_key = key_of(source);
+    const FileKey source_key = key_of(source.file);
     auto found = m_source_index.find(source_key);
     if (found == m_source_index.end()) {
         found = m_source_index.emplace(source_key, m_sources.size()).first;
-        m_sources.emplace_back(source_key, source_path);
+        m_sources.emplace_back(source_key, source.path);
     }
     m_source_of_output[output_key_of(written)] = found->second;
 }

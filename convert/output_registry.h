@@ -14,10 +14,24 @@
 #include <vector>
 
 enum class OutputCheck {
-    free_to_write,  // *mode holds the permission bits for the new file
-    refused,        // *reason tells why; the image gets no output
-    not_writable,   // *error holds the errno value; like an output that cannot be created
+    free_to_write,    // *mode holds the permission bits for the new file
+    replaces_source,  // the name is the source's own (a GIF stored under its output's name); *mode
+                      // holds the source's bits
+    refused,          // *reason tells why: the file gets no output
 };
+
+// The source of a file's outputs: its path as given, its absolute path and its stat record.
+struct SourceIdentity {
+    std::string path;
+    std::string absolute;  // the path resolved; the path as given when it cannot be resolved
+    struct stat file;
+};
+SourceIdentity source_identity(const std::string &path, const struct stat &file);
+
+// Marks fd, a new output's file, with the source it is written from, in an extended attribute that
+// other processes see (user.vantorel.source: device, inode and absolute path). Nothing happens on a
+// file system that keeps no extended attributes.
+void mark_output(int fd, const SourceIdentity &source);
 
 class OutputRegistry {
 public:
@@ -28,11 +42,12 @@ public:
     // What fopen(name, "wb") would give a new file: 0666 less the process's mask, read once per run.
     mode_t new_file_mode() const { return m_new_file_mode; }
 
-    // Decides whether name may receive the output of source (its stat record).
-    OutputCheck check(const std::string &name, const struct stat &source, mode_t *mode, std::string *reason,
-                      int *error);
-    // Notes that name now holds an output of source (at source_path), for the rest of the run.
-    void record(const std::string &name, const struct stat &source, const std::string &source_path);
+    // Decides whether name may receive the output of source: not when it holds an output that this run
+    // wrote from another source, or that any run marked as written from another source path, nor when
+    // it holds a GIF other than the source or a file the user may not write.
+    OutputCheck check(const std::string &name, const SourceIdentity &source, mode_t *mode, std::string *reason);
+    // Notes that name now holds an output of source, for the rest of the run.
+    void record(const std::string &name, const SourceIdentity &source);
 
     // A file: its device and inode, and for an output also the time its inode last changed (the rename
     // that put it in place), so that an inode freed and used again for another file is not taken for it.

@@ -1,7 +1,7 @@
 // How the driver tells its caller what it does: each step of a file with its percentage and status
-// text, and each failure line. The caller passes its reporter in with every call, so the reports of
-// files converted at the same time never meet: the window's reporter posts to the window, the
-// headless tool's reporter keeps the lines of its one file.
+// text. (What went wrong comes back as the file's result.) The caller passes its reporter in with
+// every call, so the reports of files converted at the same time never meet: the window's reporter
+// posts to the window, the headless tool's reporter keeps the lines of its one file.
 #pragma once
 
 #include <string>
@@ -10,23 +10,23 @@
 enum class Step {
     opening,      // "Opening <path>" at 0
     open_failed,  // "Failed to open <path>" at 0; nothing follows
-    writing,      // "Writing <output>" at 50 + 40 * (i - 1) / n, one per written image
+    writing,      // "Writing <output>" at 50 + 40 * (i - 1) / n, as an image's PNG is begun
+    written,      // the output's name (no status text of its own): the PNG is in place
+    planned,      // "Would write <output>" or "Would move <path> to the trash" (a dry run; nothing is written)
     deleting,     // "Deleting <path>" at 90
-    done,         // "Done." at 100
+    done,         // "Done." at 100; only for a file converted whole
 };
 
 class Reporter {
 public:
     virtual ~Reporter() = default;
-    // One step: percent 0..100 for the progress bar, and the status line's text.
+    // One step: percent 0..100 for the progress bar, and the status line's text (for written, the
+    // output's name).
     virtual void status(Step step, int percent, const std::string &text) = 0;
-    // One failure line: the file or output it concerns and the reason.
-    virtual void failure(const std::string &name, const std::string &reason) = 0;
 };
 
 // Drops every report.
 class SilentReporter : public Reporter {
 public:
     void status(Step, int, const std::string &) override {}
-    void failure(const std::string &, const std::string &) override {}
 };

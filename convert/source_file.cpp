@@ -32,8 +32,3 @@ std::string open_failure_reason(int error) {
     if (error == kNotRegularFile) return "is not a regular file";
     return std::generic_category().message(error);
 }
-
-bool still_names(const char *path, const struct stat &file) {
-    struct stat now;
-    return stat(path, &now) == 0 && now.st_dev == file.st_dev && now.st_ino == file.st_ino;
-}

@@ -16,6 +16,3 @@ constexpr int kNotRegularFile = -1;
 FILE *open_source(const char *path, struct stat *info, int *error);
 // The text for an error of open_source: "is not a regular file", else the system's text.
 std::string open_failure_reason(int error);
-
-// True when path leads to the file described by file.
-bool still_names(const char *path, const struct stat &file);

@@ -1,11 +1,14 @@
 #include "temporaries.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -14,13 +17,15 @@
 
 namespace {
 
-// One temporary's name. Entries are never freed: the handler may walk the list at any moment, so an
-// entry whose file is gone is only marked free and reused for a later name that fits.
+// One temporary: its folder's descriptor and its name there. Entries are never freed: the handler may
+// walk the list at any moment, so an entry whose file is gone is only marked free and reused for a
+// later name that fits.
 struct Entry {
     Entry *next;                // fixed before the entry is published
     std::atomic<bool> listed;   // the file exists and is removed by a signal
-    size_t capacity;            // bytes of path
-    char path[1];               // the name, NUL-terminated (allocated to capacity)
+    int folder;
+    size_t capacity;            // bytes of name
+    char name[1];               // the name, NUL-terminated (allocated to capacity)
 };
 
 // The list that the signal handler walks. It grows with the number of temporaries that exist at once
@@ -34,7 +39,7 @@ TemporaryList temporaries;
 
 void remove_listed() {
     for (Entry *entry = temporaries.head.load(); entry != nullptr; entry = entry->next) {
-        if (entry->listed.load()) unlink(entry->path);
+        if (entry->listed.load()) unlinkat(entry->folder, entry->name, 0);
     }
 }
 
@@ -55,55 +60,87 @@ void on_signal(int signal_number) {
     raise(signal_number);
 }
 
-// Lists path; false when no memory could be had (the file is then not removed by a signal).
-bool remember(const char *path) {
-    const size_t length = std::strlen(path) + 1;
+// Lists the temporary; false when no memory could be had (the file is then not removed by a signal).
+bool remember(int folder, const std::string &name) {
+    const size_t length = name.size() + 1;
     std::lock_guard<std::mutex> hold(temporaries.lock);
     for (Entry *entry = temporaries.head.load(); entry != nullptr; entry = entry->next) {
         if (entry->listed.load() || entry->capacity < length) continue;
-        std::memcpy(entry->path, path, length);
+        entry->folder = folder;
+        std::memcpy(entry->name, name.c_str(), length);
         entry->listed.store(true);
         return true;
     }
-    const size_t capacity = length < 256 ? 256 : length;
-    auto *entry = static_cast<Entry *>(std::malloc(offsetof(Entry, path) + capacity));
+    const size_t capacity = length < 64 ? 64 : length;
+    auto *entry = static_cast<Entry *>(std::malloc(offsetof(Entry, name) + capacity));
     if (entry == nullptr) return false;
     entry->next = temporaries.head.load();
     new (&entry->listed) std::atomic<bool>(true);
+    entry->folder = folder;
     entry->capacity = capacity;
-    std::memcpy(entry->path, path, length);
+    std::memcpy(entry->name, name.c_str(), length);
     temporaries.head.store(entry);
     return true;
 }
 
-}  // namespace
-
-int create_temporary(std::string &path) {
-    if (temporaries.ending.load()) {
-        errno = EINTR;
-        return -1;
+// Six characters for a new name, from the kernel's random source or, failing that, the clock.
+std::string random_suffix() {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    unsigned char bytes[6];
+    if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        uint64_t mix = static_cast<uint64_t>(now.tv_nsec) ^ (static_cast<uint64_t>(getpid()) << 32);
+        for (unsigned char &byte : bytes) {
+            byte = static_cast<unsigned char>(mix);
+            mix = mix * 6364136223846793005u + 1442695040888963407u;
+        }
     }
-    const int fd = mkstemp(path.data());
-    if (fd < 0) return -1;
-    remember(path.c_str());
-    if (temporaries.ending.load()) {  // the handler may have walked the list before this entry was made
-        unlink(path.c_str());
-        forget_temporary(path.c_str());
-        close(fd);
-        errno = EINTR;
-        return -1;
-    }
-    return fd;
+    std::string suffix;
+    for (unsigned char byte : bytes) suffix += kLetters[byte % (sizeof kLetters - 1)];
+    return suffix;
 }
 
-void forget_temporary(const char *path) {
+}  // namespace
+
+int create_temporary(int folder, const std::string &prefix, std::string *name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (temporaries.ending.load()) {
+            errno = EINTR;
+            return -1;
+        }
+        *name = prefix + random_suffix();
+        const int fd = openat(folder, name->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        remember(folder, *name);
+        if (temporaries.ending.load()) {  // the handler may have walked the list before this entry was made
+            remove_temporary(folder, *name);
+            close(fd);
+            errno = EINTR;
+            return -1;
+        }
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+void forget_temporary(int folder, const std::string &name) {
     std::lock_guard<std::mutex> hold(temporaries.lock);
     for (Entry *entry = temporaries.head.load(); entry != nullptr; entry = entry->next) {
-        if (entry->listed.load() && std::strcmp(entry->path, path) == 0) {
+        if (entry->listed.load() && entry->folder == folder && name == entry->name) {
             entry->listed.store(false);
             return;
         }
     }
+}
+
+void remove_temporary(int folder, const std::string &name) {
+    unlinkat(folder, name.c_str(), 0);
+    forget_temporary(folder, name);
 }
 
 size_t listed_temporaries() {
@@ -121,4 +158,15 @@ void remove_temporaries_on_signals() {
     sigemptyset(&action.sa_mask);
     for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&action.sa_mask, signal_number);
     for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaction(signal_number, &action, nullptr);
+}
+
+void remove_all_temporaries() {
+    temporaries.ending.store(true);
+    std::lock_guard<std::mutex> hold(temporaries.lock);
+    for (Entry *entry = temporaries.head.load(); entry != nullptr; entry = entry->next) {
+        if (entry->listed.load()) {
+            unlinkat(entry->folder, entry->name, 0);
+            entry->listed.store(false);
+        }
+    }
 }

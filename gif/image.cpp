@@ -253,7 +253,10 @@ ImageResult read_image(GifFile &file, FILE *stream, int32_t left, int32_t top, i
     // A decompression bomb declares a huge area in a few bytes; refuse it before reserving memory.
     if (reader.pixels_held + area > file.options.pixel_budget) {
         skip_sub_blocks(stream);
-        if (reader.refused_image == 0) reader.refused_image = reader.images_seen;
+        if (reader.refused_image == 0) {
+            reader.refused_image = reader.images_seen;
+            reader.refused_area = area;
+        }
         return ImageResult::failed;
     }
 

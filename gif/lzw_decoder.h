@@ -44,6 +44,7 @@ struct GifReaderState {
     int64_t record_bytes_held;
     int32_t images_seen;       // image descriptors met so far, kept or not
     int32_t refused_image;     // number (1 = the first) of the first image refused by the budget, or 0
+    int64_t refused_area;      // its width x height
     int32_t over_budget;       // 1 when the records reached the budget, which ended the reading
     int32_t out_of_memory;     // 1 when memory ran out, which ends the reading
     ImageDamage damage;        // the first image not decoded whole, but for the budget's refusals

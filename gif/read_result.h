@@ -47,4 +47,6 @@ struct ReadResult {
     bool usable = false;
     ImageDamage damage;         // the first image not decoded whole (other than one the budget refused)
     int32_t refused_image = 0;  // the first image the pixel budget refused, or 0
+    int64_t refused_area = 0;   // its width x height
+    int64_t pixels_held = 0;    // pixels of the images kept
 };

@@ -123,6 +123,8 @@ ReadResult finish(const GifFile &file, ReadEnd end) {
     result.images_seen = file.reader.images_seen;
     result.damage = file.reader.damage;
     result.refused_image = file.reader.refused_image;
+    result.refused_area = file.reader.refused_area;
+    result.pixels_held = file.reader.pixels_held;
     switch (end) {
     case ReadEnd::trailer:
         result.usable = true;

@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -182,36 +183,52 @@ void write_rows(png_structp png, GifBlock *image_block, const ImagePlan &plan, i
     }
 }
 
-}  // namespace
+// What the library's callbacks leave for the writer: the output stream, the system's reason when a
+// write to it failed, and the library's message when it raised an error. It lives in the caller of
+// the function that sets the error trap, so nothing that the callbacks change is a local of that
+// function.
+struct PngTrap {
+    FILE *output;
+    int error = 0;          // errno of the write that failed, or 0
+    char message[128] = {};  // the library's error message
+};
 
-// A libpng error longjmps back to the setjmp below: everything made before it is only read after it,
-// and nothing after it allocates or has a destructor.
-PngWriteResult write_png_image(const GifScreen &screen, GifBlock *group_start, GifBlock *image_block,
-                               const PngWriteOptions &options, FILE *output, int last) {
-    GifImageInfo *image = image_block->image;
-    // PNG has no empty image, and rows are only ever taken from pixels the reader stored: such an
-    // image is refused before anything is written.
-    if (image == nullptr || image->width <= 0 || image->height <= 0) return {PngWriteStatus::no_pixels, 0};
-    if (image_block->length < static_cast<int64_t>(image->width) * image->height)
-        return {PngWriteStatus::no_pixels, 0};
+void on_png_error(png_structp png, png_const_charp message) {
+    auto *trap = static_cast<PngTrap *>(png_get_error_ptr(png));
+    std::snprintf(trap->message, sizeof trap->message, "%s", message != nullptr ? message : "");
+    png_longjmp(png, 1);
+}
 
-    CompressedComments comments;
-    if (!comments.prepare(group_start, last ? nullptr : image_block)) return {PngWriteStatus::out_of_memory, 0};
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (info == nullptr) {  // out of memory: this image fails, nothing is written
-        png_destroy_write_struct(&png, nullptr);
-        return {PngWriteStatus::out_of_memory, 0};
+// Warnings concern values the writer chose; they are not shown.
+void on_png_warning(png_structp, png_const_charp) {}
+
+void on_png_write(png_structp png, png_bytep data, size_t length) {
+    auto *trap = static_cast<PngTrap *>(png_get_io_ptr(png));
+    errno = 0;
+    if (std::fwrite(data, 1, length, trap->output) != length) {
+        trap->error = errno != 0 ? errno : EIO;
+        png_error(png, "Write Error");
     }
+}
 
-    ImagePlan plan;
-    plan_image(image, screen, &plan);
-
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return {PngWriteStatus::library_error, 0};
+void on_png_flush(png_structp png) {
+    auto *trap = static_cast<PngTrap *>(png_get_io_ptr(png));
+    errno = 0;
+    if (std::fflush(trap->output) != 0) {
+        trap->error = errno != 0 ? errno : EIO;
+        png_error(png, "Write Error");
     }
-    png_init_io(png, output);
+}
+
+// Writes the PNG with everything decided before: false when the library raised an error (trap tells
+// what). A libpng error longjmps back to the setjmp below: everything made before it is only read
+// after it, and nothing after it allocates or has a destructor.
+bool write_with_trap(PngTrap &trap, png_structp png, png_infop info, const GifScreen &screen, GifBlock *group_start,
+                     GifBlock *image_block, const PngWriteOptions &options, int last, const ImagePlan &plan,
+                     const CompressedComments &comments) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    const GifImageInfo *image = image_block->image;
+    png_set_write_fn(png, &trap, on_png_write, on_png_flush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image->width),
                  static_cast<png_uint_32>(image->height), plan.bit_depth,
                  plan.gray ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_PALETTE,
@@ -233,7 +250,7 @@ PngWriteResult write_png_image(const GifScreen &screen, GifBlock *group_start, G
             level.gray = plan.pixel_map[plan.transparent];
             png_set_tRNS(png, info, nullptr, 1, &level);
         } else {
-            png_set_tRNS(png, info, plan.alpha, plan.transparent_count, nullptr);
+            png_set_tRNS(png, info, const_cast<png_bytep>(plan.alpha), plan.transparent_count, nullptr);
         }
     }
     if (plan.background >= 0) {
@@ -245,7 +262,7 @@ PngWriteResult write_png_image(const GifScreen &screen, GifBlock *group_start, G
             background.index = static_cast<png_byte>(plan.background);
         png_set_bKGD(png, info, &background);
     }
-    if (options.histogram_chunk && !plan.gray) png_set_hIST(png, info, plan.histogram);
+    if (options.histogram_chunk && !plan.gray) png_set_hIST(png, info, const_cast<png_uint_16p>(plan.histogram));
     // A GIF aspect byte a stands for a pixel ratio of (a + 15) / 64; 0 gives no ratio and 49 is 1:1.
     if (screen.aspect != 0 && screen.aspect != 49)
         png_set_pHYs(png, info, static_cast<png_uint_32>(screen.aspect + 15), 64,
@@ -268,11 +285,44 @@ PngWriteResult write_png_image(const GifScreen &screen, GifBlock *group_start, G
     }
 
     png_write_end(png, info);
+    return true;
+}
+
+}  // namespace
+
+PngWriteResult write_png_image(const GifScreen &screen, GifBlock *group_start, GifBlock *image_block,
+                               const PngWriteOptions &options, FILE *output, int last) {
+    GifImageInfo *image = image_block->image;
+    // PNG has no empty image, and rows are only ever taken from pixels the reader stored: such an
+    // image is refused before anything is written.
+    if (image == nullptr || image->width <= 0 || image->height <= 0) return {PngWriteStatus::no_pixels, 0, ""};
+    if (image_block->length < static_cast<int64_t>(image->width) * image->height)
+        return {PngWriteStatus::no_pixels, 0, ""};
+
+    CompressedComments comments;
+    if (!comments.prepare(group_start, last ? nullptr : image_block)) return {PngWriteStatus::out_of_memory, 0, ""};
+    PngTrap trap{output};
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &trap, on_png_error, on_png_warning);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {  // out of memory: this image fails, nothing is written
+        png_destroy_write_struct(&png, nullptr);
+        return {PngWriteStatus::out_of_memory, 0, ""};
+    }
+
+    ImagePlan plan;
+    plan_image(image, screen, &plan);
+    const bool written = write_with_trap(trap, png, info, screen, group_start, image_block, options, last, plan, comments);
     png_destroy_write_struct(&png, &info);
+    if (!written) {
+        if (trap.error != 0) return {PngWriteStatus::stream_failed, trap.error, ""};
+        // The library's own allocations fail with this message.
+        if (std::strstr(trap.message, "emory") != nullptr) return {PngWriteStatus::out_of_memory, 0, ""};
+        return {PngWriteStatus::library_error, 0, trap.message};
+    }
     // libpng does not flush after IEND: a stream that fails at its last buffer would otherwise report
     // success here and lose the file's end at close.
     errno = 0;
     if (std::fflush(output) != 0 || std::ferror(output) != 0)
-        return {PngWriteStatus::stream_failed, errno != 0 ? errno : EIO};
+        return {PngWriteStatus::stream_failed, errno != 0 ? errno : EIO, ""};
     return {};
 }

@@ -135,14 +135,15 @@ TEST(BatchCases, KeepEverySourceAndReportHonestly) {
     const std::vector<Case> cases = {
         {"an output never replaces another source (-j1)", {{"a.p01", one}, {"a.gif", two}}, nullptr,
          {"-j1", "a.p01", "a.gif"}, 1, {"a.png"}, {"a.p01", "a.gif"}, {},
-         {"a.png: written from a.p01 in this run", "a.p01: refusing to replace a GIF file"}, true, nullptr},
+         {"a.gif: will not replace a.png (written from a.p01 in this run)"}, true, nullptr},
         {"... and the same at -j4", {{"a.p01", one}, {"a.gif", two}}, nullptr, {"-j4", "a.p01", "a.gif"}, 1, {"a.png"},
-         {"a.p01", "a.gif"}, {}, {"a.png: written from a.p01 in this run", "a.p01: refusing to replace a GIF file"}, true,
-         nullptr},
+         {"a.p01", "a.gif"}, {}, {"a.gif: will not replace a.png (written from a.p01 in this run)"}, true, nullptr},
         {"two sources of one output, with -d", {{"a.gif", one}, {"a.GIF", one}}, nullptr, {"-d", "-j2", "a.gif", "a.GIF"},
-         1, {"a.png"}, {"a.GIF"}, {"a.gif"}, {"a.png: written from a.gif in this run"}, true, nullptr},
+         1, {"a.png"}, {"a.GIF"}, {"a.gif"}, {"a.GIF: will not replace a.png (written from a.gif in this run)"}, true,
+         nullptr},
         {"x.gif and x_gif, with -d", {{"x.gif", one}, {"x_gif", one}}, nullptr, {"-d", "-j2", "x.gif", "x_gif"}, 1,
-         {"x.png"}, {"x_gif"}, {"x.gif"}, {"x.png: written from x.gif in this run"}, true, nullptr},
+         {"x.png"}, {"x_gif"}, {"x.gif"}, {"x_gif: will not replace x.png (written from x.gif in this run)"}, true,
+         nullptr},
         {"a GIF under an output name of its own is still replaced", {{"self.png", one}}, nullptr, {"self.png"}, 0,
          {"self.png"}, {}, {}, {}, true, nullptr},
         {"a FIFO is refused at once", {{"top.gif", one}},
@@ -151,12 +152,12 @@ TEST(BatchCases, KeepEverySourceAndReportHonestly) {
          nullptr},
         {"an image refused by the budget", {{"b.gif", gif_with_a_large_middle_image()}}, nullptr,
          {"-d", "--max-pixels", "50", "b.gif"}, 1, {"b.png", "b.p01"}, {"b.gif"}, {"b.p02"},
-         {"b.gif: image 2 exceeds the pixel budget"}, false, nullptr},
+         {"b.gif: image 2 (100 pixels) would take the file past the pixel budget of 50 pixels"}, false, nullptr},
         {"an empty image keeps its source", {{"e.gif", gif_with_an_empty_image()}}, nullptr, {"-d", "e.gif"}, 1,
-         {"e.p01"}, {"e.gif"}, {"e.png"}, {"e.gif: not moved to the trash: image 1 has no pixels"}, true, nullptr},
+         {"e.p01"}, {"e.gif"}, {"e.png"}, {"e.gif: not moved to the trash: image 1 has no pixels"}, false, nullptr},
         {"a read-only output is not replaced", {{"ro.gif", one}, {"ro.png", {'u', 's', 'e', 'r'}}},
          [](const std::string &dir) { chmod((dir + "/ro.png").c_str(), 0444); }, {"-d", "ro.gif"}, 1, {}, {"ro.gif"}, {},
-         {"ro.png: Permission denied"}, false,
+         {"ro.gif: will not replace ro.png (read-only)"}, false,
          [](const std::string &dir) { EXPECT_EQ(read_file(dir + "/ro.png"), (Bytes{'u', 's', 'e', 'r'})); }},
         {"a replaced output keeps its permissions", {{"m.gif", one}, {"m.png", {'o', 'l', 'd'}}},
          [](const std::string &dir) { chmod((dir + "/m.png").c_str(), 0600); }, {"m.gif"}, 0, {"m.png"}, {"m.gif"}, {},
@@ -211,7 +212,7 @@ TEST(BatchCases, TheTrashRefusingIsAFailure) {
     write_file(dir + "/not-a-folder", {'x'});
     const ToolRun run = run_tool({dir, {"-d", "x.gif"}, {{"XDG_DATA_HOME", dir + "/not-a-folder"}}, 0});
     EXPECT_EQ(run.status, 1) << run.out << run.err;
-    EXPECT_TRUE(contains(run.err, "vantorel-cli: x.gif: cannot be moved to the trash: ")) << run.err;
+    EXPECT_TRUE(contains(run.err, "vantorel-cli: x.gif: not moved to the trash: ")) << run.err;
     EXPECT_TRUE(is_gif(dir + "/x.gif"));
     EXPECT_TRUE(is_png(dir + "/x.png"));
 }

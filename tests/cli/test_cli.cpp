@@ -145,8 +145,8 @@ TEST(Cli, RunsEachCaseOfTheTable) {
          {"self.png"}, {}},
         {"-o inside a file", {"-o", "top.gif/out", "in/a.gif"}, "", 1, "", "vantorel-cli: top.gif/out: Not a directory\n", {}, {}},
         {"-o where an output is a folder", {"-o", "blocked", "in/a.gif", "top.gif"}, "", 1,
-         "Opening in/a.gif\nWriting blocked/a.png\n" + converted("top.gif", {"blocked/top.png"}),
-         "vantorel-cli: blocked/a.png: Is a directory\n", {"blocked/top.png"}, {}},
+         "Opening in/a.gif\n" + converted("top.gif", {"blocked/top.png"}),
+         "vantorel-cli: in/a.gif: will not replace blocked/a.png (a folder)\n", {"blocked/top.png"}, {}},
         // -- lists of names
         {"names from standard input", {"--files-from", "-"}, "top.gif\n\nin/a.gif\n", 0,
          converted("top.gif", {"top.png"}) + converted("in/a.gif", {"in/a.png"}), "", {"top.png", "in/a.png"}, {}},
@@ -162,9 +162,9 @@ TEST(Cli, RunsEachCaseOfTheTable) {
         // -- messages
         {"missing file", {"none.gif", "top.gif"}, "", 1, "Opening none.gif\n" + converted("top.gif", {"top.png"}),
          "vantorel-cli: none.gif: No such file or directory\n", {"top.png"}, {}},
-        {"not a GIF", {"-q", "text.gif"}, "", 1, "", "vantorel-cli: text.gif: not a readable GIF file\n", {}, {"!text.png"}},
+        {"not a GIF", {"-q", "text.gif"}, "", 1, "", "vantorel-cli: text.gif: not a GIF file\n", {}, {"!text.png"}},
         {"failures in the order of the names", {"-q", "-j4", "text.gif", "in", "none.gif"}, "", 1, "",
-         "vantorel-cli: text.gif: not a readable GIF file\nvantorel-cli: in: Is a directory\n"
+         "vantorel-cli: text.gif: not a GIF file\nvantorel-cli: in: Is a directory\n"
          "vantorel-cli: none.gif: No such file or directory\n", {}, {}},
     };
     const std::string dir = fresh_folder();
@@ -216,11 +216,12 @@ TEST(Cli, ExitsWithOneWhenAnyFileIsNotConverted) {
     };
     const std::vector<Case> cases = {
         {"converted", {dir + "/good.gif", dir + "/cut.gif"}, 0, ""},
-        {"not a GIF", {dir + "/good.gif", dir + "/text.gif"}, 1, dir + "/text.gif: not a readable GIF file"},
+        {"not a GIF", {dir + "/good.gif", dir + "/text.gif"}, 1, dir + "/text.gif: not a GIF file"},
         {"missing", {dir + "/none.gif"}, 1, dir + "/none.gif"},
-        {"strict refuses damage", {"--strict", dir + "/cut.gif"}, 1, "cut.gif: not a readable GIF file"},
+        {"strict refuses damage", {"--strict", dir + "/cut.gif"}, 1, "cut.gif: the file ends after image 1"},
         {"within the pixel budget", {"--max-pixels", "16", dir + "/big.gif"}, 0, ""},
-        {"over the pixel budget", {"--max-pixels=15", dir + "/big.gif"}, 1, "big.gif: not a readable GIF file"},
+        {"over the pixel budget", {"--max-pixels=15", dir + "/big.gif"}, 1,
+         "big.gif: image 1 (16 pixels) would take the file past the pixel budget of 15 pixels"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -351,7 +352,7 @@ TEST(Cli, PrintsTheSameLinesAtOneJobAndAtFour) {
     EXPECT_EQ(run_four.err, run_one.err);
     EXPECT_TRUE(contains(run_one.out, "Opening " + dir + "/f0.gif\nWriting " + dir + "/f0.png\nWriting " + dir +
                                           "/f0.p01\nDone.\nOpening " + dir + "/f1.gif\n"));
-    EXPECT_EQ(run_one.err, "vantorel-cli: " + dir + "/text.gif: not a readable GIF file\nvantorel-cli: " + dir +
+    EXPECT_EQ(run_one.err, "vantorel-cli: " + dir + "/text.gif: not a GIF file\nvantorel-cli: " + dir +
                                "/none.gif: No such file or directory\n");
 }
 

@@ -35,34 +35,25 @@ bool pngcheck_ok(const std::vector<std::string> &files, std::string *report);
 // Single-quoted for /bin/sh; any byte but NUL.
 std::string shell_quote(const std::string &text);
 
-// Keeps every report of the conversions it is given to, in order (from any thread).
+// Keeps every report with a status text of the conversions it is given to, in order (from any
+// thread); an output put in place is kept as "written NAME".
 class RecordingReporter : public Reporter {
 public:
     using Report = std::pair<int, std::string>;
-    void status(Step, int percent, const std::string &text) override {
+    void status(Step step, int percent, const std::string &text) override {
         std::lock_guard<std::mutex> hold(m_lock);
-        m_reports.emplace_back(percent, text);
-    }
-    void failure(const std::string &name, const std::string &reason) override {
-        std::lock_guard<std::mutex> hold(m_lock);
-        m_failures.push_back(name + ": " + reason);
+        m_reports.emplace_back(percent, step == Step::written ? "written " + text : text);
     }
     std::vector<Report> reports() {
         std::lock_guard<std::mutex> hold(m_lock);
         return m_reports;
     }
-    std::vector<std::string> failures() {  // "name: reason"
-        std::lock_guard<std::mutex> hold(m_lock);
-        return m_failures;
-    }
     void clear() {
         std::lock_guard<std::mutex> hold(m_lock);
         m_reports.clear();
-        m_failures.clear();
     }
 
 private:
     std::mutex m_lock;
     std::vector<Report> m_reports;
-    std::vector<std::string> m_failures;
 };

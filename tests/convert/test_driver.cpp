@@ -3,7 +3,10 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -79,11 +82,21 @@ TEST_F(ConvertFile, ReportsEachStepWithItsPercentage) {
         std::vector<std::string> files;
     };
     const std::vector<Case> cases = {
-        {"one", 1, FileOutcome::converted, {{0, "Opening @/x.gif"}, {50, "Writing @/x.png"}, {100, "Done."}}, {"x.gif", "x.png"}},
+        {"one",
+         1,
+         FileOutcome::converted,
+         {{0, "Opening @/x.gif"}, {50, "Writing @/x.png"}, {50, "written @/x.png"}, {100, "Done."}},
+         {"x.gif", "x.png"}},
         {"three",
          3,
          FileOutcome::converted,
-         {{0, "Opening @/x.gif"}, {50, "Writing @/x.png"}, {63, "Writing @/x.p01"}, {76, "Writing @/x.p02"},
+         {{0, "Opening @/x.gif"},
+          {50, "Writing @/x.png"},
+          {50, "written @/x.png"},
+          {63, "Writing @/x.p01"},
+          {63, "written @/x.p01"},
+          {76, "Writing @/x.p02"},
+          {76, "written @/x.p02"},
           {100, "Done."}},
          {"x.gif", "x.p01", "x.p02", "x.png"}},
         {"not a GIF", 0, FileOutcome::not_readable, {{0, "Opening @/x.gif"}}, {"x.gif"}},
@@ -123,20 +136,24 @@ TEST_F(ConvertFile, ZeroSizeImageKeepsItsNumberButWritesNothing) {
     const std::vector<Report> want = {
         {0, "Opening " + folder + "/z.gif"},
         {50, "Writing " + folder + "/z.png"},
+        {50, "written " + folder + "/z.png"},
         {76, "Writing " + folder + "/z.p02"},
+        {76, "written " + folder + "/z.p02"},
         {100, "Done."},
     };
     EXPECT_EQ(reporter.reports(), want);
 }
 
-TEST_F(ConvertFile, GifOfOnlyEmptyImagesIsDoneButNeverTrashed) {
+TEST_F(ConvertFile, GifOfOnlyEmptyImagesIsAFailureAndNeverTrashed) {
     options.delete_source = 1;
     write_file(folder + "/e.gif", gif_of_sizes({{0, 3}, {4, 0}}));
 
-    EXPECT_EQ(convert(folder + "/e.gif").outcome, FileOutcome::converted);
+    const FileResult result = convert(folder + "/e.gif");
 
+    EXPECT_EQ(result.outcome, FileOutcome::not_readable);
+    EXPECT_EQ(failure_text(result.reason), "no image with pixels (every image is 0 pixels wide or high)");
     EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"e.gif"}));
-    const std::vector<Report> want = {{0, "Opening " + folder + "/e.gif"}, {100, "Done."}};
+    const std::vector<Report> want = {{0, "Opening " + folder + "/e.gif"}};
     EXPECT_EQ(reporter.reports(), want);
 }
 
@@ -154,16 +171,16 @@ TEST_F(ConvertFile, OnlyRegularFilesAreRead) {
     EXPECT_EQ(folder_names(folder), std::vector<std::string>{"fifo.gif"});
 }
 
-TEST_F(ConvertFile, GifNamedLikeItsOutputIsReplacedAndNeverTrashed) {
+TEST_F(ConvertFile, GifNamedLikeItsOutputIsReplacedLastAndNeverTrashed) {
     options.delete_source = 1;
     struct Case {
         const char *name;   // the source's name
         int images;
         const char *first;  // its first output
     };
-    const Case cases[] = {{"pic.png", 1, "pic.png"}, {"pic.p01", 2, "pic.png"}};
+    const Case cases[] = {{"pic.png", 1, "pic.png"}, {"pic.p01", 2, "pic.png"}, {"pic.png", 3, "pic.png"}};
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + " of " + std::to_string(c.images));
         const std::string dir = fresh_folder();
         const std::string source = dir + "/" + c.name;
         write_file(source, gif_of_images(c.images));
@@ -175,25 +192,79 @@ TEST_F(ConvertFile, GifNamedLikeItsOutputIsReplacedAndNeverTrashed) {
         EXPECT_TRUE(is_png(dir + "/" + c.first));
         const std::vector<Report> reports = reporter.reports();
         EXPECT_EQ(reports.back(), Report(100, "Done."));
+        // Put in place last of all.
+        EXPECT_EQ(reports[reports.size() - 2].second, "written " + source);
         for (const Report &report : reports) EXPECT_NE(report.second.rfind("Deleting", 0), 0u) << report.second;
     }
 }
 
-TEST_F(ConvertFile, OutputThatCannotBeCreatedEndsTheFile) {
+// A GIF stored under one of its own output names is replaced only when every image was read: otherwise
+// it stays, with the outputs of what could be read beside it.
+TEST_F(ConvertFile, GifNamedLikeItsOutputStaysWhenAnImageFails) {
+    const GifWriter::Image whole{0, 0, 2, 2, false, {}, {0, 1, 1, 0}, {}};
+    GifWriter::Image broken = whole;
+    broken.pixels = {3, 0, 0, 0};  // index 3 in a 2-entry table at the first pixel: nothing decoded
+    broken.lzw.min_code_size = 2;
+    struct Case {
+        const char *name;
+        int broken;            // the image that fails (1..3), or 0
+        int64_t budget;        // 0: the default
+        const char *reason;    // "@" stands for the folder
+        std::vector<std::string> files;  // afterwards
+    };
+    // (A broken image leaves the reader in its data, which ends the reading there.)
+    const Case cases[] = {
+        {"x.png", 2, 0,
+         "the GIF stored as @/x.png was not replaced by its output: only 1 of 2 images could be read (image 2: LZW code 3 out of range)",
+         {"x.png"}},
+        {"y.p01", 3, 0,
+         "the GIF stored as @/y.p01 was not replaced by its output: only 2 of 3 images could be read (image 3: LZW code 3 out of range)",
+         {"y.p01", "y.png"}},
+        {"x.png", 0, 8,
+         "the GIF stored as @/x.png was not replaced by its output: only 2 of 3 images could be read (image 3 exceeds the pixel budget)",
+         {"x.p01", "x.png"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.broken));
+        const std::string dir = fresh_folder();
+        const std::string source = dir + "/" + c.name;
+        GifWriter writer;
+        writer.header().screen(2, 2, grey_map(2));
+        for (int k = 1; k <= 3; ++k) writer.image(k == c.broken ? broken : whole);
+        const std::vector<uint8_t> gif = writer.trailer().bytes();
+        write_file(source, gif);
+        ConversionOptions switches = options;
+        if (c.budget != 0) switches.read.pixel_budget = c.budget;
+        reporter.clear();
+
+        const FileResult result = convert(source, switches);
+
+        EXPECT_TRUE(failed(result.outcome));
+        std::string reason = c.reason;
+        reason.replace(reason.find('@'), 1, dir);
+        EXPECT_EQ(failure_text(result.reason), reason);
+        EXPECT_EQ(read_file(source), gif) << "the source is kept whole";
+        EXPECT_EQ(folder_names(dir), c.files);
+        for (const Report &report : reporter.reports()) EXPECT_NE(report.second, "Done.");
+    }
+}
+
+// Every output name is checked before anything is written: one that stands in the way stops the file
+// with nothing written, whatever its place.
+TEST_F(ConvertFile, AnOutputNameInTheWayStopsTheFileBeforeAnyIsWritten) {
     options.delete_source = 1;
     const std::string source = folder + "/x.gif";
     write_file(source, gif_of_images(3));
     // A folder standing where the second output goes: it cannot be replaced by a file, even by root.
     ASSERT_EQ(mkdir((folder + "/x.p01").c_str(), 0755), 0);
 
-    EXPECT_EQ(convert(source).outcome, FileOutcome::output_failed);
+    const FileResult result = convert(source);
 
-    EXPECT_EQ(reporter.failures(), std::vector<std::string>{folder + "/x.p01: Is a directory"});
-    EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"x.gif", "x.p01", "x.png"}));
-    EXPECT_TRUE(is_png(folder + "/x.png"));
-    const std::vector<Report> reports = reporter.reports();
-    ASSERT_FALSE(reports.empty());
-    EXPECT_EQ(reports.back(), Report(63, "Writing " + folder + "/x.p01"));
+    EXPECT_EQ(result.outcome, FileOutcome::output_failed);
+    EXPECT_EQ(failure_text(result.reason), "will not replace " + folder + "/x.p01 (a folder)");
+    EXPECT_EQ(result.written, 0);
+    EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"x.gif", "x.p01"}));
+    EXPECT_EQ(reporter.reports(), (std::vector<Report>{{0, "Opening " + source}}));
 }
 
 TEST_F(ConvertFile, UnwritableFolderGivesNoOutput) {
@@ -202,10 +273,10 @@ TEST_F(ConvertFile, UnwritableFolderGivesNoOutput) {
     write_file(source, gif_of_images(2));
     ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
 
-    convert(source);
+    const FileResult result = convert(source);
     chmod(folder.c_str(), 0755);
 
-    EXPECT_EQ(reporter.failures(), std::vector<std::string>{folder + "/x.png: Permission denied"});
+    EXPECT_EQ(failure_text(result.reason), "cannot create " + folder + "/x.png: Permission denied");
     EXPECT_EQ(folder_names(folder), std::vector<std::string>{"x.gif"});
     EXPECT_EQ(reporter.reports().size(), 1u);
 }
@@ -250,15 +321,15 @@ TEST_F(ConvertFile, FailedImageLeavesNoPartialFileNoDoneAndTheSourceInPlace) {
     }
 
     EXPECT_EQ(result.outcome, FileOutcome::output_failed);
-    EXPECT_EQ(result.reason.kind, Failure::image_not_written);
-    EXPECT_EQ(result.reason.name, folder + "/x.p01");
+    EXPECT_EQ(failure_text(result.reason), "cannot write " + folder + "/x.p01: File too large");
+    EXPECT_EQ(result.written, 2);
     EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"x.gif", "x.p01", "x.p02", "x.png"}));
     EXPECT_EQ(read_file(folder + "/x.p01"), earlier);
     EXPECT_TRUE(is_png(folder + "/x.png"));
     EXPECT_TRUE(is_png(folder + "/x.p02"));
     const std::vector<Report> reports = reporter.reports();
-    ASSERT_EQ(reports.size(), 4u);
-    EXPECT_EQ(reports.back(), Report(76, "Writing " + folder + "/x.p02"));
+    ASSERT_EQ(reports.size(), 6u);
+    EXPECT_EQ(reports.back(), Report(76, "written " + folder + "/x.p02"));
 }
 
 TEST_F(ConvertFile, DeleteSourceMovesItToTheTrash) {
@@ -274,15 +345,174 @@ TEST_F(ConvertFile, DeleteSourceMovesItToTheTrash) {
         EXPECT_EQ(convert(source).outcome, FileOutcome::converted);
 
         const std::vector<Report> reports = reporter.reports();
-        ASSERT_EQ(reports.size(), 4u);
-        EXPECT_EQ(reports[2], Report(90, "Deleting " + source));
-        EXPECT_EQ(reports[3], Report(100, "Done."));
+        ASSERT_EQ(reports.size(), 5u);
+        EXPECT_EQ(reports[3], Report(90, "Deleting " + source));
+        EXPECT_EQ(reports[4], Report(100, "Done."));
         EXPECT_FALSE(exists(source));
         EXPECT_TRUE(is_png(output_name(source, 1)));
         EXPECT_TRUE(exists(trash_folder() + "/files/" + name));
         EXPECT_TRUE(exists(trash_folder() + "/info/" + name + ".trashinfo"));
     }
     EXPECT_EQ(recycle_file((folder + "/no-such-file.gif").c_str()), 1);
+}
+
+// What each kind of damage is called: the one text the tool's line, the window's list and the
+// window program's line all show. With recovery on, the images before the damage are written and the
+// file still fails when part of it was lost.
+TEST_F(ConvertFile, EveryFailureSaysWhatWentWrong) {
+    const GifWriter::Image good{0, 0, 2, 2, false, {}, {0, 1, 1, 0}, {}};
+    auto start = [] { return GifWriter().header().screen(2, 2, grey_map(2)); };
+    GifWriter::Image bad_code = good;
+    bad_code.pixels = {3, 0, 0, 0};  // index 3 in a 2-entry table at the first pixel...
+    bad_code.lzw.min_code_size = 2;  // ...written as a root code of a 4-entry code space
+    GifWriter::Image cut = good;
+    cut.lzw.truncate_at = 1;
+    cut.lzw.end_code = false;
+    struct Case {
+        const char *name;
+        std::vector<uint8_t> bytes;
+        FileOutcome outcome;
+        int64_t written;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"empty", {}, FileOutcome::not_readable, 0, "the file is empty"},
+        {"not a GIF", {'P', 'K', 3, 4}, FileOutcome::not_readable, 0, "not a GIF file"},
+        {"header cut", {'G', 'I', 'F', '8', '9', 'a', 2, 0}, FileOutcome::not_readable, 0,
+         "the file ends inside its header"},
+        {"no image", start().trailer().bytes(), FileOutcome::not_readable, 0, "the file holds no image"},
+        {"cut before any image", start().bytes(), FileOutcome::not_readable, 0, "the file ends before its first image"},
+        {"bad code in the only image", start().image(bad_code).trailer().bytes(), FileOutcome::not_readable, 0,
+         "image 1: LZW code 3 out of range"},
+        {"bad code in the second image", start().image(good).image(bad_code).trailer().bytes(),
+         FileOutcome::incomplete, 1, "only 1 of 2 images could be read (image 2: LZW code 3 out of range)"},
+        {"plain text after the first image", start().image(good).plain_text("hi").image(good).trailer().bytes(),
+         FileOutcome::incomplete, 1,
+         "the reading stopped at a plain text extension after image 1 (plain text is not converted)"},
+        {"unknown block", start().image(good).byte(0x99).trailer().bytes(), FileOutcome::incomplete, 1,
+         "the reading stopped at a block of unknown type after image 1"},
+        // The data breaks off in the last image: it is completed, and nothing is lost but pixels.
+        {"cut in the last image", start().image(good).image(cut).bytes(), FileOutcome::converted, 2, ""},
+        {"zero width", start().image(0, 3, {}).trailer().bytes(), FileOutcome::not_readable, 0,
+         "no image with pixels (every image is 0 pixels wide or high)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = fresh_folder();
+        write_file(dir + "/x.gif", c.bytes);
+        const FileResult result = convert(dir + "/x.gif");
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.written, c.written);
+        EXPECT_EQ(failure_text(result.reason), c.reason);
+        const bool done = reporter.reports().back().second == "Done.";
+        EXPECT_EQ(done, c.outcome == FileOutcome::converted) << "only a whole file says Done.";
+        reporter.clear();
+    }
+}
+
+TEST_F(ConvertFile, TheBudgetSaysWhichImageAndHowMuch) {
+    write_file(folder + "/x.gif", gif_of_sizes({{2, 2}, {300, 200}, {2, 2}}));
+    options.read.pixel_budget = 1000;
+    const FileResult result = convert(folder + "/x.gif");
+    EXPECT_EQ(result.outcome, FileOutcome::output_failed);
+    EXPECT_EQ(failure_text(result.reason), "image 2 (60000 pixels) would take the file past the pixel budget of 1000 pixels");
+    EXPECT_EQ(result.written, 2) << "the images within the budget are written";
+}
+
+// Whether the file system of the scratch folder keeps extended attributes in the user namespace.
+bool keeps_user_attributes(const std::string &folder) {
+    const std::string probe = folder + "/.probe";
+    write_file(probe, {1});
+    const bool kept = setxattr(probe.c_str(), "user.vantorel.probe", "1", 1, 0) == 0;
+    unlink(probe.c_str());
+    return kept;
+}
+
+// Outputs say which source they came from, so that another process (here: another run, with a record
+// of its own) never replaces the output of a source of another name, not even once that source has
+// gone to the trash; the same source made anew may replace its own outputs.
+TEST_F(ConvertFile, OutputsOfAnotherSourceAreRefusedAcrossRuns) {
+    if (!keeps_user_attributes(folder)) GTEST_SKIP() << "the scratch folder's file system keeps no user attributes";
+    const std::string lower = folder + "/a.gif", upper = folder + "/a.GIF";
+    write_file(lower, gif_of_images(3));
+    write_file(upper, gif_of_images(1));
+    options.delete_source = 1;
+    ASSERT_EQ(convert(lower).outcome, FileOutcome::converted);
+    ASSERT_FALSE(exists(lower)) << "in the trash";
+    const std::vector<uint8_t> first = read_file(folder + "/a.png");
+
+    OutputRegistry other_run;
+    const FileResult result = convert_file(upper.c_str(), options, ConversionTarget{reporter, other_run});
+    EXPECT_EQ(result.outcome, FileOutcome::output_failed);
+    EXPECT_EQ(failure_text(result.reason), "will not replace " + folder + "/a.png (written from " + lower + ")");
+    EXPECT_EQ(read_file(folder + "/a.png"), first);
+    EXPECT_TRUE(exists(upper));
+
+    // a.gif made anew (a new file under the same name) takes its outputs back.
+    write_file(lower, gif_of_images(1));
+    OutputRegistry third_run;
+    options.delete_source = 0;
+    EXPECT_EQ(convert_file(lower.c_str(), options, ConversionTarget{reporter, third_run}).outcome,
+              FileOutcome::converted);
+}
+
+// Keeping existing files skips a file whole; a dry run reads the file and says what it would write.
+TEST_F(ConvertFile, NoClobberSkipsAndADryRunWritesNothing) {
+    const std::string source = folder + "/x.gif";
+    write_file(source, gif_of_images(2));
+    const std::vector<uint8_t> mine = {'m', 'i', 'n', 'e'};
+    write_file(folder + "/x.p01", mine);
+
+    ConversionOptions keep = options;
+    keep.no_clobber = 1;
+    const FileResult skipped = convert(source, keep);
+    EXPECT_EQ(skipped.outcome, FileOutcome::skipped);
+    EXPECT_FALSE(failed(skipped.outcome));
+    EXPECT_EQ(failure_text(skipped.reason), "skipped: " + folder + "/x.p01 exists");
+    EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"x.gif", "x.p01"}));
+
+    reporter.clear();
+    ConversionOptions dry = options;
+    dry.dry_run = 1;
+    dry.delete_source = 1;
+    const FileResult planned = convert(source, dry);
+    EXPECT_EQ(planned.outcome, FileOutcome::converted);
+    EXPECT_EQ(planned.written, 0);
+    const std::vector<Report> want = {{0, "Opening " + source},
+                                      {50, "Would write " + folder + "/x.png"},
+                                      {70, "Would write " + folder + "/x.p01"},
+                                      {90, "Would move " + source + " to the trash"}};
+    EXPECT_EQ(reporter.reports(), want);
+    EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"x.gif", "x.p01"}));
+    EXPECT_EQ(read_file(folder + "/x.p01"), mine);
+}
+
+// An executor that changes the source while its images are being written.
+class ChangingExecutor : public ImageExecutor {
+public:
+    explicit ChangingExecutor(std::string source) : m_source(std::move(source)) {}
+    unsigned helpers() const override { return 1; }
+    void run(std::function<void()> task) override {
+        std::vector<uint8_t> bytes = read_file(m_source);
+        bytes.push_back(0);  // a byte after the trailer: the same GIF, another file
+        write_file(m_source, bytes);
+        task();
+    }
+
+private:
+    std::string m_source;
+};
+
+TEST_F(ConvertFile, ASourceChangedDuringItsConversionStaysAndSaysSo) {
+    const std::string source = folder + "/x.gif";
+    write_file(source, gif_of_images(2));
+    options.delete_source = 1;
+    ChangingExecutor changing(source);
+    const FileResult result = convert_file(source.c_str(), options, ConversionTarget{reporter, registry, &changing});
+    EXPECT_EQ(result.outcome, FileOutcome::output_failed);
+    EXPECT_EQ(failure_text(result.reason), "not moved to the trash: it changed during its conversion");
+    EXPECT_TRUE(exists(source));
+    EXPECT_EQ(result.written, 2);
 }
 
 // Two different files converted at the same moment on two threads, each with switches of its own,

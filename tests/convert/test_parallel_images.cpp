@@ -40,13 +40,6 @@ public:
         most_temporaries = std::max(most_temporaries, listed_temporaries());
         RecordingReporter::status(step, percent, text);
     }
-    void failure(const std::string &name, const std::string &reason) override {
-        if (std::this_thread::get_id() != converting_thread) {
-            from_other_threads.fetch_add(1);
-            return;
-        }
-        RecordingReporter::failure(name, reason);
-    }
 };
 
 // Pixels of width x height in colours colours, in a pattern that deflate cannot shrink much.
@@ -80,7 +73,7 @@ std::vector<uint8_t> animation(const std::vector<std::pair<int, int>> &sizes) {
 struct Result {
     FileOutcome outcome;
     std::vector<Report> reports;
-    std::vector<std::string> errors;
+    std::string reason;           // why the file failed
     size_t most_temporaries = 0;  // at once, seen at the reports
     std::vector<std::string> names;                   // the folder's entries afterwards
     std::map<std::string, std::vector<uint8_t>> files;  // the outputs' bytes by name
@@ -97,11 +90,12 @@ Result convert_with_threads(const std::string &folder, const std::vector<uint8_t
     {
         std::unique_ptr<TaskPool> pool;
         if (threads > 1) pool = std::make_unique<TaskPool>(static_cast<unsigned>(threads - 1));
-        result.outcome = convert_file(source.c_str(), options, ConversionTarget{reporter, registry, pool.get()}).outcome;
+        const FileResult converted = convert_file(source.c_str(), options, ConversionTarget{reporter, registry, pool.get()});
+        result.outcome = converted.outcome;
+        result.reason = failure_text(converted.reason);
     }
     EXPECT_EQ(reporter.from_other_threads.load(), 0);
     result.reports = reporter.reports();
-    result.errors = reporter.failures();
     result.most_temporaries = reporter.most_temporaries;
     result.names = folder_names(folder);
     for (const std::string &name : result.names) {
@@ -134,8 +128,8 @@ TEST_F(ParallelImages, WrittenByOneTwoAndFourThreadsGiveTheSameBytesAndReports) 
         ASSERT_EQ(one.outcome, FileOutcome::converted);
         ASSERT_EQ(one.files.size(), 8u);
         EXPECT_EQ(one.names.size(), 9u) << "the source and eight outputs, no temporary file";
-        ASSERT_EQ(one.reports.size(), 10u);
-        EXPECT_EQ(one.reports[4].first, 50 + 40 * 4 / 9) << "the empty fourth image keeps its number";
+        ASSERT_EQ(one.reports.size(), 18u);
+        EXPECT_EQ(one.reports[7].first, 50 + 40 * 4 / 9) << "the empty fourth image keeps its number";
         for (const auto &[name, bytes] : one.files) {
             const png_reader::PngImage png = png_reader::read_png(bytes);
             EXPECT_TRUE(png.ok) << name;
@@ -161,9 +155,9 @@ TEST_F(ParallelImages, WrittenByOneTwoAndFourThreadsGiveTheSameBytesAndReports) 
     }
 }
 
-// A folder where the third output goes: the first two outputs appear, no later one does, no
-// temporary file is left and there is no "Done.", whatever the number of threads.
-TEST_F(ParallelImages, OutputThatCannotBeCreatedStopsTheLaterOnes) {
+// A folder where the third output goes: no output appears, no temporary file is left and there is no
+// "Done.", whatever the number of threads.
+TEST_F(ParallelImages, AnOutputNameInTheWayStopsTheFileWithNothingWritten) {
     // Later images larger, so that they are still being written, or already written, at the failure.
     const std::vector<uint8_t> gif = animation({{16, 16}, {16, 16}, {16, 16}, {320, 240}, {320, 240}, {300, 200}});
     for (const int threads : {1, 2, 4, 4}) {
@@ -174,15 +168,10 @@ TEST_F(ParallelImages, OutputThatCannotBeCreatedStopsTheLaterOnes) {
         const Result result = convert_with_threads(folder, gif, threads, options);
 
         EXPECT_EQ(result.outcome, FileOutcome::output_failed);
-        EXPECT_EQ(result.names, (std::vector<std::string>{"x.gif", "x.p01", "x.p02", "x.png"}));
+        EXPECT_EQ(result.names, (std::vector<std::string>{"x.gif", "x.p02"}));
         EXPECT_EQ(folder_names(folder + "/x.p02"), std::vector<std::string>{});
-        const std::vector<Report> want = {{0, "Opening " + folder + "/x.gif"},
-                                          {50, "Writing " + folder + "/x.png"},
-                                          {56, "Writing " + folder + "/x.p01"},
-                                          {63, "Writing " + folder + "/x.p02"}};
-        EXPECT_EQ(result.reports, want);
-        EXPECT_EQ(result.errors, std::vector<std::string>{folder + "/x.p02: Is a directory"});
-        EXPECT_TRUE(png_reader::read_png_file(folder + "/x.p01").ok);
+        EXPECT_EQ(result.reports, (std::vector<Report>{{0, "Opening " + folder + "/x.gif"}}));
+        EXPECT_EQ(result.reason, "will not replace " + folder + "/x.p02 (a folder)");
     }
 }
 
