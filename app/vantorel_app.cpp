@@ -47,6 +47,7 @@ bool CVantorelApp::InitInstance(int argc, char **argv, ConvertFunction convert) 
     options.delete_source = read_profile_int(file, "Config", "DeleteGIF", 0);
     options.write.histogram_chunk = read_profile_int(file, "Config", "Histograms", 1);
     options.write.software_chunk = read_profile_int(file, "Config", "SoftwareChunk", 1);
+    options.animated_png = read_profile_int(file, "Config", "AnimatedPNG", 0);
 
     std::string today = date_text();
     m_strFirstExecution = read_profile_string(file, "Info", "FirstExecution", today);
@@ -115,6 +116,7 @@ void CVantorelApp::check_shutdown() {
         write_profile_int(file, "Config", "DeleteGIF", main_dialog->delete_source_switch());
         write_profile_int(file, "Config", "Histograms", main_dialog->histogram_switch());
         write_profile_int(file, "Config", "SoftwareChunk", main_dialog->software_chunk_switch());
+        write_profile_int(file, "Config", "AnimatedPNG", main_dialog->animated_png_switch());
     }
     write_profile_string(file, "Navigation", "LastPos", m_strLastPos);
     UsageStatistics.gifs_converted = worker->gifs_converted();

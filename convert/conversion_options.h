@@ -11,6 +11,7 @@ struct ConversionOptions {
     int32_t delete_source = 0;  // move the source GIF to the trash after its conversion (0 or 1)
     int32_t no_clobber = 0;     // 1: a file any of whose output names exists is skipped whole
     int32_t dry_run = 0;        // 1: read each file and say what would be written; write nothing
+    int32_t animated_png = 0;   // 1: a GIF of two or more images with pixels becomes one animated PNG
     PngWriteOptions write;      // interlace, hIST, Software
     ReadOptions read;           // how the reader treats damage, plain text and large images
 };

@@ -87,6 +87,7 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
       m_bDeleteSource(options.delete_source),
       m_bHistogram(options.write.histogram_chunk),
       m_bSoftwareChunk(options.write.software_chunk),
+      m_bAnimatedPng(options.animated_png),
       m_worker(worker),
       m_ui(std::make_unique<Ui::CConvertDialog>()) {
     m_ui->setupUi(this);
@@ -100,13 +101,13 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(m_hIcon);
     setAcceptDrops(true);
-    apply_dialog_units(this, QSize(274, 105));
+    apply_dialog_units(this, QSize(274, 116));
 
     connect(m_ui->filesButton, &QPushButton::clicked, this, &CConvertDialog::OnFiles);
     connect(m_ui->aboutButton, &QPushButton::clicked, this, &CConvertDialog::OnAbout);
     connect(m_ui->helpButton, &QPushButton::clicked, this, &CConvertDialog::ShowHelpPage);
     for (QCheckBox *box : {m_ui->interlaceCheck, m_ui->deleteSourceCheck, m_ui->histogramCheck,
-                           m_ui->softwareChunkCheck})
+                           m_ui->softwareChunkCheck, m_ui->animatedPngCheck})
         make_two_state_on_click(box);
     UpdateData(false);
     m_worker.set_switches(switches());
@@ -132,6 +133,7 @@ ConversionOptions CConvertDialog::switches() const {
     options.delete_source = m_bDeleteSource;
     options.write.histogram_chunk = m_bHistogram;
     options.write.software_chunk = m_bSoftwareChunk;
+    options.animated_png = m_bAnimatedPng;
     return options;
 }
 
@@ -141,6 +143,7 @@ void CConvertDialog::UpdateData(bool bSaveAndValidate) {
         m_bDeleteSource = state_of(m_ui->deleteSourceCheck);
         m_bHistogram = state_of(m_ui->histogramCheck);
         m_bSoftwareChunk = state_of(m_ui->softwareChunkCheck);
+        m_bAnimatedPng = state_of(m_ui->animatedPngCheck);
         // The worker starts its next batch with what the window took last.
         m_worker.set_switches(switches());
         return;
@@ -154,6 +157,7 @@ void CConvertDialog::UpdateData(bool bSaveAndValidate) {
     m_ui->diskFreeText->setText(m_strDiskFree);
     m_ui->memoryFreeText->setText(m_strMemoryFree);
     show_state(m_ui->softwareChunkCheck, m_bSoftwareChunk);
+    show_state(m_ui->animatedPngCheck, m_bAnimatedPng);
 }
 
 void CConvertDialog::OnClose() {

@@ -24,7 +24,7 @@ class CConvertDialog;
 class CConvertDialog : public QDialog, public StatusWindow {
     Q_OBJECT
 public:
-    // Builds the window from its form with the four writing switches of options (the profile's),
+    // Builds the window from its form with the five switches of options (the profile's),
     // shows the window and starts worker, which reports to this window: the worker runs when the
     // constructor returns. pLastPos: the application's last-picked path (bytes), not owned; worker:
     // the application's, not owned, and outlives the window.
@@ -57,6 +57,7 @@ public:
     int32_t delete_source_switch() const { return m_bDeleteSource; }
     int32_t histogram_switch() const { return m_bHistogram; }
     int32_t software_chunk_switch() const { return m_bSoftwareChunk; }
+    int32_t animated_png_switch() const { return m_bAnimatedPng; }
     // The same as the engine's switch record. A half-set box stays 2 there: the engine tests each
     // switch for non-zero, so it acts as set.
     ConversionOptions switches() const;
@@ -92,7 +93,7 @@ private:
     bool m_bClosed = false;
     // The check boxes' states: 0 clear, 1 set, 2 half-set (a value the profile held). UI thread only:
     // the worker gets them as a switch record (switches()) each time the window takes them.
-    int32_t m_bInterlace, m_bDeleteSource, m_bHistogram, m_bSoftwareChunk;
+    int32_t m_bInterlace, m_bDeleteSource, m_bHistogram, m_bSoftwareChunk, m_bAnimatedPng;
     ConversionWorker &m_worker;
 
     std::unique_ptr<Ui::CConvertDialog> m_ui;

@@ -118,6 +118,7 @@ private slots:
                                         "DeleteGIF=0\n"
                                         "Histograms=1\n"
                                         "SoftwareChunk=1\n"
+                                        "AnimatedPNG=0\n"
                                         "\n"
                                         "[Navigation]\n"
                                         "LastPos=\n");
@@ -176,6 +177,7 @@ private slots:
                                         "Histograms=0\n"
                                         "DeleteGIF=0\n"
                                         "SoftwareChunk=1\n"
+                                        "AnimatedPNG=0\n"
                                         "[Navigation]\n"
                                         "LastPos=/pics/x, \"y\"; z\\w.gif\n"
                                         "[Other]\n"

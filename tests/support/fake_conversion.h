@@ -9,13 +9,15 @@
 
 #include "conversion_options.h"
 
-// The four switches of the window, in the order of its check boxes.
-inline ConversionOptions window_switches(int32_t interlace, int32_t delete_source, int32_t histogram, int32_t software) {
+// The switches of the window, in the order of its check boxes.
+inline ConversionOptions window_switches(int32_t interlace, int32_t delete_source, int32_t histogram, int32_t software,
+                                         int32_t animated = 0) {
     ConversionOptions options;
     options.write.interlace = interlace;
     options.delete_source = delete_source;
     options.write.histogram_chunk = histogram;
     options.write.software_chunk = software;
+    options.animated_png = animated;
     return options;
 }
 

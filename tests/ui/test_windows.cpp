@@ -152,7 +152,7 @@ private slots:
         QFETCH(int, stored);
         QFETCH(Qt::CheckState, shown);
         QFETCH(int, readBack);
-        m_options = window_switches(stored, stored, stored, stored);
+        m_options = window_switches(stored, stored, stored, stored, stored);
         CConvertDialog *dialog = open_window();
 
         // Before any event runs: the template texts are replaced.
@@ -164,11 +164,14 @@ private slots:
         QCOMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("0 files processed."));
         QCOMPARE(text_of(dialog, IDC_DISK_FREE), QString());
         QCOMPARE(text_of(dialog, IDC_MEMORY_FREE), QString());
-        for (int id : {IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK})
+        for (int id : {IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_ANIMATED_PNG})
             QCOMPARE(check_box(dialog, id)->checkState(), shown);
+        QCOMPARE(check_box(dialog, IDC_ANIMATED_PNG)->text(), QStringLiteral("Create animated PNG file"));
         dialog->UpdateData(true);
         QCOMPARE(dialog->interlace_switch(), readBack);
         QCOMPARE(dialog->software_chunk_switch(), readBack);
+        QCOMPARE(dialog->animated_png_switch(), readBack);
+        QCOMPARE(m_worker->switches().animated_png, readBack);
 
         // Buttons are no tab stops and none is a default button; Tab runs through the switches.
         for (int id : {IDC_FILES, IDC_ABOUT, IDC_HELP_PAGE}) {
@@ -176,7 +179,7 @@ private slots:
             QVERIFY(!(button(dialog, id)->focusPolicy() & Qt::TabFocus));
         }
         QWidget *stop = check_box(dialog, IDC_INTERLACE);
-        for (int id : {IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_INTERLACE}) {
+        for (int id : {IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_ANIMATED_PNG, IDC_INTERLACE}) {
             stop = next_tab_stop(stop);
             QCOMPARE(stop, static_cast<QWidget *>(check_box(dialog, id)));
         }
@@ -374,7 +377,7 @@ private slots:
         std::vector<QWidget *> controls;
         for (QWidget *w : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             if (w->property("controlId").isValid() && qobject_cast<DialogGroupBox *>(w) == nullptr) controls.push_back(w);
-        QCOMPARE(controls.size(), size_t(13));
+        QCOMPARE(controls.size(), size_t(14));
         for (QWidget *control : controls) {
             QString name = control->objectName();
             QVERIFY2(dialog->rect().contains(control->geometry()), qPrintable(name));
