@@ -38,12 +38,16 @@ jobs=$(nproc)
 echo "package: source package (dpkg-buildpackage -S)"
 dpkg-buildpackage -us -uc -S -d >"$out/build-source.log" 2>&1 || { tail -n 40 "$out/build-source.log"; exit 1; }
 echo "package: binary packages (dpkg-buildpackage -b, $jobs jobs; the build's log is $out/build-binary.log)"
-# The build's lines are shown as they come, cut to the steps (debhelper's commands and Ninja's
-# progress) so that a terminal keeps up; the whole of it goes to the log.
+# The build's steps are shown as they come (debhelper's commands, Ninja's progress with the file
+# each step makes, the tests); the whole of it goes to the log.
 set +e
-dpkg-buildpackage -us -uc -b -J"$jobs" 2>&1 | tee "$out/build-binary.log" |
-  grep --line-buffered -E '^(   dh_|   debian/rules|\[[0-9]+/[0-9]+\] | *[0-9]+/[0-9]+ Test |[0-9]+% tests passed|dpkg-buildpackage: info)' |
-  cut -c1-160
+dpkg-buildpackage -us -uc -b -J"$jobs" 2>&1 | tee "$out/build-binary.log" | awk '
+  /^\[[0-9]+\/[0-9]+\] / {
+    made = ""
+    for (i = 2; i < NF; i++) if ($i == "-o") { made = $(i + 1); break }
+    print $1, (made != "" ? made : substr($0, length($1) + 2, 100)); fflush(); next
+  }
+  /^   (dh_|debian\/rules)|^ *[0-9]+\/[0-9]+ Test |^[0-9]+% tests passed|^dpkg-buildpackage: info/ { print; fflush() }'
 status=${PIPESTATUS[0]}
 set -e
 [ "$status" -eq 0 ] || { echo "package: the binary build failed; the end of its log:"; tail -n 60 "$out/build-binary.log"; exit 1; }
