@@ -84,12 +84,15 @@ void print_usage() {
         "  -0, --null             the names in LIST end with NUL, not a line end\n"
         "  -q, --quiet            print no status lines (failures are still printed)\n"
         "  -h, --help             show this text\n"
-        "      --version          print the version\n"
+        "      --version          print the version and exit\n"
         "\n"
         "Status lines go to standard output in the order of the names, whatever -j;\n"
         "each failure is one line on standard error: \"%s: NAME: reason\".\n"
         "Exit status: 0 when every file was converted, 1 when any was not,\n"
-        "2 for a usage error.\n",
+        "2 for a usage error.\n"
+        "\n"
+        "Report bugs to: " VANTOREL_BUG_URL "\n"
+        "Vantorel home page: " VANTOREL_HOMEPAGE "\n",
         kProgram, kProgram, static_cast<long long>(kDefaultPixelBudget), static_cast<long long>(kMaxJobs),
         default_jobs(), kProgram);
 }
@@ -187,7 +190,12 @@ int parse_arguments(int argc, char **argv, Settings *settings) {
             print_usage();
             return 0;
         case kVersion:
-            std::puts(VANTOREL_VERSION);
+            std::printf("%s (Vantorel) " VANTOREL_VERSION "\n"
+                        VANTOREL_COPYRIGHT "\n"
+                        "License: MIT <https://opensource.org/licenses/MIT>.\n"
+                        "This is free software: you are free to change and redistribute it.\n"
+                        "There is NO WARRANTY, to the extent permitted by law.\n",
+                        kProgram);
             return 0;
         default:  // getopt has said what is wrong
             return usage_error("");

@@ -4,7 +4,8 @@
 #   scripts/bootstrap.sh                 plain build in build/
 #   scripts/bootstrap.sh --sanitize      engine and batch layers with ASan+UBSan in build-asan/
 #   scripts/bootstrap.sh --packages-only
-#   scripts/bootstrap.sh --packaging     also the packaging set (for scripts/package.sh); builds nothing
+#   scripts/bootstrap.sh --packaging     also the packaging set and debian/control's build
+#                                        dependencies (for scripts/package.sh); builds nothing
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 mode=${1:-}
@@ -15,11 +16,11 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev scdoc
   # tests
   libgtest-dev libgmock-dev pngcheck libgif-dev dbus dbus-bin desktop-file-utils appstream man-db
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev bash-completion
 )
 if [ "$mode" = "--packaging" ]; then
-  # cpack -G DEB (dpkg-shlibdeps, dpkg-buildflags) and the package's checks
-  packages+=(dpkg-dev file lintian)
+  # dpkg-buildpackage with debhelper, and the packages' checks
+  packages+=(dpkg-dev debhelper build-essential lintian)
 fi
 
 missing=()
@@ -33,6 +34,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+if [ "$mode" = "--packaging" ] && ! dpkg-checkbuilddeps "$root/debian/control" 2>/dev/null; then
+  echo "bootstrap: installing the build dependencies of debian/control"
+  sudo=""; [ "$(id -u)" -eq 0 ] || sudo=sudo
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get build-dep -y -qq "$root" >/dev/null
+fi
 [ "$mode" = "--packages-only" ] || [ "$mode" = "--packaging" ] && exit 0
 
 if [ "$mode" = "--sanitize" ]; then
@@ -44,7 +50,12 @@ else
 fi
 
 if [ ! -f "$build/build.ninja" ]; then
+  echo "bootstrap: configuring ${build#"$root"/}/"
   cmake -S "$root" -B "$build" -G Ninja "${flags[@]}" >/dev/null
 fi
-# Ninja says "no work to do" even when quiet; nothing else of a successful build is printed.
-cmake --build "$build" -- --quiet | { grep -v "^ninja: no work to do" || true; }
+# Silent when there is nothing to build; otherwise Ninja's progress, a line per step.
+cmake --build "$build" -j "$(nproc)" | awk -v name="${build#"$root"/}/" '
+  /^ninja: no work to do/ || /Re-checking globbed directories/ { next }
+  !started { print "bootstrap: building in " name; started = 1 }
+  { print; fflush() }'
+

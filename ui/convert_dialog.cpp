@@ -22,6 +22,7 @@
 
 #include "about_dialog.h"
 #include "dialog_units.h"
+#include "help_page.h"
 #include "icon.h"
 #include "string_table.h"
 #include "system_info.h"
@@ -211,7 +212,7 @@ void CConvertDialog::OnAbout() {
     about->show();
 }
 
-void CConvertDialog::ShowHelpPage() { QDesktopServices::openUrl(QUrl::fromLocalFile(help_page_path())); }
+void CConvertDialog::ShowHelpPage() { open_help_page(this, help_page_path()); }
 
 void CConvertDialog::request_repaint() {
     QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);

@@ -26,8 +26,8 @@ std::string notice(std::initializer_list<std::string> lines) {
 
 std::string product_text() {
     return "Vantorel V1.4\n"
-           "The Vantorel project, vantorel@vantorel.org\n"
-           "https://vantorel.org/\n"
+           VANTOREL_AUTHOR ", " VANTOREL_CONTACT "\n"
+           VANTOREL_HOMEPAGE "\n"
            "\n"
            "Based on Tessera, the GIF to PNG conversion core\n"
            "The Tessera project, tessera@vantorel.org\n"
@@ -113,8 +113,8 @@ std::string front_end_notice() {
         "Vantorel V1.4 - June 2000",
         "GIF to PNG file conversion utility by the Vantorel project.",
         "",
-        "Please report any problem you find, with the GIF file that shows it",
-        "where you can, so that it can be fixed in a later version.",
+        "Please report any problem you find at " VANTOREL_BUG_URL ",",
+        "with the GIF file that shows it where you can, so that it can be fixed.",
         "",
         "PNG (Portable Network Graphics) was designed to replace GIF as the",
         "format for lossless, portable images: it is free of patents, holds",
@@ -124,6 +124,6 @@ std::string front_end_notice() {
         "by the holder of its patents, who demands royalties from the makers",
         "of programs that write GIF files. PNG uses no such method.",
         "",
-        "Contact: vantorel@vantorel.org - https://vantorel.org/",
+        "Contact: " VANTOREL_CONTACT " - " VANTOREL_HOMEPAGE,
     });
 }

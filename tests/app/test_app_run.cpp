@@ -202,6 +202,60 @@ private slots:
                                         "LastExecution=" + date + "\n");
     }
 
+    // --help and --version are answered on standard output before anything starts, also without a
+    // display: no window, nothing converted, the profile untouched. The first of them counts.
+    void answersHelpAndVersionWithoutStarting_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("offscreen");
+        QTest::addColumn<QString>("firstLine");
+        QTest::addColumn<QString>("lastLine");
+        const QString usage = QStringLiteral("Usage: vantorel [FILE]...");
+        const QString version = QStringLiteral("vantorel (Vantorel) " VANTOREL_VERSION);
+        const QString home = QStringLiteral("Vantorel home page: " VANTOREL_HOMEPAGE);
+        const QString warranty = QStringLiteral("There is NO WARRANTY, to the extent permitted by law.");
+        QTest::newRow("help") << QStringList{"--help"} << true << usage << home;
+        QTest::newRow("version") << QStringList{"--version"} << true << version << warranty;
+        QTest::newRow("help, no display") << QStringList{"--help"} << false << usage << home;
+        QTest::newRow("version, no display") << QStringList{"--version"} << false << version << warranty;
+        QTest::newRow("after a file") << QStringList{"a.gif", "--version", "--help"} << true << version << warranty;
+    }
+    void answersHelpAndVersionWithoutStarting() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, offscreen);
+        QFETCH(QString, firstLine);
+        QFETCH(QString, lastLine);
+        write_gif(dir() + "/a.gif");
+        const QByteArray before = "[Info]\nInstances=41\nGifsConverted=7\n";
+        put_profile(before);
+        QProcess process;
+        start(process, arguments, offscreen);
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        QCOMPARE(out.section(QLatin1Char('\n'), 0, 0), firstLine);
+        QCOMPARE(out.section(QLatin1Char('\n'), -2, -2), lastLine);
+        if (firstLine.startsWith(QLatin1String("Usage")))
+            QVERIFY(out.contains(QStringLiteral("\nReport bugs to: " VANTOREL_BUG_URL "\n")));
+        QCOMPARE(process.readAllStandardError(), QByteArray());
+        QCOMPARE(file_bytes(profile()), before);
+        QVERIFY(!QFile::exists(dir() + "/a.png"));
+    }
+
+    // After "--" every argument is a file: a GIF named --help is converted, and the run is counted.
+    void doubleDashEndsTheOptions() {
+        write_gif(dir() + "/--help");
+        QProcess process;
+        start(process, {QStringLiteral("--"), QStringLiteral("--help")});
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(process.readAllStandardOutput(), QByteArray());
+        expect_png("--help.png");
+        const QByteArray profile_text = file_bytes(profile());
+        QVERIFY2(profile_text.contains("Instances=1\n") && profile_text.contains("GifsConverted=1\n"),
+                 profile_text.constData());
+    }
+
     // No display at all: files given are converted off screen; without files the program says why it
     // cannot run.
     void withoutDisplay() {

@@ -195,9 +195,16 @@ TEST(Cli, AnswersHelpAndVersion) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     for (const char *part : {"Usage: vantorel-cli", "--recursive", "--output-dir DIR", "--files-from LIST", "--null",
-                             "(default: 2147483648)", "(default: one per processor"})
+                             "(default: 2147483648)", "(default: one per processor",
+                             "\nReport bugs to: " VANTOREL_BUG_URL "\n"})
         EXPECT_TRUE(contains(help.out, part)) << part;
-    EXPECT_EQ(run_cli({"--version"}).out, "1.4.0\n");
+    // GNU style: name and version, copyright, licence, no warranty.
+    const CliRun version = run_cli({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "vantorel-cli (Vantorel) " VANTOREL_VERSION "\n" VANTOREL_COPYRIGHT "\n"
+                           "License: MIT <https://opensource.org/licenses/MIT>.\n"
+                           "This is free software: you are free to change and redistribute it.\n"
+                           "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 TEST(Cli, ExitsWithOneWhenAnyFileIsNotConverted) {

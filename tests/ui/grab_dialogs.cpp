@@ -2,14 +2,16 @@
 //   cmake --build BUILD --target grab_dialogs
 //   QT_QPA_PLATFORM=offscreen BUILD/grab_dialogs [FOLDER [POINT_SIZE]]
 // FOLDER (default "grabs") receives main_window_idle.png, main_window_converting.png,
-// main_window_long_path.png, about_box.png and text_viewer.png. QT_SCALE_FACTOR=2 gives pictures at
-// twice the pixels; POINT_SIZE sets the font of every window, as a desktop with large text does.
+// main_window_long_path.png, about_box.png, text_viewer.png and help_page_box.png.
+// QT_SCALE_FACTOR=2 gives pictures at twice the pixels; POINT_SIZE sets the font of every window,
+// as a desktop with large text does.
 // On a real display (QT_QPA_PLATFORM unset) the windows are shown there while they are taken.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -19,6 +21,7 @@
 #include "batch.h"
 #include "convert_dialog.h"
 #include "dialog_units.h"
+#include "help_page.h"
 #include "notices.h"
 #include "resource.h"
 #include "text_view_dialog.h"
@@ -93,6 +96,16 @@ int main(int argc, char **argv) {
 
     CTextViewDlg viewer(QString::fromStdString(png_library_notice()));
     save(&viewer, folder + QStringLiteral("/text_viewer.png"));
+
+    // The box of a help page that cannot be shown (here: not installed where it is looked for).
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (box == nullptr) return;
+        QTest::qWait(400);
+        box->grab().save(folder + QStringLiteral("/help_page_box.png"));
+        box->close();
+    });
+    open_help_page(&main_window, QStringLiteral("/usr/share/vantorel/Vantorel.html"));
 
     main_window.close();
     return 0;

@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -35,6 +36,7 @@
 #include "elided_label.h"
 #include "fake_conversion.h"
 #include "gif_writer.h"
+#include "help_page.h"
 #include "notices.h"
 #include "png_reader.h"
 #include "resource.h"
@@ -82,6 +84,23 @@ QWidget *next_tab_stop(QWidget *from) {
     QWidget *w = from->nextInFocusChain();
     while (w != from && !(w->focusPolicy() & Qt::TabFocus)) w = w->nextInFocusChain();
     return w;
+}
+
+// The texts of the message box that action opens over parent (closed at once), or "" when none opens.
+template <class Action>
+QString message_box_after(Action action, QWidget *parent) {
+    QString texts;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            seen = box->parentWidget() == parent;
+            texts = box->text() + QStringLiteral("\n") + box->informativeText();
+            box->accept();
+        }
+    });
+    action();
+    QCoreApplication::processEvents();  // the timer has run before its locals go
+    return seen ? texts : QString();
 }
 
 // Receives the help page requests instead of the desktop.
@@ -569,6 +588,27 @@ private slots:
         QTest::keyClick(check_box(dialog, IDC_DELETE_SOURCE), Qt::Key_F1);
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QCOMPARE(catcher.urls, QList<QUrl>({page, page, page}));
+    }
+
+    // A help page that cannot be shown is said so in a message box over the main window, which names
+    // the page's file: the page missing, or no program for HTML pages, here through F1 on a control.
+    // The offscreen platform has no such program at all; on a desktop platform (xcb) the PATH without
+    // xdg-open takes it away.
+    void helpThatCannotBeShownSaysSoAndNamesThePage() {
+        CConvertDialog *dialog = open_window();
+        QTemporaryDir empty;
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(empty.path()));
+        const QString missing = empty.path() + QStringLiteral("/share/vantorel/Vantorel.html");
+        const QString missingBox = message_box_after([&] { open_help_page(dialog, missing); }, dialog);
+        const QString page = QCoreApplication::applicationDirPath() + QStringLiteral("/Vantorel.html");
+        const QString noProgramBox =
+            message_box_after([&] { QTest::keyClick(check_box(dialog, IDC_DELETE_SOURCE), Qt::Key_F1); }, dialog);
+        qputenv("PATH", path);
+
+        QVERIFY2(missingBox.contains(QStringLiteral("does not exist:\n\n") + missing), qPrintable(missingBox));
+        QVERIFY2(noProgramBox.contains(QStringLiteral("No program was found to show HTML pages")), qPrintable(noProgramBox));
+        QVERIFY2(noProgramBox.endsWith(QStringLiteral("\n\n") + page), qPrintable(noProgramBox));
     }
 
     // Where the page is looked for: beside the program (the build tree), else in ../share/vantorel/

@@ -1,0 +1,52 @@
+# bash completion for vantorel-cli                                       -*- shell-script -*-
+# Options; the values that are fixed (--jobs: 1 to the number of processors); a folder for
+# --output-dir; a file or "-" (standard input) for --files-from; otherwise GIF files (".gif" in any
+# letter case) and folders. After "--" every word is a file.
+
+_vantorel_cli()
+{
+    local cur prev words cword split
+    _init_completion -s || return
+
+    local i
+    for ((i = 1; i < cword; i++)); do
+        if [[ ${words[i]} == -- ]]; then
+            _filedir '[Gg][Ii][Ff]'
+            return
+        fi
+    done
+
+    case $prev in
+        -o | --output-dir)
+            _filedir -d
+            return
+            ;;
+        --files-from)
+            _filedir
+            [[ - == "$cur"* ]] && COMPREPLY+=(-)
+            return
+            ;;
+        -j | --jobs)
+            local cores
+            cores=$(nproc 2>/dev/null) || cores=1
+            COMPREPLY=($(compgen -W "$(seq 1 "$cores")" -- "$cur"))
+            return
+            ;;
+        --max-pixels | -h | --help | --version)
+            return
+            ;;
+    esac
+    $split && return
+
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W '-i --interlace -d --delete-source --no-histogram --no-software
+            --strict --max-pixels= -j --jobs= -r --recursive -o --output-dir= --files-from= -0
+            --null -q --quiet -h --help --version' -- "$cur"))
+        [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
+        return
+    fi
+    _filedir '[Gg][Ii][Ff]'
+} &&
+    complete -F _vantorel_cli vantorel-cli
+
+# ex: filetype=sh
