@@ -80,6 +80,15 @@ ToolRun run_tool(const Launch &launch) {
 
 bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
+// Standard error without its closing line.
+std::string without_closing(const std::string &err) {
+    const size_t start = err.rfind('\n', err.size() >= 2 ? err.size() - 2 : 0);
+    const size_t line = start == std::string::npos ? 0 : start + 1;
+    if (err.compare(line, 14, "vantorel-cli: ") == 0 && err.find(" converted, ", line) != std::string::npos)
+        return err.substr(0, line);
+    return err;
+}
+
 bool is_gif(const std::string &path) {
     const Bytes bytes = read_file(path);
     return bytes.size() >= 6 && std::string(bytes.begin(), bytes.begin() + 3) == "GIF";
@@ -177,7 +186,7 @@ TEST(BatchCases, KeepEverySourceAndReportHonestly) {
         for (const std::string &name : c.absent) EXPECT_FALSE(exists(dir + "/" + name)) << name;
         for (const std::string &part : c.errors) EXPECT_TRUE(contains(run.err, part)) << part << " in " << run.err;
         if (c.errors.empty()) {
-            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(without_closing(run.err), "");
         }
         EXPECT_EQ(contains(run.out, "Done."), c.done) << run.out;
         EXPECT_FALSE(temporary_left(dir));
@@ -198,8 +207,10 @@ TEST(BatchCases, AFailedAllocationFailsOneFile) {
     write_file(dir + "/last.gif", gif_of_images(1));
     const ToolRun run = run_tool({dir, {"-j1", "first.gif", "huge.gif", "last.gif"}, {}, rlim_t(512) << 20});
     EXPECT_EQ(run.status, 1) << run.out << run.err;
-    EXPECT_EQ(run.err, "vantorel-cli: huge.gif: out of memory\n");
-    EXPECT_EQ(run.out, "Opening first.gif\nWriting first.png\nDone.\nOpening huge.gif\nOpening last.gif\nWriting last.png\nDone.\n");
+    EXPECT_EQ(run.err, "vantorel-cli: huge.gif: out of memory\n"
+                       "vantorel-cli: 2 files converted, 1 failed, 0 skipped, 2 PNG files written\n");
+    EXPECT_EQ(run.out, "Opening first.gif\nWriting first.png\nfirst.gif: Done.\nOpening huge.gif\nOpening last.gif\n"
+                       "Writing last.png\nlast.gif: Done.\n");
     EXPECT_TRUE(is_png(dir + "/first.png"));
     EXPECT_TRUE(is_png(dir + "/last.png"));
     EXPECT_TRUE(is_gif(dir + "/huge.gif"));
