@@ -376,15 +376,16 @@ void add_job(Run &run, JobLine &line, std::string meeting_key, std::function<voi
     }
 }
 
-// A name that fails before any conversion: its line comes in its place among the others'.
-void add_failure(Run &run, JobLine &line, const std::string &name, const std::string &reason) {
+// A name that fails before any conversion: its line comes in its place among the others'. Called
+// on the main thread only; needs no memory of its caller.
+void add_failure(Run &run, JobLine &line, const std::string &name, const char *reason) {
     try {
         auto record = std::make_shared<FileRecord>();
         record->source = name;
         run.console.finish(*record, FileRecord::Result::failed, 0, error_line(name, reason));
         add_job(run, line, "", nullptr, record);
     } catch (const std::bad_alloc &) {
-        run.console.fail_unlisted(name.c_str(), reason.c_str());
+        run.console.fail_unlisted(name.c_str(), reason);
     }
 }
 
@@ -443,7 +444,7 @@ void add_name(Run &run, const std::string &name, JobLine &line) {
         return;
     }
     if (!run.settings.recursive) {
-        add_failure(run, line, name, reason_of(EISDIR));
+        add_failure(run, line, name, std::strerror(EISDIR));
         return;
     }
     const size_t below = folder_prefix(name).size();
@@ -455,7 +456,7 @@ void add_name(Run &run, const std::string &name, JobLine &line) {
             add_source(run, line, path, output_dir, tree + path.substr(below));
             return true;
         },
-        [&](const std::string &folder, int error) { add_failure(run, line, folder, reason_of(error)); });
+        [&](const std::string &folder, int error) { add_failure(run, line, folder, std::strerror(error)); });
 }
 
 // add_name, with a name that runs out of memory failing alone (the files of its tree added so far
@@ -477,20 +478,30 @@ void add_listed_names(Run &run, FILE *list, const std::string &list_name, JobLin
     for (int64_t number = 1;; ++number) {
         errno = 0;
         const ssize_t length = getdelim(&buffer, &size, separator, list);
-        if (length < 0 && errno == ENOMEM && std::ferror(list) != 0) {
-            clearerr(list);
-            int c;
-            while ((c = std::fgetc(list)) != EOF && c != separator) {
+        if (length < 0) {
+            const int error = errno;
+            if (error == ENOMEM && std::feof(list) == 0) {
+                clearerr(list);
+                for (int c; (c = std::fgetc(list)) != EOF && c != separator;) {
+                }
+                char reason[64];
+                std::snprintf(reason, sizeof reason, "name %lld: out of memory", static_cast<long long>(number));
+                add_failure(run, line, list_name, reason);
+                continue;
             }
-            add_failure(run, line, list_name, "name " + std::to_string(number) + ": out of memory");
-            continue;
+            if (std::feof(list) == 0) add_failure(run, line, list_name, std::strerror(error != 0 ? error : EIO));
+            break;
         }
-        if (length <= 0) break;
-        std::string name(buffer, static_cast<size_t>(length));
-        if (name.back() == static_cast<char>(separator)) name.pop_back();
-        if (!name.empty()) add_name_or_fail(run, name, line);  // blank lines name nothing
+        if (buffer[length - 1] == static_cast<char>(separator)) buffer[length - 1] = '\0';
+        if (buffer[0] == '\0') continue;  // blank lines name nothing
+        try {
+            add_name_or_fail(run, std::string(buffer), line);
+        } catch (const std::bad_alloc &) {  // no memory for a copy of the name
+            char reason[64];
+            std::snprintf(reason, sizeof reason, "name %lld: out of memory", static_cast<long long>(number));
+            add_failure(run, line, list_name, reason);
+        }
     }
-    if (std::ferror(list) != 0) add_failure(run, line, list_name, reason_of(errno));
     std::free(buffer);
 }
 

@@ -1,6 +1,8 @@
 // Batches that must keep every file a user owns and report honestly, run through the built tool:
-// outputs that would meet another source's, a failed allocation, a FIFO, the trash refusing, a
-// budget that refuses an image, an empty image, the output's permissions, and a kill mid-write.
+// outputs that would meet another source's (in one run and across two processes), each kind of
+// failure with its reason, a failed allocation, a FIFO, the trash refusing, a budget that refuses
+// an image, an empty image, a GIF stored under its own output name, the output's permissions,
+// keeping existing files and a dry run, the limits of memory, file size and disk, and signals.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -10,6 +12,7 @@
 
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -124,6 +127,32 @@ Bytes gif_with_an_empty_image() {
         .bytes();
 }
 
+// 2x2 images on a two-colour screen, with image number bad (1 = the first) given an LZW minimum code
+// size of 12, which no decoder can read.
+Bytes gif_with_an_unreadable_image(int count, int bad) {
+    GifWriter gif;
+    gif.header().screen(2, 2, {{0, 0, 0}, {255, 255, 255}});
+    for (int k = 1; k <= count; ++k) {
+        if (k == bad)
+            gif.descriptor(0, 0, 2, 2).image_codes(12, {4096, 0, 4097});
+        else
+            gif.image(2, 2, {0, 1, 1, 0});
+    }
+    return gif.trailer().bytes();
+}
+
+// One image whose only code after the clear is out of range.
+Bytes gif_with_a_bad_code() {
+    return GifWriter().header().screen(2, 2, {{0, 0, 0}, {9, 9, 9}}).descriptor(0, 0, 2, 2).image_codes(2, {4, 7, 5}).trailer().bytes();
+}
+
+// One image 0 pixels wide.
+Bytes gif_with_a_zero_width_image() {
+    return GifWriter().header().screen(2, 2, {{0, 0, 0}, {9, 9, 9}}).descriptor(0, 0, 0, 2).image_codes(2, {4, 5}).trailer().bytes();
+}
+
+uint32_t png_width(const std::string &path) { return png_reader::read_png_file(path).width; }
+
 // The sources, switches, outputs, sources kept and exit status of each batch. Each case runs in a
 // fresh folder; names are relative to it.
 TEST(BatchCases, KeepEverySourceAndReportHonestly) {
@@ -141,7 +170,43 @@ TEST(BatchCases, KeepEverySourceAndReportHonestly) {
         std::function<void(const std::string &)> check;  // more checks, or null
     };
     const Bytes one = gif_of_images(1), two = gif_of_images(2);
+    const Bytes header = gif_of_images(1);
     const std::vector<Case> cases = {
+        {"one output folder, two sources of one name: nothing of the second is written",
+         {{"s1/x.gif", one}, {"s2/x.gif", gif_of_sizes({{3, 3}, {3, 3}, {3, 3}})}}, nullptr, {"-o", "out", "s1/x.gif", "s2/x.gif"},
+         1, {"out/x.png"}, {"s1/x.gif", "s2/x.gif"}, {"out/x.p01", "out/x.p02"},
+         {"s2/x.gif: will not replace out/x.png (written from s1/x.gif in this run)"}, true,
+         [](const std::string &dir) { EXPECT_EQ(png_width(dir + "/out/x.png"), 2u); }},
+        {"an image 0 pixels wide is no output", {{"z.gif", gif_with_a_zero_width_image()}}, nullptr, {"z.gif"}, 1, {}, {"z.gif"},
+         {"z.png"}, {"z.gif: no image with pixels (every image is 0 pixels wide or high)"}, false, nullptr},
+        {"each failure with its reason",
+         {{"n.gif", {'h', 'e', 'l', 'l', 'o', ' ', 'G', 'I', 'F'}}, {"e.gif", {}}, {"h.gif", Bytes(header.begin(), header.begin() + 8)},
+          {"c.gif", gif_with_a_bad_code()}, {"s.gif", gif_with_an_unreadable_image(1, 1)},
+          {"t.gif", Bytes(header.begin(), header.end() - 1)}},
+         nullptr, {"--strict", "n.gif", "e.gif", "h.gif", "c.gif", "s.gif", "t.gif", "none.gif"}, 1, {}, {"c.gif", "s.gif"},
+         {"n.png", "e.png", "h.png", "c.png", "s.png"},
+         {"n.gif: not a GIF file\n", "e.gif: the file is empty\n", "h.gif: the file ends inside its header\n",
+          "c.gif: image 1: LZW code 7 out of range\n", "s.gif: image 1: an LZW code size of 12 bits or more\n",
+          "t.gif: the file ends after image 1\n", "none.gif: No such file or directory\n"},
+         false, nullptr},
+        {"-d on a file one of whose outputs is refused keeps it", {{"x.gif", two}, {"x.p01", one}}, nullptr, {"-d", "x.gif"}, 1,
+         {}, {"x.gif", "x.p01"}, {"x.png"}, {"x.gif: will not replace x.p01 (a GIF file)"}, false, nullptr},
+        {"-d on a file whose second image cannot be read keeps it", {{"x.gif", gif_with_an_unreadable_image(2, 2)}}, nullptr,
+         {"-d", "x.gif"}, 1, {"x.png"}, {"x.gif"}, {"x.p01"},
+         {"x.gif: only 1 of 2 images could be read (image 2: an LZW code size of 12 bits or more)"}, false, nullptr},
+        {"a GIF named x.png whose second image cannot be read is not replaced", {{"x.png", gif_with_an_unreadable_image(3, 2)}},
+         nullptr, {"x.png"}, 1, {}, {"x.png"}, {"x.p01", "x.p02"},
+         {"x.png: the GIF stored as x.png was not replaced by its output: only 1 of 2 images could be read (image 2: an LZW "
+          "code size of 12 bits or more)"},
+         false, nullptr},
+        {"a GIF named y.p01 whose third image the budget refuses is not replaced", {{"y.p01", gif_of_sizes({{2, 2}, {2, 2}, {3, 3}})}},
+         nullptr, {"-d", "--max-pixels", "8", "y.p01"}, 1, {"y.png"}, {"y.p01"}, {"y.p02"},
+         {"y.p01: the GIF stored as y.p01 was not replaced by its output: only 2 of 3 images could be read (image 3 exceeds "
+          "the pixel budget)"},
+         false, nullptr},
+        {"-n keeps a file of an output's name and skips its source", {{"k.gif", two}, {"k.p01", {'m', 'i', 'n', 'e'}}, {"l.gif", one}},
+         nullptr, {"-n", "k.gif", "l.gif"}, 0, {"l.png"}, {"k.gif"}, {"k.png"}, {}, true,
+         [](const std::string &dir) { EXPECT_EQ(read_file(dir + "/k.p01"), (Bytes{'m', 'i', 'n', 'e'})); }},
         {"an output never replaces another source (-j1)", {{"a.p01", one}, {"a.gif", two}}, nullptr,
          {"-j1", "a.p01", "a.gif"}, 1, {"a.png"}, {"a.p01", "a.gif"}, {},
          {"a.gif: will not replace a.png (written from a.p01 in this run)"}, true, nullptr},
@@ -177,7 +242,10 @@ TEST(BatchCases, KeepEverySourceAndReportHonestly) {
         SCOPED_TRACE(c.name);
         const std::string dir = root + "/" + std::to_string(&c - cases.data());
         ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
-        for (const auto &[name, bytes] : c.files) write_file(dir + "/" + name, bytes);
+        for (const auto &[name, bytes] : c.files) {
+            std::filesystem::create_directories(std::filesystem::path(dir + "/" + name).parent_path());
+            write_file(dir + "/" + name, bytes);
+        }
         if (c.prepare) c.prepare(dir);
         const ToolRun run = run_tool({dir, c.arguments, {}, 0});
         EXPECT_EQ(run.status, c.status) << run.out << run.err;
