@@ -233,6 +233,54 @@ TEST(Cli, RunsEachCaseOfTheTable) {
     }
 }
 
+// Standard output that cannot take the status lines (a full device, or closed when the tool
+// starts): the outputs are still written, and the run ends with 1 and the system's reason. With -q
+// nothing is written there, so a closed standard output is no failure.
+TEST(Cli, SaysWhenStandardOutputCannotBeWritten) {
+    struct Case {
+        const char *name;
+        bool closed;  // else /dev/full
+        std::vector<std::string> options;
+        int status;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {"a full device", false, {}, 1, "vantorel-cli: standard output: No space left on device\n"},
+        {"closed", true, {}, 1, "vantorel-cli: standard output: Bad file descriptor\n"},
+        {"closed, with nothing to print", true, {"-q"}, 0, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = fresh_folder() + "/" + std::to_string(&c - cases.data());
+        fs::create_directories(dir);
+        write_file(dir + "/y.gif", gif_of_images(2));
+        const std::string err = dir + ".err";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        if (c.closed)
+            posix_spawn_file_actions_addclose(&actions, 1);
+        else
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::vector<std::string> arguments = c.options;
+        arguments.push_back(dir + "/y.gif");
+        std::vector<char *> argv = {const_cast<char *>(VANTOREL_CLI)};
+        for (const std::string &argument : arguments) argv.push_back(const_cast<char *>(argument.c_str()));
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, VANTOREL_CLI, &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        int wait_status = 0;
+        waitpid(pid, &wait_status, 0);
+        ASSERT_TRUE(WIFEXITED(wait_status));
+        EXPECT_EQ(WEXITSTATUS(wait_status), c.status);
+        const std::vector<uint8_t> err_bytes = read_file(err);
+        EXPECT_EQ(without_closing(std::string(err_bytes.begin(), err_bytes.end())), c.err);
+        EXPECT_TRUE(png_reader::read_png_file(dir + "/y.p01").ok);
+    }
+}
+
 TEST(Cli, AnswersHelpAndVersion) {
     const CliRun help = run_cli({"-h"});
     EXPECT_EQ(help.status, 0);
