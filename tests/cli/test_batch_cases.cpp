@@ -205,6 +205,11 @@ TEST(BatchCases, KeepEverySourceAndReportHonestly) {
         {"-d on a file whose second image cannot be read keeps it", {{"x.gif", gif_with_an_unreadable_image(2, 2)}}, nullptr,
          {"-d", "x.gif"}, 1, {"x.png"}, {"x.gif"}, {"x.p01"},
          {"x.gif: only 1 of 2 images could be read (image 2: an LZW code size of 12 bits or more)"}, false, nullptr},
+        {"-d --strict on a file whose second image breaks off keeps it",
+         {{"x.gif", GifWriter().header().screen(2, 2, {{0, 0, 0}, {9, 9, 9}}).image(2, 2, {0, 1, 1, 0})
+                        .descriptor(0, 0, 2, 2).image_codes(2, {4, 0, 5}).trailer().bytes()}},
+         nullptr, {"-d", "--strict", "x.gif"}, 1, {"x.png"}, {"x.gif"}, {"x.p01"},
+         {"x.gif: only 1 of 2 images could be read (image 2: its end code comes before its last pixel)"}, false, nullptr},
         {"a GIF named x.png whose second image cannot be read is not replaced", {{"x.png", gif_with_an_unreadable_image(3, 2)}},
          nullptr, {"x.png"}, 1, {}, {"x.png"}, {"x.p01", "x.p02"},
          {"x.png: the GIF stored as x.png was not replaced by its output: only 1 of 2 images could be read (image 2: an LZW "
