@@ -46,6 +46,7 @@ struct Launch {
     std::vector<std::pair<std::string, std::string>> environment;  // set in the child
     rlim_t address_space = 0;                                      // RLIMIT_AS for the child; 0: none
     rlim_t file_size = 0;                                          // RLIMIT_FSIZE for the child; 0: none
+    rlim_t open_files = 0;                                         // RLIMIT_NOFILE for the child; 0: none
 };
 
 // Starts the tool with its standard output and error in files of the scratch root.
@@ -61,6 +62,7 @@ pid_t start(const Launch &launch, const std::string &out, const std::string &err
     const int in_fd = open("/dev/null", O_RDONLY);
     if (out_fd < 0 || err_fd < 0 || in_fd < 0 || dup2(in_fd, 0) < 0 || dup2(out_fd, 1) < 0 || dup2(err_fd, 2) < 0)
         _exit(127);
+    for (int fd = 3; fd < 1024; ++fd) close(fd);  // the tool starts with 0, 1 and 2 alone
     if (!launch.cwd.empty() && chdir(launch.cwd.c_str()) != 0) _exit(127);
     for (const auto &[name, value] : launch.environment) setenv(name.c_str(), value.c_str(), 1);
     if (launch.address_space != 0) {
@@ -70,6 +72,10 @@ pid_t start(const Launch &launch, const std::string &out, const std::string &err
     if (launch.file_size != 0) {
         const rlimit limit{launch.file_size, launch.file_size};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+    }
+    if (launch.open_files != 0) {
+        const rlimit limit{launch.open_files, launch.open_files};
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(127);
     }
     execv(VANTOREL_CLI, argv.data());
     _exit(127);
@@ -263,7 +269,7 @@ TEST(BatchCases, KeepEverySourceAndReportHonestly) {
             write_file(dir + "/" + name, bytes);
         }
         if (c.prepare) c.prepare(dir);
-        const ToolRun run = run_tool({dir, c.arguments, {}, 0, 0});
+        const ToolRun run = run_tool({dir, c.arguments, {}, 0, 0, 0});
         EXPECT_EQ(run.status, c.status) << run.out << run.err;
         for (const std::string &name : c.made) EXPECT_TRUE(is_png(dir + "/" + name)) << name;
         for (const std::string &name : c.gifs) EXPECT_TRUE(is_gif(dir + "/" + name)) << name;
@@ -289,7 +295,7 @@ TEST(BatchCases, AFailedAllocationFailsOneFile) {
     // 65535 x 32767 pixels fit the default budget but not the limit below.
     write_file(dir + "/huge.gif", GifWriter().header().screen(1, 1, {{0, 0, 0}, {1, 1, 1}}).image(65535, 32767, {1}).trailer().bytes());
     write_file(dir + "/last.gif", gif_of_images(1));
-    const ToolRun run = run_tool({dir, {"-j1", "first.gif", "huge.gif", "last.gif"}, {}, rlim_t(512) << 20, 0});
+    const ToolRun run = run_tool({dir, {"-j1", "first.gif", "huge.gif", "last.gif"}, {}, rlim_t(512) << 20, 0, 0});
     EXPECT_EQ(run.status, 1) << run.out << run.err;
     EXPECT_EQ(run.err, "vantorel-cli: huge.gif: out of memory\n"
                        "vantorel-cli: 2 files converted, 1 failed, 0 skipped, 2 PNG files written\n");
@@ -305,18 +311,19 @@ TEST(BatchCases, TheTrashRefusingIsAFailure) {
     const std::string dir = fresh_folder();
     write_file(dir + "/x.gif", gif_of_images(1));
     write_file(dir + "/not-a-folder", {'x'});
-    const ToolRun run = run_tool({dir, {"-d", "x.gif"}, {{"XDG_DATA_HOME", dir + "/not-a-folder"}}, 0, 0});
+    const ToolRun run = run_tool({dir, {"-d", "x.gif"}, {{"XDG_DATA_HOME", dir + "/not-a-folder"}}, 0, 0, 0});
     EXPECT_EQ(run.status, 1) << run.out << run.err;
     EXPECT_TRUE(contains(run.err, "vantorel-cli: x.gif: not moved to the trash: ")) << run.err;
     EXPECT_TRUE(is_gif(dir + "/x.gif"));
     EXPECT_TRUE(is_png(dir + "/x.png"));
 }
 
-// images images of side x side pixels of 256 colours in a pseudo-random pattern, slow to compress.
-Bytes noisy_gif(int images, int side, uint32_t seed = 1) {
+// Square images of these sides, of 256 colours in a pseudo-random pattern, slow to compress.
+Bytes noisy_gif_of_sides(const std::vector<int> &sides, uint32_t seed = 1) {
     GifWriter writer;
-    writer.header().screen(uint16_t(side), uint16_t(side), {});
-    for (int k = 0; k < images; ++k) {
+    writer.header().screen(uint16_t(sides.front()), uint16_t(sides.front()), {});
+    for (size_t k = 0; k < sides.size(); ++k) {
+        const int side = sides[k];
         Bytes pixels(size_t(side) * size_t(side));
         uint32_t state = (uint32_t(k) + seed) * 7919u + 1u;
         for (uint8_t &pixel : pixels) {
@@ -331,6 +338,11 @@ Bytes noisy_gif(int images, int side, uint32_t seed = 1) {
         writer.image(image);
     }
     return writer.trailer().bytes();
+}
+
+// images images of side x side pixels.
+Bytes noisy_gif(int images, int side, uint32_t seed = 1) {
+    return noisy_gif_of_sides(std::vector<int>(size_t(images), side), seed);
 }
 
 // Waits up to 20 s for done() to hold, looking every millisecond.
@@ -358,7 +370,7 @@ TEST(BatchCases, AKillMidWriteLeavesNoTemporary) {
         ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
         write_file(dir + "/slow.gif", slow);
         const std::string out = dir + ".out", err = dir + ".err";
-        const pid_t pid = start({dir, {"slow.gif"}, {}, 0, 0}, out, err);
+        const pid_t pid = start({dir, {"slow.gif"}, {}, 0, 0, 0}, out, err);
         bool writing = false;
         for (int wait = 0; wait < 2000 && !writing; ++wait) {  // up to 20 s for the first temporary
             writing = temporary_left(dir);
@@ -394,7 +406,7 @@ TEST(BatchCases, ASignalDuringLargeImagesLeavesNoTemporary) {
         ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
         write_file(dir + "/big.gif", c.gif);
         const std::string out = dir + ".out", err = dir + ".err";
-        const pid_t pid = start({dir, c.arguments, {}, 0, 0}, out, err);
+        const pid_t pid = start({dir, c.arguments, {}, 0, 0, 0}, out, err);
         const bool writing = wait_for([&] { return temporaries_in(dir) >= c.in_flight; });
         kill(pid, SIGTERM);
         const ToolRun run = finish(pid, out, err);
@@ -424,7 +436,7 @@ TEST(BatchCases, AnInterruptLeavesALogOfEveryOutputOnDisk) {
         return names;
     };
     const std::string out = dir + ".out", err = dir + ".err";
-    const pid_t pid = start({dir, arguments, {}, 0, 0}, out, err);
+    const pid_t pid = start({dir, arguments, {}, 0, 0, 0}, out, err);
     const bool started = wait_for([&] { return outputs().size() >= 40; });
     kill(pid, SIGINT);
     const ToolRun run = finish(pid, out, err);
@@ -483,7 +495,7 @@ TEST(BatchCases, ADryRunChangesNothing) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments[1] + " " + c.arguments[2]);
-        const ToolRun run = run_tool({dir, c.arguments, {}, 0, 0});
+        const ToolRun run = run_tool({dir, c.arguments, {}, 0, 0, 0});
         EXPECT_EQ(run.status, c.status) << run.out << run.err;
         EXPECT_TRUE(contains(run.out, c.out)) << run.out;
         EXPECT_EQ(listing(), before);
@@ -509,8 +521,8 @@ TEST(BatchCases, TwoProcessesNeverMixTheirOutputs) {
         ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
         write_file(dir + "/a.gif", gif_of_sizes({{2, 2}, {2, 2}}));
         write_file(dir + "/a.GIF", gif_of_sizes({{3, 3}, {3, 3}}));
-        const pid_t lower = start({dir, {"-d", "a.gif"}, {}, 0, 0}, dir + ".lower.out", dir + ".lower.err");
-        const pid_t upper = start({dir, {"-d", "a.GIF"}, {}, 0, 0}, dir + ".upper.out", dir + ".upper.err");
+        const pid_t lower = start({dir, {"-d", "a.gif"}, {}, 0, 0, 0}, dir + ".lower.out", dir + ".lower.err");
+        const pid_t upper = start({dir, {"-d", "a.GIF"}, {}, 0, 0, 0}, dir + ".upper.out", dir + ".upper.err");
         const ToolRun lower_run = finish(lower, dir + ".lower.out", dir + ".lower.err");
         const ToolRun upper_run = finish(upper, dir + ".upper.out", dir + ".upper.err");
         EXPECT_EQ(lower_run.status + upper_run.status, 1) << lower_run.err << upper_run.err;
@@ -536,14 +548,14 @@ TEST(BatchCases, AMemoryLimitFailsNamesNeverTheRun) {
         std::ofstream list(dir + "/list", std::ios::binary);
         list << "first.gif\n" << std::string(size_t(48) << 20, 'x') << "\nlast.gif\n";
     }
-    const ToolRun run = run_tool({dir, {"-j1", "--files-from", "list"}, {}, rlim_t(64) << 20, 0});
+    const ToolRun run = run_tool({dir, {"-j1", "--files-from", "list"}, {}, rlim_t(64) << 20, 0, 0});
     EXPECT_EQ(run.status, 1) << run.out << run.err;
     EXPECT_TRUE(contains(run.err, "vantorel-cli: --files-from list: name 2: out of memory\n")) << run.err;
     EXPECT_TRUE(is_png(dir + "/first.png"));
     EXPECT_TRUE(is_png(dir + "/last.p01"));
 
     // 64 threads of 8 MiB stacks do not fit in 256 MiB.
-    const ToolRun threads = run_tool({dir, {"-q", "-j64", "first.gif", "last.gif"}, {}, rlim_t(256) << 20, 0});
+    const ToolRun threads = run_tool({dir, {"-q", "-j64", "first.gif", "last.gif"}, {}, rlim_t(256) << 20, 0, 0});
     EXPECT_EQ(threads.status, 0) << threads.err;
     EXPECT_EQ(threads.err, "");
 }
@@ -554,13 +566,30 @@ TEST(BatchCases, AFileSizeLimitFailsTheFile) {
     const std::string dir = fresh_folder();
     write_file(dir + "/big.gif", noisy_gif(1, 64));
     write_file(dir + "/small.gif", gif_of_images(1));
-    const ToolRun run = run_tool({dir, {"-q", "big.gif", "small.gif"}, {}, 0, 2048});
+    const ToolRun run = run_tool({dir, {"-q", "big.gif", "small.gif"}, {}, 0, 2048, 0});
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "vantorel-cli: big.gif: cannot write big.png: File too large\n");
     EXPECT_FALSE(exists(dir + "/big.png"));
     EXPECT_TRUE(is_png(dir + "/small.png"));
     EXPECT_EQ(temporaries_in(dir), 0);
+}
+
+// The temporary of an image that cannot be created although every name was free, in a way that
+// holds for root too: one descriptor is left for temporaries, and the large first image holds it
+// while the second thread tries the next images. The file stops at the first image without a
+// temporary: no later output appears, and no temporary stays.
+TEST(BatchCases, AnOutputWithoutATemporaryStopsItsFile) {
+    const std::string dir = fresh_folder();
+    write_file(dir + "/x.gif", noisy_gif_of_sides({2000, 2, 2, 2, 2, 2}));
+    // 0, 1 and 2, the output folder, and one more.
+    const ToolRun run = run_tool({dir, {"-j2", "x.gif"}, {}, 0, 0, 5});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(without_closing(run.err), "vantorel-cli: x.gif: cannot create x.p01: Too many open files\n");
+    EXPECT_TRUE(is_png(dir + "/x.png"));
+    for (const char *name : {"x.p01", "x.p02", "x.p03", "x.p04", "x.p05"}) EXPECT_FALSE(exists(dir + "/" + name)) << name;
+    EXPECT_EQ(temporaries_in(dir), 0);
+    EXPECT_FALSE(contains(run.out, "Done."));
 }
 
 // A small file system of its own (tmpfs), mounted for the test where that is allowed (root).
@@ -594,7 +623,7 @@ TEST(BatchCases, AFullDiskFailsTheFileAndLeavesNothing) {
     {
         SmallDisk disk(dir + "/full", "size=16k");
         if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
-        const ToolRun run = run_tool({dir, {"-o", "full", "big.gif", "small.gif"}, {}, 0, 0});
+        const ToolRun run = run_tool({dir, {"-o", "full", "big.gif", "small.gif"}, {}, 0, 0, 0});
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(without_closing(run.err), "vantorel-cli: big.gif: cannot write full/big.png: No space left on device\n");
         EXPECT_FALSE(exists(dir + "/full/big.png"));
@@ -609,7 +638,7 @@ TEST(BatchCases, AFullDiskFailsTheFileAndLeavesNothing) {
             if (fd < 0) break;
             close(fd);
         }
-        const ToolRun run = run_tool({dir, {"-o", "no-inodes", "three.gif", "small.gif"}, {}, 0, 0});
+        const ToolRun run = run_tool({dir, {"-o", "no-inodes", "three.gif", "small.gif"}, {}, 0, 0, 0});
         EXPECT_EQ(run.status, 1);
         EXPECT_TRUE(contains(run.err, "vantorel-cli: three.gif: cannot create no-inodes/three.png: No space left on device\n"))
             << run.err;
