@@ -281,6 +281,38 @@ TEST(Cli, SaysWhenStandardOutputCannotBeWritten) {
     }
 }
 
+// --progress forces the progress line where standard error is no terminal; it never mixes with the
+// lines: each drawing ("\r...\033[K") is cleared before a line is printed, so without the drawings
+// standard error holds the lines of a run without it. --no-progress, and a run that is no terminal's,
+// draw nothing.
+TEST(Cli, KeepsTheProgressLineApartFromTheLines) {
+    const std::string dir = fresh_folder();
+    write_file(dir + "/a.gif", gif_of_images(2));
+    write_file(dir + "/text.gif", {'t'});
+    write_file(dir + "/b.gif", gif_of_images(1));
+    auto without_drawings = [](std::string err) {
+        for (size_t at; (at = err.find('\r')) != std::string::npos;) {
+            const size_t end = err.find("\033[K", at);
+            if (end == std::string::npos) return std::string("an unfinished drawing in ") + err;
+            err.erase(at, end + 3 - at);
+        }
+        return err;
+    };
+    const std::vector<std::string> names = {dir + "/a.gif", dir + "/text.gif", dir + "/b.gif"};
+    std::vector<std::string> arguments = {"-j1", "--progress"};
+    arguments.insert(arguments.end(), names.begin(), names.end());
+    const CliRun drawn = run_cli(arguments);
+    EXPECT_EQ(drawn.status, 1);
+    EXPECT_TRUE(contains(drawn.err, " files, 0 failed")) << drawn.err;
+    EXPECT_TRUE(contains(drawn.err, "2 of 3 files, 1 failed")) << drawn.err;
+    EXPECT_EQ(without_drawings(drawn.err),
+              "vantorel-cli: " + dir + "/text.gif: not a GIF file\n" + closing(2, 1, 0, 3));
+    arguments[1] = "--no-progress";
+    const CliRun plain = run_cli(arguments);
+    EXPECT_EQ(plain.err, without_drawings(drawn.err));
+    EXPECT_EQ(plain.out, drawn.out);
+}
+
 TEST(Cli, AnswersHelpAndVersion) {
     const CliRun help = run_cli({"-h"});
     EXPECT_EQ(help.status, 0);
