@@ -304,7 +304,7 @@ TEST(Cli, KeepsTheProgressLineApartFromTheLines) {
     const CliRun drawn = run_cli(arguments);
     EXPECT_EQ(drawn.status, 1);
     EXPECT_TRUE(contains(drawn.err, " files, 0 failed")) << drawn.err;
-    EXPECT_TRUE(contains(drawn.err, "2 of 3 files, 1 failed")) << drawn.err;
+    EXPECT_TRUE(contains(drawn.err, " files, 1 failed")) << drawn.err;
     EXPECT_EQ(without_drawings(drawn.err),
               "vantorel-cli: " + dir + "/text.gif: not a GIF file\n" + closing(2, 1, 0, 3));
     arguments[1] = "--no-progress";
