@@ -33,11 +33,14 @@ std::string plural(int64_t count, const char *one, const char *many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// A text cut to width characters (bytes), the front of a long name giving way first.
+// A text cut to width bytes, the front of a long name giving way first (never inside a UTF-8
+// character).
 std::string fit(const std::string &head, const std::string &name, size_t width) {
     if (head.size() + name.size() <= width) return head + name;
     if (head.size() + 4 > width) return head.substr(0, width);
-    return head + "..." + name.substr(name.size() - (width - head.size() - 3));
+    size_t start = name.size() - (width - head.size() - 3);
+    while (start < name.size() && (static_cast<unsigned char>(name[start]) & 0xC0) == 0x80) ++start;
+    return head + "..." + name.substr(start);
 }
 
 }  // namespace
@@ -190,9 +193,9 @@ void Console::print(const FileRecord &record) {
     }
 }
 
-void Console::fail_unlisted(const char *name, const char *reason) {
+void Console::fail_unlisted(const char *name, const char *reason, bool count) {
     std::lock_guard<std::mutex> hold(m_lock);
-    ++m_failed;
+    if (count) ++m_failed;
     if (m_ending) return;
     if (m_progress_shown) clear_progress_locked();
     std::fflush(stdout);

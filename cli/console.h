@@ -68,8 +68,9 @@ public:
     // Prints the first record not yet printed (it must be record), then lets it go. Never throws.
     void print(const FileRecord &record);
     // A failure that has no record (no memory for one): its line at once, "vantorel-cli: NAME:
-    // reason" with the name's control characters as '?'. Never throws.
-    void fail_unlisted(const char *name, const char *reason);
+    // reason" with the name's control characters as '?', counted as failed unless it was already.
+    // Never throws.
+    void fail_unlisted(const char *name, const char *reason, bool count = true);
 
     // Starts the clock that keeps the progress line up to date (without it the line changes only
     // as files finish). Never throws.

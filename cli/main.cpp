@@ -379,13 +379,16 @@ void add_job(Run &run, JobLine &line, std::string meeting_key, std::function<voi
 // A name that fails before any conversion: its line comes in its place among the others'. Called
 // on the main thread only; needs no memory of its caller.
 void add_failure(Run &run, JobLine &line, const std::string &name, const char *reason) {
+    bool counted = false;
     try {
         auto record = std::make_shared<FileRecord>();
         record->source = name;
-        run.console.finish(*record, FileRecord::Result::failed, 0, error_line(name, reason));
+        const std::string text = error_line(name, reason);
+        run.console.finish(*record, FileRecord::Result::failed, 0, text);
+        counted = true;
         add_job(run, line, "", nullptr, record);
     } catch (const std::bad_alloc &) {
-        run.console.fail_unlisted(name.c_str(), reason);
+        run.console.fail_unlisted(name.c_str(), reason, !counted);
     }
 }
 

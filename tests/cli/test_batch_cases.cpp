@@ -580,6 +580,9 @@ TEST(BatchCases, AFileSizeLimitFailsTheFile) {
 // while the second thread tries the next images. The file stops at the first image without a
 // temporary: no later output appears, and no temporary stays.
 TEST(BatchCases, AnOutputWithoutATemporaryStopsItsFile) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own (it checks memory through a pipe)";
+#endif
     const std::string dir = fresh_folder();
     write_file(dir + "/x.gif", noisy_gif_of_sides({2000, 2, 2, 2, 2, 2}));
     // 0, 1 and 2, the output folder, and one more.
