@@ -626,7 +626,8 @@ TEST(BatchCases, AFullDiskFailsTheFileAndLeavesNothing) {
     {
         SmallDisk disk(dir + "/full", "size=16k");
         if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
-        const ToolRun run = run_tool({dir, {"-o", "full", "big.gif", "small.gif"}, {}, 0, 0, 0});
+        // One file at a time: the small file is written once the large one's temporary is gone.
+        const ToolRun run = run_tool({dir, {"-j1", "-o", "full", "big.gif", "small.gif"}, {}, 0, 0, 0});
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(without_closing(run.err), "vantorel-cli: big.gif: cannot write full/big.png: No space left on device\n");
         EXPECT_FALSE(exists(dir + "/full/big.png"));
@@ -641,7 +642,7 @@ TEST(BatchCases, AFullDiskFailsTheFileAndLeavesNothing) {
             if (fd < 0) break;
             close(fd);
         }
-        const ToolRun run = run_tool({dir, {"-o", "no-inodes", "three.gif", "small.gif"}, {}, 0, 0, 0});
+        const ToolRun run = run_tool({dir, {"-j1", "-o", "no-inodes", "three.gif", "small.gif"}, {}, 0, 0, 0});
         EXPECT_EQ(run.status, 1);
         EXPECT_TRUE(contains(run.err, "vantorel-cli: three.gif: cannot create no-inodes/three.png: No space left on device\n"))
             << run.err;
