@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -18,16 +19,17 @@ struct Entry {
 // The GIF files and sub-folders of one folder, sorted. false (and error set) when the folder could not
 // be opened or read to its end; what was read is still listed.
 bool list_folder(const std::string &folder, std::vector<Entry> *entries, int *error, const std::atomic<bool> *stop) {
-    DIR *dir = opendir(folder.c_str());
+    // Closed however the listing ends (running out of memory throws).
+    const std::unique_ptr<DIR, int (*)(DIR *)> dir(opendir(folder.c_str()), closedir);
     if (dir == nullptr) {
         *error = errno;
         return false;
     }
-    const int fd = dirfd(dir);
+    const int fd = dirfd(dir.get());
     bool complete = true;
     while (stop == nullptr || !*stop) {
         errno = 0;
-        const dirent *entry = readdir(dir);
+        const dirent *entry = readdir(dir.get());
         if (entry == nullptr) {
             if (errno != 0) {
                 *error = errno;
@@ -52,7 +54,6 @@ bool list_folder(const std::string &folder, std::vector<Entry> *entries, int *er
             entries->push_back({name, false});
         }
     }
-    closedir(dir);
     std::sort(entries->begin(), entries->end(), [](const Entry &a, const Entry &b) { return a.key < b.key; });
     return complete;
 }

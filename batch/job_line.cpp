@@ -53,15 +53,28 @@ JobLine::Entry *JobLine::next_waiting() {
     for (; m_next < m_entries.size(); ++m_next) {
         if (m_entries[m_next].state == Entry::State::waiting) break;
     }
-    std::unordered_set<std::string> busy;  // keys of the jobs before the one looked at
-    for (size_t k = 0; k < m_entries.size(); ++k) {
-        Entry &entry = m_entries[k];
-        if (entry.state == Entry::State::done) continue;
-        if (entry.state == Entry::State::waiting && k >= m_next && busy.count(entry.job.meeting_key) == 0)
-            return &entry;
-        busy.insert(entry.job.meeting_key);
+    try {
+        std::unordered_set<std::string> busy;  // keys of the jobs before the one looked at
+        for (size_t k = 0; k < m_entries.size(); ++k) {
+            Entry &entry = m_entries[k];
+            if (entry.state == Entry::State::done) continue;
+            if (entry.state == Entry::State::waiting && k >= m_next && busy.count(entry.job.meeting_key) == 0)
+                return &entry;
+            busy.insert(entry.job.meeting_key);
+        }
+        return nullptr;
+    } catch (const std::bad_alloc &) {
+        // No memory for the set: the same answer, looked for the slow way.
+        for (size_t k = m_next; k < m_entries.size(); ++k) {
+            Entry &entry = m_entries[k];
+            if (entry.state != Entry::State::waiting) continue;
+            bool met = false;
+            for (size_t j = 0; j < k && !met; ++j)
+                met = m_entries[j].state != Entry::State::done && m_entries[j].job.meeting_key == entry.job.meeting_key;
+            if (!met) return &entry;
+        }
+        return nullptr;
     }
-    return nullptr;
 }
 
 // Under m_lock: finishes the done jobs at the front, in order, and lets them go.

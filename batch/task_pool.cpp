@@ -1,6 +1,8 @@
 #include "task_pool.h"
 
 #include <algorithm>
+#include <new>
+#include <system_error>
 
 namespace {
 thread_local const TaskPool *pool_of_this_thread = nullptr;  // set on the pool's own threads
@@ -8,9 +10,15 @@ thread_local const TaskPool *pool_of_this_thread = nullptr;  // set on the pool'
 
 unsigned processor_count() { return std::max(1u, std::thread::hardware_concurrency()); }
 
+// A thread that cannot be made (no memory for its stack, a limit on threads) leaves the pool with
+// fewer; with none, every task runs on the caller.
 TaskPool::TaskPool(unsigned threads) {
-    m_threads.reserve(threads);
-    for (unsigned k = 0; k < threads; ++k) m_threads.emplace_back([this] { work(); });
+    try {
+        m_threads.reserve(threads);
+        for (unsigned k = 0; k < threads; ++k) m_threads.emplace_back([this] { work(); });
+    } catch (const std::system_error &) {
+    } catch (const std::bad_alloc &) {
+    }
 }
 
 TaskPool::~TaskPool() {
@@ -36,9 +44,12 @@ void TaskPool::queue(std::deque<std::function<void()>> &tasks, std::function<voi
         task();
         return;
     }
-    {
+    try {
         std::lock_guard<std::mutex> hold(m_lock);
         tasks.push_back(std::move(task));
+    } catch (const std::bad_alloc &) {
+        task();  // no memory to queue it: it runs at once, on the caller
+        return;
     }
     m_queued.notify_one();
 }

@@ -17,7 +17,9 @@
 // in the order they were queued.
 class TaskPool : public ImageExecutor {
 public:
-    explicit TaskPool(unsigned threads);  // 0: no thread; every task runs at once on the caller
+    // 0: no thread; every task runs at once on the caller. Threads that cannot be made are left out,
+    // and so is a task that cannot be queued for want of memory: it runs at once on the caller.
+    explicit TaskPool(unsigned threads);
     ~TaskPool() override;                 // runs what is queued, then joins the threads
     TaskPool(const TaskPool &) = delete;
     TaskPool &operator=(const TaskPool &) = delete;

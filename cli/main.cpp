@@ -6,10 +6,19 @@
 // by one thread, with a reporter of its own that keeps its lines, and the line's other threads help
 // write the images of a file when they have no file of their own. Each job's record (its status lines,
 // its failure lines, its outcome) is printed when every job before it has been printed: the output is
-// the same at any -j.
+// the same at any -j (console.h says what is printed, and where).
+//
+// Out of memory, anywhere, fails files and never the run: a name whose job cannot be made fails with
+// "out of memory", a pool thread that cannot be made leaves fewer threads. A signal that ends the
+// run (SIGINT, SIGTERM, SIGHUP) is taken by a thread of its own, which removes the temporaries and
+// prints the lines of the files not yet printed before the program ends by the signal.
+#include <fcntl.h>
 #include <getopt.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -17,10 +26,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <new>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
+#include "console.h"
 #include "convert.h"
 #include "folders.h"
 #include "gif_tree.h"
@@ -46,8 +59,10 @@ struct Settings {
     int64_t max_pixels = kDefaultPixelBudget;
     unsigned jobs = 0;  // 0: one per processor
     bool quiet = false;
+    enum class Progress { automatic, on, off } progress = Progress::automatic;  // automatic: on a terminal
     bool recursive = false;
     std::string output_dir;  // empty: outputs beside their sources
+    const char *output_dir_option = "-o";  // as given, for messages
     const char *files_from = nullptr;  // the list of names, "-" for standard input
     bool null_separated = false;
     std::vector<std::string> names;  // from the command line
@@ -66,6 +81,10 @@ void print_usage() {
         "Options:\n"
         "  -i, --interlace        write Adam7-interlaced PNG files (default: off)\n"
         "  -d, --delete-source    move each converted GIF to the trash (default: off)\n"
+        "  -n, --no-clobber       skip a GIF any of whose output names exists (default:\n"
+        "                         outputs replace files of their names)\n"
+        "      --dry-run          read each GIF and say what would be written and what\n"
+        "                         would be refused; write, make and move nothing\n"
         "      --no-histogram     write no hIST chunk (default: written)\n"
         "      --no-software      write no Software text chunk (default: written)\n"
         "      --strict           no recovery: a damaged file gives nothing, a broken\n"
@@ -77,18 +96,24 @@ void print_usage() {
         "  -r, --recursive        convert the GIF files of named folders and all their\n"
         "                         sub-folders\n"
         "  -o, --output-dir DIR   write the outputs into DIR (made when missing) under\n"
-        "                         each source's own name; with -r the folders below\n"
-        "                         each named folder are kept (default: beside the source)\n"
+        "                         each source's own name; with -r each named folder\n"
+        "                         keeps its name and its folders below DIR, as cp -r\n"
+        "                         does (default: beside the source)\n"
         "      --files-from LIST  convert the files named in LIST too, one a line;\n"
         "                         '-' reads standard input\n"
         "  -0, --null             the names in LIST end with NUL, not a line end\n"
-        "  -q, --quiet            print no status lines (failures are still printed)\n"
+        "  -q, --quiet            print no status lines and no closing count (failures\n"
+        "                         are still printed)\n"
+        "      --progress         keep a progress line on standard error (default: when\n"
+        "                         it is a terminal and -q is not given)\n"
+        "      --no-progress      no progress line\n"
         "  -h, --help             show this text\n"
         "      --version          print the version and exit\n"
         "\n"
         "Status lines go to standard output in the order of the names, whatever -j;\n"
-        "each failure is one line on standard error: \"%s: NAME: reason\".\n"
-        "Exit status: 0 when every file was converted, 1 when any was not,\n"
+        "each failure is one line on standard error: \"%s: NAME: reason\", and a\n"
+        "closing line there counts the files converted, failed and skipped.\n"
+        "Exit status: 0 when every file was converted or skipped, 1 when any failed,\n"
         "2 for a usage error.\n"
         "\n"
         "Report bugs to: " VANTOREL_BUG_URL "\n"
@@ -117,13 +142,25 @@ bool parse_count(const char *text, int64_t minimum, int64_t maximum, int64_t *va
 }
 
 // Options that have no short form.
-enum LongOnly { kNoHistogram = 256, kNoSoftware, kStrict, kMaxPixels, kFilesFrom, kVersion };
+enum LongOnly {
+    kNoHistogram = 256,
+    kNoSoftware,
+    kStrict,
+    kMaxPixels,
+    kFilesFrom,
+    kVersion,
+    kDryRun,
+    kProgress,
+    kNoProgress,
+};
 
 // -1 to go on converting, otherwise the exit status (help, version or a usage error).
 int parse_arguments(int argc, char **argv, Settings *settings) {
     static const option long_options[] = {
         {"interlace", no_argument, nullptr, 'i'},
         {"delete-source", no_argument, nullptr, 'd'},
+        {"no-clobber", no_argument, nullptr, 'n'},
+        {"dry-run", no_argument, nullptr, kDryRun},
         {"no-histogram", no_argument, nullptr, kNoHistogram},
         {"no-software", no_argument, nullptr, kNoSoftware},
         {"strict", no_argument, nullptr, kStrict},
@@ -134,6 +171,8 @@ int parse_arguments(int argc, char **argv, Settings *settings) {
         {"files-from", required_argument, nullptr, kFilesFrom},
         {"null", no_argument, nullptr, '0'},
         {"quiet", no_argument, nullptr, 'q'},
+        {"progress", no_argument, nullptr, kProgress},
+        {"no-progress", no_argument, nullptr, kNoProgress},
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, kVersion},
         {nullptr, 0, nullptr, 0},
@@ -142,13 +181,22 @@ int parse_arguments(int argc, char **argv, Settings *settings) {
     // the program file lies.
     argv[0] = const_cast<char *>(kProgram);
     int64_t number = 0;
-    for (int option; (option = getopt_long(argc, argv, "idj:ro:0qh", long_options, nullptr)) != -1;) {
+    for (;;) {
+        int long_index = -1;  // set when a long option is found
+        const int option = getopt_long(argc, argv, "idnj:ro:0qh", long_options, &long_index);
+        if (option == -1) break;
         switch (option) {
         case 'i':
             settings->options.write.interlace = 1;
             break;
         case 'd':
             settings->options.delete_source = 1;
+            break;
+        case 'n':
+            settings->options.no_clobber = 1;
+            break;
+        case kDryRun:
+            settings->options.dry_run = 1;
             break;
         case kNoHistogram:
             settings->options.write.histogram_chunk = 0;
@@ -176,6 +224,7 @@ int parse_arguments(int argc, char **argv, Settings *settings) {
         case 'o':
             if (optarg[0] == '\0') return usage_error("--output-dir takes a folder name, not ''");
             settings->output_dir = optarg;
+            settings->output_dir_option = long_index >= 0 ? "--output-dir" : "-o";
             break;
         case kFilesFrom:
             settings->files_from = optarg;
@@ -185,6 +234,12 @@ int parse_arguments(int argc, char **argv, Settings *settings) {
             break;
         case 'q':
             settings->quiet = true;
+            break;
+        case kProgress:
+            settings->progress = Settings::Progress::on;
+            break;
+        case kNoProgress:
+            settings->progress = Settings::Progress::off;
             break;
         case 'h':
             print_usage();
@@ -208,89 +263,141 @@ int parse_arguments(int argc, char **argv, Settings *settings) {
 
 // ---- one file's job -------------------------------------------------------------------------------
 
-// What one job gives, printed when its turn comes.
-struct FileRecord {
-    std::vector<std::string> status_lines;  // standard output, one report each
-    std::vector<std::string> error_lines;   // standard error, one failure each
-    bool failed = false;                    // counts towards exit status 1
-
-    void fail(const std::string &path, const std::string &reason) {
-        error_lines.push_back(std::string(kProgram) + ": " + path + ": " + reason);
-        failed = true;
-    }
-};
-
-// One GIF file to convert, or a failure found before any conversion.
-struct FileJob {
-    std::string source;
-    std::string output_base;  // the driver's naming base: empty for beside the source
-    FileRecord record;
-};
-
-// The reporter of one job: its lines go to the job's record. An output's "Writing" line is kept once
-// the output is in place; the "Failed to open" step is left out (the failure line says the same with
-// the system's reason).
-class JobReporter : public Reporter {
-public:
-    JobReporter(FileRecord &record, bool print_status) : m_record(record), m_print_status(print_status) {}
-    void status(Step step, int, const std::string &text) override {
-        if (!m_print_status) return;
-        switch (step) {
-        case Step::open_failed:
-        case Step::writing:
-            break;
-        case Step::written:
-            m_record.status_lines.push_back("Writing " + text);
-            break;
-        default:
-            m_record.status_lines.push_back(text);
-            break;
-        }
-    }
-
-private:
-    FileRecord &m_record;
-    const bool m_print_status;
-};
-
 // What every job of the run shares.
 struct Run {
     const Settings &settings;
     ConversionOptions options;  // the switches of every file
     OutputRegistry outputs;     // the outputs written in this run
-    bool any_failed = false;    // under the job line's lock
+    Console &console;
+};
+
+// One GIF file to convert.
+struct FileJob {
+    std::string output_base;  // the driver's naming base: empty for beside the source
+    std::shared_ptr<FileRecord> record;
+};
+
+// A failure's text with its names printable, and as one line whatever else it quotes.
+std::string failure_line(const std::string &source, FileFailure failure) {
+    failure.name = printable_name(failure.name);
+    std::string reason = failure_text(failure);
+    for (char &c : reason)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return std::string(kProgram) + ": " + printable_name(source) + ": " + reason;
+}
+
+std::string error_line(const std::string &name, const std::string &reason) {
+    return std::string(kProgram) + ": " + printable_name(name) + ": " + reason;
+}
+
+// The reporter of one job: its status lines go to the job's record. An output's "Writing" line is
+// kept once the output is in place; the "Failed to open" step is left out (the failure line says the
+// same with the system's reason). Every name is printable; nothing here throws into the driver.
+class JobReporter : public Reporter {
+public:
+    JobReporter(Console &console, FileRecord &record) : m_console(console), m_record(record) {}
+    void status(Step step, int percent, const std::string &text) override {
+        if (!m_console.switches().status_lines) return;
+        try {
+            const std::string line = line_of(step, percent, text);
+            if (!line.empty()) m_console.add_status(m_record, line);
+        } catch (const std::bad_alloc &) {
+            m_console.mark_out_of_memory(m_record);
+        }
+    }
+
+private:
+    std::string line_of(Step step, int percent, const std::string &text) const {
+        const std::string &source = m_record.source;
+        switch (step) {
+        case Step::opening:
+            return "Opening " + printable_name(source);
+        case Step::open_failed:
+        case Step::writing:
+            return "";
+        case Step::written:
+            return "Writing " + printable_name(text);
+        case Step::planned:
+            if (percent == 90) return "Would move " + printable_name(source) + " to the trash";
+            if (text.rfind(kWouldWrite, 0) == 0) return kWouldWrite + printable_name(text.substr(kWouldWrite.size()));
+            return text;
+        case Step::deleting:
+            return "Deleting " + printable_name(source);
+        case Step::done:
+            return printable_name(source) + ": Done.";
+        }
+        return text;
+    }
+
+    inline static const std::string kWouldWrite = "Would write ";
+    Console &m_console;
+    FileRecord &m_record;
 };
 
 void convert_job(Run &run, FileJob &job, ImageExecutor *executor) {
-    FileRecord &record = job.record;
-    if (!job.output_base.empty()) {
-        const std::string folder = job.output_base.substr(0, job.output_base.rfind('/'));
-        if (const int error = make_folders(folder, 0777)) {
-            record.fail(folder, reason_of(error));
-            return;
+    FileRecord &record = *job.record;
+    Console &console = run.console;
+    console.started(job.record);
+    try {
+        if (!job.output_base.empty() && run.options.dry_run == 0) {
+            const std::string folder = job.output_base.substr(0, job.output_base.rfind('/'));
+            if (const int error = make_folders(folder, 0777)) {
+                console.finish(record, FileRecord::Result::failed, 0, error_line(folder, reason_of(error)));
+                return;
+            }
         }
+        JobReporter reporter(console, record);
+        const ConversionTarget target{reporter, run.outputs, executor};
+        const FileResult result = convert_file(record.source.c_str(), run.options, target,
+                                               job.output_base.empty() ? nullptr : job.output_base.c_str());
+        if (result.outcome == FileOutcome::skipped) {
+            // Not a failure: said among the status lines.
+            if (console.switches().status_lines) {
+                FileFailure why = result.reason;
+                why.name = printable_name(why.name);
+                console.add_status(record, printable_name(record.source) + ": " + failure_text(why));
+            }
+            console.finish(record, FileRecord::Result::skipped, result.written, "");
+        } else if (failed(result.outcome)) {
+            console.finish(record, FileRecord::Result::failed, result.written, failure_line(record.source, result.reason));
+        } else {
+            console.finish(record, FileRecord::Result::converted, result.written, "");
+        }
+    } catch (const std::bad_alloc &) {
+        console.mark_out_of_memory(record);
+        console.finish(record, FileRecord::Result::failed, 0, "");
     }
-    JobReporter reporter(record, !run.settings.quiet);
-    const ConversionTarget target{reporter, run.outputs, executor};
-    const FileResult result = convert_file(job.source.c_str(), run.options, target,
-                                           job.output_base.empty() ? nullptr : job.output_base.c_str());
-    if (failed(result.outcome)) record.fail(job.source, failure_text(result.reason));
 }
 
-// Prints a finished job's lines, in the order of the jobs (under the job line's lock).
-void print_record(Run &run, const FileRecord &record) {
-    for (const std::string &line : record.status_lines) std::printf("%s\n", line.c_str());
-    if (!record.error_lines.empty()) {
-        std::fflush(stdout);  // a terminal shows each failure after the lines of its file
-        for (const std::string &line : record.error_lines) std::fprintf(stderr, "%s\n", line.c_str());
+// Makes a job, hands its record to the console and adds it to the line; may throw std::bad_alloc,
+// and then nothing is added.
+void add_job(Run &run, JobLine &line, std::string meeting_key, std::function<void(ImageExecutor *)> convert,
+             const std::shared_ptr<FileRecord> &record) {
+    Console &console = run.console;
+    JobLine::Job job{std::move(meeting_key), std::move(convert), [&console, record] { console.print(*record); }};
+    console.enlist(record);
+    try {
+        line.add(std::move(job));
+    } catch (...) {
+        console.withdraw(record);
+        throw;
     }
-    if (record.failed) run.any_failed = true;
 }
 
-JobLine::Job failed_job(Run &run, const std::string &path, const std::string &reason) {
-    auto job = std::make_shared<FileJob>();
-    job->record.fail(path, reason);
-    return JobLine::Job{"", nullptr, [&run, job] { print_record(run, job->record); }};
+// A name that fails before any conversion: its line comes in its place among the others'. Called
+// on the main thread only; needs no memory of its caller.
+void add_failure(Run &run, JobLine &line, const std::string &name, const char *reason) {
+    bool counted = false;
+    try {
+        auto record = std::make_shared<FileRecord>();
+        record->source = name;
+        const std::string text = error_line(name, reason);
+        run.console.finish(*record, FileRecord::Result::failed, 0, text);
+        counted = true;
+        add_job(run, line, "", nullptr, record);
+    } catch (const std::bad_alloc &) {
+        run.console.fail_unlisted(name.c_str(), reason, !counted);
+    }
 }
 
 // ---- the names -----------------------------------------------------------------------------------
@@ -313,15 +420,29 @@ std::string meeting_key(const std::string &base) {
     return key;
 }
 
+// The name that a folder named with -r keeps below the output folder, as cp -r gives it: its last
+// part ("photos/" and "a/photos" give "photos"); for "." and ".." the name of the folder they stand
+// for, so that "-r -o out . ../other" keeps two trees apart; none for "/".
+std::string tree_name(const std::string &folder) {
+    const std::string path = without_trailing_slashes(folder);
+    const std::string last = path.substr(path.rfind('/') + 1);
+    if (last != "." && last != "..") return last;
+    char *resolved = realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return last;
+    const std::string real = resolved;
+    std::free(resolved);
+    return real.substr(real.rfind('/') + 1);
+}
+
 // The job of one source, with the naming base its outputs get under output_dir (empty: beside it).
-JobLine::Job source_job(Run &run, const std::string &source, const std::string &output_dir,
-                        const std::string &below_output_dir) {
+void add_source(Run &run, JobLine &line, const std::string &source, const std::string &output_dir,
+                const std::string &below_output_dir) {
     auto job = std::make_shared<FileJob>();
-    job->source = source;
+    job->record = std::make_shared<FileRecord>();
+    job->record->source = source;
     if (!output_dir.empty()) job->output_base = output_dir + "/" + below_output_dir;
-    return JobLine::Job{meeting_key(job->output_base.empty() ? job->source : job->output_base),
-                        [&run, job](ImageExecutor *executor) { convert_job(run, *job, executor); },
-                        [&run, job] { print_record(run, job->record); }};
+    add_job(run, line, meeting_key(job->output_base.empty() ? source : job->output_base),
+            [&run, job](ImageExecutor *executor) { convert_job(run, *job, executor); }, job->record);
 }
 
 // The jobs of one name, in order: the name itself, or the GIF files of a folder's tree.
@@ -330,84 +451,211 @@ void add_name(Run &run, const std::string &name, JobLine &line) {
     struct stat info;
     if (stat(name.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         // A name that cannot be looked at goes to the driver, which says why it cannot be opened.
-        line.add(source_job(run, name, output_dir, name.substr(name.rfind('/') + 1)));
+        add_source(run, line, name, output_dir, name.substr(name.rfind('/') + 1));
         return;
     }
     if (!run.settings.recursive) {
-        line.add(failed_job(run, name, reason_of(EISDIR)));
+        add_failure(run, line, name, std::strerror(EISDIR));
         return;
     }
     const size_t below = folder_prefix(name).size();
+    std::string tree = output_dir.empty() ? "" : tree_name(name);
+    if (!tree.empty()) tree += '/';
     walk_gif_files(
         name,
         [&](const std::string &path) {
-            line.add(source_job(run, path, output_dir, path.substr(below)));
+            add_source(run, line, path, output_dir, tree + path.substr(below));
             return true;
         },
-        [&](const std::string &folder, int error) { line.add(failed_job(run, folder, reason_of(error))); });
+        [&](const std::string &folder, int error) { add_failure(run, line, folder, std::strerror(error)); });
 }
 
-// Reads the names of the list one at a time; a read error is a failure of its own.
-void add_listed_names(Run &run, FILE *list, const char *list_name, JobLine &line) {
+// add_name, with a name that runs out of memory failing alone (the files of its tree added so far
+// are converted).
+void add_name_or_fail(Run &run, const std::string &name, JobLine &line) {
+    try {
+        add_name(run, name, line);
+    } catch (const std::bad_alloc &) {
+        add_failure(run, line, name, "out of memory");
+    }
+}
+
+// Reads the names of the list one at a time; a read error is a failure of its own, and a name that
+// cannot be held in memory fails alone (its number in the list says which).
+void add_listed_names(Run &run, FILE *list, const std::string &list_name, JobLine &line) {
     const int separator = run.settings.null_separated ? '\0' : '\n';
     char *buffer = nullptr;
     size_t size = 0;
-    for (ssize_t length; (length = getdelim(&buffer, &size, separator, list)) > 0;) {
-        std::string name(buffer, static_cast<size_t>(length));
-        if (name.back() == static_cast<char>(separator)) name.pop_back();
-        if (!name.empty()) add_name(run, name, line);  // blank lines name nothing
+    for (int64_t number = 1;; ++number) {
+        errno = 0;
+        const ssize_t length = getdelim(&buffer, &size, separator, list);
+        if (length < 0) {
+            const int error = errno;
+            if (error == ENOMEM && std::feof(list) == 0) {
+                clearerr(list);
+                for (int c; (c = std::fgetc(list)) != EOF && c != separator;) {
+                }
+                char reason[64];
+                std::snprintf(reason, sizeof reason, "name %lld: out of memory", static_cast<long long>(number));
+                add_failure(run, line, list_name, reason);
+                continue;
+            }
+            if (std::feof(list) == 0) add_failure(run, line, list_name, std::strerror(error != 0 ? error : EIO));
+            break;
+        }
+        if (buffer[length - 1] == static_cast<char>(separator)) buffer[length - 1] = '\0';
+        if (buffer[0] == '\0') continue;  // blank lines name nothing
+        try {
+            add_name_or_fail(run, std::string(buffer), line);
+        } catch (const std::bad_alloc &) {  // no memory for a copy of the name
+            char reason[64];
+            std::snprintf(reason, sizeof reason, "name %lld: out of memory", static_cast<long long>(number));
+            add_failure(run, line, list_name, reason);
+        }
     }
-    if (std::ferror(list) != 0) line.add(failed_job(run, list_name, reason_of(errno)));
     std::free(buffer);
+}
+
+// ---- signals -------------------------------------------------------------------------------------
+
+// The console that a signal ending the run prints to, while there is one.
+std::mutex ending_lock;
+Console *ending_console = nullptr;
+
+// SIGINT, SIGTERM and SIGHUP, taken by one thread with sigwait: it stops temporaries from being
+// made and removes those there are, lets an output renamed into place a moment ago report its line,
+// prints the lines of every file not yet printed, then ends the program by the signal. (SIGPIPE
+// comes to the thread whose write failed, so it cannot be waited for: the handler of temporaries.h
+// takes it.)
+[[noreturn]] void take_ending_signals(sigset_t signals) {
+    int number = 0;
+    while (sigwait(&signals, &number) != 0) {
+    }
+    std::lock_guard<std::mutex> hold(ending_lock);
+    if (ending_console != nullptr) ending_console->begin_ending();
+    remove_all_temporaries();
+    if (ending_console != nullptr) {
+        const timespec pause{0, 20 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+        ending_console->print_all_on_ending();
+    }
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(number, &action, nullptr);
+    sigset_t just;
+    sigemptyset(&just);
+    sigaddset(&just, number);
+    pthread_sigmask(SIG_UNBLOCK, &just, nullptr);
+    raise(number);
+    _exit(128 + number);
+}
+
+// Starts the thread that takes the ending signals; without it (no thread could be made) the
+// handler of temporaries.h takes them.
+void take_ending_signals_on_a_thread() {
+    remove_temporaries_on_signals();
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (int number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals, number);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    try {
+        std::thread(take_ending_signals, signals).detach();
+    } catch (const std::system_error &) {
+        pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+    }
+}
+
+// A standard stream that was closed when the program started is opened on /dev/null, so that no
+// file the program opens takes its number. True when standard output was closed.
+bool keep_standard_streams_open() {
+    bool stdout_closed = false;
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        if (fd == 1) stdout_closed = true;
+        const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened != fd && opened >= 0) close(opened);
+    }
+    return stdout_closed;
+}
+
+// The error of making folder with make_folders, found without making anything: 0 when it exists or
+// could be made.
+int folder_error(const std::string &folder) {
+    std::string path = without_trailing_slashes(folder);
+    for (;;) {
+        struct stat info;
+        if (stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+        if (errno != ENOENT) return errno;
+        const size_t slash = path.rfind('/');
+        if (slash == std::string::npos || slash == 0) return 0;
+        path = without_trailing_slashes(path.substr(0, slash));
+    }
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
+    const bool stdout_closed = keep_standard_streams_open();
     Settings settings;
     const int early = parse_arguments(argc, argv, &settings);
     if (early >= 0) return early;
+    const bool dry_run = settings.options.dry_run != 0;
 
     FILE *list = nullptr;
-    const char *list_name = settings.files_from;
-    if (list_name != nullptr) {
-        const bool from_stdin = std::strcmp(list_name, "-") == 0;
-        if (from_stdin) list_name = "standard input";
-        list = from_stdin ? stdin : std::fopen(settings.files_from, "re");
+    std::string list_name;
+    if (settings.files_from != nullptr) {
+        list_name = std::string("--files-from ") + settings.files_from;
+        list = std::strcmp(settings.files_from, "-") == 0 ? stdin : std::fopen(settings.files_from, "re");
         if (list == nullptr) {
-            std::fprintf(stderr, "%s: %s: %s\n", kProgram, list_name, reason_of(errno).c_str());
+            std::fprintf(stderr, "%s: %s: %s\n", kProgram, list_name.c_str(), reason_of(errno).c_str());
             return 1;
         }
     }
     if (!settings.output_dir.empty()) {
-        if (const int error = make_folders(without_trailing_slashes(settings.output_dir), 0777)) {
-            std::fprintf(stderr, "%s: %s: %s\n", kProgram, settings.output_dir.c_str(), reason_of(error).c_str());
+        const std::string folder = without_trailing_slashes(settings.output_dir);
+        if (const int error = dry_run ? folder_error(folder) : make_folders(folder, 0777)) {
+            std::fprintf(stderr, "%s: %s %s: %s\n", kProgram, settings.output_dir_option, settings.output_dir.c_str(),
+                         reason_of(error).c_str());
             return 1;
         }
     }
 
-    // Ended by a signal (an interrupt, a closed pipe), the run leaves no temporary file behind. A file
-    // past the size limit fails its write with "File too large" instead of ending the run.
-    remove_temporaries_on_signals();
-    signal(SIGXFSZ, SIG_IGN);
+    Console::Switches switches;
+    switches.status_lines = !settings.quiet;
+    switches.closing_line = !settings.quiet;
+    switches.progress = settings.progress == Settings::Progress::on ||
+                        (settings.progress == Settings::Progress::automatic && !settings.quiet && isatty(STDERR_FILENO));
+    switches.dry_run = dry_run;
+    Console console(switches);
 
-    Run run{settings, settings.options, {}};
+    // A file past the size limit fails its write with "File too large" instead of ending the run.
+    signal(SIGXFSZ, SIG_IGN);
+    take_ending_signals_on_a_thread();
+    {
+        std::lock_guard<std::mutex> hold(ending_lock);
+        ending_console = &console;
+    }
+
+    Run run{settings, settings.options, {}, console};
     run.options.read.recover_damaged = settings.strict ? 0 : 1;
     run.options.read.skip_plain_text = 0;
     run.options.read.pixel_budget = settings.max_pixels;
+    console.start_progress_clock();
     {
         JobLine line(settings.jobs != 0 ? settings.jobs : default_jobs());
-        for (const std::string &name : settings.names) add_name(run, name, line);
+        for (const std::string &name : settings.names) add_name_or_fail(run, name, line);
         if (list != nullptr) add_listed_names(run, list, list_name, line);
+        console.all_enlisted();
         line.finish();
     }
-    const bool any_failed = run.any_failed;
     if (list != nullptr && list != stdin) std::fclose(list);
 
     // Lines that never reached standard output (a full disk, a closed pipe) are a failure too.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        std::fprintf(stderr, "%s: standard output: %s\n", kProgram, reason_of(errno).c_str());
-        return 1;
+    const bool printed = console.close(stdout_closed);
+    {
+        std::lock_guard<std::mutex> hold(ending_lock);
+        ending_console = nullptr;
     }
-    return any_failed ? 1 : 0;
+    return console.failed_files() > 0 || !printed ? 1 : 0;
 }

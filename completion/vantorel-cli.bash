@@ -41,7 +41,8 @@ _vantorel_cli()
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '-i --interlace -d --delete-source --no-histogram --no-software
             --strict --max-pixels= -j --jobs= -r --recursive -o --output-dir= --files-from= -0
-            --null -q --quiet -h --help --version' -- "$cur"))
+            --null -n --no-clobber --dry-run -q --quiet --progress --no-progress -h --help
+            --version' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
         return
     fi

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -418,9 +419,14 @@ TEST(Arrivals, FoldersBecomeTheirGifFilesAndEveryArrivalKeepsItsPlace) {
         std::lock_guard<std::mutex> hold(lock);
         return queue;
     };
+    size_t first_big_slice = 0;  // the files of big/ in the first slice that holds any
     Arrivals arrivals([&](const std::vector<std::string> &paths) {
         std::lock_guard<std::mutex> hold(lock);
         queue.insert(queue.end(), paths.begin(), paths.end());
+        if (first_big_slice == 0)
+            first_big_slice = size_t(std::count_if(paths.begin(), paths.end(), [](const std::string &path) {
+                return path.find("/big/") != std::string::npos;
+            }));
     });
     const std::string &r = tree.root;
     // Enough files for several slices of the walk.
@@ -447,4 +453,7 @@ TEST(Arrivals, FoldersBecomeTheirGifFilesAndEveryArrivalKeepsItsPlace) {
     want.insert(want.end(), big.begin(), big.end());
     want.insert(want.end(), {"/p/three.gif", "/p/four.gif", r + "/small/a.gif", r + "/small/b.gif"});
     EXPECT_EQ(queued_paths(), want);
+    // The walk hands its files out as it goes: the first of big/ are queued long before its end.
+    EXPECT_GT(first_big_slice, 0u);
+    EXPECT_LT(first_big_slice, big.size());
 }

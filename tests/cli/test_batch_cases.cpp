@@ -1,15 +1,24 @@
 // Batches that must keep every file a user owns and report honestly, run through the built tool:
-// outputs that would meet another source's, a failed allocation, a FIFO, the trash refusing, a
-// budget that refuses an image, an empty image, the output's permissions, and a kill mid-write.
+// outputs that would meet another source's (in one run and across two processes), each kind of
+// failure with its reason, a failed allocation, a FIFO, the trash refusing, a budget that refuses
+// an image, an empty image, a GIF stored under its own output name, the output's permissions,
+// keeping existing files and a dry run, the limits of memory, file size and disk, and signals.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -36,6 +45,8 @@ struct Launch {
     std::vector<std::string> arguments;
     std::vector<std::pair<std::string, std::string>> environment;  // set in the child
     rlim_t address_space = 0;                                      // RLIMIT_AS for the child; 0: none
+    rlim_t file_size = 0;                                          // RLIMIT_FSIZE for the child; 0: none
+    rlim_t open_files = 0;                                         // RLIMIT_NOFILE for the child; 0: none
 };
 
 // Starts the tool with its standard output and error in files of the scratch root.
@@ -51,11 +62,20 @@ pid_t start(const Launch &launch, const std::string &out, const std::string &err
     const int in_fd = open("/dev/null", O_RDONLY);
     if (out_fd < 0 || err_fd < 0 || in_fd < 0 || dup2(in_fd, 0) < 0 || dup2(out_fd, 1) < 0 || dup2(err_fd, 2) < 0)
         _exit(127);
+    for (int fd = 3; fd < 1024; ++fd) close(fd);  // the tool starts with 0, 1 and 2 alone
     if (!launch.cwd.empty() && chdir(launch.cwd.c_str()) != 0) _exit(127);
     for (const auto &[name, value] : launch.environment) setenv(name.c_str(), value.c_str(), 1);
     if (launch.address_space != 0) {
         const rlimit limit{launch.address_space, launch.address_space};
         if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
+    }
+    if (launch.file_size != 0) {
+        const rlimit limit{launch.file_size, launch.file_size};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+    }
+    if (launch.open_files != 0) {
+        const rlimit limit{launch.open_files, launch.open_files};
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(127);
     }
     execv(VANTOREL_CLI, argv.data());
     _exit(127);
@@ -79,6 +99,15 @@ ToolRun run_tool(const Launch &launch) {
 }
 
 bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+
+// Standard error without its closing line.
+std::string without_closing(const std::string &err) {
+    const size_t start = err.rfind('\n', err.size() >= 2 ? err.size() - 2 : 0);
+    const size_t line = start == std::string::npos ? 0 : start + 1;
+    if (err.compare(line, 14, "vantorel-cli: ") == 0 && err.find(" converted, ", line) != std::string::npos)
+        return err.substr(0, line);
+    return err;
+}
 
 bool is_gif(const std::string &path) {
     const Bytes bytes = read_file(path);
@@ -115,6 +144,32 @@ Bytes gif_with_an_empty_image() {
         .bytes();
 }
 
+// 2x2 images on a two-colour screen, with image number bad (1 = the first) given an LZW minimum code
+// size of 12, which no decoder can read.
+Bytes gif_with_an_unreadable_image(int count, int bad) {
+    GifWriter gif;
+    gif.header().screen(2, 2, {{0, 0, 0}, {255, 255, 255}});
+    for (int k = 1; k <= count; ++k) {
+        if (k == bad)
+            gif.descriptor(0, 0, 2, 2).image_codes(12, {4096, 0, 4097});
+        else
+            gif.image(2, 2, {0, 1, 1, 0});
+    }
+    return gif.trailer().bytes();
+}
+
+// One image whose only code after the clear is out of range.
+Bytes gif_with_a_bad_code() {
+    return GifWriter().header().screen(2, 2, {{0, 0, 0}, {9, 9, 9}}).descriptor(0, 0, 2, 2).image_codes(2, {4, 7, 5}).trailer().bytes();
+}
+
+// One image 0 pixels wide.
+Bytes gif_with_a_zero_width_image() {
+    return GifWriter().header().screen(2, 2, {{0, 0, 0}, {9, 9, 9}}).descriptor(0, 0, 0, 2).image_codes(2, {4, 5}).trailer().bytes();
+}
+
+uint32_t png_width(const std::string &path) { return png_reader::read_png_file(path).width; }
+
 // The sources, switches, outputs, sources kept and exit status of each batch. Each case runs in a
 // fresh folder; names are relative to it.
 TEST(BatchCases, KeepEverySourceAndReportHonestly) {
@@ -132,7 +187,48 @@ TEST(BatchCases, KeepEverySourceAndReportHonestly) {
         std::function<void(const std::string &)> check;  // more checks, or null
     };
     const Bytes one = gif_of_images(1), two = gif_of_images(2);
+    const Bytes header = gif_of_images(1);
     const std::vector<Case> cases = {
+        {"one output folder, two sources of one name: nothing of the second is written",
+         {{"s1/x.gif", one}, {"s2/x.gif", gif_of_sizes({{3, 3}, {3, 3}, {3, 3}})}}, nullptr, {"-o", "out", "s1/x.gif", "s2/x.gif"},
+         1, {"out/x.png"}, {"s1/x.gif", "s2/x.gif"}, {"out/x.p01", "out/x.p02"},
+         {"s2/x.gif: will not replace out/x.png (written from s1/x.gif in this run)"}, true,
+         [](const std::string &dir) { EXPECT_EQ(png_width(dir + "/out/x.png"), 2u); }},
+        {"an image 0 pixels wide is no output", {{"z.gif", gif_with_a_zero_width_image()}}, nullptr, {"z.gif"}, 1, {}, {"z.gif"},
+         {"z.png"}, {"z.gif: no image with pixels (every image is 0 pixels wide or high)"}, false, nullptr},
+        {"each failure with its reason",
+         {{"n.gif", {'h', 'e', 'l', 'l', 'o', ' ', 'G', 'I', 'F'}}, {"e.gif", {}}, {"h.gif", Bytes(header.begin(), header.begin() + 8)},
+          {"c.gif", gif_with_a_bad_code()}, {"s.gif", gif_with_an_unreadable_image(1, 1)},
+          {"t.gif", Bytes(header.begin(), header.end() - 1)}},
+         nullptr, {"--strict", "n.gif", "e.gif", "h.gif", "c.gif", "s.gif", "t.gif", "none.gif"}, 1, {}, {"c.gif", "s.gif"},
+         {"n.png", "e.png", "h.png", "c.png", "s.png"},
+         {"n.gif: not a GIF file\n", "e.gif: the file is empty\n", "h.gif: the file ends inside its header\n",
+          "c.gif: image 1: LZW code 7 out of range\n", "s.gif: image 1: an LZW code size of 12 bits or more\n",
+          "t.gif: the file ends after image 1\n", "none.gif: No such file or directory\n"},
+         false, nullptr},
+        {"-d on a file one of whose outputs is refused keeps it", {{"x.gif", two}, {"x.p01", one}}, nullptr, {"-d", "x.gif"}, 1,
+         {}, {"x.gif", "x.p01"}, {"x.png"}, {"x.gif: will not replace x.p01 (a GIF file)"}, false, nullptr},
+        {"-d on a file whose second image cannot be read keeps it", {{"x.gif", gif_with_an_unreadable_image(2, 2)}}, nullptr,
+         {"-d", "x.gif"}, 1, {"x.png"}, {"x.gif"}, {"x.p01"},
+         {"x.gif: only 1 of 2 images could be read (image 2: an LZW code size of 12 bits or more)"}, false, nullptr},
+        {"-d --strict on a file whose second image breaks off keeps it",
+         {{"x.gif", GifWriter().header().screen(2, 2, {{0, 0, 0}, {9, 9, 9}}).image(2, 2, {0, 1, 1, 0})
+                        .descriptor(0, 0, 2, 2).image_codes(2, {4, 0, 5}).trailer().bytes()}},
+         nullptr, {"-d", "--strict", "x.gif"}, 1, {"x.png"}, {"x.gif"}, {"x.p01"},
+         {"x.gif: only 1 of 2 images could be read (image 2: its end code comes before its last pixel)"}, false, nullptr},
+        {"a GIF named x.png whose second image cannot be read is not replaced", {{"x.png", gif_with_an_unreadable_image(3, 2)}},
+         nullptr, {"x.png"}, 1, {}, {"x.png"}, {"x.p01", "x.p02"},
+         {"x.png: the GIF stored as x.png was not replaced by its output: only 1 of 2 images could be read (image 2: an LZW "
+          "code size of 12 bits or more)"},
+         false, nullptr},
+        {"a GIF named y.p01 whose third image the budget refuses is not replaced", {{"y.p01", gif_of_sizes({{2, 2}, {2, 2}, {3, 3}})}},
+         nullptr, {"-d", "--max-pixels", "8", "y.p01"}, 1, {"y.png"}, {"y.p01"}, {"y.p02"},
+         {"y.p01: the GIF stored as y.p01 was not replaced by its output: only 2 of 3 images could be read (image 3 exceeds "
+          "the pixel budget)"},
+         false, nullptr},
+        {"-n keeps a file of an output's name and skips its source", {{"k.gif", two}, {"k.p01", {'m', 'i', 'n', 'e'}}, {"l.gif", one}},
+         nullptr, {"-n", "k.gif", "l.gif"}, 0, {"l.png"}, {"k.gif"}, {"k.png"}, {}, true,
+         [](const std::string &dir) { EXPECT_EQ(read_file(dir + "/k.p01"), (Bytes{'m', 'i', 'n', 'e'})); }},
         {"an output never replaces another source (-j1)", {{"a.p01", one}, {"a.gif", two}}, nullptr,
          {"-j1", "a.p01", "a.gif"}, 1, {"a.png"}, {"a.p01", "a.gif"}, {},
          {"a.gif: will not replace a.png (written from a.p01 in this run)"}, true, nullptr},
@@ -168,16 +264,19 @@ TEST(BatchCases, KeepEverySourceAndReportHonestly) {
         SCOPED_TRACE(c.name);
         const std::string dir = root + "/" + std::to_string(&c - cases.data());
         ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
-        for (const auto &[name, bytes] : c.files) write_file(dir + "/" + name, bytes);
+        for (const auto &[name, bytes] : c.files) {
+            std::filesystem::create_directories(std::filesystem::path(dir + "/" + name).parent_path());
+            write_file(dir + "/" + name, bytes);
+        }
         if (c.prepare) c.prepare(dir);
-        const ToolRun run = run_tool({dir, c.arguments, {}, 0});
+        const ToolRun run = run_tool({dir, c.arguments, {}, 0, 0, 0});
         EXPECT_EQ(run.status, c.status) << run.out << run.err;
         for (const std::string &name : c.made) EXPECT_TRUE(is_png(dir + "/" + name)) << name;
         for (const std::string &name : c.gifs) EXPECT_TRUE(is_gif(dir + "/" + name)) << name;
         for (const std::string &name : c.absent) EXPECT_FALSE(exists(dir + "/" + name)) << name;
         for (const std::string &part : c.errors) EXPECT_TRUE(contains(run.err, part)) << part << " in " << run.err;
         if (c.errors.empty()) {
-            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(without_closing(run.err), "");
         }
         EXPECT_EQ(contains(run.out, "Done."), c.done) << run.out;
         EXPECT_FALSE(temporary_left(dir));
@@ -196,10 +295,12 @@ TEST(BatchCases, AFailedAllocationFailsOneFile) {
     // 65535 x 32767 pixels fit the default budget but not the limit below.
     write_file(dir + "/huge.gif", GifWriter().header().screen(1, 1, {{0, 0, 0}, {1, 1, 1}}).image(65535, 32767, {1}).trailer().bytes());
     write_file(dir + "/last.gif", gif_of_images(1));
-    const ToolRun run = run_tool({dir, {"-j1", "first.gif", "huge.gif", "last.gif"}, {}, rlim_t(512) << 20});
+    const ToolRun run = run_tool({dir, {"-j1", "first.gif", "huge.gif", "last.gif"}, {}, rlim_t(512) << 20, 0, 0});
     EXPECT_EQ(run.status, 1) << run.out << run.err;
-    EXPECT_EQ(run.err, "vantorel-cli: huge.gif: out of memory\n");
-    EXPECT_EQ(run.out, "Opening first.gif\nWriting first.png\nDone.\nOpening huge.gif\nOpening last.gif\nWriting last.png\nDone.\n");
+    EXPECT_EQ(run.err, "vantorel-cli: huge.gif: out of memory\n"
+                       "vantorel-cli: 2 files converted, 1 failed, 0 skipped, 2 PNG files written\n");
+    EXPECT_EQ(run.out, "Opening first.gif\nWriting first.png\nfirst.gif: Done.\nOpening huge.gif\nOpening last.gif\n"
+                       "Writing last.png\nlast.gif: Done.\n");
     EXPECT_TRUE(is_png(dir + "/first.png"));
     EXPECT_TRUE(is_png(dir + "/last.png"));
     EXPECT_TRUE(is_gif(dir + "/huge.gif"));
@@ -210,32 +311,58 @@ TEST(BatchCases, TheTrashRefusingIsAFailure) {
     const std::string dir = fresh_folder();
     write_file(dir + "/x.gif", gif_of_images(1));
     write_file(dir + "/not-a-folder", {'x'});
-    const ToolRun run = run_tool({dir, {"-d", "x.gif"}, {{"XDG_DATA_HOME", dir + "/not-a-folder"}}, 0});
+    const ToolRun run = run_tool({dir, {"-d", "x.gif"}, {{"XDG_DATA_HOME", dir + "/not-a-folder"}}, 0, 0, 0});
     EXPECT_EQ(run.status, 1) << run.out << run.err;
     EXPECT_TRUE(contains(run.err, "vantorel-cli: x.gif: not moved to the trash: ")) << run.err;
     EXPECT_TRUE(is_gif(dir + "/x.gif"));
     EXPECT_TRUE(is_png(dir + "/x.png"));
 }
 
-// Ended by a signal while it writes, the tool leaves no temporary file behind.
-TEST(BatchCases, AKillMidWriteLeavesNoTemporary) {
+// Square images of these sides, of 256 colours in a pseudo-random pattern, slow to compress.
+Bytes noisy_gif_of_sides(const std::vector<int> &sides, uint32_t seed = 1) {
     GifWriter writer;
-    writer.header().screen(256, 256, {});
-    for (int k = 0; k < 200; ++k) {
-        Bytes pixels(256 * 256);
-        uint32_t state = uint32_t(k) * 7919u + 1u;
+    writer.header().screen(uint16_t(sides.front()), uint16_t(sides.front()), {});
+    for (size_t k = 0; k < sides.size(); ++k) {
+        const int side = sides[k];
+        Bytes pixels(size_t(side) * size_t(side));
+        uint32_t state = (uint32_t(k) + seed) * 7919u + 1u;
         for (uint8_t &pixel : pixels) {
             state = state * 1103515245u + 12345u;
             pixel = uint8_t(state >> 24);
         }
         GifWriter::Image image;
-        image.width = image.height = 256;
+        image.width = image.height = uint16_t(side);
         image.local_map.assign(256, Rgb{0, 0, 0});
         for (int i = 0; i < 256; ++i) image.local_map[size_t(i)] = Rgb{uint8_t(i), uint8_t(255 - i), uint8_t(i / 2)};
         image.pixels = pixels;
         writer.image(image);
     }
-    const Bytes slow = writer.trailer().bytes();
+    return writer.trailer().bytes();
+}
+
+// images images of side x side pixels.
+Bytes noisy_gif(int images, int side, uint32_t seed = 1) {
+    return noisy_gif_of_sides(std::vector<int>(size_t(images), side), seed);
+}
+
+// Waits up to 20 s for done() to hold, looking every millisecond.
+bool wait_for(const std::function<bool()> &done) {
+    for (int wait = 0; wait < 20000; ++wait) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
+int temporaries_in(const std::string &folder) {
+    int count = 0;
+    for (const std::string &name : folder_names(folder)) count += name.rfind(".vantorel-", 0) == 0 ? 1 : 0;
+    return count;
+}
+
+// Ended by a signal while it writes, the tool leaves no temporary file behind.
+TEST(BatchCases, AKillMidWriteLeavesNoTemporary) {
+    const Bytes slow = noisy_gif(200, 256);
     const std::string root = fresh_folder();
     for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal_number);
@@ -243,7 +370,7 @@ TEST(BatchCases, AKillMidWriteLeavesNoTemporary) {
         ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
         write_file(dir + "/slow.gif", slow);
         const std::string out = dir + ".out", err = dir + ".err";
-        const pid_t pid = start({dir, {"slow.gif"}, {}, 0}, out, err);
+        const pid_t pid = start({dir, {"slow.gif"}, {}, 0, 0, 0}, out, err);
         bool writing = false;
         for (int wait = 0; wait < 2000 && !writing; ++wait) {  // up to 20 s for the first temporary
             writing = temporary_left(dir);
@@ -255,6 +382,273 @@ TEST(BatchCases, AKillMidWriteLeavesNoTemporary) {
         EXPECT_EQ(run.signal, signal_number);
         EXPECT_FALSE(temporary_left(dir));
         EXPECT_TRUE(is_gif(dir + "/slow.gif"));
+    }
+}
+
+// A signal while one image takes far longer to write than any pause of the ending (4000 x 4000
+// pixels: about a second here), and while several images are in flight at -j2: the temporaries
+// are removed by the ending itself, not by an output that happens to finish meanwhile.
+TEST(BatchCases, ASignalDuringLargeImagesLeavesNoTemporary) {
+    struct Case {
+        const char *name;
+        Bytes gif;
+        std::vector<std::string> arguments;
+        int in_flight;  // temporaries to wait for
+    };
+    const std::vector<Case> cases = {
+        {"one large image", noisy_gif(1, 4000), {"-j1", "big.gif"}, 1},
+        {"several images at -j2", noisy_gif(4, 2000), {"-j2", "big.gif"}, 2},
+    };
+    const std::string root = fresh_folder();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = root + "/" + std::to_string(&c - cases.data());
+        ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+        write_file(dir + "/big.gif", c.gif);
+        const std::string out = dir + ".out", err = dir + ".err";
+        const pid_t pid = start({dir, c.arguments, {}, 0, 0, 0}, out, err);
+        const bool writing = wait_for([&] { return temporaries_in(dir) >= c.in_flight; });
+        kill(pid, SIGTERM);
+        const ToolRun run = finish(pid, out, err);
+        ASSERT_TRUE(writing);
+        EXPECT_EQ(run.signal, SIGTERM);
+        EXPECT_EQ(temporaries_in(dir), 0);
+        EXPECT_TRUE(is_gif(dir + "/big.gif"));
+    }
+}
+
+// Interrupted with its standard output in a file, the tool's log names every output on disk, the
+// files in the order of the names, although lines of files that were still converting or waiting
+// for their turn were not printed yet.
+TEST(BatchCases, AnInterruptLeavesALogOfEveryOutputOnDisk) {
+    const std::string dir = fresh_folder();
+    std::vector<std::string> arguments = {"-j2"};
+    for (int k = 0; k < 12; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "f%02d.gif", k);
+        write_file(dir + "/" + name, noisy_gif(k % 3 == 0 ? 60 : 8, 256, uint32_t(k)));
+        arguments.push_back(name);
+    }
+    auto outputs = [&] {
+        std::vector<std::string> names;
+        for (const std::string &name : folder_names(dir))
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".gif") != 0 && name[0] != '.') names.push_back(name);
+        return names;
+    };
+    const std::string out = dir + ".out", err = dir + ".err";
+    const pid_t pid = start({dir, arguments, {}, 0, 0, 0}, out, err);
+    const bool started = wait_for([&] { return outputs().size() >= 40; });
+    kill(pid, SIGINT);
+    const ToolRun run = finish(pid, out, err);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(run.signal, SIGINT);
+    EXPECT_EQ(temporaries_in(dir), 0);
+    const std::vector<std::string> on_disk = outputs();
+    EXPECT_GE(on_disk.size(), 40u);
+    for (const std::string &name : on_disk) EXPECT_TRUE(contains(run.out, "\nWriting " + name + "\n")) << name;
+    std::string last;
+    for (size_t at = 0; (at = run.out.find("Opening ", at)) != std::string::npos; at += 8) {
+        const std::string name = run.out.substr(at + 8, run.out.find('\n', at) - at - 8);
+        EXPECT_LT(last, name);
+        last = name;
+    }
+}
+
+// A dry run reads and says, and changes nothing: every file, folder and the trash keep their sizes,
+// times and modes, and no output folder is made.
+TEST(BatchCases, ADryRunChangesNothing) {
+    namespace fs = std::filesystem;
+    const std::string dir = fresh_folder();
+    write_file(dir + "/a.gif", gif_of_images(2));
+    write_file(dir + "/a.png", {'m', 'i', 'n', 'e'});
+    write_file(dir + "/b.p01", gif_of_images(1));
+    write_file(dir + "/b.gif", gif_of_images(2));
+    fs::create_directories(dir + "/sub");
+    write_file(dir + "/sub/c.gif", gif_of_images(1));
+    write_file(dir + "/sub/text.gif", {'t'});
+    fs::create_directories(trash_folder() + "/files");
+    auto listing = [&] {
+        std::vector<std::string> lines;
+        for (const std::string &top : {dir, trash_folder()}) {
+            for (const auto &entry : fs::recursive_directory_iterator(top)) {
+                struct stat info;
+                lstat(entry.path().c_str(), &info);
+                lines.push_back(entry.path().string() + " " + std::to_string(info.st_mode) + " " +
+                                std::to_string(info.st_size) + " " + std::to_string(info.st_mtim.tv_sec) + "." +
+                                std::to_string(info.st_mtim.tv_nsec) + " " + std::to_string(info.st_ctim.tv_sec) + "." +
+                                std::to_string(info.st_ctim.tv_nsec));
+            }
+        }
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    const std::vector<std::string> before = listing();
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out;  // part of standard output
+    };
+    const std::vector<Case> cases = {
+        {{"--dry-run", "-d", "a.gif", "b.gif", "-r", "sub"}, 1, "Would write a.png\nWould write a.p01\nWould move a.gif to the trash\n"},
+        {{"--dry-run", "-d", "-r", "-o", "new/out", ".", "b.gif"}, 1, "Would write new/out/"},
+        {{"--dry-run", "-n", "a.gif", "sub/c.gif"}, 0, "a.gif: skipped: a.png exists\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments[1] + " " + c.arguments[2]);
+        const ToolRun run = run_tool({dir, c.arguments, {}, 0, 0, 0});
+        EXPECT_EQ(run.status, c.status) << run.out << run.err;
+        EXPECT_TRUE(contains(run.out, c.out)) << run.out;
+        EXPECT_EQ(listing(), before);
+        EXPECT_FALSE(exists(dir + "/new"));
+    }
+}
+
+// Two processes converting a.gif and a.GIF of one folder at once, each with -d: whichever comes
+// second finds outputs marked as another source's and refuses them, so each source is either still
+// there or has every image in an output of its own (a.gif's are 2 pixels wide, a.GIF's 3).
+TEST(BatchCases, TwoProcessesNeverMixTheirOutputs) {
+    const std::string root = fresh_folder();
+    {
+        write_file(root + "/probe", {'p'});
+        const char value = '1';
+        if (setxattr((root + "/probe").c_str(), "user.vantorel.probe", &value, 1, 0) != 0)
+            GTEST_SKIP() << "the file system of " << root << " keeps no user extended attributes; the README's recipe "
+                         << "then keeps one folder's names in one process";
+    }
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        const std::string dir = root + "/" + std::to_string(round);
+        ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+        write_file(dir + "/a.gif", gif_of_sizes({{2, 2}, {2, 2}}));
+        write_file(dir + "/a.GIF", gif_of_sizes({{3, 3}, {3, 3}}));
+        const pid_t lower = start({dir, {"-d", "a.gif"}, {}, 0, 0, 0}, dir + ".lower.out", dir + ".lower.err");
+        const pid_t upper = start({dir, {"-d", "a.GIF"}, {}, 0, 0, 0}, dir + ".upper.out", dir + ".upper.err");
+        const ToolRun lower_run = finish(lower, dir + ".lower.out", dir + ".lower.err");
+        const ToolRun upper_run = finish(upper, dir + ".upper.out", dir + ".upper.err");
+        EXPECT_EQ(lower_run.status + upper_run.status, 1) << lower_run.err << upper_run.err;
+        for (const auto &[source, width] : {std::pair<std::string, uint32_t>{"a.gif", 2}, {"a.GIF", 3}}) {
+            if (exists(dir + "/" + source)) continue;
+            EXPECT_EQ(png_width(dir + "/a.png"), width) << source;
+            EXPECT_EQ(png_width(dir + "/a.p01"), width) << source;
+        }
+        EXPECT_EQ(temporaries_in(dir), 0);
+    }
+}
+
+// Memory too short for a name of the list, or for the threads asked for: the name fails alone and
+// the run ends normally; the pool makes do with the threads it could make.
+TEST(BatchCases, AMemoryLimitFailsNamesNeverTheRun) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitized tool reserves more address space than the limit allows";
+#endif
+    const std::string dir = fresh_folder();
+    write_file(dir + "/first.gif", gif_of_images(1));
+    write_file(dir + "/last.gif", gif_of_images(2));
+    {
+        std::ofstream list(dir + "/list", std::ios::binary);
+        list << "first.gif\n" << std::string(size_t(48) << 20, 'x') << "\nlast.gif\n";
+    }
+    const ToolRun run = run_tool({dir, {"-j1", "--files-from", "list"}, {}, rlim_t(64) << 20, 0, 0});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_TRUE(contains(run.err, "vantorel-cli: --files-from list: name 2: out of memory\n")) << run.err;
+    EXPECT_TRUE(is_png(dir + "/first.png"));
+    EXPECT_TRUE(is_png(dir + "/last.p01"));
+
+    // 64 threads of 8 MiB stacks do not fit in 256 MiB.
+    const ToolRun threads = run_tool({dir, {"-q", "-j64", "first.gif", "last.gif"}, {}, rlim_t(256) << 20, 0, 0});
+    EXPECT_EQ(threads.status, 0) << threads.err;
+    EXPECT_EQ(threads.err, "");
+}
+
+// A file past the size limit fails with the system's reason; the run goes on and leaves no
+// temporary.
+TEST(BatchCases, AFileSizeLimitFailsTheFile) {
+    const std::string dir = fresh_folder();
+    write_file(dir + "/big.gif", noisy_gif(1, 64));
+    write_file(dir + "/small.gif", gif_of_images(1));
+    const ToolRun run = run_tool({dir, {"-q", "big.gif", "small.gif"}, {}, 0, 2048, 0});
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "vantorel-cli: big.gif: cannot write big.png: File too large\n");
+    EXPECT_FALSE(exists(dir + "/big.png"));
+    EXPECT_TRUE(is_png(dir + "/small.png"));
+    EXPECT_EQ(temporaries_in(dir), 0);
+}
+
+// The temporary of an image that cannot be created although every name was free, in a way that
+// holds for root too: one descriptor is left for temporaries, and the large first image holds it
+// while the second thread tries the next images. The file stops at the first image without a
+// temporary: no later output appears, and no temporary stays.
+TEST(BatchCases, AnOutputWithoutATemporaryStopsItsFile) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own (it checks memory through a pipe)";
+#endif
+    const std::string dir = fresh_folder();
+    write_file(dir + "/x.gif", noisy_gif_of_sides({2000, 2, 2, 2, 2, 2}));
+    // 0, 1 and 2, the output folder, and one more.
+    const ToolRun run = run_tool({dir, {"-j2", "x.gif"}, {}, 0, 0, 5});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(without_closing(run.err), "vantorel-cli: x.gif: cannot create x.p01: Too many open files\n");
+    EXPECT_TRUE(is_png(dir + "/x.png"));
+    for (const char *name : {"x.p01", "x.p02", "x.p03", "x.p04", "x.p05"}) EXPECT_FALSE(exists(dir + "/" + name)) << name;
+    EXPECT_EQ(temporaries_in(dir), 0);
+    EXPECT_FALSE(contains(run.out, "Done."));
+}
+
+// A small file system of its own (tmpfs), mounted for the test where that is allowed (root).
+class SmallDisk {
+public:
+    SmallDisk(const std::string &folder, const std::string &options) : m_folder(folder) {
+        mkdir(folder.c_str(), 0755);
+        m_mounted = mount("vantorel-test", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+        m_error = m_mounted ? 0 : errno;
+    }
+    ~SmallDisk() {
+        if (m_mounted) umount2(m_folder.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+    std::string why_not() const { return "no tmpfs could be mounted here (" + std::string(std::strerror(m_error)) + ")"; }
+
+private:
+    std::string m_folder;
+    bool m_mounted = false;
+    int m_error = 0;
+};
+
+// A full disk, and a disk with no file left to make, so that the temporary of the first output
+// cannot be created although every name was free: each file fails with the system's reason, one
+// line, nothing half-written stays, and the run goes on.
+TEST(BatchCases, AFullDiskFailsTheFileAndLeavesNothing) {
+    const std::string dir = fresh_folder();
+    write_file(dir + "/big.gif", noisy_gif(1, 256));
+    write_file(dir + "/small.gif", gif_of_images(1));
+    write_file(dir + "/three.gif", gif_of_images(3));
+    {
+        SmallDisk disk(dir + "/full", "size=16k");
+        if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+        // One file at a time: the small file is written once the large one's temporary is gone.
+        const ToolRun run = run_tool({dir, {"-j1", "-o", "full", "big.gif", "small.gif"}, {}, 0, 0, 0});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(without_closing(run.err), "vantorel-cli: big.gif: cannot write full/big.png: No space left on device\n");
+        EXPECT_FALSE(exists(dir + "/full/big.png"));
+        EXPECT_TRUE(is_png(dir + "/full/small.png"));
+        EXPECT_EQ(temporaries_in(dir + "/full"), 0);
+    }
+    {
+        SmallDisk disk(dir + "/no-inodes", "size=1m,nr_inodes=8");
+        if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+        for (int k = 0; k < 100; ++k) {
+            const int fd = open((dir + "/no-inodes/filler" + std::to_string(k)).c_str(), O_WRONLY | O_CREAT, 0644);
+            if (fd < 0) break;
+            close(fd);
+        }
+        const ToolRun run = run_tool({dir, {"-j1", "-o", "no-inodes", "three.gif", "small.gif"}, {}, 0, 0, 0});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(contains(run.err, "vantorel-cli: three.gif: cannot create no-inodes/three.png: No space left on device\n"))
+            << run.err;
+        for (const char *name : {"three.png", "three.p01", "three.p02"}) EXPECT_FALSE(exists(dir + "/no-inodes/" + name));
+        EXPECT_EQ(temporaries_in(dir + "/no-inodes"), 0);
+        EXPECT_FALSE(contains(run.out, "three.gif: Done."));
     }
 }
 

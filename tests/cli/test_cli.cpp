@@ -63,11 +63,27 @@ CliRun run_cli(const std::vector<std::string> &arguments) { return run_cli_in(""
 
 bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
-// The lines of a file that converts: "Opening", one "Writing" per output, "Done.".
+// The lines of a file that converts: "Opening", one "Writing" per output, "NAME: Done.".
 std::string converted(const std::string &source, const std::vector<std::string> &outputs) {
     std::string lines = "Opening " + source + "\n";
     for (const std::string &output : outputs) lines += "Writing " + output + "\n";
-    return lines + "Done.\n";
+    return lines + source + ": Done.\n";
+}
+
+// The closing line of a run without -q.
+std::string closing(int converted_files, int failed_files, int skipped_files, int written) {
+    return "vantorel-cli: " + std::to_string(converted_files) + (converted_files == 1 ? " file" : " files") +
+           " converted, " + std::to_string(failed_files) + " failed, " + std::to_string(skipped_files) + " skipped, " +
+           std::to_string(written) + (written == 1 ? " PNG file" : " PNG files") + " written\n";
+}
+
+// Standard error without its closing line.
+std::string without_closing(const std::string &err) {
+    const size_t start = err.rfind('\n', err.size() >= 2 ? err.size() - 2 : 0);
+    const size_t line = start == std::string::npos ? 0 : start + 1;
+    if (err.compare(line, 14, "vantorel-cli: ") == 0 && err.find(" converted, ", line) != std::string::npos)
+        return err.substr(0, line);
+    return err;
 }
 
 const std::string kHint = "Try 'vantorel-cli --help' for more information.\n";
@@ -129,39 +145,66 @@ TEST(Cli, RunsEachCaseOfTheTable) {
         {"no file", {"-q"}, "", 2, "", "vantorel-cli: no file given\n" + kHint, {}, {}},
         // -- folders
         {"folder without -r", {"top.gif", "in", "-q"}, "", 1, "", "vantorel-cli: in: Is a directory\n", {"top.png"}, {"!in/a.png"}},
-        {"folder with -r, in path order", {"-r", "in/"}, "", 0, walked_in, "",
+        {"folder with -r, in path order", {"-r", "in/"}, "", 0, walked_in, closing(5, 0, 0, 6),
          {"in/a.png", "in/sub.x/e.png", "in/sub/c.png", "in/sub/deep/d.png", "in/two.png", "in/two.p01"},
          {"in/fake.gif", "in/notes.txt"}},
-        {"-r on a file is the file", {"-r", "top.gif"}, "", 0, converted("top.gif", {"top.png"}), "", {"top.png"}, {}},
+        {"-r on a file is the file", {"-r", "top.gif"}, "", 0, converted("top.gif", {"top.png"}), closing(1, 0, 0, 1),
+         {"top.png"}, {}},
         {"a folder named .gif is no file", {"-q", "in/fake.gif"}, "", 1, "", "vantorel-cli: in/fake.gif: Is a directory\n", {}, {}},
         // -- output folder
         {"-o puts the outputs in the folder", {"-o", "out", "top.gif", "in/two.gif"}, "", 0,
-         converted("top.gif", {"out/top.png"}) + converted("in/two.gif", {"out/two.png", "out/two.p01"}), "",
+         converted("top.gif", {"out/top.png"}) + converted("in/two.gif", {"out/two.png", "out/two.p01"}),
+         closing(2, 0, 0, 3),
          {"out/top.png", "out/two.png", "out/two.p01"}, {"!top.png", "!in/two.png", "top.gif", "in/two.gif"}},
-        {"-o with -r keeps the folders below the named one", {"-q", "-r", "--output-dir=new/deeper/", "in/sub"}, "", 0, "", "",
-         {"new/deeper/c.png", "new/deeper/deep/d.png"}, {"!in/sub/c.png", "in/sub/c.GIF"}},
+        {"-o with -r keeps the named folder and the folders below it", {"-q", "-r", "--output-dir=new/deeper/", "in/sub"},
+         "", 0, "", "", {"new/deeper/sub/c.png", "new/deeper/sub/deep/d.png"}, {"!in/sub/c.png", "in/sub/c.GIF"}},
+        {"-r -o with two folders keeps their trees apart", {"-q", "-r", "-o", "out", "in/sub/", "in/sub.x"}, "", 0, "", "",
+         {"out/sub/c.png", "out/sub/deep/d.png", "out/sub.x/e.png"}, {"!out/c.png", "!out/e.png"}},
+        {"-r -o on a folder named '.' keeps the folder's own name", {"-q", "-r", "-o", "out", "in/sub/."}, "", 0, "", "",
+         {"out/sub/c.png", "out/sub/deep/d.png"}, {"!out/c.png", "!out/./c.png"}},
         {"-o with -d moves the source", {"-q", "-d", "-o", "out", "top.gif"}, "", 0, "", "", {"out/top.png"}, {"!top.gif"}},
         {"-o and -d keep a GIF whose output took its name", {"-q", "-d", "-o", "./", "self.png"}, "", 0, "", "",
          {"self.png"}, {}},
-        {"-o inside a file", {"-o", "top.gif/out", "in/a.gif"}, "", 1, "", "vantorel-cli: top.gif/out: Not a directory\n", {}, {}},
+        {"-o inside a file", {"-o", "top.gif/out", "in/a.gif"}, "", 1, "", "vantorel-cli: -o top.gif/out: Not a directory\n",
+         {}, {}},
+        {"--output-dir inside a file", {"--output-dir=top.gif", "in/a.gif"}, "", 1, "",
+         "vantorel-cli: --output-dir top.gif: Not a directory\n", {}, {}},
         {"-o where an output is a folder", {"-o", "blocked", "in/a.gif", "top.gif"}, "", 1,
          "Opening in/a.gif\n" + converted("top.gif", {"blocked/top.png"}),
-         "vantorel-cli: in/a.gif: will not replace blocked/a.png (a folder)\n", {"blocked/top.png"}, {}},
+         "vantorel-cli: in/a.gif: will not replace blocked/a.png (a folder)\n" + closing(1, 1, 0, 1), {"blocked/top.png"},
+         {}},
+        // -- keeping files, and saying what would be done
+        {"-n skips a file any of whose outputs exists", {"-n", "self.png", "top.gif"}, "", 0,
+         "Opening self.png\nself.png: skipped: self.png exists\n" + converted("top.gif", {"top.png"}),
+         closing(1, 0, 1, 1), {"top.png"}, {}},
+        {"--dry-run says what it would do", {"--dry-run", "-d", "-o", "out", "top.gif", "in/two.gif", "text.gif"}, "", 1,
+         "Opening top.gif\nWould write out/top.png\nWould move top.gif to the trash\nOpening in/two.gif\n"
+         "Would write out/two.png\nWould write out/two.p01\nWould move in/two.gif to the trash\nOpening text.gif\n",
+         "vantorel-cli: text.gif: not a GIF file\nvantorel-cli: dry run: 2 files would be converted, 1 would fail, 0 skipped\n",
+         {}, {"!out", "top.gif", "in/two.gif"}},
         // -- lists of names
         {"names from standard input", {"--files-from", "-"}, "top.gif\n\nin/a.gif\n", 0,
-         converted("top.gif", {"top.png"}) + converted("in/a.gif", {"in/a.png"}), "", {"top.png", "in/a.png"}, {}},
-        {"NUL-separated names", {"-0", "--files-from=-"}, std::string("odd\nname.gif\0top.gif", 20), 0,
-         converted("odd\nname.gif", {"odd\nname.png"}) + converted("top.gif", {"top.png"}), "", {"odd\nname.png"}, {}},
+         converted("top.gif", {"top.png"}) + converted("in/a.gif", {"in/a.png"}), closing(2, 0, 0, 2),
+         {"top.png", "in/a.png"}, {}},
+        {"NUL-separated names, a line break quoted as ls quotes it", {"-0", "--files-from=-"},
+         std::string("odd\nname.gif\0top.gif", 20), 0,
+         converted("'odd'$'\\n''name.gif'", {"'odd'$'\\n''name.png'"}) + converted("top.gif", {"top.png"}),
+         closing(2, 0, 0, 2), {"odd\nname.png"}, {}},
         {"names first, then the list", {"--files-from", "list", "in/a.gif"}, "", 0,
-         converted("in/a.gif", {"in/a.png"}) + converted("top.gif", {"top.png"}), "", {}, {}},
+         converted("in/a.gif", {"in/a.png"}) + converted("top.gif", {"top.png"}), closing(2, 0, 0, 2), {}, {}},
         {"a listed folder with -r", {"-r", "--files-from", "-"}, "in/sub\n", 0,
-         converted("in/sub/c.GIF", {"in/sub/c.png"}) + converted("in/sub/deep/d.gif", {"in/sub/deep/d.png"}), "", {}, {}},
-        {"missing list", {"--files-from", "nolist", "top.gif"}, "", 1, "", "vantorel-cli: nolist: No such file or directory\n",
-         {}, {"!top.png"}},
-        {"a list that cannot be read", {"--files-from", "in"}, "", 1, "", "vantorel-cli: in: Is a directory\n", {}, {}},
+         converted("in/sub/c.GIF", {"in/sub/c.png"}) + converted("in/sub/deep/d.gif", {"in/sub/deep/d.png"}),
+         closing(2, 0, 0, 2), {}, {}},
+        {"missing list", {"--files-from", "nolist", "top.gif"}, "", 1, "",
+         "vantorel-cli: --files-from nolist: No such file or directory\n", {}, {"!top.png"}},
+        {"a list that cannot be read", {"--files-from", "in"}, "", 1, "",
+         "vantorel-cli: --files-from in: Is a directory\n" + closing(0, 1, 0, 0), {}, {}},
         // -- messages
         {"missing file", {"none.gif", "top.gif"}, "", 1, "Opening none.gif\n" + converted("top.gif", {"top.png"}),
-         "vantorel-cli: none.gif: No such file or directory\n", {"top.png"}, {}},
+         "vantorel-cli: none.gif: No such file or directory\n" + closing(1, 1, 0, 1), {"top.png"}, {}},
+        {"a failing name with a line break, quoted", {"-q", "no\nne.gif", "it's\t.gif"}, "", 1, "",
+         "vantorel-cli: 'no'$'\\n''ne.gif': No such file or directory\n"
+         "vantorel-cli: 'it'\\''s'$'\\t''.gif': No such file or directory\n", {}, {}},
         {"not a GIF", {"-q", "text.gif"}, "", 1, "", "vantorel-cli: text.gif: not a GIF file\n", {}, {"!text.png"}},
         {"failures in the order of the names", {"-q", "-j4", "text.gif", "in", "none.gif"}, "", 1, "",
          "vantorel-cli: text.gif: not a GIF file\nvantorel-cli: in: Is a directory\n"
@@ -190,13 +233,93 @@ TEST(Cli, RunsEachCaseOfTheTable) {
     }
 }
 
+// Standard output that cannot take the status lines (a full device, or closed when the tool
+// starts): the outputs are still written, and the run ends with 1 and the system's reason. With -q
+// nothing is written there, so a closed standard output is no failure.
+TEST(Cli, SaysWhenStandardOutputCannotBeWritten) {
+    struct Case {
+        const char *name;
+        bool closed;  // else /dev/full
+        std::vector<std::string> options;
+        int status;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {"a full device", false, {}, 1, "vantorel-cli: standard output: No space left on device\n"},
+        {"closed", true, {}, 1, "vantorel-cli: standard output: Bad file descriptor\n"},
+        {"closed, with nothing to print", true, {"-q"}, 0, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = fresh_folder() + "/" + std::to_string(&c - cases.data());
+        fs::create_directories(dir);
+        write_file(dir + "/y.gif", gif_of_images(2));
+        const std::string err = dir + ".err";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        if (c.closed)
+            posix_spawn_file_actions_addclose(&actions, 1);
+        else
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::vector<std::string> arguments = c.options;
+        arguments.push_back(dir + "/y.gif");
+        std::vector<char *> argv = {const_cast<char *>(VANTOREL_CLI)};
+        for (const std::string &argument : arguments) argv.push_back(const_cast<char *>(argument.c_str()));
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, VANTOREL_CLI, &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        int wait_status = 0;
+        waitpid(pid, &wait_status, 0);
+        ASSERT_TRUE(WIFEXITED(wait_status));
+        EXPECT_EQ(WEXITSTATUS(wait_status), c.status);
+        const std::vector<uint8_t> err_bytes = read_file(err);
+        EXPECT_EQ(without_closing(std::string(err_bytes.begin(), err_bytes.end())), c.err);
+        EXPECT_TRUE(png_reader::read_png_file(dir + "/y.p01").ok);
+    }
+}
+
+// --progress forces the progress line where standard error is no terminal; it never mixes with the
+// lines: each drawing ("\r...\033[K") is cleared before a line is printed, so without the drawings
+// standard error holds the lines of a run without it. --no-progress, and a run that is no terminal's,
+// draw nothing.
+TEST(Cli, KeepsTheProgressLineApartFromTheLines) {
+    const std::string dir = fresh_folder();
+    write_file(dir + "/a.gif", gif_of_images(2));
+    write_file(dir + "/text.gif", {'t'});
+    write_file(dir + "/b.gif", gif_of_images(1));
+    auto without_drawings = [](std::string err) {
+        for (size_t at; (at = err.find('\r')) != std::string::npos;) {
+            const size_t end = err.find("\033[K", at);
+            if (end == std::string::npos) return std::string("an unfinished drawing in ") + err;
+            err.erase(at, end + 3 - at);
+        }
+        return err;
+    };
+    const std::vector<std::string> names = {dir + "/a.gif", dir + "/text.gif", dir + "/b.gif"};
+    std::vector<std::string> arguments = {"-j1", "--progress"};
+    arguments.insert(arguments.end(), names.begin(), names.end());
+    const CliRun drawn = run_cli(arguments);
+    EXPECT_EQ(drawn.status, 1);
+    EXPECT_TRUE(contains(drawn.err, " files, 0 failed")) << drawn.err;
+    EXPECT_TRUE(contains(drawn.err, " files, 1 failed")) << drawn.err;
+    EXPECT_EQ(without_drawings(drawn.err),
+              "vantorel-cli: " + dir + "/text.gif: not a GIF file\n" + closing(2, 1, 0, 3));
+    arguments[1] = "--no-progress";
+    const CliRun plain = run_cli(arguments);
+    EXPECT_EQ(plain.err, without_drawings(drawn.err));
+    EXPECT_EQ(plain.out, drawn.out);
+}
+
 TEST(Cli, AnswersHelpAndVersion) {
     const CliRun help = run_cli({"-h"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     for (const char *part : {"Usage: vantorel-cli", "--recursive", "--output-dir DIR", "--files-from LIST", "--null",
-                             "(default: 2147483648)", "(default: one per processor",
-                             "\nReport bugs to: " VANTOREL_BUG_URL "\n"})
+                             "-n, --no-clobber", "--dry-run", "--progress", "--no-progress", "(default: 2147483648)",
+                             "(default: one per processor", "\nReport bugs to: " VANTOREL_BUG_URL "\n"})
         EXPECT_TRUE(contains(help.out, part)) << part;
     // GNU style: name and version, copyright, licence, no warranty.
     const CliRun version = run_cli({"--version"});
@@ -236,7 +359,7 @@ TEST(Cli, ExitsWithOneWhenAnyFileIsNotConverted) {
         EXPECT_EQ(run.status, c.status) << run.out << run.err;
         EXPECT_TRUE(contains(run.err, c.err)) << run.err;
         if (c.err.empty()) {
-            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(without_closing(run.err), "");
         }
     }
 }
@@ -327,7 +450,7 @@ TEST(Cli, KeepsEachFilesLinesTogether) {
         EXPECT_EQ(lines[k + 1], "Writing " + stem + ".png");
         EXPECT_EQ(lines[k + 2], "Writing " + stem + ".p01");
         EXPECT_EQ(lines[k + 3], "Writing " + stem + ".p02");
-        EXPECT_EQ(lines[k + 4], "Done.");
+        EXPECT_EQ(lines[k + 4], stem + ".gif: Done.");
     }
 }
 
@@ -357,10 +480,12 @@ TEST(Cli, PrintsTheSameLinesAtOneJobAndAtFour) {
     EXPECT_EQ(run_four.status, 1);
     EXPECT_EQ(run_four.out, run_one.out);
     EXPECT_EQ(run_four.err, run_one.err);
+    int outputs = 0;
+    for (size_t at = 0; (at = run_one.out.find("\nWriting ", at)) != std::string::npos; ++at) ++outputs;
     EXPECT_TRUE(contains(run_one.out, "Opening " + dir + "/f0.gif\nWriting " + dir + "/f0.png\nWriting " + dir +
-                                          "/f0.p01\nDone.\nOpening " + dir + "/f1.gif\n"));
+                                          "/f0.p01\n" + dir + "/f0.gif: Done.\nOpening " + dir + "/f1.gif\n"));
     EXPECT_EQ(run_one.err, "vantorel-cli: " + dir + "/text.gif: not a GIF file\nvantorel-cli: " + dir +
-                               "/none.gif: No such file or directory\n");
+                               "/none.gif: No such file or directory\n" + closing(16, 2, 0, outputs));
 }
 
 // Every GIF of the corpus converted four at a time: each output is a PNG that pngcheck and libpng

@@ -57,7 +57,7 @@ expect() {
 
 cores=$(seq 1 "$(nproc)" | tr '\n' ' ' | sed 's/ $//')
 expect "vantorel-cli --rec" "--recursive"
-expect "vantorel-cli --no-" "--no-histogram --no-software"
+expect "vantorel-cli --no-" "--no-clobber --no-histogram --no-progress --no-software"
 expect "vantorel-cli -q --out" "--output-dir="
 expect "vantorel-cli --jobs " "$cores"
 expect "vantorel-cli --jobs=" "$cores"

@@ -96,11 +96,15 @@ void check_png(const std::string &path, const GifBlock *block) {
                 got[0] = got[1] = got[2] = gray_level(value, png.bit_depth);
                 clear = png.has_trns && png.trns_gray == value;
             }
-            check(std::memcmp(got, want, 3) == 0, "pixel colour differs",
-                  path + " at " + std::to_string(x) + "," + std::to_string(y) + " index " + std::to_string(index) +
-                      " want " + std::to_string(want[0]) + "/" + std::to_string(want[1]) + "/" + std::to_string(want[2]) +
-                      " got " + std::to_string(got[0]) + "/" + std::to_string(got[1]) + "/" + std::to_string(got[2]) +
-                      " type " + std::to_string(png.colour_type) + " depth " + std::to_string(png.bit_depth));
+            // The message is made only for a pixel that differs: made for every pixel, it cost most of
+            // the harness's time.
+            if (std::memcmp(got, want, 3) != 0)
+                check(false, "pixel colour differs",
+                      path + " at " + std::to_string(x) + "," + std::to_string(y) + " index " + std::to_string(index) +
+                          " want " + std::to_string(want[0]) + "/" + std::to_string(want[1]) + "/" +
+                          std::to_string(want[2]) + " got " + std::to_string(got[0]) + "/" + std::to_string(got[1]) +
+                          "/" + std::to_string(got[2]) + " type " + std::to_string(png.colour_type) + " depth " +
+                          std::to_string(png.bit_depth));
             check(clear == want_clear, "pixel transparency differs", path);
         }
     }

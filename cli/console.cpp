@@ -1,0 +1,306 @@
+#include "console.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <system_error>
+
+namespace {
+
+const char kProgram[] = "vantorel-cli";
+
+bool is_control(unsigned char c) { return c < 0x20 || c == 0x7f; }
+
+// The escape of a control character inside $'...': \n, \t ... or three octal digits.
+void append_escape(std::string &out, unsigned char c) {
+    static const char kNamed[] = "\a\b\t\n\v\f\r";
+    static const char kLetters[] = "abtnvfr";
+    if (const char *named = c != 0 ? std::strchr(kNamed, c) : nullptr) {
+        out += '\\';
+        out += kLetters[named - kNamed];
+        return;
+    }
+    out += '\\';
+    out += static_cast<char>('0' + ((c >> 6) & 7));
+    out += static_cast<char>('0' + ((c >> 3) & 7));
+    out += static_cast<char>('0' + (c & 7));
+}
+
+std::string plural(int64_t count, const char *one, const char *many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// A text cut to width bytes, the front of a long name giving way first (never inside a UTF-8
+// character).
+std::string fit(const std::string &head, const std::string &name, size_t width) {
+    if (head.size() + name.size() <= width) return head + name;
+    if (head.size() + 4 > width) return head.substr(0, width);
+    size_t start = name.size() - (width - head.size() - 3);
+    while (start < name.size() && (static_cast<unsigned char>(name[start]) & 0xC0) == 0x80) ++start;
+    return head + "..." + name.substr(start);
+}
+
+}  // namespace
+
+std::string printable_name(const std::string &name) {
+    bool plain = true;
+    for (unsigned char c : name) plain = plain && !is_control(c);
+    if (plain) return name;
+    // Inside '...' everything but ' stands for itself; a control character closes the quotes and
+    // goes in $'...'; ' becomes '\''.
+    std::string out = "'";
+    bool escaping = false;
+    for (unsigned char c : name) {
+        if (is_control(c)) {
+            if (!escaping) out += "'$'";
+            escaping = true;
+            append_escape(out, c);
+            continue;
+        }
+        if (escaping) out += "''";
+        escaping = false;
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += static_cast<char>(c);
+    }
+    out += '\'';
+    return out;
+}
+
+Console::Console(const Switches &switches)
+    : m_switches(switches), m_start(std::chrono::steady_clock::now()), m_last_draw(m_start) {}
+
+Console::~Console() {
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_clock_stops = true;
+    }
+    m_clock_wakes.notify_all();
+    if (m_clock.joinable()) m_clock.join();
+}
+
+void Console::enlist(const std::shared_ptr<FileRecord> &record) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_unprinted.push_back(record);
+    ++m_enlisted;
+}
+
+void Console::withdraw(const std::shared_ptr<FileRecord> &record) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (!m_unprinted.empty() && m_unprinted.back() == record) {
+        m_unprinted.pop_back();
+        --m_enlisted;
+    }
+}
+
+void Console::all_enlisted() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_all_enlisted = true;
+}
+
+void Console::started(const std::shared_ptr<FileRecord> &record) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_in_hand = record;
+}
+
+void Console::add_status(FileRecord &record, const std::string &line) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    try {
+        record.status_lines.push_back(line);
+    } catch (const std::bad_alloc &) {
+        record.out_of_memory = true;
+    }
+}
+
+void Console::mark_out_of_memory(FileRecord &record) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    record.out_of_memory = true;
+}
+
+void Console::finish(FileRecord &record, FileRecord::Result result, int64_t written, const std::string &error_line) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (m_ending) return;  // a file cut short by the signal: its lines so far are printed as they are
+    record.result = result;
+    record.written = written;
+    if (!error_line.empty()) {
+        try {
+            record.error_lines.push_back(error_line);
+        } catch (const std::bad_alloc &) {
+            record.out_of_memory = true;
+        }
+    }
+    switch (result) {
+    case FileRecord::Result::converted:
+        ++m_converted;
+        break;
+    case FileRecord::Result::skipped:
+        ++m_skipped;
+        break;
+    case FileRecord::Result::failed:
+        ++m_failed;
+        break;
+    case FileRecord::Result::pending:
+        break;
+    }
+    m_written += written;
+}
+
+int64_t Console::failed_files() const {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_failed;
+}
+
+void Console::write_out_locked(const std::string &line) {
+    m_wrote_stdout = true;
+    if ((std::fputs(line.c_str(), stdout) == EOF || std::fputc('\n', stdout) == EOF) && m_stdout_error == 0)
+        m_stdout_error = errno != 0 ? errno : EIO;
+}
+
+void Console::write_err_locked(const std::string &line) {
+    std::fputs(line.c_str(), stderr);
+    std::fputc('\n', stderr);
+}
+
+void Console::print_locked(const FileRecord &record, bool whole) {
+    for (const std::string &line : record.status_lines) write_out_locked(line);
+    if (!whole) return;
+    if (record.out_of_memory) {
+        // Said without taking memory: the name's control characters as '?'.
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: ", kProgram);
+        for (unsigned char c : record.source) std::fputc(is_control(c) ? '?' : c, stderr);
+        std::fputs(": out of memory\n", stderr);
+    }
+    if (!record.error_lines.empty()) {
+        std::fflush(stdout);  // a terminal shows each failure after the lines of its file
+        for (const std::string &line : record.error_lines) write_err_locked(line);
+    }
+}
+
+void Console::print(const FileRecord &record) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (m_ending) return;
+    if (!m_unprinted.empty() && m_unprinted.front().get() == &record) m_unprinted.pop_front();
+    if (m_progress_shown) clear_progress_locked();
+    print_locked(record, true);
+    if (m_switches.progress) {
+        std::fflush(stdout);  // what the terminal shows of standard output comes before the line
+        draw_progress_locked();
+    }
+}
+
+void Console::fail_unlisted(const char *name, const char *reason, bool count) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (count) ++m_failed;
+    if (m_ending) return;
+    if (m_progress_shown) clear_progress_locked();
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: ", kProgram);
+    for (const char *c = name; *c != '\0'; ++c) std::fputc(is_control(static_cast<unsigned char>(*c)) ? '?' : *c, stderr);
+    std::fprintf(stderr, ": %s\n", reason);
+}
+
+void Console::begin_ending() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_ending = true;
+    if (m_progress_shown) clear_progress_locked();
+}
+
+void Console::print_all_on_ending() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_ending = true;
+    if (m_progress_shown) clear_progress_locked();
+    for (const std::shared_ptr<FileRecord> &record : m_unprinted)
+        print_locked(*record, record->result != FileRecord::Result::pending);
+    m_unprinted.clear();
+    std::fflush(stdout);
+}
+
+// ---- the progress line ---------------------------------------------------------------------------
+
+void Console::clear_progress_locked() {
+    std::fputs("\r\033[K", stderr);
+    m_progress_shown = false;
+}
+
+void Console::draw_progress_locked() {
+    if (!m_switches.progress || m_ending) return;
+    try {
+        const auto now = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(now - m_start).count();
+        const int64_t done = m_converted + m_failed + m_skipped;
+        std::string head = std::to_string(done);
+        if (m_all_enlisted) head += " of " + std::to_string(m_enlisted);
+        head += " files, " + std::to_string(m_failed) + " failed";
+        if (seconds >= 1.0) {
+            char rate[32];
+            std::snprintf(rate, sizeof rate, ", %.1f files/s", static_cast<double>(done) / seconds);
+            head += rate;
+        }
+        std::string name;
+        if (m_in_hand && m_in_hand->result == FileRecord::Result::pending) {
+            head += ": ";
+            name = printable_name(m_in_hand->source);
+        }
+        winsize size{};
+        size_t width = 80;
+        if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) width = size.ws_col;
+        // One column short of the edge, so that the terminal never wraps the line.
+        const std::string line = "\r" + fit(head, name, width - 1) + "\033[K";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        m_progress_shown = true;
+        m_last_draw = now;
+    } catch (const std::bad_alloc &) {
+        // No line this time.
+    }
+}
+
+void Console::progress_clock() {
+    std::unique_lock<std::mutex> hold(m_lock);
+    while (!m_clock_stops) {
+        m_clock_wakes.wait_for(hold, std::chrono::milliseconds(250));
+        if (!m_clock_stops && std::chrono::steady_clock::now() - m_last_draw >= std::chrono::milliseconds(200))
+            draw_progress_locked();
+    }
+}
+
+void Console::start_progress_clock() {
+    if (!m_switches.progress) return;
+    try {
+        m_clock = std::thread([this] { progress_clock(); });
+    } catch (const std::system_error &) {
+        // The line still changes as files finish.
+    }
+}
+
+bool Console::close(bool stdout_closed) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (m_progress_shown) clear_progress_locked();
+    m_clock_stops = true;
+    m_clock_wakes.notify_all();
+    bool ok = true;
+    if (std::fflush(stdout) != 0 && m_stdout_error == 0) m_stdout_error = errno != 0 ? errno : EIO;
+    if (m_stdout_error == 0 && std::ferror(stdout) != 0) m_stdout_error = EIO;
+    if (m_stdout_error == 0 && stdout_closed && m_wrote_stdout) m_stdout_error = EBADF;
+    if (m_stdout_error != 0) {
+        std::fprintf(stderr, "%s: standard output: %s\n", kProgram,
+                     std::generic_category().message(m_stdout_error).c_str());
+        ok = false;
+    }
+    if (m_switches.closing_line) {
+        std::string line = std::string(kProgram) + ": ";
+        if (m_switches.dry_run) {
+            line += "dry run: " + plural(m_converted, "file", "files") + " would be converted, " +
+                    std::to_string(m_failed) + " would fail, " + std::to_string(m_skipped) + " skipped";
+        } else {
+            line += plural(m_converted, "file", "files") + " converted, " + std::to_string(m_failed) + " failed, " +
+                    std::to_string(m_skipped) + " skipped, " + plural(m_written, "PNG file", "PNG files") + " written";
+        }
+        write_err_locked(line);
+    }
+    return ok;
+}
