@@ -235,7 +235,14 @@ OutputsWritten write_outputs(std::vector<ImageOutput> outputs, const OutputSourc
     if (executor != nullptr && count > 1) helpers = std::min<size_t>(executor->helpers(), count - 1);
     // Each writer may have one image in hand and one waiting for its turn.
     work.ahead = 2 * (helpers + 1);
-    for (size_t k = 0; k < helpers; ++k) executor->run([images] { help_write_images(images); });
+    // A helper that cannot be queued (no memory) leaves the images to fewer threads.
+    for (size_t k = 0; k < helpers; ++k) {
+        try {
+            executor->run([images] { help_write_images(images); });
+        } catch (...) {
+            break;
+        }
+    }
 
     // Puts the temporary of image k in place, after checking its name again under the folder's lock (a
     // process converting into the same folder may have written it since the names were checked).

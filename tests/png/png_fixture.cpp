@@ -1,6 +1,7 @@
 #include "png_fixture.h"
 
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -118,7 +119,11 @@ void expect_same_picture(const png_reader::PngImage &png, const Frame &frame) {
 
 int pngcheck(const std::vector<uint8_t> &bytes, const std::string &name) {
     if (std::system("command -v pngcheck >/dev/null 2>&1") != 0) return -1;
-    const std::string path = ::testing::TempDir() + "vantorel_" + name + ".png";
+    // A name of its own: test programs of other builds may check a file of the same name at once.
+    std::string path = ::testing::TempDir() + "vantorel_" + name + "_XXXXXX";
+    const int fd = mkstemp(path.data());
+    if (fd < 0) return 1;
+    close(fd);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()),
                                                  static_cast<std::streamsize>(bytes.size()));
     const std::string command = "pngcheck -q '" + path + "' >/dev/null 2>&1";
