@@ -6,6 +6,8 @@
 #   bench/window_drop.sh                 10000 files, 1000 of them failing
 #   FILES=2000 FAILING=0 bench/window_drop.sh
 #   PLATFORM=offscreen bench/window_drop.sh   without Xvfb
+#   SOURCE=corpus bench/window_drop.sh        copies of the corpus (VANTOREL_CORPUS, default
+#                                             ../shared/corpus) instead of small files
 #   PERF=/tmp/ui.data bench/window_drop.sh    also records the UI thread with perf (perf report -i ...)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,6 +15,8 @@ work=${WORK:-/tmp/vantorel-bench-window}
 files=${FILES:-10000}
 failing=${FAILING:-1000}
 platform=${PLATFORM:-xcb}
+source=${SOURCE:-small}
+corpus=${VANTOREL_CORPUS:-$root/../shared/corpus}
 build=$root/build-bench-window
 
 # Inside Xvfb and the private bus: the program without files (it keeps running), and the probe.
@@ -56,25 +60,44 @@ if [ ! -x "$build/window_probe" ] || [ "$root/bench/window_probe.cpp" -nt "$buil
     $(pkg-config --cflags --libs Qt6DBus Qt6Core)
 fi
 
-# The files: small GIFs (one 1x1 image each) and files that are no GIF at all; both convert (or
-# fail) in well under a millisecond, so the window has the most reports per second to follow.
-rm -rf "$work/drop" "$work/config"
+rm -rf "$work/drop" "$work/config" "$work/data"
 mkdir -p "$work/drop" "$work/config"
-gif='GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff!\xf9\x04\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;'
-printf "$gif" >"$work/one.gif"
-step=$((failing > 0 ? files / failing : 0))
-made_failing=0
-for ((i = 0; i < files; i++)); do
-  name=$(printf '%s/drop/f%05d.gif' "$work" "$i")
-  if ((step > 0 && i % step == 0 && made_failing < failing)); then
-    echo "not a GIF" >"$name"
-    made_failing=$((made_failing + 1))
-  else
-    cp "$work/one.gif" "$name"
-  fi
-done
-expected=$((files - made_failing))
-echo "== $files files ($made_failing not GIF files), platform $platform, $(nproc) processors, load $(cut -d' ' -f1-3 /proc/loadavg)"
+if [ "$source" = corpus ]; then
+  # The files: copies of the corpus, whole sets of it, until FILES; some of its files fail, others
+  # hold hundreds of images. One set is converted first, headless, to learn how many PNG files a set
+  # gives (the window's own reading rule), and its outputs are removed again.
+  mapfile -t gifs < <(cd "$corpus" && find . -type f -iname '*.gif' | sed 's#^\./##' | LC_ALL=C sort)
+  sets=$((files / ${#gifs[@]}))
+  ((sets > 0)) || sets=1
+  for ((s = 0; s < sets; s++)); do
+    for g in "${gifs[@]}"; do cp "$corpus/$g" "$(printf '%s/drop/c%03d-%s' "$work" "$s" "${g//\//_}")"; done
+  done
+  (cd "$work/drop" && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS=disabled: \
+     XDG_CONFIG_HOME="$work/config" "$build/vantorel" c000-*.gif 2>/dev/null || true)
+  per_set=$(find "$work/drop" -name 'c000-*.png' | wc -l)
+  find "$work/drop" -name 'c000-*' ! -name '*.gif' -delete
+  files=$((sets * ${#gifs[@]}))
+  made_failing="the corpus's failing"
+  expected=$((sets * per_set))
+else
+  # The files: small GIFs (one 1x1 image each) and files that are no GIF at all; both convert (or
+  # fail) in well under a millisecond, so the window has the most reports per second to follow.
+  gif='GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff!\xf9\x04\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;'
+  printf "$gif" >"$work/one.gif"
+  step=$((failing > 0 ? files / failing : 0))
+  made_failing=0
+  for ((i = 0; i < files; i++)); do
+    name=$(printf '%s/drop/f%05d.gif' "$work" "$i")
+    if ((step > 0 && i % step == 0 && made_failing < failing)); then
+      echo "not a GIF" >"$name"
+      made_failing=$((made_failing + 1))
+    else
+      cp "$work/one.gif" "$name"
+    fi
+  done
+  expected=$((files - made_failing))
+fi
+echo "== $files files ($made_failing not GIF files), $expected PNG files expected, platform $platform, $(nproc) processors, load $(cut -d' ' -f1-3 /proc/loadavg)"
 
 if [ "$platform" = xcb ]; then
   xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- "$0" --inside "$expected"

@@ -4,15 +4,17 @@
 //
 //   window_probe FOLDER EXPECTED_PNGS FILE...
 //
-// Every 20 ms it sends two calls and times their answers:
+// Every 20 ms it sends three calls and times their answers:
 //   Ping     org.freedesktop.DBus.Peer.Ping, answered by the program's bus connection;
 //   Execute  org.vantorel.Vantorel.Shell.Execute("system", "x"), a refused open request, answered by
 //            the window's UI thread, so its round trip is the time the UI thread takes to get to a
-//            new event (a repaint waits the same way).
+//            new event (a repaint waits the same way);
+//   bus      Ping to the bus itself, which leaves the program out: what the machine's load alone
+//            adds to a round trip (the bus and this probe wait for a processor too).
 // Every 100 ms it reads the UI thread's processor time and its voluntary context switches (the
 // times it went to sleep and was woken) from /proc, and counts the PNG files in FOLDER.
 // It prints one line of figures per phase: while converting (until EXPECTED_PNGS exist) and after
-// (until the UI thread has used no processor time for a second, at most 60 s).
+// (until the UI thread has used no processor time for a second; at most 300 s in all).
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -76,7 +78,7 @@ struct Latencies {
 
 struct Phase {
     const char *name;
-    Latencies ping, execute;
+    Latencies ping, execute, bus;
     Thread start;
     qint64 started_ms = 0;
 };
@@ -108,6 +110,8 @@ int main(int argc, char **argv) {
         return 1;
     }
 
+    // PROBE_LOG=FILE: every answer as "seconds-since-the-Open kind milliseconds".
+    FILE *log = qEnvironmentVariableIsEmpty("PROBE_LOG") ? nullptr : std::fopen(qgetenv("PROBE_LOG").constData(), "w");
     QElapsedTimer clock;
     clock.start();
     Phase phases[2] = {{"converting"}, {"after"}};
@@ -127,26 +131,35 @@ int main(int argc, char **argv) {
     });
 
     // A call every 20 ms; each answer is timed into the phase in which the call was sent.
-    auto send = [&](const QString &interface, const QString &method, const QVariantList &args, bool ping) {
-        QDBusMessage m = QDBusMessage::createMethodCall(service, object, interface, method);
+    enum Kind { ping, execute, bus_ping };
+    auto send = [&](const QString &interface, const QString &method, const QVariantList &args, Kind kind) {
+        QDBusMessage m = kind == bus_ping
+                             ? QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                              QStringLiteral("/org/freedesktop/DBus"), interface, method)
+                             : QDBusMessage::createMethodCall(service, object, interface, method);
         m.setArguments(args);
         const qint64 sent = clock.nsecsElapsed();
         Phase *in = &phases[phase];
         auto *watch = new QDBusPendingCallWatcher(bus.asyncCall(m, 60000));
-        QObject::connect(watch, &QDBusPendingCallWatcher::finished, [&clock, sent, in, ping](QDBusPendingCallWatcher *w) {
-            Latencies &l = ping ? in->ping : in->execute;
+        QObject::connect(watch, &QDBusPendingCallWatcher::finished, [&clock, &log, sent, in, kind](QDBusPendingCallWatcher *w) {
+            Latencies &l = kind == ping ? in->ping : kind == execute ? in->execute : in->bus;
+            static const char *const names[] = {"ping", "execute", "bus"};
+            const double ms = double(clock.nsecsElapsed() - sent) / 1e6;
             if (w->isError())
                 ++l.unanswered;
             else
-                l.add(double(clock.nsecsElapsed() - sent) / 1e6);
+                l.add(ms);
+            if (log != nullptr) std::fprintf(log, "%.3f %s %.1f%s\n", double(sent) / 1e9, names[kind], ms,
+                                             w->isError() ? " error" : "");
             w->deleteLater();
         });
     };
     QTimer calls;
     QObject::connect(&calls, &QTimer::timeout, [&] {
-        send(QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"), {}, true);
+        send(QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"), {}, ping);
         send(QStringLiteral("org.vantorel.Vantorel.Shell"), QStringLiteral("Execute"),
-             {QStringLiteral("system"), QStringLiteral("x")}, false);
+             {QStringLiteral("system"), QStringLiteral("x")}, execute);
+        send(QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"), {}, bus_ping);
     });
     calls.start(20);
 
@@ -160,6 +173,7 @@ int main(int argc, char **argv) {
                     p.ping.unanswered ? qPrintable(QStringLiteral(", %1 unanswered").arg(p.ping.unanswered)) : "");
         std::printf("           Execute: %s%s\n", qPrintable(p.execute.summary()),
                     p.execute.unanswered ? qPrintable(QStringLiteral(", %1 unanswered").arg(p.execute.unanswered)) : "");
+        std::printf("           bus:     %s\n", qPrintable(p.bus.summary()));
     };
 
     QTimer watch;
@@ -175,7 +189,7 @@ int main(int argc, char **argv) {
             phases[1].start = t;
             phases[1].started_ms = now;
             last_cpu_change = now;
-        } else if ((phase == 1 && now - last_cpu_change >= 1000) || now > 120000) {
+        } else if ((phase == 1 && now - last_cpu_change >= 1000) || now > 300000) {
             calls.stop();
             watch.stop();
             // The answers of the last calls arrive before the figures are printed.
@@ -184,7 +198,8 @@ int main(int argc, char **argv) {
                 std::printf("files %lld, Open answered after %.1f ms\n", static_cast<long long>(uris.size()), open_ms);
                 report(phases[0], phase == 1 ? phases[1].start : t, phase == 1 ? phases[1].started_ms : now);
                 if (phase == 1) report(phases[1], t, quiet_since);
-                if (now > 120000) std::printf("gave up after 120 s (%d of %d PNG files)\n", count_pngs(folder), expected);
+                if (now > 300000) std::printf("gave up after 300 s (%d of %d PNG files)\n", count_pngs(folder), expected);
+                if (log != nullptr) std::fclose(log);
                 QCoreApplication::exit(0);
             });
         }

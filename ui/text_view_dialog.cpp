@@ -55,8 +55,12 @@ CTextViewDlg::CTextViewDlg(const QString &strText, QWidget *pParent)
     QRect area = view->geometry();
     // (The editor wants a pixel below its last line, and a line may be a fraction of a pixel taller.)
     area.setHeight(qMax(area.height(), qMin(lines, kMaxVisibleLines) * metrics.lineSpacing() + 2));
-    // A text that scrolls begins below the OK button, so that the scroll bar stays clear of it.
-    if (lines > kMaxVisibleLines) area.moveTop(m_ui->okButton->geometry().bottom() + 1 + dialog_units_of(font()).y(1));
+    // The button stands in the text area's top right corner. A text that scrolls, or whose first line
+    // reaches under the button, begins below it, so that the scroll bar and the line stay clear of it.
+    const QString text = view->toPlainText();
+    const int first_line = metrics.horizontalAdvance(text.left(text.indexOf(QLatin1Char('\n'))));
+    if (lines > kMaxVisibleLines || area.x() + first_line > m_ui->okButton->x())
+        area.moveTop(m_ui->okButton->geometry().bottom() + 1 + dialog_units_of(font()).y(1));
     const int extra = area.bottom() - view->geometry().bottom();
     view->setGeometry(area);
     if (extra > 0) setFixedSize(width(), height() + extra);

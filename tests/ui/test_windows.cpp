@@ -388,7 +388,8 @@ private slots:
     }
 
     // A list longer than the viewer scrolls: the viewer grows to about 30 lines and no more, its scroll
-    // bar stays clear of the OK button, and a path without blanks is broken to fit (no sideways scroll).
+    // bar and text stay clear of the OK button, and a path without blanks is broken to fit (no sideways
+    // scroll).
     void viewerScrollsALongList() {
         QString text;
         for (int i = 0; i < 20000; ++i) text += QStringLiteral("/home/user/Pictures/%1.gif: not a GIF file\n").arg(i);
@@ -403,6 +404,13 @@ private slots:
         QVERIFY(!button(&viewer, IDC_VIEW_OK)->geometry().intersects(view->geometry()));
         QVERIFY(viewer.height() < 34 * QFontMetrics(viewer.font()).lineSpacing());
         QVERIFY(viewer.rect().contains(view->geometry()));
+
+        // One long line that needs no scrolling still begins below the button it would run under.
+        CTextViewDlg one_line(QStringLiteral("/home/user/Pictures/") + QString(100, QLatin1Char('x')) +
+                              QStringLiteral(".gif: not a GIF file\n"));
+        auto *line_view = one_line.findChild<QPlainTextEdit *>(QStringLiteral("viewText"));
+        QVERIFY(!button(&one_line, IDC_VIEW_OK)->geometry().intersects(line_view->geometry()));
+        QVERIFY(one_line.rect().contains(line_view->geometry()));
     }
 
     void longStatusIsElidedInTheMiddle() {
