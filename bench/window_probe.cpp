@@ -12,7 +12,8 @@
 //   bus      Ping to the bus itself, which leaves the program out: what the machine's load alone
 //            adds to a round trip (the bus and this probe wait for a processor too).
 // Every 100 ms it reads the UI thread's processor time and its voluntary context switches (the
-// times it went to sleep and was woken) from /proc, and counts the PNG files in FOLDER.
+// times it went to sleep and was woken) from /proc; a thread of its own counts the PNG files in
+// FOLDER every 500 ms.
 // It prints one line of figures per phase: while converting (until EXPECTED_PNGS exist) and after
 // (until the UI thread has used no processor time for a second; at most 300 s in all).
 #include <QCoreApplication>
@@ -22,13 +23,16 @@
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -83,8 +87,16 @@ struct Phase {
     qint64 started_ms = 0;
 };
 
+// Unsorted: the folder holds tens of thousands of names, and the probe must stay light, since it
+// waits for a processor like the program does.
 int count_pngs(const QString &folder) {
-    return int(QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files).size());
+    int count = 0;
+    QDirIterator it(folder, {QStringLiteral("*.png")}, QDir::Files);
+    while (it.hasNext()) {
+        it.next();
+        ++count;
+    }
+    return count;
 }
 
 }  // namespace
@@ -176,6 +188,17 @@ int main(int argc, char **argv) {
         std::printf("           bus:     %s\n", qPrintable(p.bus.summary()));
     };
 
+    // The folder is counted on a thread of its own: a listing of tens of thousands of names would hold
+    // up the calls' answers here.
+    std::atomic<int> pngs{0};
+    std::atomic<bool> counting{true};
+    std::thread counter([&] {
+        while (counting.load()) {
+            pngs.store(count_pngs(folder));
+            for (int i = 0; i < 5 && counting.load(); ++i) usleep(100000);
+        }
+    });
+
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
@@ -184,7 +207,7 @@ int main(int argc, char **argv) {
             last_cpu = t.cpu_ms;
             last_cpu_change = now;
         }
-        if (phase == 0 && count_pngs(folder) >= expected) {
+        if (phase == 0 && pngs.load() >= expected) {
             phase = 1;
             phases[1].start = t;
             phases[1].started_ms = now;
@@ -198,12 +221,15 @@ int main(int argc, char **argv) {
                 std::printf("files %lld, Open answered after %.1f ms\n", static_cast<long long>(uris.size()), open_ms);
                 report(phases[0], phase == 1 ? phases[1].start : t, phase == 1 ? phases[1].started_ms : now);
                 if (phase == 1) report(phases[1], t, quiet_since);
-                if (now > 300000) std::printf("gave up after 300 s (%d of %d PNG files)\n", count_pngs(folder), expected);
+                if (now > 300000) std::printf("gave up after 300 s (%d of %d PNG files)\n", pngs.load(), expected);
                 if (log != nullptr) std::fclose(log);
                 QCoreApplication::exit(0);
             });
         }
     });
     watch.start(100);
-    return app.exec();
+    const int status = app.exec();
+    counting.store(false);
+    counter.join();
+    return status;
 }
