@@ -359,6 +359,24 @@ private slots:
         QVERIFY(top_level<CTextViewDlg>() == nullptr);
     }
 
+    // More failures than a batch keeps: the list ends by saying how many it leaves out.
+    void listSaysHowManyFailuresItLeavesOut() {
+        std::vector<std::string> paths;
+        for (int i = 0; i < BatchFailures::kKept + 5; ++i) paths.push_back("/x/" + std::to_string(i) + ".bad");
+        m_worker->queue_files(paths);
+        CConvertDialog *dialog = open_window();
+        QTRY_VERIFY_WITH_TIMEOUT(m_worker->idle(), 30000);
+        QTRY_COMPARE(text_of(dialog, IDC_FAILED_COUNT), QStringLiteral("%1 files failed.").arg(BatchFailures::kKept + 5));
+        dialog->OnFailedFiles();
+        CTextViewDlg *list = top_level<CTextViewDlg>();
+        QVERIFY(list != nullptr);
+        const QStringList lines =
+            list->findChild<QPlainTextEdit *>(QStringLiteral("viewText"))->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), BatchFailures::kKept + 1);
+        QCOMPARE(lines.first(), QStringLiteral("/x/0.bad: not a GIF file"));
+        QVERIFY2(lines.last().startsWith(QStringLiteral("... and 5 more")), qPrintable(lines.last()));
+    }
+
     // However fast the reports come (several per file), the UI thread is woken by them at most about
     // twice per refresh interval (50 ms): its work grows with time, not with the files.
     void reportsWakeTheWindowAtTheRefreshRate() {
