@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <cstdio>
 #include <ctime>
 #include <locale.h>
 
@@ -12,6 +13,22 @@
 #include "vantorel_frame.h"
 
 CVantorelApp theApp;
+
+namespace {
+
+// A platform that shows no window to anybody.
+bool headless_platform() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+void print_failure(const FailedFile &file) {
+    // One write per line, so that lines of other writers never cut into it.
+    const std::string line = "vantorel: " + file.path + ": " + file.reason + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+}  // namespace
 
 CVantorelApp::CVantorelApp() = default;
 CVantorelApp::~CVantorelApp() = default;
@@ -29,6 +46,8 @@ bool CVantorelApp::InitInstance(int argc, char **argv, ConvertFunction convert) 
     // The queue exists before the window that starts its worker: the command line is its first batch.
     worker = std::make_unique<ConversionWorker>(std::move(convert));
     QueueCommandLine(argc, argv);
+    m_bReportFailures = command_line_mode != 0 && headless_platform();
+    if (m_bReportFailures) worker->set_failure_listener(print_failure);
 
     QString program = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     m_strProfile = profile_file_path(QFile::encodeName(program).toStdString());
@@ -125,7 +144,11 @@ void CVantorelApp::check_shutdown() {
 
     // The windows are deleted once the event loops have unwound (release_windows): a modal dialog
     // may be running its own loop inside this tick, with the main window as its parent.
-    QCoreApplication::exit(0);
+    QCoreApplication::exit(ExitStatus());
+}
+
+int CVantorelApp::ExitStatus() const {
+    return m_bReportFailures && worker != nullptr && worker->files_failed_in_run() > 0 ? 1 : 0;
 }
 
 void CVantorelApp::release_windows() {

@@ -42,8 +42,10 @@ public:
 
     // Runs on every timer tick. Once the main window has been closed, or in command-line mode once the
     // worker has drained the queue, it closes the main window (which stops the worker), saves the
-    // switches, LastPos and the counters, and makes the event loop end with status 0.
+    // switches, LastPos and the counters, and makes the event loop end with ExitStatus().
     void check_shutdown();
+    // 0, or 1 when the run reports its failed files on standard error and one of its files failed.
+    int ExitStatus() const;
     // After the event loop has ended: stops the worker if the main window was never closed (no settings
     // are saved then), and deletes the main window and the frame window.
     void release_windows();
@@ -53,6 +55,9 @@ public:
     std::string m_strLastExecution;   // date text of this start
     std::string m_strProfile;         // the profile file's full path
     bool m_bEnding = false;           // check_shutdown has begun the orderly end
+    // Command-line mode without a display: nobody sees the window, so each failed file is a line on
+    // standard error ("vantorel: PATH: reason") and the exit status says whether any file failed.
+    bool m_bReportFailures = false;
 
     std::unique_ptr<ConversionWorker> worker;      // the queue and the thread that drains it
     std::unique_ptr<CConvertDialog> main_dialog;   // the main window; deleted at the end of the run

@@ -131,6 +131,32 @@ bool ConversionWorker::take_status_text(std::string &text) {
     return true;
 }
 
+BatchFailures ConversionWorker::failures() const {
+    std::lock_guard<std::mutex> hold(m_failures_lock);
+    return m_failures;
+}
+
+void ConversionWorker::set_failure_listener(std::function<void(const FailedFile &file)> listener) {
+    m_failure_listener = std::move(listener);
+}
+
+void ConversionWorker::forget_failures() {
+    BatchFailures gone;  // released outside the lock
+    std::lock_guard<std::mutex> hold(m_failures_lock);
+    std::swap(gone, m_failures);
+    m_files_failed.store(0);
+}
+
+void ConversionWorker::note_failure(std::string path, const FileFailure &reason) {
+    FailedFile file{std::move(path), failure_text(reason)};
+    if (file.reason.empty()) file.reason = "not converted";
+    if (m_failure_listener) m_failure_listener(file);
+    m_files_failed_in_run.fetch_add(1);
+    std::lock_guard<std::mutex> hold(m_failures_lock);
+    if (m_failures.kept.size() < size_t(BatchFailures::kKept)) m_failures.kept.push_back(std::move(file));
+    m_files_failed.store(++m_failures.count);
+}
+
 void ConversionWorker::run() {
     m_window.load()->set_progress_range(0, 100);
     WindowReporter reporter(*this);
@@ -138,13 +164,16 @@ void ConversionWorker::run() {
 
     while (m_stop_requested.load() == 0) {
         // A batch: the switches are taken once, so files that arrive during it share them.
+        // The failures shown are those of the batch: they start again with it.
         const ConversionOptions options = window_reading(switches());
+        forget_failures();
         while (m_stop_requested.load() == 0) {
             std::optional<std::string> path = take_next_path();
             if (!path) break;
             request_status_repaint();
-            m_convert(path->c_str(), options, target);
+            const FileResult result = m_convert(path->c_str(), options, target);
             m_files_processed.fetch_add(1);
+            if (failed(result.outcome)) note_failure(std::move(*path), result.reason);
             request_status_repaint();
             report_status(0, "Idle.");
             m_gifs_converted.fetch_add(1);

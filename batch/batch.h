@@ -4,8 +4,8 @@
 //
 // One ConversionWorker holds everything a run of the window program shares between its threads: the
 // queue and its lock, the walk of dropped folders, the stop handshake, the counters, the status
-// mailbox and its lock, the switches of the next batch, and the record of the outputs written. The
-// two locks are never held together.
+// mailbox and its lock, the failed files of the batch and their lock, the switches of the next batch,
+// and the record of the outputs written. No two of the locks are ever held together.
 #pragma once
 
 #include <atomic>
@@ -25,7 +25,23 @@
 #include "convert.h"
 #include "task_pool.h"
 
+// A file that failed: its path and why, in the words users read (failure_text).
+struct FailedFile {
+    std::string path;
+    std::string reason;
+};
+
+// The files of one batch that failed. All are counted; the first kKept are kept with their reasons,
+// so a batch of a million failures holds no more than one of ten thousand (a few megabytes).
+struct BatchFailures {
+    static constexpr int32_t kKept = 10000;
+    int32_t count = 0;             // files of the batch that failed
+    std::vector<FailedFile> kept;  // the first kKept of them, in the order they failed
+};
+
 // What the worker needs of the main window. Implementations post to the UI thread and return at once.
+// The calls come several times per file; a window shows their latest state at its own repaint rate,
+// so that its work does not grow with the number of files.
 class StatusWindow {
 public:
     virtual ~StatusWindow() = default;
@@ -91,6 +107,17 @@ public:
     int32_t gifs_converted() const { return m_gifs_converted.load(); }
     void set_gifs_converted(int32_t count) { m_gifs_converted.store(count); }
 
+    // ---- the failures ----------------------------------------------------------------------------
+    // Files of the current batch that failed: 0 again when a batch starts.
+    int32_t files_failed() const { return m_files_failed.load(); }
+    // Files that failed in this run, all batches.
+    int32_t files_failed_in_run() const { return m_files_failed_in_run.load(); }
+    // The current batch's failed files, as one copy whose count and list agree.
+    BatchFailures failures() const;
+    // Told of every file that fails, on the worker thread, as it fails (before the counts show it).
+    // Set it before start().
+    void set_failure_listener(std::function<void(const FailedFile &file)> listener);
+
     // ---- the status mailbox ----------------------------------------------------------------------
     // The sink of the worker's reports: ignored while a stop is requested; otherwise the text (when
     // not null) replaces the pending one, a repaint is asked for and the percentage goes to the bar.
@@ -105,6 +132,8 @@ private:
     void run();
     void request_status_repaint();
     std::optional<std::string> take_next_path();
+    void forget_failures();
+    void note_failure(std::string path, const FileFailure &reason);
 
     const ConvertFunction m_convert;
 
@@ -120,6 +149,12 @@ private:
     std::atomic<int32_t> m_idle{0};
     std::atomic<int32_t> m_files_processed{0};
     std::atomic<int32_t> m_gifs_converted{0};
+    std::atomic<int32_t> m_files_failed{0};  // the count of m_failures, readable without its lock
+    std::atomic<int32_t> m_files_failed_in_run{0};
+
+    mutable std::mutex m_failures_lock;  // guards m_failures and nothing else
+    BatchFailures m_failures;
+    std::function<void(const FailedFile &)> m_failure_listener;  // set before the thread starts
 
     std::mutex m_status_lock;  // guards m_pending_status_text and nothing else
     std::optional<std::string> m_pending_status_text;

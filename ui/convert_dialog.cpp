@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPointer>
@@ -26,9 +27,15 @@
 #include "icon.h"
 #include "string_table.h"
 #include "system_info.h"
+#include "text_view_dialog.h"
 #include "ui_convert_dialog.h"
 
 namespace {
+
+// The worker's reports reach the window at most this often; those in between are summed up by the
+// latest state (the mailbox keeps only the latest text anyway). A person cannot read faster, and the
+// window's work then depends on time, not on the number of files.
+constexpr qint64 kRefreshIntervalMs = 50;
 
 // A check-box member in the form's terms: a value outside 0..2 (a hand-edited profile) shows clear.
 Qt::CheckState check_state_of(int32_t &member) {
@@ -50,6 +57,22 @@ void show_state(QCheckBox *box, int32_t &member) {
 // bar on such a box sets it; from then on it toggles between set and clear.
 void make_two_state_on_click(QCheckBox *box) {
     QObject::connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
+}
+
+// The failure count is a link to the list when there is one to see.
+void show_as_link(QLabel *label, bool link) {
+    if (label->property("isLink").toBool() == link) return;
+    label->setProperty("isLink", link);
+    QFont font = label->font();
+    font.setUnderline(link);
+    label->setFont(font);
+    label->setForegroundRole(link ? QPalette::Link : QPalette::WindowText);
+    if (link)
+        label->setCursor(Qt::PointingHandCursor);
+    else
+        label->unsetCursor();
+    label->setToolTip(link ? QCoreApplication::translate("CConvertDialog", "Show the files that failed, and why")
+                           : QString());
 }
 
 int32_t state_of(const QCheckBox *box) {
@@ -81,6 +104,7 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
     : QDialog(pParent),
       m_strStatus(QStringLiteral("Idle.")),
       m_strProcessed(tr("%1 files processed.").arg(0)),
+      m_strFailed(tr("%1 files failed.").arg(0)),
       m_strQueue(tr("%1 files in queue.").arg(0)),
       m_hIcon(vantorel_icon()),
       m_pLastPos(pLastPos),
@@ -94,6 +118,8 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
     m_ui->setupUi(this);
     m_ctlQueueCount = m_ui->queueCountText;
     m_ctlProcessedCount = m_ui->processedCountText;
+    m_ctlFailedCount = m_ui->failedCountText;
+    m_ctlFailedCount->installEventFilter(this);
     m_ctlStatus = m_ui->statusText;
     m_ctlProgress = m_ui->progressBar;
 
@@ -154,6 +180,8 @@ void CConvertDialog::UpdateData(bool bSaveAndValidate) {
     show_state(m_ui->deleteSourceCheck, m_bDeleteSource);
     show_state(m_ui->histogramCheck, m_bHistogram);
     m_ctlProcessedCount->setText(m_strProcessed);
+    m_ctlFailedCount->setText(m_strFailed);
+    show_as_link(m_ctlFailedCount, m_nFailed > 0);
     m_ctlQueueCount->setText(m_strQueue);
     m_ui->diskFreeText->setText(m_strDiskFree);
     m_ui->memoryFreeText->setText(m_strMemoryFree);
@@ -214,8 +242,70 @@ void CConvertDialog::OnAbout() {
 
 void CConvertDialog::ShowHelpPage() { open_help_page(this, help_page_path()); }
 
+void CConvertDialog::OnFailedFiles() {
+    const BatchFailures failures = m_worker.failures();
+    if (failures.count == 0) return;
+    QString text;
+    for (const FailedFile &file : failures.kept)
+        text += QString::fromLocal8Bit(file.path) + QStringLiteral(": ") + QString::fromLocal8Bit(file.reason) +
+                QLatin1Char('\n');
+    const int32_t left_out = failures.count - int32_t(failures.kept.size());
+    if (left_out > 0)
+        text += tr("... and %1 more (a batch keeps the first %2 failed files with their reasons)\n")
+                    .arg(left_out)
+                    .arg(BatchFailures::kKept);
+
+    // One list at a time, always the latest; the window stays usable while it is open.
+    if (m_pFailureList) m_pFailureList->close();
+    auto *list = new CTextViewDlg(text, this);
+    list->setWindowModality(Qt::NonModal);
+    list->setAttribute(Qt::WA_DeleteOnClose);
+    m_pFailureList = list;
+    list->show();
+}
+
+bool CConvertDialog::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_ctlFailedCount && event->type() == QEvent::MouseButtonRelease) {
+        auto *click = static_cast<QMouseEvent *>(event);
+        if (click->button() == Qt::LeftButton && m_ctlFailedCount->rect().contains(click->position().toPoint())) {
+            OnFailedFiles();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void CConvertDialog::request_repaint() {
-    QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+    // One wake-up at a time: reports that come while one is on its way are shown by it.
+    if (m_bWakeUpPending.exchange(true)) return;
+    QMetaObject::invokeMethod(this, [this] { OnWorkerReport(); }, Qt::QueuedConnection);
+}
+
+void CConvertDialog::OnWorkerReport() {
+    const qint64 wait = m_lastShown.isValid() ? kRefreshIntervalMs - m_lastShown.elapsed() : 0;
+    if (wait > 0) {
+        m_refreshTimer.start(int(wait), this);
+        return;
+    }
+    ShowWorkerState();
+}
+
+void CConvertDialog::timerEvent(QTimerEvent *event) {
+    if (event->timerId() != m_refreshTimer.timerId()) {
+        QDialog::timerEvent(event);
+        return;
+    }
+    m_refreshTimer.stop();
+    ShowWorkerState();
+}
+
+void CConvertDialog::ShowWorkerState() {
+    // Reports from here on need a wake-up of their own; what they stored before is read below.
+    m_bWakeUpPending.store(false);
+    m_lastShown.start();
+    // Out of range shows at the nearer end (a plain setValue would ignore it).
+    m_ctlProgress->setValue(qBound(m_ctlProgress->minimum(), m_nProgress.load(), m_ctlProgress->maximum()));
+    update();  // the paint takes the text from the mailbox and the counts
 }
 
 void CConvertDialog::set_progress_range(int low, int high) {
@@ -223,13 +313,8 @@ void CConvertDialog::set_progress_range(int low, int high) {
 }
 
 void CConvertDialog::set_progress_position(int percent) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, percent] {
-            // Out of range shows at the nearer end (a plain setValue would ignore it).
-            m_ctlProgress->setValue(qBound(m_ctlProgress->minimum(), percent, m_ctlProgress->maximum()));
-        },
-        Qt::QueuedConnection);
+    m_nProgress.store(percent);
+    request_repaint();
 }
 
 void CConvertDialog::accept() {}
@@ -253,8 +338,8 @@ void CConvertDialog::paintEvent(QPaintEvent *event) {
     // refresh: one would chase a free-memory figure that changes from paint to paint.
     QRegion texts;
     for (QWidget *text : {static_cast<QWidget *>(m_ctlQueueCount), static_cast<QWidget *>(m_ctlProcessedCount),
-                          static_cast<QWidget *>(m_ctlStatus), static_cast<QWidget *>(m_ui->diskFreeText),
-                          static_cast<QWidget *>(m_ui->memoryFreeText)})
+                          static_cast<QWidget *>(m_ctlFailedCount), static_cast<QWidget *>(m_ctlStatus),
+                          static_cast<QWidget *>(m_ui->diskFreeText), static_cast<QWidget *>(m_ui->memoryFreeText)})
         texts += text->geometry();
     if (!event->region().subtracted(texts).isEmpty()) RefreshDisplay();
     QDialog::paintEvent(event);
@@ -266,6 +351,8 @@ void CConvertDialog::RefreshDisplay() {
     m_strDiskFree = disk_free_text();
     m_strQueue = tr("%1 files in queue.").arg(m_worker.queue_count());
     m_strProcessed = tr("%1 files processed.").arg(m_worker.files_processed());
+    m_nFailed = m_worker.files_failed();
+    m_strFailed = tr("%1 files failed.").arg(m_nFailed);
     std::string text;
     if (m_worker.take_status_text(text)) m_strStatus = QString::fromLocal8Bit(text.c_str());
     UpdateData(false);

@@ -3,9 +3,13 @@
 // conversion worker when it is built and stops it in its close handshake.
 #pragma once
 
+#include <QBasicTimer>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QIcon>
+#include <QPointer>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +20,7 @@
 
 class QLabel;
 class QProgressBar;
+class CTextViewDlg;
 
 namespace Ui {
 class CConvertDialog;
@@ -45,8 +50,12 @@ public:
     void OnFiles();
     void OnAbout();
     void ShowHelpPage();
+    // Clicking the failure count: the failed files of the batch with their reasons, one a line, in the
+    // text viewer (the window goes on working meanwhile). Nothing when no file failed.
+    void OnFailedFiles();
 
-    // StatusWindow: called on the worker thread; each posts to the UI thread and returns at once.
+    // StatusWindow: called on the worker thread, any number of times per file; they return at once.
+    // The UI thread is woken at most once per refresh interval, and then shows the latest state.
     void request_repaint() override;
     void set_progress_range(int low, int high) override;
     void set_progress_position(int percent) override;
@@ -75,16 +84,23 @@ protected:
     void changeEvent(QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
     void RefreshDisplay();
+    void OnWorkerReport();  // UI thread: the worker has news
+    void ShowWorkerState();
 
     QLabel *m_ctlQueueCount;
     QLabel *m_ctlProcessedCount;
+    QLabel *m_ctlFailedCount;
     QLabel *m_ctlStatus;
     QProgressBar *m_ctlProgress;
     QString m_strStatus;
     QString m_strProcessed;
+    QString m_strFailed;
+    int32_t m_nFailed = 0;  // the count m_strFailed shows
     QString m_strQueue;
     QString m_strDiskFree;
     QString m_strMemoryFree;
@@ -95,6 +111,14 @@ private:
     // the worker gets them as a switch record (switches()) each time the window takes them.
     int32_t m_bInterlace, m_bDeleteSource, m_bHistogram, m_bSoftwareChunk, m_bAnimatedPng;
     ConversionWorker &m_worker;
+    QPointer<CTextViewDlg> m_pFailureList;  // the open list of failed files, if any
+
+    // From the worker thread: a wake-up of the UI thread is on its way (or waiting for the refresh
+    // timer), and the latest progress position.
+    std::atomic<bool> m_bWakeUpPending{false};
+    std::atomic<int> m_nProgress{0};
+    QElapsedTimer m_lastShown;    // when the worker's state was last shown
+    QBasicTimer m_refreshTimer;   // holds a wake-up that came too soon after the last one
 
     std::unique_ptr<Ui::CConvertDialog> m_ui;
 };

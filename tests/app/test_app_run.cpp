@@ -32,6 +32,14 @@ void write_gif(const QString &path) {
 
 QString today() { return QLocale::c().toString(QDate::currentDate(), QStringLiteral("dddd MMMM dd, yyyy")); }
 
+// The lines of standard error that report a file (the toolkit may add lines of its own).
+QList<QByteArray> failure_lines(QProcess &process) {
+    QList<QByteArray> lines;
+    for (const QByteArray &line : process.readAllStandardError().split('\n'))
+        if (line.startsWith("vantorel: ")) lines << line;
+    return lines;
+}
+
 QByteArray file_bytes(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -159,7 +167,10 @@ private slots:
         QProcess process;
         start(process, {QStringLiteral("-platform"), QStringLiteral("nothing.gif"), dir() + "/a.gif"});
         QVERIFY(process.waitForFinished(20000));
-        QCOMPARE(process.exitCode(), 0);
+        // Two of the files named do not exist (this run has no display, so it says so).
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(failure_lines(process), QList<QByteArray>({"vantorel: -platform: No such file or directory",
+                                                            "vantorel: nothing.gif: No such file or directory"}));
 
         png_reader::PngImage png = png_reader::read_png_file((dir() + "/a.png").toStdString());
         QVERIFY(png.ok);
@@ -264,6 +275,7 @@ private slots:
         start(convert, {dir() + "/a.gif"}, false);
         QVERIFY(convert.waitForFinished(20000));
         QCOMPARE(convert.exitCode(), 0);
+        QCOMPARE(failure_lines(convert), QList<QByteArray>());
         expect_png("a.png");
 
         const QByteArray saved = file_bytes(profile());
@@ -273,6 +285,27 @@ private slots:
         QVERIFY(idle.exitCode() != 0);
         QVERIFY2(idle.readAllStandardError().contains("no display"), "the reason is on stderr");
         QCOMPARE(file_bytes(profile()), saved);
+    }
+
+    // Without a display nobody sees the window: each file that failed is a line on standard error with
+    // its reason, and the exit status is 1. A folder's files count as any other.
+    void withoutDisplayFailuresAreLinesAndStatus() {
+        write_gif(dir() + "/a.gif");
+        QVERIFY(QDir().mkpath(dir() + "/tree"));
+        QFile text(dir() + "/tree/text.gif");
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("not a GIF\n");
+        text.close();
+        QProcess process;
+        start(process, {dir() + "/missing.gif", dir() + "/a.gif", dir() + "/tree"}, false);
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        const QByteArray d = QFile::encodeName(dir());
+        QCOMPARE(failure_lines(process), QList<QByteArray>({"vantorel: " + d + "/missing.gif: No such file or directory",
+                                                            "vantorel: " + d + "/tree/text.gif: not a GIF file"}));
+        expect_png("a.png");
+        QVERIFY(file_bytes(profile()).contains("GifsConverted=3\n"));
     }
 };
 

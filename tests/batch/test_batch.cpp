@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -102,6 +103,8 @@ FileResult fake_convert(FakeConversion &fake, const char *path, const Conversion
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bad") == 0) {
         target.reporter.status(Step::open_failed, 0, "Failed to open " + name);
         result.outcome = FileOutcome::open_failed;
+        result.reason.kind = Failure::open_failed;
+        result.reason.error = ENOENT;
         return result;
     }
     fake.wait_for_gate();
@@ -183,6 +186,61 @@ TEST_F(BatchTest, ConvertsInQueueOrderCountsEveryFileAndReportsIdleAfterEach) {
                                   "Opening a.gif", "Writing a.gif.png", "Done.", "Idle.",
                                   "Opening missing.bad", "Failed to open missing.bad", "Idle."}));
     EXPECT_EQ(window.positions(), (std::vector<int>{0, 50, 100, 0, 0, 50, 100, 0, 0, 50, 100, 0, 0, 0, 0}));
+}
+
+// The failed files of a batch, with the reasons users read; the next batch starts from none, the
+// run's count goes on, and the listener hears of each failure on the worker thread as it happens.
+TEST_F(BatchTest, FailedFilesAreKeptPerBatch) {
+    std::mutex heard_lock;
+    std::vector<std::string> heard;
+    std::thread::id listener_thread;
+    worker->set_failure_listener([&](const FailedFile &file) {
+        std::lock_guard<std::mutex> hold(heard_lock);
+        heard.push_back(file.path + ": " + file.reason);
+        listener_thread = std::this_thread::get_id();
+    });
+    // The first batch is queued before the start, so that idle() marks its end.
+    worker->queue_files({"a.gif", "x.bad", "b.gif", "y.bad"});
+    start();
+    ASSERT_TRUE(wait_until([this] { return worker->idle(); }));
+
+    EXPECT_EQ(worker->files_failed(), 2);
+    BatchFailures first = worker->failures();
+    EXPECT_EQ(first.count, 2);
+    ASSERT_EQ(first.kept.size(), 2u);
+    EXPECT_EQ(first.kept[0].path, "x.bad");
+    EXPECT_EQ(first.kept[0].reason, "No such file or directory");
+    EXPECT_EQ(first.kept[1].path, "y.bad");
+
+    worker->queue_files({"z.bad", "c.gif"});
+    ASSERT_TRUE(wait_until([this] { return fake.count() == 6 && worker->files_processed() == 6; }));
+    EXPECT_EQ(worker->files_failed(), 1);
+    BatchFailures second = worker->failures();
+    ASSERT_EQ(second.kept.size(), 1u);
+    EXPECT_EQ(second.kept[0].path, "z.bad");
+    EXPECT_EQ(worker->files_failed_in_run(), 3);
+
+    std::lock_guard<std::mutex> hold(heard_lock);
+    EXPECT_EQ(heard, (std::vector<std::string>{"x.bad: No such file or directory", "y.bad: No such file or directory",
+                                               "z.bad: No such file or directory"}));
+    EXPECT_NE(listener_thread, std::this_thread::get_id());
+}
+
+// A batch of very many failures keeps the first ones with their reasons and counts them all.
+TEST_F(BatchTest, FailuresBeyondTheKeptOnesAreCounted) {
+    constexpr int kFiles = BatchFailures::kKept + 50;
+    std::vector<std::string> paths;
+    for (int i = 0; i < kFiles; ++i) paths.push_back(std::to_string(i) + ".bad");
+    worker->queue_files(paths);
+    start();
+    ASSERT_TRUE(wait_until([this] { return worker->idle(); }, 60000ms));
+
+    BatchFailures failures = worker->failures();
+    EXPECT_EQ(failures.count, kFiles);
+    EXPECT_EQ(worker->files_failed(), kFiles);
+    ASSERT_EQ(failures.kept.size(), size_t(BatchFailures::kKept));
+    EXPECT_EQ(failures.kept.front().path, "0.bad");
+    EXPECT_EQ(failures.kept.back().path, std::to_string(BatchFailures::kKept - 1) + ".bad");
 }
 
 TEST_F(BatchTest, SwitchesAreCopiedAtTheStartOfEachBatch) {

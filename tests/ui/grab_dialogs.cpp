@@ -2,7 +2,8 @@
 //   cmake --build BUILD --target grab_dialogs
 //   QT_QPA_PLATFORM=offscreen BUILD/grab_dialogs [FOLDER [POINT_SIZE]]
 // FOLDER (default "grabs") receives main_window_idle.png, main_window_converting.png,
-// main_window_long_path.png, about_box.png, text_viewer.png and help_page_box.png.
+// main_window_long_path.png, main_window_failures.png (after a batch in which files failed),
+// failed_files.png (their list), about_box.png, text_viewer.png and help_page_box.png.
 // QT_SCALE_FACTOR=2 gives pictures at twice the pixels; POINT_SIZE sets the font of every window,
 // as a desktop with large text does.
 // On a real display (QT_QPA_PLATFORM unset) the windows are shown there while they are taken.
@@ -13,8 +14,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <map>
 #include <thread>
 
 #include "about_dialog.h"
@@ -30,10 +34,63 @@ namespace {
 
 std::atomic<bool> hold_conversion{true};
 
-// Stays inside its file, at "Writing", until released.
+// Files of the failure picture that fail, and why (the reasons the converter gives for such files).
+std::map<std::string, FileFailure> failing_files() {
+    const std::string folder = "/home/user/Pictures/holiday/";
+    std::map<std::string, FileFailure> failing;
+    auto read_failure = [](ReadEnd end, int32_t images_seen = 0) {
+        FileFailure f;
+        f.kind = Failure::not_readable;
+        f.read.end = end;
+        f.read.images_seen = images_seen;
+        return f;
+    };
+    failing[folder + "beach_03.gif"] = read_failure(ReadEnd::not_a_gif);
+    failing[folder + "beach_07.gif"] = read_failure(ReadEnd::stream_cut);
+    FileFailure lzw = read_failure(ReadEnd::trailer, 2);
+    lzw.read.damage = ImageDamage{ImageFault::bad_code, 1, 300, false};
+    failing[folder + "boat_ride.gif"] = lzw;
+    failing[folder + "dunes.gif"] = read_failure(ReadEnd::empty);
+    FileFailure denied;
+    denied.kind = Failure::open_failed;
+    denied.error = EACCES;
+    failing[folder + "family_dinner.gif"] = denied;
+    FileFailure budget;
+    budget.kind = Failure::over_budget;
+    budget.read.refused_image = 1;
+    budget.read.refused_area = 4000000000;
+    budget.budget = 2147483648;
+    failing[folder + "harbour_panorama.gif"] = budget;
+    failing[folder + "lighthouse.gif"] = read_failure(ReadEnd::header_cut);
+    FileFailure refused;
+    refused.kind = Failure::output_refused;
+    refused.name = folder + "market.png";
+    refused.detail = "a GIF file";
+    failing[folder + "market.gif"] = refused;
+    FileFailure no_pixels;
+    no_pixels.kind = Failure::no_pixels;
+    failing[folder + "sunset_strip.gif"] = no_pixels;
+    failing[folder + "town_square.gif"] = read_failure(ReadEnd::plain_text);
+    FileFailure full;
+    full.kind = Failure::output_not_created;
+    full.name = folder + "waves.png";
+    full.error = ENOSPC;
+    failing[folder + "waves.gif"] = full;
+    return failing;
+}
+
+const std::map<std::string, FileFailure> failing = failing_files();
+
+// Stays inside its file, at "Writing", until released; the files of the failure picture fail.
 FileResult held_convert(const char *path, const ConversionOptions &, const ConversionTarget &target) {
     std::string name(path);
     target.reporter.status(Step::opening, 0, "Opening " + name);
+    if (auto it = failing.find(name); it != failing.end()) {
+        FileResult result;
+        result.outcome = FileOutcome::not_readable;
+        result.reason = it->second;
+        return result;
+    }
     target.reporter.status(Step::writing, 60, "Writing " + name.substr(0, name.size() - 4) + ".png");
     while (hold_conversion.load()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     target.reporter.status(Step::done, 100, "Done.");
@@ -90,6 +147,31 @@ int main(int argc, char **argv) {
     wait_until([&] { return status_text(&main_window).startsWith(QLatin1String("Writing")); });
     save(&main_window, folder + QStringLiteral("/main_window_long_path.png"));
     hold_conversion = false;
+
+    // A batch of 50 files in a window of its own, 11 of which fail, and the list of those.
+    {
+        ConversionWorker batch_worker(held_convert);
+        CConvertDialog batch_window(&last_pos, first_start, batch_worker);
+        std::vector<std::string> batch;
+        for (const auto &file : failing) batch.push_back(file.first);
+        for (int i = 1; batch.size() < 50; ++i) {
+            char name[64];
+            std::snprintf(name, sizeof name, "/home/user/Pictures/holiday/img_%04d.gif", i);
+            batch.push_back(name);
+        }
+        std::sort(batch.begin(), batch.end());
+        batch_worker.queue_files(batch);
+        wait_until([&] {
+            return batch_worker.idle() && status_text(&batch_window) == QLatin1String("Idle.") &&
+                   qobject_cast<QLabel *>(find_control(&batch_window, IDC_FAILED_COUNT))->text().startsWith("11 ");
+        });
+        save(&batch_window, folder + QStringLiteral("/main_window_failures.png"));
+        batch_window.OnFailedFiles();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *list = qobject_cast<CTextViewDlg *>(w); list != nullptr && list->isVisible())
+                save(list, folder + QStringLiteral("/failed_files.png"));
+        batch_window.close();
+    }
 
     CAboutDlg about;
     save(&about, folder + QStringLiteral("/about_box.png"));

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,9 +15,11 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,10 +49,18 @@ namespace {
 
 FakeConversion fake;
 
+// A name ending in ".bad" is read as no GIF file.
 FileResult fake_convert(const char *path, const ConversionOptions &options, const ConversionTarget &target) {
     std::string name(path);
     fake.record(name, options);
     target.reporter.status(Step::opening, 0, "Opening " + name);
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bad") == 0) {
+        FileResult result;
+        result.outcome = FileOutcome::not_readable;
+        result.reason.kind = Failure::not_readable;
+        result.reason.read.end = ReadEnd::not_a_gif;
+        return result;
+    }
     target.reporter.status(Step::writing, 60, "Writing " + name + ".png");
     fake.wait_for_gate();
     target.reporter.status(Step::done, 100, "Done.");
@@ -154,7 +165,7 @@ private slots:
         m_worker.reset();
         QApplication::setFont(m_desktopFont);
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<CAboutDlg *>(w) != nullptr) delete w;
+            if (qobject_cast<CAboutDlg *>(w) != nullptr || qobject_cast<CTextViewDlg *>(w) != nullptr) delete w;
     }
 
     void opensWithItsInitialTexts_data() {
@@ -322,6 +333,126 @@ private slots:
         QTRY_COMPARE(bar->value(), 0);
     }
 
+    // The failed files of a batch: counted beside the others, listed with their reasons by a click on
+    // the count (the window goes on working meanwhile), and counted anew by the next batch.
+    void failedFilesAreCountedAndListed() {
+        // The first batch is queued before the worker starts, so that idle() marks its end.
+        m_worker->queue_files({"/x/a.gif", "/x/b.bad", "/x/c.gif", "/x/d e.bad"});
+        CConvertDialog *dialog = open_window();
+        auto *count = qobject_cast<QLabel *>(find_control(dialog, IDC_FAILED_COUNT));
+        QVERIFY(count != nullptr);
+        QCOMPARE(count->text(), QStringLiteral("0 files failed."));
+        QTRY_VERIFY(m_worker->idle());
+        QTRY_COMPARE(count->text(), QStringLiteral("2 files failed."));
+        QCOMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("4 files processed."));
+        QVERIFY(count->font().underline());
+
+        auto shown_list = [] {
+            CTextViewDlg *list = top_level<CTextViewDlg>();
+            return list != nullptr ? list->findChild<QPlainTextEdit *>(QStringLiteral("viewText"))->toPlainText()
+                                   : QStringLiteral("<no list>");
+        };
+        QTest::mouseClick(count, Qt::LeftButton);
+        QCOMPARE(shown_list(), QStringLiteral("/x/b.bad: not a GIF file\n/x/d e.bad: not a GIF file"));
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+
+        // The next batch counts from none, and a click shows its list in place of the first.
+        m_worker->queue_files({"/x/e.bad", "/x/f.gif"});
+        QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("6 files processed."));
+        QTRY_COMPARE(count->text(), QStringLiteral("1 files failed."));
+        QTest::mouseClick(count, Qt::LeftButton);
+        QTRY_COMPARE(shown_list(), QStringLiteral("/x/e.bad: not a GIF file"));
+        int lists = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<CTextViewDlg *>(w) != nullptr && w->isVisible()) ++lists;
+        QCOMPARE(lists, 1);
+    }
+
+    // A batch without failures shows none, and its count is no link.
+    void batchWithoutFailuresListsNothing() {
+        m_worker->queue_files({"/x/a.gif"});
+        CConvertDialog *dialog = open_window();
+        QTRY_VERIFY(m_worker->idle());
+        auto *count = qobject_cast<QLabel *>(find_control(dialog, IDC_FAILED_COUNT));
+        QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("1 files processed."));
+        QCOMPARE(count->text(), QStringLiteral("0 files failed."));
+        QVERIFY(!count->font().underline());
+        QTest::mouseClick(count, Qt::LeftButton);
+        QVERIFY(top_level<CTextViewDlg>() == nullptr);
+    }
+
+    // More failures than a batch keeps: the list ends by saying how many it leaves out.
+    void listSaysHowManyFailuresItLeavesOut() {
+        std::vector<std::string> paths;
+        for (int i = 0; i < BatchFailures::kKept + 5; ++i) paths.push_back("/x/" + std::to_string(i) + ".bad");
+        m_worker->queue_files(paths);
+        CConvertDialog *dialog = open_window();
+        QTRY_VERIFY_WITH_TIMEOUT(m_worker->idle(), 30000);
+        QTRY_COMPARE(text_of(dialog, IDC_FAILED_COUNT), QStringLiteral("%1 files failed.").arg(BatchFailures::kKept + 5));
+        dialog->OnFailedFiles();
+        CTextViewDlg *list = top_level<CTextViewDlg>();
+        QVERIFY(list != nullptr);
+        const QStringList lines =
+            list->findChild<QPlainTextEdit *>(QStringLiteral("viewText"))->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), BatchFailures::kKept + 1);
+        QCOMPARE(lines.first(), QStringLiteral("/x/0.bad: not a GIF file"));
+        QVERIFY2(lines.last().startsWith(QStringLiteral("... and 5 more")), qPrintable(lines.last()));
+    }
+
+    // However fast the reports come (several per file), the UI thread is woken by them at most about
+    // twice per refresh interval (50 ms): its work grows with time, not with the files.
+    void reportsWakeTheWindowAtTheRefreshRate() {
+        struct WakeUpCounter : QObject {
+            int wakeups = 0;
+            bool eventFilter(QObject *, QEvent *event) override {
+                if (event->type() == QEvent::MetaCall || event->type() == QEvent::Timer) ++wakeups;
+                return false;
+            }
+        } counter;
+        CConvertDialog *dialog = open_window();
+        QTRY_VERIFY(m_worker->idle());
+        dialog->installEventFilter(&counter);
+
+        constexpr int kFiles = 3000;
+        std::vector<std::string> paths;
+        for (int i = 0; i < kFiles; ++i) paths.push_back("/x/" + std::to_string(i) + (i % 3 == 0 ? ".bad" : ".gif"));
+        QElapsedTimer clock;
+        clock.start();
+        m_worker->queue_files(paths);
+        QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("%1 files processed.").arg(kFiles));
+        QTRY_COMPARE(text_of(dialog, IDC_STATUS), QStringLiteral("Idle."));
+        const qint64 elapsed = clock.elapsed();
+        QCOMPARE(text_of(dialog, IDC_FAILED_COUNT), QStringLiteral("%1 files failed.").arg(kFiles / 3));
+        QVERIFY2(counter.wakeups <= 2 * (elapsed / 50 + 2),
+                 qPrintable(QStringLiteral("%1 wake-ups in %2 ms").arg(counter.wakeups).arg(elapsed)));
+    }
+
+    // A list longer than the viewer scrolls: the viewer grows to about 30 lines and no more, its scroll
+    // bar and text stay clear of the OK button, and a path without blanks is broken to fit (no sideways
+    // scroll).
+    void viewerScrollsALongList() {
+        QString text;
+        for (int i = 0; i < 20000; ++i) text += QStringLiteral("/home/user/Pictures/%1.gif: not a GIF file\n").arg(i);
+        text += QStringLiteral("/") + QString(400, QLatin1Char('x')) + QStringLiteral(".gif: not a GIF file\n");
+        CTextViewDlg viewer(text);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        auto *view = viewer.findChild<QPlainTextEdit *>(QStringLiteral("viewText"));
+        QTRY_VERIFY(view->verticalScrollBar()->isVisible());
+        QVERIFY(view->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(!button(&viewer, IDC_VIEW_OK)->geometry().intersects(view->geometry()));
+        QVERIFY(viewer.height() < 34 * QFontMetrics(viewer.font()).lineSpacing());
+        QVERIFY(viewer.rect().contains(view->geometry()));
+
+        // One long line that needs no scrolling still begins below the button it would run under.
+        CTextViewDlg one_line(QStringLiteral("/home/user/Pictures/") + QString(100, QLatin1Char('x')) +
+                              QStringLiteral(".gif: not a GIF file\n"));
+        auto *line_view = one_line.findChild<QPlainTextEdit *>(QStringLiteral("viewText"));
+        QVERIFY(!button(&one_line, IDC_VIEW_OK)->geometry().intersects(line_view->geometry()));
+        QVERIFY(one_line.rect().contains(line_view->geometry()));
+    }
+
     void longStatusIsElidedInTheMiddle() {
         CConvertDialog *dialog = open_window();
         auto *line = qobject_cast<ElidedLabel *>(find_control(dialog, IDC_STATUS));
@@ -396,7 +527,7 @@ private slots:
         std::vector<QWidget *> controls;
         for (QWidget *w : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             if (w->property("controlId").isValid() && qobject_cast<DialogGroupBox *>(w) == nullptr) controls.push_back(w);
-        QCOMPARE(controls.size(), size_t(14));
+        QCOMPARE(controls.size(), size_t(15));
         for (QWidget *control : controls) {
             QString name = control->objectName();
             QVERIFY2(dialog->rect().contains(control->geometry()), qPrintable(name));
@@ -673,9 +804,10 @@ private slots:
         QTimer::singleShot(0, [&] {
             auto *viewer = qobject_cast<CTextViewDlg *>(QApplication::activeModalWidget());
             QVERIFY(viewer != nullptr);
-            auto *label = viewer->findChild<QLabel *>(QStringLiteral("viewText"));
-            shown = label->text();
-            QFontMetrics metrics(label->font());
+            auto *view = viewer->findChild<QPlainTextEdit *>(QStringLiteral("viewText"));
+            shown = view->toPlainText() + QLatin1Char('\n');  // the last line end is not shown
+            QVERIFY(view->verticalScrollBar()->maximum() == 0);  // every line in view
+            QFontMetrics metrics(view->font());
             fixed_pitch = metrics.horizontalAdvance(QStringLiteral("iiii")) == metrics.horizontalAdvance(QStringLiteral("MMMM"));
             about_blocked = QApplication::activeModalWidget() == viewer && viewer->parentWidget() == about;
             if (closeKey == 0)
