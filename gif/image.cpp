@@ -221,9 +221,10 @@ void complete_image(uint8_t *pixels, int32_t width, int32_t height, int32_t inte
 
 namespace {
 
-// Notes the first image that was not decoded whole.
+// Notes the first image that was not decoded whole; an image that was lost outranks one that was
+// completed, since it is what a user misses.
 void note_damage(GifReaderState &reader, ImageFault fault, int32_t code, bool completed) {
-    if (reader.damage.fault != ImageFault::none) return;
+    if (reader.damage.fault != ImageFault::none && (completed || !reader.damage.completed)) return;
     reader.damage.fault = fault;
     reader.damage.image = reader.images_seen;
     reader.damage.code = code;

@@ -47,5 +47,5 @@ struct GifReaderState {
     int64_t refused_area;      // its width x height
     int32_t over_budget;       // 1 when the records reached the budget, which ended the reading
     int32_t out_of_memory;     // 1 when memory ran out, which ends the reading
-    ImageDamage damage;        // the first image not decoded whole, but for the budget's refusals
+    ImageDamage damage;        // the first image lost, else the first completed (the budget's refusals aside)
 };

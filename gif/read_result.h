@@ -29,7 +29,7 @@ enum class ImageFault : uint8_t {
     out_of_memory,
 };
 
-// The first image of a file that was not decoded whole.
+// The first image of a file that was lost, or else the first that was completed.
 struct ImageDamage {
     ImageFault fault = ImageFault::none;
     int32_t image = 0;     // its number, 1 = the first image of the file
@@ -45,7 +45,7 @@ struct ReadResult {
     // The list may be written: the file was read whole, or recovery keeps what was read before the
     // damage. Never after empty, not_a_gif, header_cut or out_of_memory.
     bool usable = false;
-    ImageDamage damage;         // the first image not decoded whole (other than one the budget refused)
+    ImageDamage damage;         // the first image lost, else the first completed (the budget's refusals aside)
     int32_t refused_image = 0;  // the first image the pixel budget refused, or 0
     int64_t refused_area = 0;   // its width x height
     int64_t pixels_held = 0;    // pixels of the images kept
