@@ -161,9 +161,11 @@ int32_t read_gif(GifFile &file, FILE *stream) {
 
     uint8_t header[6];
     if (!read_exact(stream, header, 6) || std::memcmp(header, "GIF", 3) != 0) return -1;
-    // Width, height, colour resolution and sort flag of the screen are not used.
+    // The colour resolution and the sort flag of the screen are not used.
     uint8_t descriptor[7];
     if (!read_exact(stream, descriptor, 7)) return -1;
+    screen.width = read_u16le(descriptor);
+    screen.height = read_u16le(descriptor + 2);
     const uint8_t packed = descriptor[4];
     screen.colour_count = 2 << (packed & 7);
     if (packed & 0x80) {
