@@ -11,7 +11,7 @@ mode=${1:-}
 
 packages=(
   # build (scdoc: the manual pages)
-  cmake ninja-build g++ pkg-config libpng-dev zlib1g-dev libglib2.0-dev
+  cmake ninja-build g++ pkg-config libpng-dev zlib1g-dev libdeflate-dev libglib2.0-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev scdoc
   # tests
   libgtest-dev libgmock-dev pngcheck libgif-dev dbus dbus-bin desktop-file-utils appstream man-db
