@@ -69,7 +69,10 @@ void print_usage() {
         "(names ending in .gif, in any case).\n"
         "\n"
         "Options:\n"
-        "  -i, --interlace        write Adam7-interlaced PNG files (default: off)\n"
+        "  -a, --apng             write a GIF of two or more images as one animated PNG\n"
+        "                         file that plays as the GIF does (default: off)\n"
+        "  -i, --interlace        write Adam7-interlaced PNG files (default: off; not\n"
+        "                         for animated PNG files)\n"
         "  -d, --delete-source    move each converted GIF to the trash (default: off)\n"
         "      --no-histogram     write no hIST chunk (default: written)\n"
         "      --no-software      write no Software text chunk (default: written)\n"
@@ -124,6 +127,7 @@ enum LongOnly { kNoHistogram = 256, kNoSoftware, kStrict, kMaxPixels, kFilesFrom
 // -1 to go on converting, otherwise the exit status (help, version or a usage error).
 int parse_arguments(int argc, char **argv, Settings *settings) {
     static const option long_options[] = {
+        {"apng", no_argument, nullptr, 'a'},
         {"interlace", no_argument, nullptr, 'i'},
         {"delete-source", no_argument, nullptr, 'd'},
         {"no-histogram", no_argument, nullptr, kNoHistogram},
@@ -144,8 +148,11 @@ int parse_arguments(int argc, char **argv, Settings *settings) {
     // the program file lies.
     argv[0] = const_cast<char *>(kProgram);
     int64_t number = 0;
-    for (int option; (option = getopt_long(argc, argv, "idj:ro:0qh", long_options, nullptr)) != -1;) {
+    for (int option; (option = getopt_long(argc, argv, "aidj:ro:0qh", long_options, nullptr)) != -1;) {
         switch (option) {
+        case 'a':
+            settings->options.animated_png = 1;
+            break;
         case 'i':
             settings->options.write.interlace = 1;
             break;

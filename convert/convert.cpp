@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "apng_writer.h"
 #include "gif.h"
 #include "outputs.h"
 #include "png_writer.h"
@@ -305,6 +306,64 @@ bool write_outputs(const std::shared_ptr<FileImages> &images, ImageExecutor *exe
     return created_all;
 }
 
+// With the animated PNG switch: the images of file become one animated PNG under name, written to a
+// temporary file and renamed into place like every other output, with the same refusals. One
+// "Writing" report, whose percentage then moves with the frames written. True when it was written.
+bool write_animation(const char *path, const std::string &name, const GifFile &file, const struct stat &source,
+                     const ConversionOptions &options, ImageExecutor *executor) {
+    const std::string text = "Writing " + name;
+    report_status(50, text.c_str());
+    std::string temporary = name.substr(0, name.rfind('/') + 1) + ".vantorel-XXXXXX";
+    const int fd = create_temporary(temporary);  // removed if a signal ends the program
+    if (fd < 0) {
+        print_error(name, errno);
+        return false;
+    }
+    const mode_t new_mode = new_file_mode();
+    FILE *output = nullptr;
+    if (fchmod(fd, new_mode) != 0 || (output = fdopen(fd, "wb")) == nullptr) {
+        const int error = errno;
+        close(fd);
+        remove_temporary(temporary);
+        print_error(name, error);
+        return false;
+    }
+    // The canvases and the frames in hand count against what the budget leaves beside the images.
+    const int64_t budget = options.read.pixel_budget - file.reader.pixels_held;
+    ApngResult result = write_apng(file.screen, file.block_head.next, options.write, budget, output, executor,
+                                   [](int64_t written, int64_t frames) {
+                                       report_status(static_cast<int>(50 + 39 * written / frames), nullptr);
+                                   });
+    if (std::fclose(output) != 0 && result.status == ApngStatus::written) result = {ApngStatus::stream_failed, errno};
+    if (result.status != ApngStatus::written) {
+        remove_temporary(temporary);
+        switch (result.status) {
+        case ApngStatus::stream_failed: print_error(name, result.error); break;
+        case ApngStatus::out_of_memory: report_error(path, "out of memory"); break;
+        case ApngStatus::over_budget: report_error(path, "the animation exceeds the pixel budget"); break;
+        case ApngStatus::empty_canvas: report_error(path, "the screen and the first image hold no pixels"); break;
+        default: report_error(name.c_str(), "the compression library failed"); break;
+        }
+        return false;
+    }
+    mode_t mode = new_mode;
+    std::string reason;
+    int error = 0;
+    const OutputCheck check = check_output(name, source, new_mode, &mode, &reason, &error);
+    if (check == OutputCheck::refused) {
+        remove_temporary(temporary);
+        report_error(name.c_str(), reason.c_str());
+        return false;
+    }
+    if (check == OutputCheck::not_writable || (error = commit_output(temporary, name, mode)) != 0) {
+        if (check == OutputCheck::not_writable) remove_temporary(temporary);
+        print_error(name, error);
+        return false;
+    }
+    record_output(name, source, path);
+    return true;
+}
+
 // True when path leads to the file described by file.
 bool still_names(const char *path, const struct stat &file) {
     struct stat now;
@@ -390,8 +449,13 @@ FileOutcome process_source(const char *path, const char *output_base, FILE *sour
     }
     bool any_image_failed = false;
     bool any_image_written = false;
-    if (!write_outputs(images_to_write, executor, &any_image_failed, &any_image_written))
+    if (options.animated_png != 0 && images_with_pixels(file.block_head.next) >= 2) {
+        if (!write_animation(path, output_name_of_stem(stem, 1), file, source_file, options, executor))
+            return FileOutcome::output_failed;
+        any_image_written = true;
+    } else if (!write_outputs(images_to_write, executor, &any_image_failed, &any_image_written)) {
         return FileOutcome::output_failed;
+    }
     const std::string incomplete = incomplete_reason(file, images);
     release_blocks(file);
     if (any_image_failed || over_budget) return FileOutcome::output_failed;
