@@ -10,7 +10,7 @@ CanvasRect rect_union(const CanvasRect &a, const CanvasRect &b) {
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
-std::vector<GifFrame> gif_frames(const GifBlock *first) {
+std::vector<GifFrame> gif_frames(const GifScreen &screen, const GifBlock *first) {
     std::vector<GifFrame> frames;
     const GifBlock *control = nullptr;
     for (const GifBlock *block = first; block != nullptr; block = block->next) {
@@ -27,6 +27,8 @@ std::vector<GifFrame> gif_frames(const GifBlock *first) {
             std::memcpy(fields, control->data, size_t(control->length < 3 ? control->length : 3));
         frame.disposal = (fields[0] >> 2) & 7;
         frame.delay = int32_t(fields[1]) | int32_t(fields[2]) << 8;
+        frame.colour_table = screen.background >= 0 || block->image == nullptr ||
+                             std::memcmp(block->image->colour_map, screen.colour_map, sizeof(GifColourMap)) != 0;
         frames.push_back(frame);
         control = nullptr;
     }
@@ -86,15 +88,16 @@ void GifComposer::show(const GifFrame &frame) {
             std::memcpy(&m_saved[size_t(y - area.y0) * w], &m_canvas[size_t(y) * size_t(m_width) + size_t(area.x0)],
                         w * sizeof(CanvasPixel));
     }
-    draw(*frame.image_block->image, frame.image_block->data, area);
+    draw(*frame.image_block->image, frame.colour_table, frame.image_block->data, area);
     m_changed = rect_union(m_changed, area);
 }
 
-void GifComposer::draw(const GifImageInfo &image, const uint8_t *pixels, const CanvasRect &area) {
+void GifComposer::draw(const GifImageInfo &image, bool colour_table, const uint8_t *pixels, const CanvasRect &area) {
     // The canvas word of each index; the transparent index keeps the canvas (0 here, never an opaque word).
+    static const uint8_t kBlack[3] = {0, 0, 0};
     CanvasPixel colours[256];
     for (int i = 0; i < 256; ++i) {
-        colours[i] = opaque_pixel(image.colour_map[i]);
+        colours[i] = opaque_pixel(colour_table ? image.colour_map[i] : kBlack);
         if (m_word_of) colours[i] = m_word_of(colours[i]);
     }
     if (image.transparent >= 0 && image.transparent <= 255) colours[image.transparent] = kTransparentPixel;

@@ -9,7 +9,9 @@
 //     leave the canvas as it was, pixels outside the canvas are dropped;
 //   - after a frame is shown, its disposal: 2 clears its rectangle to transparent, 3 and 4 give the
 //     rectangle back what it held before the frame was drawn, every other value leaves the canvas;
-//   - an image with no pixels is a frame too: it shows the canvas after the previous frame's disposal.
+//   - an image with no pixels is a frame too: it shows the canvas after the previous frame's disposal;
+//   - an image without any colour table (no local one, and the file has no global one) is drawn in
+//     opaque black, whatever its indexes (the reader's default colour map is for still images).
 #pragma once
 
 #include <cstdint>
@@ -39,11 +41,14 @@ struct GifFrame {
     const GifBlock *image_block = nullptr;  // kGifImage; its image record is null when it has no pixels
     int32_t disposal = 0;                   // 0..7 as stored
     int32_t delay = 0;                      // hundredths of a second
+    bool colour_table = true;               // false: the image has no colour table at all
 };
 
 // One frame per image block of the list that starts at first, in file order. The graphic control
-// that applies to an image is the last one between the image before it and the image.
-std::vector<GifFrame> gif_frames(const GifBlock *first);
+// that applies to an image is the last one between the image before it and the image. An image has
+// no colour table when the file has no global one (the screen's background is -1) and the image's
+// map is the screen's (the default map the reader gave it).
+std::vector<GifFrame> gif_frames(const GifScreen &screen, const GifBlock *first);
 
 // Width and height of the canvas: the screen, grown to take in the first frame's image. Either may be
 // 0 (a screen of 0 and a first frame without pixels).
@@ -70,7 +75,7 @@ public:
 
 private:
     void dispose();
-    void draw(const GifImageInfo &image, const uint8_t *pixels, const CanvasRect &area);
+    void draw(const GifImageInfo &image, bool colour_table, const uint8_t *pixels, const CanvasRect &area);
 
     int32_t m_width, m_height;
     std::function<CanvasPixel(CanvasPixel)> m_word_of;

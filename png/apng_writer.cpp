@@ -101,13 +101,15 @@ uint32_t plays_of(const GifBlock *first) {
     return plays;
 }
 
-// An ICC profile extension (ICCRGBG1 012) whose data is a whole RGB profile: its size field matches
-// and its colour space is RGB, as PNG asks of a palette or colour image's iCCP.
+// An ICC profile extension (ICCRGBG1 012) whose data is a whole RGB profile: its size field matches,
+// it carries the profile signature and its colour space is RGB, as PNG asks of a palette or colour
+// image's iCCP. Anything else keeps its bytes in a gIFx chunk.
 bool is_rgb_profile(const GifBlock *block) {
     if (!application_is(block, "ICCRGBG1012") || block->length < 11 + 132) return false;
     const uint8_t *profile = block->data + 11;
     const int64_t size = int64_t(profile[0]) << 24 | int64_t(profile[1]) << 16 | int64_t(profile[2]) << 8 | profile[3];
-    return size == block->length - 11 && std::memcmp(profile + 16, "RGB ", 4) == 0;
+    return size == block->length - 11 && std::memcmp(profile + 36, "acsp", 4) == 0 &&
+           std::memcmp(profile + 16, "RGB ", 4) == 0;
 }
 
 // ---- frame compression on several threads --------------------------------------------------------
@@ -247,9 +249,19 @@ void AnimationWriter::write_header(const PixelFormat &format) {
         static const char kName[] = "ICC profile";
         std::vector<uint8_t> iccp(kName, kName + sizeof kName);  // name and its NUL
         iccp.push_back(0);                                       // deflate
+        const uint8_t *bytes = profile->data + 11;
+        const size_t size = size_t(profile->length - 11);
         std::vector<uint8_t> stream;
         Deflater deflater(kFrameLevel);
-        if (!deflater.compress(profile->data + 11, size_t(profile->length - 11), stream)) throw std::bad_alloc();
+        if (!deflater.compress(bytes, size, stream)) throw std::bad_alloc();
+        // libpng ignores an iCCP chunk of fewer than 92 bytes ("too short"): a profile that shrinks
+        // that far is stored in its zlib stream as it is.
+        if (iccp.size() + stream.size() < 92) {
+            uLongf stored = compressBound(uLong(size));
+            stream.resize(stored);
+            if (compress2(stream.data(), &stored, bytes, uLong(size), Z_NO_COMPRESSION) != Z_OK) throw std::bad_alloc();
+            stream.resize(stored);
+        }
         m_out.chunk("iCCP", iccp, stream.data(), stream.size());
     }
 
@@ -364,7 +376,7 @@ ApngStatus AnimationWriter::write_frame(PendingFrame &frame) {
 }
 
 ApngResult AnimationWriter::write(int64_t budget) {
-    m_frames = gif_frames(m_first);
+    m_frames = gif_frames(m_screen, m_first);
     canvas_size(m_screen, m_frames, &m_width, &m_height);
     if (m_frames.empty() || m_width <= 0 || m_height <= 0) return {ApngStatus::empty_canvas, 0};
 
