@@ -16,6 +16,8 @@ packages=(
   # tests
   libgtest-dev libgmock-dev pngcheck libgif-dev dbus dbus-bin desktop-file-utils appstream man-db
   clang libclang-rt-14-dev
+  # the browser that judges the animated PNG files (test_apng_browser)
+  chromium
 )
 if [ "$mode" = "--packaging" ]; then
   # cpack -G DEB (dpkg-shlibdeps, dpkg-buildflags) and the package's checks
