@@ -234,15 +234,16 @@ uint64_t sum_of_magnitudes(const uint8_t *bytes, size_t n) {
 
 }  // namespace
 
-void filter_rows(const uint8_t *raw, size_t row_bytes, int32_t height, int32_t step, RowFilters filters,
+void filter_rows(const uint8_t *raw, size_t row_bytes, int32_t y0, int32_t y1, int32_t step, RowFilters filters,
                  std::vector<uint8_t> &rows) {
-    rows.resize(size_t(height) * (row_bytes + 1));
+    const size_t at = rows.size();
+    rows.resize(at + size_t(y1 - y0) * (row_bytes + 1));
     std::vector<uint8_t> trial(filters == RowFilters::adaptive ? row_bytes : 0);
     const std::vector<uint8_t> zeros(filters == RowFilters::adaptive ? row_bytes : 0, 0);
-    for (int32_t y = 0; y < height; ++y) {
+    for (int32_t y = y0; y < y1; ++y) {
         const uint8_t *row = raw + size_t(y) * row_bytes;
         const uint8_t *above = y > 0 ? row - row_bytes : zeros.data();
-        uint8_t *out = &rows[size_t(y) * (row_bytes + 1)];
+        uint8_t *out = &rows[at + size_t(y - y0) * (row_bytes + 1)];
         if (filters == RowFilters::none) {
             out[0] = 0;
             std::memcpy(out + 1, row, row_bytes);
@@ -377,14 +378,40 @@ void FramePlanner::pack(const Candidate &candidate, const CanvasPixel *canvas, s
     }
 }
 
-size_t FramePlanner::trial_size(RowFilters filters, const CanvasRect &rect, std::vector<uint8_t> &rows) {
+size_t FramePlanner::trial_size(RowFilters filters, const CanvasRect &rect) {
     const int32_t height = rect.y1 - rect.y0;
-    filter_rows(m_raw.data(), row_bytes_of(m_format, rect.x1 - rect.x0), height, m_format.filter_step(), filters, rows);
-    return m_trial.compressed_size(rows.data(), rows.size());
+    const size_t row_bytes = row_bytes_of(m_format, rect.x1 - rect.x0);
+    const int32_t step = m_format.filter_step();
+    m_rows.clear();
+    if (m_raw.size() <= kSampleFrom) {
+        filter_rows(m_raw.data(), row_bytes, 0, height, step, filters, m_rows);
+        return m_trial.compressed_size(m_rows.data(), m_rows.size());
+    }
+    // A large frame is weighed by bands of its rows (the first kSampleBand of every kSamplePeriod
+    // rows of the canvas), its size scaled from theirs.
+    int32_t sampled = 0;
+    for (int32_t y = 0; y < height;) {
+        const int32_t phase = (rect.y0 + y) % kSamplePeriod;
+        const int32_t end = std::min(height, y + kSamplePeriod - phase);
+        if (phase < kSampleBand) {
+            const int32_t band_end = std::min(end, y + kSampleBand - phase);
+            filter_rows(m_raw.data(), row_bytes, y, band_end, step, filters, m_rows);
+            sampled += band_end - y;
+        }
+        y = end;
+    }
+    if (sampled == 0) {  // a short frame between the bands: all of it
+        filter_rows(m_raw.data(), row_bytes, 0, height, step, filters, m_rows);
+        sampled = height;
+    }
+    return m_trial.compressed_size(m_rows.data(), m_rows.size()) * size_t(height) / size_t(sampled);
 }
 
-void FramePlanner::choose_filters(const CanvasRect &rect, std::vector<uint8_t> &rows, size_t size) {
-    if (trial_size(RowFilters::adaptive, rect, m_rows) < size) rows.swap(m_rows);
+void FramePlanner::finish_rows(const CanvasRect &rect, size_t plain_size, std::vector<uint8_t> &rows) {
+    const RowFilters filters = trial_size(RowFilters::adaptive, rect) < plain_size ? RowFilters::adaptive : RowFilters::none;
+    rows.clear();
+    filter_rows(m_raw.data(), row_bytes_of(m_format, rect.x1 - rect.x0), 0, rect.y1 - rect.y0, m_format.filter_step(),
+                filters, rows);
 }
 
 PlannedFrame FramePlanner::first(const CanvasPixel *canvas) {
@@ -393,7 +420,7 @@ PlannedFrame FramePlanner::first(const CanvasPixel *canvas) {
     pack(whole, canvas, m_raw);
     PlannedFrame frame;
     frame.rect = whole.rect;
-    choose_filters(whole.rect, frame.rows, trial_size(RowFilters::none, whole.rect, frame.rows));
+    finish_rows(whole.rect, trial_size(RowFilters::none, whole.rect), frame.rows);
     std::copy(canvas, canvas + m_shown.size(), m_shown.begin());
     m_last = whole.rect;  // m_base stays transparent: what a viewer holds before the first frame
     m_after_first = true;
@@ -463,17 +490,18 @@ PlannedFrame FramePlanner::next(const CanvasPixel *canvas, const CanvasRect &cha
     size_t best_size = SIZE_MAX;
     for (int k = 0; k < try_count; ++k) {
         pack(tries[k], canvas, m_raw);
-        const size_t size = trial_size(RowFilters::none, tries[k].rect, m_rows);
-        if (size < best_size) {
+        const size_t size = try_count > 1 ? trial_size(RowFilters::none, tries[k].rect) : 0;
+        if (k == 0 || size < best_size) {
             best_size = size;
             best = k;
-            m_best_rows.swap(m_rows);
             m_best_raw.swap(m_raw);
         }
     }
     const Candidate &chosen = tries[best];
     m_raw.swap(m_best_raw);
-    choose_filters(chosen.rect, m_best_rows, best_size);
+    if (try_count == 1) best_size = trial_size(RowFilters::none, chosen.rect);
+    PlannedFrame frame;
+    finish_rows(chosen.rect, best_size, frame.rows);
 
     // What the viewer holds before this frame, now that the frame before has its dispose operation.
     if (chosen.dispose != kDisposePrevious) {
@@ -490,9 +518,7 @@ PlannedFrame FramePlanner::next(const CanvasPixel *canvas, const CanvasRect &cha
     m_last = chosen.rect;
     *previous_dispose = chosen.dispose;
 
-    PlannedFrame frame;
     frame.rect = chosen.rect;
     frame.blend = chosen.blend;
-    frame.rows.swap(m_best_rows);
     return frame;
 }

@@ -92,12 +92,19 @@ private:
     std::vector<uint8_t> m_scratch;
 };
 
-// libdeflate's compression levels for the frames' image data: its near-optimal parsing, with more
-// passes for small frames, where they cost little time. The fast level weighs the candidates.
-constexpr int kFrameLevel = 10;
+// libdeflate's compression levels for the frames' image data. Small frames get its strongest level
+// (near-optimal parsing), which costs them little time; larger ones its strongest lazy level: on
+// large frames the near-optimal levels take two to four times as long for about 10 % fewer bytes.
+// The fast level weighs the candidates.
+constexpr int kFrameLevel = 9;
 constexpr int kSmallFrameLevel = 12;
 constexpr size_t kSmallFrameBytes = size_t(64) << 10;  // filtered rows
 constexpr int kTrialLevel = 1;
+// Frames of more than kSampleFrom bytes of rows are weighed by a sample: the first kSampleBand rows of
+// every kSamplePeriod rows of the canvas.
+constexpr size_t kSampleFrom = size_t(64) << 10;
+constexpr int32_t kSampleBand = 16;
+constexpr int32_t kSamplePeriod = 64;
 
 // Decides each frame's rectangle, blend and the dispose operation of the frame before it, for the
 // smallest file: against each picture a viewer may hold before the frame (the previous frame kept,
@@ -125,10 +132,11 @@ private:
     // What the viewer holds in row y from x0 to x1 when the last frame has the dispose operation.
     void before_row(uint8_t dispose, int32_t y, int32_t x0, int32_t x1, CanvasPixel *out) const;
     void pack(const Candidate &candidate, const CanvasPixel *canvas, std::vector<uint8_t> &raw) const;
-    // The rows of m_raw (the pixels of rect) filtered into rows; their size at the fast level.
-    size_t trial_size(RowFilters filters, const CanvasRect &rect, std::vector<uint8_t> &rows);
-    // rows hold m_raw unfiltered, of size at the fast level: filtered instead where that is smaller.
-    void choose_filters(const CanvasRect &rect, std::vector<uint8_t> &rows, size_t size);
+    // The size at the fast level of the rows of m_raw (the pixels of rect) filtered with filters.
+    size_t trial_size(RowFilters filters, const CanvasRect &rect);
+    // The rows of m_raw filtered into rows, with the filters that weigh less than plain_size, the
+    // size of the unfiltered rows.
+    void finish_rows(const CanvasRect &rect, size_t plain_size, std::vector<uint8_t> &rows);
 
     const PixelFormat &m_format;
     int32_t m_width, m_height;
@@ -139,9 +147,10 @@ private:
     std::vector<int16_t> m_index_table;  // indexed: colour -> palette entry (open addressing)
     std::vector<CanvasPixel> m_before;   // one row of what the viewer holds
     Deflater m_trial{kTrialLevel};
-    std::vector<uint8_t> m_raw, m_best_raw, m_best_rows, m_rows;
+    std::vector<uint8_t> m_raw, m_best_raw, m_rows;  // candidates' rows, the best's, trial rows
 };
 
-// Filters the rows of raw (height rows of row_bytes) into rows (a filter byte before each row).
-void filter_rows(const uint8_t *raw, size_t row_bytes, int32_t height, int32_t step, RowFilters filters,
+// Filters rows y0 to y1 of raw (rows of row_bytes) and appends them to rows, a filter byte before
+// each row. step: the bytes of a pixel (at least 1).
+void filter_rows(const uint8_t *raw, size_t row_bytes, int32_t y0, int32_t y1, int32_t step, RowFilters filters,
                  std::vector<uint8_t> &rows);

@@ -380,7 +380,8 @@ ApngResult AnimationWriter::write(int64_t budget) {
     canvas_size(m_screen, m_frames, &m_width, &m_height);
     if (m_frames.empty() || m_width <= 0 || m_height <= 0) return {ApngStatus::empty_canvas, 0};
 
-    // Memory: the canvases of the two passes (four at most at once) and the frames in hand.
+    // Memory: pass one holds three canvases (the composer's two and the census's) and the census's
+    // 2 MiB of colour bits.
     const int64_t canvas_bytes = int64_t(m_width) * m_height * int64_t(sizeof(CanvasPixel));
     if (3 * canvas_bytes + (int64_t(1) << 21) > budget) return {ApngStatus::over_budget, 0};
 
@@ -395,9 +396,11 @@ ApngResult AnimationWriter::write(int64_t budget) {
         }
         format = census.format();
     }
-    // A frame's rows may take up to this many bytes, and its compressed data as many again.
+    // A frame's rows may take up to this many bytes, and its compressed data as many again. Pass two
+    // holds four canvases (the composer's two, the planner's two), the planner's five frame buffers
+    // (the candidates' rows, raw and filtered, and the trial compressor's output) and the frames in hand.
     const int64_t frame_bytes = int64_t(m_height) * (1 + (int64_t(m_width) * format.bits_per_pixel() + 7) / 8);
-    const int64_t fixed = 4 * canvas_bytes + 3 * frame_bytes;
+    const int64_t fixed = 4 * canvas_bytes + 5 * frame_bytes;
     if (fixed + 2 * frame_bytes > budget) return {ApngStatus::over_budget, 0};
     const int64_t helpers = m_executor != nullptr ? int64_t(m_executor->helpers()) : 0;
     const int64_t window = std::min<int64_t>(helpers + 2, (budget - fixed) / (2 * frame_bytes));
