@@ -371,13 +371,14 @@ bool still_names(const char *path, const struct stat &file) {
 }
 
 // Why the source must stay where it is although every output was written, or empty: an image that
-// gave no PNG (an empty one, one the reader dropped) leaves part of the file in no output.
-std::string incomplete_reason(const GifFile &file, int64_t images) {
+// gave no PNG (an empty one, one the reader dropped) leaves part of the file in no output. An
+// animated PNG keeps an empty image as a frame (animated).
+std::string incomplete_reason(const GifFile &file, int64_t images, bool animated = false) {
     int64_t number = 0;
     for (const GifBlock *block = file.block_head.next; block != nullptr; block = block->next) {
         if (block->type != kGifImage) continue;
         ++number;
-        if (block->image == nullptr) return "image " + std::to_string(number) + " has no pixels";
+        if (block->image == nullptr && !animated) return "image " + std::to_string(number) + " has no pixels";
     }
     if (file.reader.images_seen != images)
         return "only " + std::to_string(images) + " of " + std::to_string(file.reader.images_seen) +
@@ -449,14 +450,15 @@ FileOutcome process_source(const char *path, const char *output_base, FILE *sour
     }
     bool any_image_failed = false;
     bool any_image_written = false;
-    if (options.animated_png != 0 && images_with_pixels(file.block_head.next) >= 2) {
+    const bool animated = options.animated_png != 0 && images_with_pixels(file.block_head.next) >= 2;
+    if (animated) {
         if (!write_animation(path, output_name_of_stem(stem, 1), file, source_file, options, executor))
             return FileOutcome::output_failed;
         any_image_written = true;
     } else if (!write_outputs(images_to_write, executor, &any_image_failed, &any_image_written)) {
         return FileOutcome::output_failed;
     }
-    const std::string incomplete = incomplete_reason(file, images);
+    const std::string incomplete = incomplete_reason(file, images, animated);
     release_blocks(file);
     if (any_image_failed || over_budget) return FileOutcome::output_failed;
 

@@ -100,12 +100,14 @@ TEST_F(AnimatedOutput, OneImageWithPixelsGivesTheOutputOfTheSwitchOff) {
 
 TEST_F(AnimatedOutput, TheSourceGoesToTheTrashOnlyWhenTheAnimationIsWritten) {
     options.delete_source = 1;
-    write_file(source, gif_of_images(3));
+    // The image without pixels is a frame of the animation: nothing of the file is left out.
+    write_file(source, gif_of_sizes({{2, 2}, {0, 1}, {2, 2}}));
 
     EXPECT_EQ(convert_file_outcome(source.c_str(), options), FileOutcome::converted);
 
     EXPECT_EQ(folder_names(folder), std::vector<std::string>{"x.png"});
     EXPECT_EQ(frames_of(folder + "/x.png"), 3);
+    EXPECT_EQ(errors, std::vector<std::string>{});
     ASSERT_GE(reports.size(), 2u);
     EXPECT_EQ(reports[reports.size() - 2], Report(90, "Deleting " + source));
 }
