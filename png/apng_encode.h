@@ -110,9 +110,10 @@ constexpr int32_t kSamplePeriod = 64;
 // smallest file: against each picture a viewer may hold before the frame (the previous frame kept,
 // its rectangle cleared, or the picture from before it), the rectangle that holds every pixel that
 // must change, its pixels written whole (blend SOURCE) or with the unchanged ones transparent (OVER,
-// where the format has a transparent value and no pixel must turn transparent). The candidates are
-// weighed by their size at a fast compression level; a frame that changes nothing is one pixel.
-// Holds two canvases of its own.
+// where the format has a transparent value and no pixel must turn transparent). A way that changes
+// more pixels in a rectangle no smaller than another's is not tried; the others are weighed by their
+// size at a fast compression level, and then the chosen one's rows with and without the per-row
+// adaptive filters. A frame that changes nothing is one pixel. Holds two canvases of its own.
 class FramePlanner {
 public:
     FramePlanner(const PixelFormat &format, int32_t width, int32_t height);  // std::bad_alloc
