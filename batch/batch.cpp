@@ -26,7 +26,10 @@ class ConversionWorker::WindowReporter : public Reporter {
 public:
     explicit WindowReporter(ConversionWorker &worker) : m_worker(worker) {}
     void status(Step step, int percent, const std::string &text) override {
-        if (step != Step::written) m_worker.report_status(percent, text.c_str());
+        if (step == Step::progress)
+            m_worker.report_status(percent, nullptr);
+        else if (step != Step::written)
+            m_worker.report_status(percent, text.c_str());
     }
 
 private:

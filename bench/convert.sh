@@ -11,21 +11,26 @@
 #   magick      ImageMagick 6's convert, one process per file, one PNG per frame
 # and prints a Markdown table of times, output bytes and ratios. A second table gives the speed-up of
 # vantorel-cli at 2 jobs (and at one per processor when there are more) on the animation category
-# and on its largest animation alone, whose images are written on several threads.
+# and on its largest animation alone, whose images are written on several threads. A third table
+# holds the animated PNG files of vantorel-cli -a against ffmpeg's and Pillow's, side by side: on the
+# animation category (time and bytes) and on the animated GIFs of the shared corpus (bytes), when
+# that corpus is there ($VANTOREL_CORPUS, else ../shared/corpus beside the tree).
 #
-#   bench/convert.sh            WORK=/tmp/vantorel-bench-convert BUILD=<repo>/build-bench-convert
+#   bench/convert.sh [apng]     WORK=/tmp/vantorel-bench-convert BUILD=<repo>/build-bench-convert
+# With "apng" only the animated PNG table is made.
 # The corpus is made once under $WORK/corpus; delete that folder to make it anew.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=${WORK:-/tmp/vantorel-bench-convert}
 build=${BUILD:-$root/build-bench-convert}
 runs=3
+mode=${1:-all}
 # By full name: another program may answer to plain `convert` on PATH.
 magick=/usr/bin/convert-im6.q16
 mogrify=/usr/bin/mogrify-im6.q16
 
-packages=(cmake ninja-build g++ pkg-config libpng-dev zlib1g-dev libglib2.0-dev libgif-dev
-          imagemagick mate-backgrounds adwaita-icon-theme)
+packages=(cmake ninja-build g++ pkg-config libpng-dev zlib1g-dev libdeflate-dev libglib2.0-dev libgif-dev
+          imagemagick mate-backgrounds adwaita-icon-theme ffmpeg python3-pil)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -103,6 +108,53 @@ make_corpus() {
 }
 [ -d "$work/corpus" ] || make_corpus
 
+# Frames zooming into a photo: the centre cut ever smaller and scaled to width x height.
+zoom_frames() {  # photo frames width height
+  local photo=$1 count=$2 width=$3 height=$4 k
+  printf '%s\n' "$photo" -resize 1920x1080^ -gravity center -extent 1920x1080 -write mpr:photo +delete
+  for ((k = 0; k < count; k++)); do
+    printf '%s\n' '(' mpr:photo -gravity center -crop "$((1920 - k * 960 / count))x$((1080 - k * 540 / count))+0+0" \
+      +repage -resize "${width}x${height}!" ')'
+  done
+}
+
+# A still photo with a window in it through which another photo moves.
+window_frames() {  # still moving frames
+  local still=$1 moving=$2 count=$3 k
+  printf '%s\n' "$moving" -resize 1920x1080^ -gravity center -extent 1920x1080 +gravity -write mpr:moving +delete
+  printf '%s\n' "$still" -resize 640x360^ -gravity center -extent 640x360 +gravity -write mpr:still +delete
+  for ((k = 0; k < count; k++)); do
+    printf '%s\n' '(' mpr:still '(' mpr:moving -crop "200x150+$((k * 25))+$((k * 10))" +repage ')' \
+      -geometry +300+120 -composite ')'
+  done
+}
+
+# One photo fading into another.
+fade_frames() {  # from to frames
+  local from=$1 to=$2 count=$3 k
+  printf '%s\n' "$from" -resize 480x270^ -gravity center -extent 480x270 +gravity -write mpr:from +delete
+  printf '%s\n' "$to" -resize 480x270^ -gravity center -extent 480x270 +gravity -write mpr:to +delete
+  for ((k = 0; k < count; k++)); do
+    printf '%s\n' '(' mpr:from mpr:to -compose blend -define "compose:args=$((k * 100 / (count - 1)))" -composite ')'
+  done
+}
+
+# The animation category's other three, made once as well (a corpus of the three above is extended):
+# a zoom with a colour table per frame, a window in a still photo with one global table and frames cut
+# to what changed, a fade with one global table; 57 frames each, 561 in the six animations.
+make_more_animations() {
+  local out="$work/corpus/animation" frames
+  echo "bench: adding three animations to $out" >&2
+  mapfile -t frames < <(zoom_frames "${photos[3]}" 57 480 270)
+  $magick "${frames[@]}" -dither FloydSteinberg -colors 256 -set delay 5 -loop 0 "GIF:$out/zoom.gif.new"
+  mapfile -t frames < <(window_frames "${photos[7]}" "${photos[10]}" 57)
+  $magick "${frames[@]}" -dither FloydSteinberg +map -layers Optimize -set delay 6 -loop 0 "GIF:$out/window.gif.new"
+  mapfile -t frames < <(fade_frames "${photos[4]}" "${photos[8]}" 57)
+  $magick "${frames[@]}" -dither FloydSteinberg +map -set delay 5 -loop 0 "GIF:$out/fade.gif.new"
+  for name in zoom window fade; do mv "$out/$name.gif.new" "$out/$name.gif"; done
+}
+[ -f "$work/corpus/animation/fade.gif" ] || make_more_animations
+
 seconds_now() { date +%s.%N; }
 
 # Converts the copy of a category in $1 with tool $2.
@@ -118,6 +170,7 @@ run_tool() {
   esac
 }
 
+if [ "$mode" != apng ]; then
 tools=(floor cli-j1 cli-jN cli-bare magick)
 categories=(photo-1080 photo-4000 animation gray-256 gray-16 gray-2 icons)
 jobs=$(nproc)
@@ -206,3 +259,117 @@ awk -v largest="$(basename "$largest")" -v size="$(stat -c %s "$largest")" '
       print line
     }
   }' "$parallel"
+fi
+
+# ---- animated PNG: vantorel-cli -a beside ffmpeg and Pillow ---------------------------------------
+# Each tool writes NAME.png beside NAME.gif; a file it cannot convert leaves none. ffmpeg runs once
+# per file at its defaults (-f apng), Pillow once for all files (save_all=True), vantorel-cli with -a
+# at one job and at its default jobs.
+pillow_script="$work/pillow_apng.py"
+cat >"$pillow_script" <<'PY'
+import os, sys
+from PIL import Image
+for source in sys.argv[1:]:
+    target = source[:-4] + '.png'
+    try:
+        with Image.open(source) as image:
+            image.save(target, format='PNG', save_all=True)
+    except Exception as error:
+        print(source + ': ' + repr(error), file=sys.stderr)
+        if os.path.exists(target):
+            os.remove(target)
+PY
+run_apng_tool() {  # folder tool
+  local dir=$1 tool=$2 f
+  local files=("$dir"/*.gif)
+  case $tool in
+    cli-j1) "$cli" -q -a -j1 "${files[@]}" ;;
+    cli-jN) "$cli" -q -a "${files[@]}" ;;
+    ffmpeg) for f in "${files[@]}"; do
+              ffmpeg -v error -nostdin -y -i "$f" -f apng "${f%.gif}.png" || rm -f "${f%.gif}.png"
+            done ;;
+    pillow) /usr/bin/python3 "$pillow_script" "${files[@]}" ;;
+  esac
+}
+
+# Converts the GIFs of $1 with each tool runs times (median time), keeping each tool's outputs in
+# $work/apng/TOOL; appends "subject tool seconds" lines to $apng_times.
+apng_tools=(ffmpeg pillow cli-j1 cli-jN)
+apng_times="$work/apng-times.txt"
+: >"$apng_times"
+run_apng_subject() {  # folder subject runs
+  local source=$1 subject=$2 count=$3 tool r
+  for tool in "${apng_tools[@]}"; do
+    local times=()
+    for ((r = 0; r < count; r++)); do
+      local copy="$work/apng/$subject/$tool"
+      rm -rf "$copy"; mkdir -p "$copy"
+      cp "$source"/*.gif "$copy/"
+      sync
+      local start end
+      start=$(seconds_now)
+      run_apng_tool "$copy" "$tool" >/dev/null 2>"$work/apng/$subject/$tool.err" || true
+      end=$(seconds_now)
+      times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')")
+    done
+    local median
+    median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(( (count + 1) / 2 ))p")
+    echo "$subject $tool $median" >>"$apng_times"
+    echo "bench: apng $subject $tool ${times[*]} s" >&2
+  done
+}
+
+run_apng_subject "$work/corpus/animation" photos "$runs"
+# The corpus's animated GIFs: those that vantorel-cli -a turns into an animated PNG, flattened into
+# one folder (a/b.gif becomes a__b.gif). Bytes only, one run.
+corpus=${VANTOREL_CORPUS:-$root/../shared/corpus}
+if [ -d "$corpus" ]; then
+  scan="$work/apng/scan"
+  rm -rf "$scan" "$work/apng/corpus-gifs"; mkdir -p "$scan" "$work/apng/corpus-gifs"
+  while IFS= read -r -d '' f; do
+    rel=${f#"$corpus"/}
+    cp "$f" "$scan/${rel//\//__}"
+  done < <(find "$corpus" -type f -name '*.gif' -print0)
+  "$cli" -q -a "$scan"/*.gif >/dev/null 2>&1 || true
+  for f in "$scan"/*.gif; do
+    if [ -f "${f%.gif}.png" ] && grep -q acTL "${f%.gif}.png"; then cp "$f" "$work/apng/corpus-gifs/"; fi
+  done
+  run_apng_subject "$work/apng/corpus-gifs" corpus 1
+fi
+
+# Sizes per file and tool, then the table: total and median output/GIF ratios over the files that
+# both ffmpeg and Pillow convert, and the times of the photo animations.
+/usr/bin/python3 - "$work/apng" "$apng_times" "$(nproc)" <<'PY'
+import os, statistics, sys
+root, times_file, jobs = sys.argv[1], sys.argv[2], sys.argv[3]
+times = {}
+for line in open(times_file):
+    subject, tool, seconds = line.split()
+    times[subject, tool] = float(seconds)
+def stats(subject):
+    folder = os.path.join(root, subject)
+    gifs = sorted(f for f in os.listdir(os.path.join(folder, 'cli-j1')) if f.endswith('.gif'))
+    def size(tool, name):
+        path = os.path.join(folder, tool, name[:-4] + '.png')
+        return os.path.getsize(path) if os.path.exists(path) else None
+    both = [g for g in gifs if size('ffmpeg', g) is not None and size('pillow', g) is not None]
+    gif_bytes = sum(os.path.getsize(os.path.join(folder, 'cli-j1', g)) for g in both)
+    result = {'files': len(gifs), 'both': len(both), 'gif': gif_bytes}
+    for tool in ('ffmpeg', 'pillow', 'cli-j1'):
+        ratios = [size(tool, g) / os.path.getsize(os.path.join(folder, 'cli-j1', g)) for g in both]
+        result[tool] = (sum(size(tool, g) for g in both) / gif_bytes, statistics.median(ratios))
+    return result
+print('| on | GIF MB | ffmpeg APNG | Pillow APNG | vantorel-cli -a |')
+print('|---|---:|---|---|---|')
+p = stats('photos')
+ff, pil, j1, jn = (times['photos', t] for t in ('ffmpeg', 'pillow', 'cli-j1', 'cli-jN'))
+print(f"| the animation category ({p['both']} of {p['files']} files) | {p['gif'] / 1e6:.1f} | "
+      f"{p['ffmpeg'][0]:.2f}x, {ff:.1f} s | {p['pillow'][0]:.2f}x, {pil:.1f} s | "
+      f"{p['cli-j1'][0]:.2f}x, {j1:.1f} s at -j1 ({ff / j1:.1f} times faster than ffmpeg), {jn:.1f} s at -j{jobs} |")
+if os.path.isdir(os.path.join(root, 'corpus')):
+    c = stats('corpus')
+    print(f"| the corpus's animated GIFs ({c['both']} of {c['files']} that both peers convert) | {c['gif'] / 1e6:.2f} | "
+          f"{c['ffmpeg'][0]:.2f}x total, {c['ffmpeg'][1]:.2f}x median | {c['pillow'][0]:.1f}x total, {c['pillow'][1]:.2f}x median | "
+          f"{c['cli-j1'][0]:.2f}x total, {c['cli-j1'][1]:.2f}x median |")
+PY
+rm -rf "$work/apng"

@@ -79,7 +79,10 @@ void print_usage() {
         "(names ending in .gif, in any case).\n"
         "\n"
         "Options:\n"
-        "  -i, --interlace        write Adam7-interlaced PNG files (default: off)\n"
+        "  -a, --apng             write a GIF of two or more images as one animated PNG\n"
+        "                         file that plays as the GIF does (default: off)\n"
+        "  -i, --interlace        write Adam7-interlaced PNG files (default: off; not\n"
+        "                         for animated PNG files)\n"
         "  -d, --delete-source    move each converted GIF to the trash (default: off)\n"
         "  -n, --no-clobber       skip a GIF any of whose output names exists (default:\n"
         "                         outputs replace files of their names)\n"
@@ -157,6 +160,7 @@ enum LongOnly {
 // -1 to go on converting, otherwise the exit status (help, version or a usage error).
 int parse_arguments(int argc, char **argv, Settings *settings) {
     static const option long_options[] = {
+        {"apng", no_argument, nullptr, 'a'},
         {"interlace", no_argument, nullptr, 'i'},
         {"delete-source", no_argument, nullptr, 'd'},
         {"no-clobber", no_argument, nullptr, 'n'},
@@ -183,9 +187,12 @@ int parse_arguments(int argc, char **argv, Settings *settings) {
     int64_t number = 0;
     for (;;) {
         int long_index = -1;  // set when a long option is found
-        const int option = getopt_long(argc, argv, "idnj:ro:0qh", long_options, &long_index);
+        const int option = getopt_long(argc, argv, "aidnj:ro:0qh", long_options, &long_index);
         if (option == -1) break;
         switch (option) {
+        case 'a':
+            settings->options.animated_png = 1;
+            break;
         case 'i':
             settings->options.write.interlace = 1;
             break;
@@ -314,6 +321,7 @@ private:
             return "Opening " + printable_name(source);
         case Step::open_failed:
         case Step::writing:
+        case Step::progress:
             return "";
         case Step::written:
             return "Writing " + printable_name(text);

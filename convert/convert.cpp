@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "apng_writer.h"
 #include "gif.h"
 #include "image_writer.h"
 #include "source_file.h"
@@ -63,6 +64,39 @@ std::vector<ImageOutput> plan_outputs(GifFile &file, const std::string &output_b
     return outputs;
 }
 
+// The one output of the animated PNG switch: every image of file, as the frames of one animated PNG
+// (png/apng_writer.h), written through the same temporary file, checks and renaming as any output. The
+// bar moves with the frames written. The writer's canvases count against what the pixel budget leaves
+// beside the images.
+ImageOutput animated_output(const GifFile &file, const std::string &name, const ReadResult &read,
+                            const ConversionOptions &options, const ConversionTarget &target) {
+    ImageOutput output{name, file.block_head.next, nullptr, 1, 50, nullptr};
+    const int64_t budget = options.read.pixel_budget - read.pixels_held;
+    output.write = [&file, &options, &target, budget](FILE *stream) {
+        const ApngResult result =
+            write_apng(file.screen, file.block_head.next, options.write, budget, stream, target.executor,
+                       [&target](int64_t written, int64_t frames) {
+                           target.reporter.status(Step::progress, static_cast<int>(50 + 39 * written / frames), "");
+                       });
+        switch (result.status) {
+        case ApngStatus::written:
+            return PngWriteResult{};
+        case ApngStatus::stream_failed:
+            return PngWriteResult{PngWriteStatus::stream_failed, result.error, ""};
+        case ApngStatus::out_of_memory:
+            return PngWriteResult{PngWriteStatus::out_of_memory, 0, ""};
+        case ApngStatus::over_budget:
+            return PngWriteResult{PngWriteStatus::over_budget, 0, ""};
+        case ApngStatus::empty_canvas:
+            return PngWriteResult{PngWriteStatus::empty_canvas, 0, ""};
+        case ApngStatus::library_failed:
+            break;
+        }
+        return PngWriteResult{PngWriteStatus::library_error, 0, "the compression library failed"};
+    };
+    return output;
+}
+
 // Part of the file could not be read although what was read is written: images were dropped, or the
 // reading stopped before the end for a reason other than the file ending there.
 bool read_incompletely(const ReadResult &read) {
@@ -91,6 +125,9 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
 
     std::vector<ImageOutput> outputs = plan_outputs(file, output_base);
     if (outputs.empty()) return failure(FileOutcome::not_readable, Failure::no_pixels);
+    // Two or more images with pixels and the switch on: one animated PNG under the first output's name.
+    const bool animated = options.animated_png != 0 && outputs.size() >= 2;
+    if (animated) outputs = {animated_output(file, outputs.front().name, read, options, target)};
 
     const bool incomplete = read_incompletely(read);
     OutputSource output_source{&file.screen, options.write, source_identity(path, source_file), !incomplete,
@@ -122,7 +159,8 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
     // However the name is spelt (an output base in "./in" for a source in "in"), such an output gave
     // the path a new file, so the source is trashed only while its path still leads to the file read.
     // A GIF with an image that gave no PNG stays the only copy of that image's blocks.
-    const std::string kept = empty_image_reason(file);
+    // An animated PNG holds an image without pixels as a frame of its own.
+    const std::string kept = animated ? "" : empty_image_reason(file);
     release_blocks(file);
     if (!kept.empty()) {
         result.outcome = FileOutcome::output_failed;

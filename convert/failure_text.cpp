@@ -127,6 +127,10 @@ std::string failure_text(const FileFailure &failure) {
             return "cannot write " + failure.name + ": " + system_text(failure.write.error);
         case PngWriteStatus::library_error:
             return "cannot write " + failure.name + ": the PNG library failed (" + failure.write.message + ")";
+        case PngWriteStatus::over_budget:
+            return "the animation's canvases would take the file past the pixel budget";
+        case PngWriteStatus::empty_canvas:
+            return "the screen and the first image hold no pixels: there is no animation to show";
         default:
             return "cannot write " + failure.name;
         }

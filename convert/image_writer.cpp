@@ -95,8 +95,9 @@ WrittenImage write_temporary(const ImageOutput &image, const WriteContext &conte
     mark_output(fd, context.source);
 
     if (created) created();
-    written.write = write_png_image(*context.screen, image.group_start, image.image_block, context.options, output,
-                                    image.last);
+    written.write = image.write ? image.write(output)
+                                : write_png_image(*context.screen, image.group_start, image.image_block,
+                                                  context.options, output, image.last);
     errno = 0;
     // A full disk often shows only when the buffer is flushed at the close.
     if (std::fclose(output) != 0 && written.write.status == PngWriteStatus::written)

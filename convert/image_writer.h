@@ -7,6 +7,8 @@
 // only when every other output is in place and the file was read whole.
 #pragma once
 
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "image_executor.h"
 #include "output_registry.h"
 #include "png_write_options.h"
+#include "png_writer.h"
 #include "reporter.h"
 
 // One image of the file and where its PNG goes, fixed before any image is written.
@@ -24,6 +27,9 @@ struct ImageOutput {
     GifBlock *image_block;
     int last;                 // 1 for the last counted image
     int percent;              // of its "Writing" report
+    // Writes the output's PNG instead of write_png_image (an animated PNG of the whole file); runs on
+    // the converting thread. Empty: the image's PNG.
+    std::function<PngWriteResult(FILE *output)> write;
 };
 
 // What every output of one file shares.

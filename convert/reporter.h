@@ -11,6 +11,7 @@ enum class Step {
     opening,      // "Opening <path>" at 0
     open_failed,  // "Failed to open <path>" at 0; nothing follows
     writing,      // "Writing <output>" at 50 + 40 * (i - 1) / n, as an image's PNG is begun
+    progress,     // no text: the bar moves (the frames of an animated PNG, 50 to 89)
     written,      // the output's name (no status text of its own): the PNG is in place
     planned,      // "Would write <output>" or "Would move <path> to the trash" (a dry run; nothing is written)
     deleting,     // "Deleting <path>" at 90

@@ -54,6 +54,8 @@ struct GifBlock {
 // Logical-screen values of the file.
 struct GifScreen {
     GifColourMap colour_map;  // global table (entries past its size 0,0,0), or the default map
+    int32_t width;            // logical screen width from the descriptor, 0..65535
+    int32_t height;           // logical screen height, 0..65535
     int32_t colour_count;     // 2 << (packed & 7), 2..256, also without a global table
     int32_t background;       // background index byte with a global table, else -1
     int32_t aspect;           // pixel aspect ratio byte as stored, 0..255

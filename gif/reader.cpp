@@ -192,9 +192,11 @@ ReadResult read_gif(GifFile &file, FILE *stream) {
     if (got == 0) return finish(file, ReadEnd::empty);
     if (std::memcmp(header, "GIF", got < 3 ? got : 3) != 0) return finish(file, ReadEnd::not_a_gif);
     if (got < 6) return finish(file, ReadEnd::header_cut);
-    // Width, height, colour resolution and sort flag of the screen are not used.
+    // The colour resolution and the sort flag of the screen are not used.
     uint8_t descriptor[7];
     if (!read_exact(stream, descriptor, 7)) return finish(file, ReadEnd::header_cut);
+    screen.width = read_u16le(descriptor);
+    screen.height = read_u16le(descriptor + 2);
     const uint8_t packed = descriptor[4];
     screen.colour_count = 2 << (packed & 7);
     if (packed & 0x80) {

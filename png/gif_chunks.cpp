@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -175,12 +176,49 @@ void write_comment_chunk(png_structp png, const GifBlock *block, const Compresse
     png_write_chunk_end(png);
 }
 
+namespace {
+const char kSoftwareKey[] = "Software";
+const char kSoftwareText[] = "tessera 0.6 (beta)";
+}  // namespace
+
+bool comment_chunk(const GifBlock *block, char type[5], std::vector<uint8_t> &data) {
+    const uint8_t *text = block->data;
+    const int64_t length = block->length;
+    const int64_t kept = text_bytes_without_nul(text, length);
+    if (length < kCompressFrom) {
+        std::memcpy(type, kTextName, 5);
+        data.assign(kCommentHeader, kCommentHeader + kCommentKeywordBytes);
+        for_each_run(text, length, [&data](const uint8_t *run, int64_t run_length) {
+            data.insert(data.end(), run, run + run_length);
+        });
+        return true;
+    }
+    int64_t compressed = 0;
+    uint8_t *stream = deflate_text(text, length, kept, &compressed);
+    if (stream == nullptr) return false;
+    const bool fits = compressed >= 0 && compressed <= kChunkLimit - static_cast<int64_t>(sizeof kCommentHeader);
+    if (fits) {
+        std::memcpy(type, kZtxtName, 5);
+        data.assign(kCommentHeader, kCommentHeader + sizeof kCommentHeader);
+        data.insert(data.end(), stream, stream + compressed);
+    }
+    std::free(stream);
+    return fits;
+}
+
+std::vector<uint8_t> software_chunk() {
+    std::string text = kSoftwareKey;
+    text += '\0';
+    text += kSoftwareText;
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
 void set_software_text(png_structp png, png_infop info) {
     png_text software;
     std::memset(&software, 0, sizeof software);
     software.compression = PNG_TEXT_COMPRESSION_NONE;
-    software.key = const_cast<png_charp>("Software");
-    software.text = const_cast<png_charp>("tessera 0.6 (beta)");
+    software.key = const_cast<png_charp>(kSoftwareKey);
+    software.text = const_cast<png_charp>(kSoftwareText);
     software.text_length = std::strlen(software.text);
     png_set_text(png, info, &software, 1);  // copies key and text
 }

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "gif.h"
 
@@ -52,3 +53,10 @@ void write_comment_chunk(png_structp png, const GifBlock *block, const Compresse
 // Adds the one "Software" text entry to info for png_write_info; the writer removes it afterwards so
 // that png_write_end does not repeat it.
 void set_software_text(png_structp png, png_infop info);
+
+// The chunk type ("tEXt" or "zTXt") and data of a comment block's "Comment" chunk, as
+// write_comment_chunk frames it, for writers that frame their chunks themselves. false when memory ran
+// out or the text does not fit a chunk.
+bool comment_chunk(const GifBlock *block, char type[5], std::vector<uint8_t> &data);
+// The data of the "Software" tEXt chunk that set_software_text gives libpng.
+std::vector<uint8_t> software_chunk();

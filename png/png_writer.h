@@ -16,6 +16,8 @@ enum class PngWriteStatus {
     library_error,  // the PNG library refused to go on (message holds its reason)
     stream_failed,  // a write to the output stream failed (error holds the system's errno)
     out_of_memory,  // everything the call took is released
+    over_budget,    // (animated files) the canvases would take the file past its pixel budget
+    empty_canvas,   // (animated files) the screen and the first image hold no pixels
 };
 
 struct PngWriteResult {

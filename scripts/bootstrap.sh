@@ -12,11 +12,13 @@ mode=${1:-}
 
 packages=(
   # build (scdoc: the manual pages)
-  cmake ninja-build g++ pkg-config libpng-dev zlib1g-dev libglib2.0-dev
+  cmake ninja-build g++ pkg-config libpng-dev zlib1g-dev libdeflate-dev libglib2.0-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev scdoc
   # tests
   libgtest-dev libgmock-dev pngcheck libgif-dev dbus dbus-bin desktop-file-utils appstream man-db
   clang libclang-rt-14-dev bash-completion
+  # the browser that judges the animated PNG files (test_apng_browser)
+  chromium
 )
 if [ "$mode" = "--packaging" ]; then
   # dpkg-buildpackage with debhelper, and the packages' checks

@@ -318,7 +318,7 @@ TEST(Cli, AnswersHelpAndVersion) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     for (const char *part : {"Usage: vantorel-cli", "--recursive", "--output-dir DIR", "--files-from LIST", "--null",
-                             "-n, --no-clobber", "--dry-run", "--progress", "--no-progress", "(default: 2147483648)",
+                             "--apng", "-n, --no-clobber", "--dry-run", "--progress", "--no-progress", "(default: 2147483648)",
                              "(default: one per processor", "\nReport bugs to: " VANTOREL_BUG_URL "\n"})
         EXPECT_TRUE(contains(help.out, part)) << part;
     // GNU style: name and version, copyright, licence, no warranty.
@@ -328,6 +328,22 @@ TEST(Cli, AnswersHelpAndVersion) {
                            "License: MIT <https://opensource.org/licenses/MIT>.\n"
                            "This is free software: you are free to change and redistribute it.\n"
                            "There is NO WARRANTY, to the extent permitted by law.\n");
+}
+
+// -a: an animated GIF gives one x.png, a GIF of one image its usual x.png.
+TEST(Cli, ApngWritesOneAnimatedFile) {
+    const std::string dir = fresh_folder();
+    write_file(dir + "/anim.gif", gif_of_images(3));
+    write_file(dir + "/still.gif", gif_of_images(1));
+    for (const char *option : {"-a", "--apng"}) {
+        SCOPED_TRACE(option);
+        const CliRun run = run_cli({option, "-j2", dir + "/anim.gif", dir + "/still.gif"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, converted(dir + "/anim.gif", {dir + "/anim.png"}) +
+                               converted(dir + "/still.gif", {dir + "/still.png"}));
+        EXPECT_EQ(folder_names(dir), (std::vector<std::string>{"anim.gif", "anim.png", "still.gif", "still.png"}));
+        EXPECT_NE(png_reader::walk_chunks(read_file(dir + "/anim.png")).find("acTL"), nullptr);
+    }
 }
 
 TEST(Cli, ExitsWithOneWhenAnyFileIsNotConverted) {

@@ -36,13 +36,20 @@ bool pngcheck_ok(const std::vector<std::string> &files, std::string *report);
 std::string shell_quote(const std::string &text);
 
 // Keeps every report with a status text of the conversions it is given to, in order (from any
-// thread); an output put in place is kept as "written NAME".
+// thread); an output put in place is kept as "written NAME"; progress-only reports are counted.
 class RecordingReporter : public Reporter {
 public:
     using Report = std::pair<int, std::string>;
     void status(Step step, int percent, const std::string &text) override {
         std::lock_guard<std::mutex> hold(m_lock);
-        m_reports.emplace_back(percent, step == Step::written ? "written " + text : text);
+        if (step == Step::progress)
+            ++m_progress;
+        else
+            m_reports.emplace_back(percent, step == Step::written ? "written " + text : text);
+    }
+    int progress_reports() {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_progress;
     }
     std::vector<Report> reports() {
         std::lock_guard<std::mutex> hold(m_lock);
@@ -56,4 +63,5 @@ public:
 private:
     std::mutex m_lock;
     std::vector<Report> m_reports;
+    int m_progress = 0;  // progress-only reports
 };

@@ -155,6 +155,25 @@ TEST_F(ParallelImages, WrittenByOneTwoAndFourThreadsGiveTheSameBytesAndReports) 
     }
 }
 
+// One animated PNG, its frames compressed by the helpers: the bytes and reports of one thread.
+TEST_F(ParallelImages, AnimatedPngWrittenWithHelpersIsTheSame) {
+    options.animated_png = 1;
+    const std::vector<uint8_t> gif =
+        animation({{320, 240}, {64, 64}, {1, 1}, {0, 5}, {200, 150}, {2, 2}, {320, 240}, {17, 300}, {90, 90}});
+    const Result one = convert_with_threads(fresh_folder(), gif, 1, options);
+    ASSERT_EQ(one.outcome, FileOutcome::converted);
+    ASSERT_EQ(one.files.size(), 1u);
+    for (const int threads : {2, 4, 4}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        const std::string folder = fresh_folder();
+        const Result many = convert_with_threads(folder, gif, threads, options);
+        EXPECT_EQ(many.outcome, FileOutcome::converted);
+        EXPECT_EQ(many.names, one.names);
+        EXPECT_TRUE(many.files == one.files);
+        EXPECT_EQ(many.reports.size(), one.reports.size());
+    }
+}
+
 // A folder where the third output goes: no output appears, no temporary file is left and there is no
 // "Done.", whatever the number of threads.
 TEST_F(ParallelImages, AnOutputNameInTheWayStopsTheFileWithNothingWritten) {

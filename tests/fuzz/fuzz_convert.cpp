@@ -4,12 +4,13 @@
 //
 // Input: one switch byte, then the GIF file.
 //   bit 0  recover_damaged   bit 1  skip_plain_text   bit 2  interlace
-//   bit 3  histogram_chunk   bit 4  software_chunk
+//   bit 3  histogram_chunk   bit 4  software_chunk    bit 5  animated_png
 // The oracle:
 //   - every written PNG holds, pixel for pixel, the colour of the GIF index through the image's
 //     colour map, fully transparent exactly where the index is the image's transparent one (pixels
 //     filled in after broken data whose index no decoded pixel uses are stored as 0);
-//   - a file reported converted has a PNG for every image that has pixels;
+//   - a file reported converted has a PNG for every image that has pixels, or with animated_png and
+//     two or more such images one animated PNG that libpng reads, with a frame for every image;
 //   - no temporary file is left in the folder.
 #include <dirent.h>
 #include <png.h>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "apng_writer.h"
 #include "convert.h"
 #include "gif.h"
 #include "png_reader.h"
@@ -121,6 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     options.write.interlace = (data[0] >> 2) & 1;
     options.write.histogram_chunk = (data[0] >> 3) & 1;
     options.write.software_chunk = (data[0] >> 4) & 1;
+    options.animated_png = (data[0] >> 5) & 1;
     options.delete_source = 0;
     ++data;
     --size;
@@ -144,7 +147,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     int64_t number = 0;
     std::vector<std::string> expected;
-    for (GifBlock *block = file.block_head.next; decoded > 0 && block != nullptr; block = block->next) {
+    const bool animated = decoded > 0 && options.animated_png && images_with_pixels(file.block_head.next) >= 2;
+    if (animated) {
+        const std::string name = output_name(source, 1);
+        expected.push_back(name.substr(folder.size() + 1));
+        if (access(name.c_str(), F_OK) == 0) {
+            const std::vector<uint8_t> bytes = png_reader::read_file_bytes(name);
+            const png_reader::PngImage png = png_reader::read_png(bytes);
+            check(png.ok, "an animated PNG cannot be read:", png.error);
+            const png_reader::ChunkWalk walk = png_reader::walk_chunks(bytes);
+            const png_reader::PngChunk *actl = walk.find("acTL");
+            check(walk.complete && actl != nullptr && actl->data.size() == 8, "an animated PNG without acTL");
+            int64_t images = 0;
+            for (GifBlock *block = file.block_head.next; block != nullptr; block = block->next) images += block->type == kGifImage;
+            const uint32_t frames = uint32_t(actl->data[0]) << 24 | uint32_t(actl->data[1]) << 16 |
+                                    uint32_t(actl->data[2]) << 8 | actl->data[3];
+            check(frames == images && walk.count("fcTL") == size_t(images), "frames and images differ");
+        } else {
+            check(outcome != FileOutcome::converted, "a converted animation lacks its PNG:", name);
+        }
+    }
+    for (GifBlock *block = file.block_head.next; decoded > 0 && !animated && block != nullptr; block = block->next) {
         if (block->type != kGifImage) continue;
         const std::string name = output_name(source, ++number);
         if (block->image == nullptr) continue;

@@ -111,22 +111,25 @@ bool read_into(ReadState *state, bool deinterlace) {
     const bool by_pass = out->interlace == PNG_INTERLACE_ADAM7 && !deinterlace;
     if (!by_pass) png_set_interlace_handling(png);
     png_read_update_info(png, info);
+    out->channels = png_get_channels(png, info);
+    const size_t row_bytes = png_get_rowbytes(png, info);
 
     if (by_pass) {
-        state->row.resize(out->width);
+        state->row.resize(row_bytes);
         for (int pass = 0; pass < 7; ++pass) {
             const png_uint_32 cols = PNG_PASS_COLS(out->width, pass);
             const png_uint_32 rows = PNG_PASS_ROWS(out->height, pass);
             if (cols == 0 || rows == 0) continue;  // libpng skips empty passes
             for (png_uint_32 r = 0; r < rows; ++r) {
                 png_read_row(png, state->row.data(), nullptr);
-                out->pixels.insert(out->pixels.end(), state->row.begin(), state->row.begin() + cols);
+                out->pixels.insert(out->pixels.end(), state->row.begin(),
+                                   state->row.begin() + long(cols) * out->channels);
             }
         }
     } else {
-        out->pixels.resize(size_t(out->width) * out->height);
+        out->pixels.resize(row_bytes * out->height);
         state->rows.resize(out->height);
-        for (png_uint_32 y = 0; y < out->height; ++y) state->rows[y] = out->pixels.data() + size_t(y) * out->width;
+        for (png_uint_32 y = 0; y < out->height; ++y) state->rows[y] = out->pixels.data() + size_t(y) * row_bytes;
         png_read_image(png, state->rows.data());
     }
     png_read_end(png, info);

@@ -53,8 +53,9 @@ struct PngImage {
 
     std::vector<PngText> texts;  // every text chunk libpng read, in file order
 
-    // One byte per pixel at its stored value (palette index or gray level at the file's depth).
-    // De-interlaced: width * height bytes in display order. Not de-interlaced (interlaced files only):
+    int channels = 1;  // samples per pixel in pixels: 1, or 3 and 4 for RGB and RGBA files
+    // One byte per sample at its stored value (palette index or gray level at the file's depth).
+    // De-interlaced: width * height pixels in display order. Not de-interlaced (interlaced files only):
     // the seven Adam7 reduced images one after another, each row after row.
     std::vector<uint8_t> pixels;
 

@@ -1,0 +1,157 @@
+// From composed frames to the image data of an animated PNG: the one pixel format of the whole file,
+// the rectangle and the fcTL operations of each frame, row filters and compression.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "apng_compose.h"
+
+// ---- the pixel format ----------------------------------------------------------------------------
+
+enum class PixelKind { indexed, rgb, rgba };
+
+// The one format of every frame; no colour of any frame changes in it.
+struct PixelFormat {
+    PixelKind kind = PixelKind::indexed;
+    int32_t bit_depth = 8;             // indexed: 1, 2, 4 or 8; else 8
+    bool has_transparent = false;      // a value that shows nothing: palette entry 0, the key colour, alpha 0
+    std::vector<CanvasPixel> palette;  // indexed: the colour of each entry (entry 0 transparent when has_transparent)
+    std::vector<uint64_t> usage;       // indexed: pixels shown with each entry, summed over every frame
+    CanvasPixel key = 0;               // rgb with has_transparent: the colour (opaque word) that tRNS makes transparent
+
+    int32_t bits_per_pixel() const;
+    int32_t filter_step() const;  // bytes between a byte and the one it is filtered against
+    int32_t colour_type() const;  // PNG colour type 3, 2 or 6
+};
+
+// Looks at every frame as it is shown (pass one) and settles the format: one palette when the colours
+// of all frames and, where some frame shows a transparent pixel, a transparent entry fit 256 entries,
+// at the smallest depth; else RGB with a colour that no frame shows as the tRNS key; else RGBA. A
+// transparent entry (or key) is given even when no frame needs it, where it costs no depth, so that
+// frames may leave unchanged pixels transparent.
+class ColourCensus {
+public:
+    ColourCensus(int32_t width, int32_t height);  // std::bad_alloc when memory runs out
+    // The canvas after each frame, with the rectangle where it may have changed since the last call.
+    void add(const CanvasPixel *canvas, const CanvasRect &changed);
+    PixelFormat format() const;
+
+private:
+    void count(CanvasPixel colour, int64_t change);
+    int32_t slot_of(CanvasPixel colour);  // -1 once there are more than 256 colours
+    void overflow();
+
+    int32_t m_width, m_height;
+    std::vector<CanvasPixel> m_previous;  // the canvas as the last call left it
+    std::vector<CanvasPixel> m_colours;   // the colours seen, in order (while 256 or fewer)
+    std::vector<int64_t> m_now;           // pixels of each colour on the canvas now
+    std::vector<uint64_t> m_total;        // pixels of each colour summed over the frames
+    std::vector<int16_t> m_table;         // open addressing: colour slot + 1, or 0
+    int64_t m_transparent_now;
+    uint64_t m_transparent_total = 0;
+    bool m_any_transparent = false;
+    bool m_counting = true;               // false: more than 256 colours, only m_seen is kept
+    CanvasPixel m_cached_colour = kTransparentPixel;  // the colour looked up last, and its slot
+    int32_t m_cached_slot = -1;
+    std::vector<uint64_t> m_seen;         // one bit per colour (2 MiB), once counting stopped
+};
+
+// ---- frames --------------------------------------------------------------------------------------
+
+constexpr uint8_t kDisposeNone = 0, kDisposeBackground = 1, kDisposePrevious = 2;
+constexpr uint8_t kBlendSource = 0, kBlendOver = 1;
+
+// How the rows of a frame are filtered before compression.
+enum class RowFilters { none, adaptive };
+
+// One frame as it goes into the file: its rectangle, blend operation and filtered rows (a filter byte
+// and the row's bytes for each row). Its dispose operation is settled by the frame after it.
+struct PlannedFrame {
+    CanvasRect rect;
+    uint8_t blend = kBlendSource;
+    std::vector<uint8_t> rows;
+};
+
+// The deflate compressor of one thread (libdeflate), at a level. Not shared between threads.
+class Deflater {
+public:
+    explicit Deflater(int level);  // std::bad_alloc when the library cannot have its memory
+    ~Deflater();
+    Deflater(const Deflater &) = delete;
+    Deflater &operator=(const Deflater &) = delete;
+    // One zlib stream of data into out. false when the library failed.
+    bool compress(const uint8_t *data, size_t size, std::vector<uint8_t> &out);
+    // The size of the zlib stream of data, without keeping it (0 when the library failed).
+    size_t compressed_size(const uint8_t *data, size_t size);
+
+private:
+    struct libdeflate_compressor *m_compressor;
+    std::vector<uint8_t> m_scratch;
+};
+
+// libdeflate's compression levels for the frames' image data. Small frames get its strongest level
+// (near-optimal parsing), which costs them little time; larger ones its strongest lazy level: on
+// large frames the near-optimal levels take two to four times as long for about 10 % fewer bytes.
+// The fast level weighs the candidates.
+constexpr int kFrameLevel = 9;
+constexpr int kSmallFrameLevel = 12;
+constexpr size_t kSmallFrameBytes = size_t(64) << 10;  // filtered rows
+constexpr int kTrialLevel = 1;
+// Frames of more than kSampleFrom bytes of rows are weighed by a sample: the first kSampleBand rows of
+// every kSamplePeriod rows of the canvas.
+constexpr size_t kSampleFrom = size_t(64) << 10;
+constexpr int32_t kSampleBand = 16;
+constexpr int32_t kSamplePeriod = 64;
+
+// Decides each frame's rectangle, blend and the dispose operation of the frame before it, for the
+// smallest file: against each picture a viewer may hold before the frame (the previous frame kept,
+// its rectangle cleared, or the picture from before it), the rectangle that holds every pixel that
+// must change, its pixels written whole (blend SOURCE) or with the unchanged ones transparent (OVER,
+// where the format has a transparent value and no pixel must turn transparent). A way that changes
+// more pixels in a rectangle no smaller than another's is not tried; the others are weighed by their
+// size at a fast compression level, and then the chosen one's rows with and without the per-row
+// adaptive filters. A frame that changes nothing is one pixel. Holds two canvases of its own.
+class FramePlanner {
+public:
+    FramePlanner(const PixelFormat &format, int32_t width, int32_t height);  // std::bad_alloc
+
+    // The word that the planner's canvases hold for an opaque colour (GifComposer's word_of): the
+    // colour itself, or for a palette 0xFF000000 with the entry in the low byte.
+    CanvasPixel word_of(CanvasPixel colour) const;
+
+    // The first frame: the whole canvas.
+    PlannedFrame first(const CanvasPixel *canvas);
+    // Each following frame; changed: where canvas may differ from the frame before (GifComposer's).
+    // *previous_dispose receives the dispose operation of the frame before.
+    PlannedFrame next(const CanvasPixel *canvas, const CanvasRect &changed, uint8_t *previous_dispose);
+
+private:
+    struct Candidate;
+    // What the viewer holds in row y from x0 to x1 when the last frame has the dispose operation.
+    void before_row(uint8_t dispose, int32_t y, int32_t x0, int32_t x1, CanvasPixel *out) const;
+    void pack(const Candidate &candidate, const CanvasPixel *canvas, std::vector<uint8_t> &raw) const;
+    // The size at the fast level of the rows of m_raw (the pixels of rect) filtered with filters.
+    size_t trial_size(RowFilters filters, const CanvasRect &rect);
+    // The rows of m_raw filtered into rows, with the filters that weigh less than plain_size, the
+    // size of the unfiltered rows.
+    void finish_rows(const CanvasRect &rect, size_t plain_size, std::vector<uint8_t> &rows);
+
+    const PixelFormat &m_format;
+    int32_t m_width, m_height;
+    std::vector<CanvasPixel> m_shown;  // the last frame as shown
+    std::vector<CanvasPixel> m_base;   // what the viewer held before the last frame was drawn on it
+    CanvasRect m_last;                 // the last frame's rectangle
+    bool m_after_first = false;        // the last frame is the first
+    std::vector<int16_t> m_index_table;  // indexed: colour -> palette entry (open addressing)
+    std::vector<CanvasPixel> m_before;   // one row of what the viewer holds
+    Deflater m_trial{kTrialLevel};
+    std::vector<uint8_t> m_raw, m_best_raw, m_rows;  // candidates' rows, the best's, trial rows
+};
+
+// Filters rows y0 to y1 of raw (rows of row_bytes) and appends them to rows, a filter byte before
+// each row. step: the bytes of a pixel (at least 1).
+void filter_rows(const uint8_t *raw, size_t row_bytes, int32_t y0, int32_t y1, int32_t step, RowFilters filters,
+                 std::vector<uint8_t> &rows);

@@ -1,0 +1,56 @@
+// The animated PNG writer: all the images of one GIF become one animated PNG file (acTL, fcTL, fdAT)
+// whose frames are exactly what a browser shows for the GIF, frame by frame.
+//
+// What is written, in order: the signature; IHDR; acTL (every image block is a frame; num_plays from
+// the GIF's loop extension: none 1, a count of 0 for ever, a count of N N + 1); iCCP from an ICC
+// profile application extension; PLTE and tRNS, or tRNS with the key colour; hIST (indexed files,
+// with the histogram switch); pHYs from the aspect byte; the "Software" text (with its switch); gIFx
+// for each other application extension; then each frame (fcTL, and IDAT for the first, fdAT for the
+// others) with the "Comment" text chunks of the comments before its image in front of it; the
+// comments after the last image; IEND. The interlace switch does not apply: the frames are never
+// interlaced (see the README).
+//
+// The pixels: every frame composed as a browser composes it (apng_compose.h), encoded in one format
+// that keeps every colour (apng_encode.h): one palette when the colours fit, else RGB with a tRNS key
+// colour, else RGBA. The frames after the first hold only the rectangle that changes what a viewer
+// shows, with the dispose and blend operations that make the file smallest; a frame that changes
+// nothing is one pixel that carries its delay. Delays are d/100 seconds.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+
+#include "gif.h"
+#include "image_executor.h"
+#include "png_write_options.h"
+
+enum class ApngStatus {
+    written,         // complete and flushed
+    stream_failed,   // a write to the output failed; ApngResult::error holds errno
+    library_failed,  // the compression library failed
+    out_of_memory,
+    over_budget,     // the canvases and frames in hand would take the file past its pixel budget
+    empty_canvas,    // the screen and the first frame have no pixels: there is no picture to show
+};
+
+struct ApngResult {
+    ApngStatus status = ApngStatus::written;
+    int error = 0;  // errno of stream_failed, else 0
+};
+
+// Frames written so far and the number of frames, after each frame (on the calling thread).
+using ApngProgress = std::function<void(int64_t written, int64_t frames)>;
+
+// The number of image blocks with pixels in the list that starts at first.
+int64_t images_with_pixels(const GifBlock *first);
+
+// Writes the animated PNG of the blocks from first on (the list of one GifFile) with its screen into
+// output. Reads the blocks and changes nothing in them.
+// budget: the bytes the writer may hold at once (the file's pixel budget less the pixels the reader
+// holds). The writer's canvases (4 bytes a pixel) and the frames in hand count against it; it refuses
+// with over_budget rather than go past it. executor (null: none): threads that compress frames while
+// the calling thread composes the next ones; the calling thread can finish alone, and tasks that
+// start late find nothing to do.
+ApngResult write_apng(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options, int64_t budget,
+                      FILE *output, ImageExecutor *executor, const ApngProgress &progress = {});

@@ -1,0 +1,170 @@
+// The driver with the animated PNG switch: one x.png for a GIF of two or more images with pixels,
+// written and guarded like every other output; today's output for a GIF of one image with pixels.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "convert.h"
+#include "fixtures.h"
+#include "gif_writer.h"
+#include "png_reader.h"
+
+namespace {
+
+using Report = RecordingReporter::Report;
+
+class AnimatedOutput : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = fresh_folder();
+        source = folder + "/x.gif";
+        options.write.histogram_chunk = 1;
+        options.write.software_chunk = 1;
+        options.read.recover_damaged = 1;
+        options.animated_png = 1;
+    }
+    // One conversion with this test's reporter and a record of outputs of its own.
+    FileResult convert(const std::string &path, const ConversionOptions &switches) {
+        OutputRegistry registry;
+        return convert_file(path.c_str(), switches, ConversionTarget{reporter, registry});
+    }
+
+    // Frames in the acTL of path, or -1 when it has none.
+    static int64_t frames_of(const std::string &path) {
+        const png_reader::ChunkWalk walk = png_reader::walk_chunks(read_file(path));
+        const png_reader::PngChunk *actl = walk.find("acTL");
+        if (!walk.complete || actl == nullptr) return -1;
+        return int64_t(actl->data[0]) << 24 | actl->data[1] << 16 | actl->data[2] << 8 | actl->data[3];
+    }
+
+    std::string folder, source;
+    ConversionOptions options;
+    RecordingReporter reporter;
+};
+
+TEST_F(AnimatedOutput, OneAnimatedPngTakesThePlaceOfThePngsOfTheImages) {
+    write_file(source, gif_of_sizes({{2, 2}, {4, 4}, {0, 2}, {3, 1}}));
+
+    EXPECT_EQ(convert(source, options).outcome, FileOutcome::converted);
+
+    EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"x.gif", "x.png"})) << "no x.p01 and no temporary";
+    EXPECT_EQ(frames_of(folder + "/x.png"), 4) << "the image without pixels is a frame too";
+    EXPECT_TRUE(png_reader::read_png_file(folder + "/x.png").ok);
+    const std::vector<Report> want = {{0, "Opening " + source},
+                                      {50, "Writing " + folder + "/x.png"},
+                                      {50, "written " + folder + "/x.png"},
+                                      {100, "Done."}};
+    EXPECT_EQ(reporter.reports(), want);
+    // In between only the percentage moves, once per frame written.
+    EXPECT_EQ(reporter.progress_reports(), 4);
+}
+
+TEST_F(AnimatedOutput, OneImageWithPixelsGivesTheOutputOfTheSwitchOff) {
+    const std::vector<std::vector<uint8_t>> gifs = {gif_of_images(1), gif_of_sizes({{2, 2}, {0, 3}}),
+                                                    gif_of_sizes({{0, 1}, {3, 3}, {1, 0}})};
+    for (size_t k = 0; k < gifs.size(); ++k) {
+        SCOPED_TRACE(k);
+        const std::string off = fresh_folder(), on = fresh_folder();
+        write_file(off + "/x.gif", gifs[k]);
+        write_file(on + "/x.gif", gifs[k]);
+        ConversionOptions plain = options;
+        plain.animated_png = 0;
+        ASSERT_EQ(convert(off + "/x.gif", plain).outcome, FileOutcome::converted);
+        ASSERT_EQ(convert(on + "/x.gif", options).outcome, FileOutcome::converted);
+        ASSERT_EQ(folder_names(on), folder_names(off));
+        for (const std::string &name : folder_names(off)) EXPECT_EQ(read_file(on + "/" + name), read_file(off + "/" + name)) << name;
+    }
+}
+
+TEST_F(AnimatedOutput, TheSourceGoesToTheTrashOnlyWhenTheAnimationIsWritten) {
+    options.delete_source = 1;
+    // The image without pixels is a frame of the animation: nothing of the file is left out.
+    write_file(source, gif_of_sizes({{2, 2}, {0, 1}, {2, 2}}));
+
+    EXPECT_EQ(convert(source, options).outcome, FileOutcome::converted);
+
+    EXPECT_EQ(folder_names(folder), std::vector<std::string>{"x.png"});
+    EXPECT_EQ(frames_of(folder + "/x.png"), 3);
+    const std::vector<Report> reports = reporter.reports();
+    ASSERT_GE(reports.size(), 2u);
+    EXPECT_EQ(reports[reports.size() - 2], Report(90, "Deleting " + source));
+}
+
+// Files past a size limit fail to write (EFBIG) as on a full disk, for root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
+// Each way the animation can fail keeps the source (even with the trash switch on), leaves no
+// temporary file and no x.png, names the failure and reports no "Done.".
+TEST_F(AnimatedOutput, AFailedAnimationKeepsTheSourceAndLeavesNoPartialFile) {
+    options.delete_source = 1;
+    const std::vector<uint8_t> other_gif = gif_of_images(1);
+    struct Case {
+        const char *name;
+        std::function<void(const std::string &folder, ConversionOptions &)> arrange;
+        std::string error;  // the failure's text; "@" stands for the folder
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases = {
+        {"the budget holds the images but not the canvases",
+         [](const std::string &, ConversionOptions &o) { o.read.pixel_budget = 1000; },
+         "the animation's canvases would take the file past the pixel budget",
+         {"x.gif"}},
+        {"a folder where x.png goes",
+         [](const std::string &dir, ConversionOptions &) { mkdir((dir + "/x.png").c_str(), 0755); },
+         "will not replace @/x.png (a folder)",
+         {"x.gif", "x.png"}},
+        {"another GIF named x.png",
+         [&other_gif](const std::string &dir, ConversionOptions &) { write_file(dir + "/x.png", other_gif); },
+         "will not replace @/x.png (a GIF file)",
+         {"x.gif", "x.png"}},
+        {"a full disk", [](const std::string &, ConversionOptions &) {}, "cannot write @/x.png: File too large", {"x.gif"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = fresh_folder();
+        write_file(dir + "/x.gif", gif_of_images(3));
+        ConversionOptions o = options;
+        c.arrange(dir, o);
+        reporter.clear();
+        FileResult result;
+        {
+            std::unique_ptr<FileSizeLimit> limit;
+            if (std::string(c.name) == "a full disk") limit = std::make_unique<FileSizeLimit>(100);
+            result = convert(dir + "/x.gif", o);
+        }
+        EXPECT_EQ(result.outcome, FileOutcome::output_failed);
+        EXPECT_EQ(folder_names(dir), c.names);
+        std::string want = c.error;
+        const size_t at = want.find('@');
+        if (at != std::string::npos) want.replace(at, 1, dir);
+        EXPECT_EQ(failure_text(result.reason), want);
+        if (c.names.size() == 2 && c.error.find("GIF") != std::string::npos) {
+            EXPECT_EQ(read_file(dir + "/x.png"), other_gif) << "the other GIF stays";
+        }
+        const std::vector<Report> reports = reporter.reports();
+        ASSERT_FALSE(reports.empty());
+        EXPECT_NE(reports.back().second, "Done.");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+#include "apng_fixtures.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include "gif.h"
+#include "gif_writer.h"
+
+namespace apng_test {
+
+using gif_writer::GifWriter;
+using gif_writer::LzwOptions;
+using gif_writer::Rgb;
+
+namespace {
+
+// Eight plain colours: red, green, blue, yellow, cyan, magenta, white, black.
+const std::vector<Rgb> kColours = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},     {255, 255, 0},
+                                   {0, 255, 255}, {255, 0, 255}, {255, 255, 255}, {0, 0, 0}};
+
+std::vector<uint8_t> pixels_of(int width, int height, const std::function<int(int, int)> &index) {
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) pixels.push_back(uint8_t(index(x, y)));
+    return pixels;
+}
+
+GifWriter::Image image_at(int left, int top, int width, int height, const std::function<int(int, int)> &index) {
+    GifWriter::Image image;
+    image.left = uint16_t(left);
+    image.top = uint16_t(top);
+    image.width = uint16_t(width);
+    image.height = uint16_t(height);
+    image.pixels = pixels_of(width, height, index);
+    return image;
+}
+
+int checker(int x, int y) { return (x + y) % 2; }
+
+// Five frames whose second and third have the disposal given: what they leave shows in the frames after.
+Animation disposal(int method) {
+    GifWriter gif;
+    gif.header().screen(8, 6, kColours).netscape_loop(0);
+    gif.graphic_control(-1, 10, 0).image(image_at(0, 0, 8, 6, checker));
+    gif.graphic_control(7, 10, method).image(image_at(2, 1, 4, 3, [](int x, int y) { return (x + 2 * y) % 3 == 0 ? 7 : 2; }));
+    gif.graphic_control(-1, 10, method).image(image_at(4, 3, 3, 2, [](int, int) { return 3; }));
+    gif.graphic_control(-1, 10, 0).image(image_at(0, 0, 2, 2, [](int, int) { return 4; }));
+    gif.graphic_control(7, 10, 0).image(image_at(3, 2, 3, 3, [](int x, int) { return x == 1 ? 7 : 5; }));
+    return {"disposal " + std::to_string(method), gif.trailer().bytes(), 5, 0};
+}
+
+Animation loops(const std::string &name, const std::function<void(GifWriter &)> &before,
+                const std::function<void(GifWriter &)> &after, uint32_t plays) {
+    GifWriter gif;
+    gif.header().screen(2, 1, kColours);
+    before(gif);
+    gif.graphic_control(-1, 5, 0).image(2, 1, {0, 1});
+    gif.graphic_control(-1, 5, 0).image(2, 1, {1, 0});
+    after(gif);
+    return {name, gif.trailer().bytes(), 2, plays};
+}
+
+// 256 colours of their own for frame k: no two frames share one.
+std::vector<Rgb> own_colours(int k) {
+    std::vector<Rgb> colours;
+    for (int i = 0; i < 256; ++i) colours.push_back({uint8_t(i), uint8_t(40 * k + 1), uint8_t(255 - i)});
+    return colours;
+}
+
+std::vector<Animation> make_animations() {
+    std::vector<Animation> all;
+    for (int method = 0; method < 8; ++method) all.push_back(disposal(method));
+
+    {  // transparency over the transparent canvas and over earlier frames
+        GifWriter gif;
+        gif.header().screen(6, 4, kColours);
+        gif.graphic_control(7, 3, 0).image(image_at(1, 1, 3, 2, [](int x, int y) { return x == y ? 7 : 1; }));
+        gif.graphic_control(7, 3, 2).image(image_at(0, 0, 6, 4, [](int x, int y) { return (x * y) % 4 == 0 ? 7 : 2; }));
+        gif.graphic_control(0, 3, 0).image(image_at(2, 0, 3, 4, [](int x, int y) { return (x + y) % 3; }));
+        gif.graphic_control(-1, 3, 0).image(image_at(5, 3, 1, 1, [](int, int) { return 6; }));
+        all.push_back({"transparency", gif.trailer().bytes(), 4, 1});
+    }
+    {  // frames partly and wholly outside the screen
+        GifWriter gif;
+        gif.header().screen(6, 4, kColours).netscape_loop(0);
+        gif.graphic_control(-1, 4, 0).image(image_at(0, 0, 6, 4, checker));
+        gif.graphic_control(-1, 4, 2).image(image_at(4, 2, 4, 4, [](int, int) { return 2; }));
+        gif.graphic_control(-1, 4, 0).image(image_at(10, 10, 2, 2, [](int, int) { return 3; }));
+        gif.graphic_control(-1, 4, 3).image(image_at(5, 0, 3, 1, [](int, int) { return 4; }));
+        gif.graphic_control(-1, 4, 0).image(image_at(0, 3, 1, 1, [](int, int) { return 5; }));
+        all.push_back({"offsets out of the screen", gif.trailer().bytes(), 5, 0});
+    }
+    {  // a first frame that reaches past the screen makes the canvas larger
+        GifWriter gif;
+        gif.header().screen(3, 2, kColours);
+        gif.graphic_control(-1, 4, 0).image(image_at(1, 1, 4, 3, [](int x, int y) { return (x + y) % 4; }));
+        gif.graphic_control(-1, 4, 2).image(image_at(3, 2, 3, 3, [](int, int) { return 5; }));
+        gif.graphic_control(-1, 4, 0).image(image_at(0, 0, 2, 2, [](int, int) { return 6; }));
+        all.push_back({"first frame larger than the screen", gif.trailer().bytes(), 3, 1});
+    }
+    {  // a screen of 0 x 0: the first frame makes the canvas
+        GifWriter gif;
+        gif.header().screen(0, 0, kColours);
+        gif.graphic_control(-1, 4, 0).image(image_at(1, 1, 3, 2, [](int x, int) { return x; }));
+        gif.graphic_control(-1, 4, 0).image(image_at(2, 2, 2, 2, [](int, int) { return 4; }));
+        gif.graphic_control(-1, 4, 0).image(image_at(5, 5, 1, 1, [](int, int) { return 5; }));
+        all.push_back({"empty screen", gif.trailer().bytes(), 3, 1});
+    }
+    {  // local colour tables with 768 colours in all: RGB with a key colour for the transparent pixels
+        GifWriter gif;
+        gif.header().screen(16, 16).netscape_loop(0);
+        for (int k = 0; k < 3; ++k) {
+            GifWriter::Image image = image_at(k == 2 ? 4 : 0, k == 2 ? 4 : 0, k == 2 ? 8 : 16, k == 2 ? 8 : 16,
+                                              [k](int x, int y) { return (x * 16 + y + 37 * k) % 256; });
+            image.local_map = own_colours(k);
+            gif.graphic_control(k == 1 ? 5 : -1, 6, k == 2 ? 2 : 0).image(image);
+        }
+        gif.graphic_control(-1, 6, 0).image(image_at(0, 0, 2, 2, [](int x, int) { return x; }));
+        all.push_back({"local palettes over 256 colours", gif.trailer().bytes(), 4, 0});
+    }
+    {  // local colour tables whose colours fit one palette
+        GifWriter gif;
+        gif.header().screen(8, 8);
+        for (int k = 0; k < 3; ++k) {
+            GifWriter::Image image = image_at(0, 0, 8, 8, [k](int x, int y) { return (x * 8 + y + k) % 64; });
+            for (int i = 0; i < 64; ++i) image.local_map.push_back({uint8_t(4 * i), uint8_t(16 * k), 9});
+            gif.graphic_control(-1, 6, 0).image(image);
+        }
+        all.push_back({"local palettes that fit one", gif.trailer().bytes(), 3, 1});
+    }
+    {  // interlaced images of heights that leave passes empty or short
+        GifWriter gif;
+        gif.header().screen(7, 11, kColours).netscape_loop(2);
+        GifWriter::Image first = image_at(0, 0, 7, 11, [](int x, int y) { return (x + 3 * y) % 7; });
+        first.pixels = gif_writer::interlace(first.pixels, 7, 11);
+        first.interlaced = true;
+        gif.graphic_control(-1, 8, 0).image(first);
+        GifWriter::Image second = image_at(1, 2, 5, 9, [](int x, int y) { return y % 3 == 0 ? 7 : x; });
+        second.pixels = gif_writer::interlace(second.pixels, 5, 9);
+        second.interlaced = true;
+        gif.graphic_control(7, 8, 0).image(second);
+        GifWriter::Image third = image_at(2, 4, 3, 3, [](int x, int y) { return x * y; });
+        third.pixels = gif_writer::interlace(third.pixels, 3, 3);
+        third.interlaced = true;
+        gif.graphic_control(-1, 8, 0).image(third);
+        all.push_back({"interlaced", gif.trailer().bytes(), 3, 3});
+    }
+    {  // delays 0 and 1 (browsers keep both as given), and the longest
+        GifWriter gif;
+        gif.header().screen(2, 1, kColours);
+        const uint16_t delays[] = {0, 1, 2, 10, 100, 65535};
+        int k = 0;
+        for (uint16_t delay : delays) {
+            gif.graphic_control(-1, delay, 0).image(2, 1, {uint8_t(k % 8), uint8_t((k + 1) % 8)});
+            ++k;
+        }
+        all.push_back({"delays", gif.trailer().bytes(), 6, 1});
+    }
+    auto nothing = [](GifWriter &) {};
+    all.push_back(loops("no loop extension", nothing, nothing, 1));
+    all.push_back(loops("loop count 0", [](GifWriter &g) { g.netscape_loop(0); }, nothing, 0));
+    all.push_back(loops("loop count 1", [](GifWriter &g) { g.netscape_loop(1); }, nothing, 2));
+    all.push_back(loops("loop count 7", [](GifWriter &g) { g.netscape_loop(7); }, nothing, 8));
+    all.push_back(loops("ANIMEXTS loop count 3", [](GifWriter &g) { g.application("ANIMEXTS1.0", {{1, 3, 0}}); },
+                        nothing, 4));
+    all.push_back(loops("two loop extensions", [](GifWriter &g) { g.netscape_loop(3).netscape_loop(7); }, nothing, 8));
+    all.push_back(loops("loop extension after the images", nothing, [](GifWriter &g) { g.netscape_loop(2); }, 3));
+    {  // images without pixels are frames too, showing what the disposal before them left
+        GifWriter gif;
+        gif.header().screen(3, 2, kColours).netscape_loop(0);
+        gif.graphic_control(-1, 5, 0).image(image_at(0, 0, 3, 2, checker));
+        gif.graphic_control(-1, 7, 0).image(0, 0, {});
+        gif.graphic_control(-1, 5, 2).image(image_at(1, 0, 2, 2, [](int, int) { return 2; }));
+        gif.graphic_control(-1, 9, 0).image(image_at(0, 0, 3, 0, [](int, int) { return 0; }));
+        gif.graphic_control(-1, 5, 0).image(image_at(0, 1, 1, 1, [](int, int) { return 3; }));
+        all.push_back({"images without pixels", gif.trailer().bytes(), 5, 0});
+    }
+    {  // frames that change nothing, whole or in part
+        GifWriter gif;
+        gif.header().screen(4, 4, kColours);
+        gif.graphic_control(-1, 5, 0).image(image_at(0, 0, 4, 4, checker));
+        gif.graphic_control(-1, 6, 0).image(image_at(0, 0, 4, 4, checker));
+        gif.graphic_control(-1, 7, 0).image(image_at(1, 1, 1, 1, [](int, int) { return 0; }));
+        gif.graphic_control(6, 8, 0).image(image_at(0, 0, 4, 4, [](int, int) { return 6; }));
+        gif.graphic_control(-1, 9, 0).image(image_at(2, 0, 2, 1, [](int, int) { return 2; }));
+        all.push_back({"unchanged frames", gif.trailer().bytes(), 5, 1});
+    }
+    {  // a sprite moving over a background, cleared and restored: the dispose operations at work
+        GifWriter gif;
+        gif.header().screen(12, 8, kColours).netscape_loop(0);
+        gif.graphic_control(-1, 4, 0).image(image_at(0, 0, 12, 8, [](int x, int y) { return (x / 3 + y / 2) % 2 + 2; }));
+        for (int k = 0; k < 8; ++k) {
+            const int method = k < 3 ? 3 : k < 6 ? 2 : 1;
+            gif.graphic_control(7, 4, method)
+                .image(image_at(k, k % 5, 3, 3, [k](int x, int y) { return (x + y + k) % 4 == 0 ? 7 : (k % 2) * 4 + 1; }));
+        }
+        all.push_back({"moving sprite", gif.trailer().bytes(), 9, 0});
+    }
+    {  // no global colour table: images without a local one take the default colour map
+        GifWriter gif;
+        gif.header().screen_packed(3, 3, 0x07);  // no table; 256 colours for the images without one
+        gif.graphic_control(-1, 5, 0).image(image_at(0, 0, 3, 3, [](int x, int y) { return x + 3 * y; }));
+        gif.graphic_control(-1, 5, 0).image(image_at(1, 1, 2, 2, [](int x, int y) { return 200 + x + y; }));
+        all.push_back({"default colour map", gif.trailer().bytes(), 2, 1});
+    }
+    {  // the last image's data breaks off and the file ends: the reader completes it with index 0,
+       // its transparent index, so the earlier frame shows through as in a browser
+        GifWriter gif;
+        gif.header().screen(6, 4, kColours).netscape_loop(0);
+        gif.graphic_control(-1, 5, 0).image(image_at(0, 0, 6, 4, checker));
+        LzwOptions cut;
+        cut.end_code = false;
+        cut.truncate_at = 6;
+        gif.graphic_control(0, 5, 0).image(6, 4, pixels_of(6, 4, [](int x, int y) { return (x * y) % 5 + 1; }), cut);
+        all.push_back({"damaged last frame", gif.bytes(), 2, 0});
+    }
+    return all;
+}
+
+}  // namespace
+
+const std::vector<Animation> &animations() {
+    static const std::vector<Animation> all = make_animations();
+    return all;
+}
+
+Converted convert(const std::vector<uint8_t> &gif, const PngWriteOptions &options, ImageExecutor *executor,
+                  int64_t budget) {
+    Converted converted;
+    ReadOptions read;
+    read.recover_damaged = 1;
+    GifFile file(read);
+    FILE *in = fmemopen(const_cast<uint8_t *>(gif.data()), gif.size(), "rb");
+    const ReadResult read_result = read_gif(file, in);
+    converted.images = read_result.usable ? read_result.images : -1;
+    std::fclose(in);
+    char *buffer = nullptr;
+    size_t size = 0;
+    FILE *out = open_memstream(&buffer, &size);
+    converted.result = write_apng(file.screen, file.block_head.next, options, budget, out, executor);
+    std::fclose(out);
+    converted.png.assign(buffer, buffer + size);
+    std::free(buffer);
+    return converted;
+}
+
+}  // namespace apng_test

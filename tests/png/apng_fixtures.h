@@ -1,0 +1,37 @@
+// Animated GIF fixtures for the animated PNG writer, made with the tests' GIF writer, and the writer
+// run on GIF bytes in memory. The structural tests and the browser comparison share the table.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "apng_writer.h"
+#include "image_executor.h"
+#include "png_write_options.h"
+
+namespace apng_test {
+
+struct Animation {
+    std::string name;
+    std::vector<uint8_t> gif;
+    uint32_t frames = 0;  // acTL num_frames: one per image of the GIF
+    uint32_t plays = 1;   // acTL num_plays
+};
+
+// Each disposal, transparency, offsets out of the screen, a first frame larger than the screen, an
+// empty screen, local palettes over 256 colours in total, interlace, delays, loop counts, an image
+// without pixels, unchanged frames and a damaged last frame.
+const std::vector<Animation> &animations();
+
+struct Converted {
+    ApngResult result;
+    std::vector<uint8_t> png;  // what the writer wrote (empty when it failed before writing)
+    int32_t images = 0;        // image blocks the reader left
+};
+
+// Reads gif (damaged files recovered) and writes its animated PNG into memory.
+Converted convert(const std::vector<uint8_t> &gif, const PngWriteOptions &options = {},
+                  ImageExecutor *executor = nullptr, int64_t budget = int64_t(1) << 40);
+
+}  // namespace apng_test
