@@ -592,6 +592,36 @@ private slots:
         QCOMPARE(png.height, 8u);
     }
 
+    // The fifth switch with the real converter: an animated GIF dropped on the window becomes one
+    // animated x.png (no x.p01); turned off, the same drop gives a PNG per image.
+    void droppedAnimationFollowsTheAnimatedPngSwitch() {
+        for (const int animated : {1, 0}) {
+            QTemporaryDir folder;
+            QVERIFY(folder.isValid());
+            gif_writer::GifWriter writer;
+            writer.header().screen(4, 4, gif_writer::grey_map(4)).netscape_loop(0);
+            for (uint8_t k = 0; k < 3; ++k)
+                writer.graphic_control(-1, 10).image(4, 4, std::vector<uint8_t>(16, k));
+            const std::vector<uint8_t> gif = writer.trailer().bytes();
+            const QString source = folder.filePath(QStringLiteral("spin.gif"));
+            QFile file(source);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(reinterpret_cast<const char *>(gif.data()), qint64(gif.size()));
+            file.close();
+
+            m_dialog.reset();
+            m_worker = std::make_unique<ConversionWorker>();  // the real converter
+            m_options = window_switches(0, 0, 1, 1, animated);
+            CConvertDialog *dialog = open_window();
+            drop(dialog, {QUrl::fromLocalFile(source)});
+            QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("1 files processed."));
+            QTRY_COMPARE(text_of(dialog, IDC_STATUS), QStringLiteral("Idle."));
+            const std::vector<uint8_t> png = png_reader::read_file_bytes(folder.filePath(QStringLiteral("spin.png")).toStdString());
+            QCOMPARE(png_reader::walk_chunks(png).find("acTL") != nullptr, animated == 1);
+            QCOMPARE(QFileInfo::exists(folder.filePath(QStringLiteral("spin.p01"))), animated == 0);
+        }
+    }
+
     void closeRunsTheHandshakeOnce_data() {
         QTest::addColumn<bool>("escape");
         QTest::addColumn<bool>("converting");
