@@ -124,27 +124,23 @@ struct FrameJob {
 };
 
 // The jobs waiting for a thread, shared with the helper tasks (which may start after the file is done:
-// they then find nothing queued and return).
+// they then find nothing queued and return), and the compressors not in use, kept for the next jobs.
 struct JobQueue {
     std::mutex lock;
     std::condition_variable finished;  // a job is done
     std::deque<std::shared_ptr<FrameJob>> queued;
     unsigned helpers_out = 0;  // helper tasks handed to the executor and not yet returned
+    std::vector<std::unique_ptr<Deflater>> idle[2];  // for small frames, for large ones
 };
 
-// The frame compressors of this thread, made on first use.
-Deflater &thread_deflater(size_t bytes) {
-    thread_local std::unique_ptr<Deflater> small, large;
-    std::unique_ptr<Deflater> &deflater = bytes <= kSmallFrameBytes ? small : large;
-    const int level = bytes <= kSmallFrameBytes ? kSmallFrameLevel : kFrameLevel;
-    if (!deflater) deflater = std::make_unique<Deflater>(level);
-    return *deflater;
-}
+int deflater_kind(size_t bytes) { return bytes <= kSmallFrameBytes ? 0 : 1; }
 
-void compress_job(FrameJob &job) {
+// Compresses the job with deflater, made here when there is none yet.
+void compress_job(FrameJob &job, std::unique_ptr<Deflater> &deflater) {
     try {
-        if (!thread_deflater(job.rows.size()).compress(job.rows.data(), job.rows.size(), job.data))
-            job.failure = ApngStatus::library_failed;
+        const bool small = deflater_kind(job.rows.size()) == 0;
+        if (!deflater) deflater = std::make_unique<Deflater>(small ? kSmallFrameLevel : kFrameLevel);
+        if (!deflater->compress(job.rows.data(), job.rows.size(), job.data)) job.failure = ApngStatus::library_failed;
     } catch (const std::bad_alloc &) {
         job.failure = ApngStatus::out_of_memory;
     }
@@ -158,9 +154,19 @@ bool run_one(JobQueue &queue, std::unique_lock<std::mutex> &hold) {
     std::shared_ptr<FrameJob> job = std::move(queue.queued.front());
     queue.queued.pop_front();
     job->state = JobState::running;
+    std::vector<std::unique_ptr<Deflater>> &idle = queue.idle[deflater_kind(job->rows.size())];
+    std::unique_ptr<Deflater> deflater;
+    if (!idle.empty()) {
+        deflater = std::move(idle.back());
+        idle.pop_back();
+    }
     hold.unlock();
-    compress_job(*job);
+    compress_job(*job, deflater);
     hold.lock();
+    try {
+        if (deflater) idle.push_back(std::move(deflater));
+    } catch (const std::bad_alloc &) {  // not kept: the next job makes another
+    }
     job->state = JobState::done;
     queue.finished.notify_all();
     return true;
