@@ -1,6 +1,9 @@
 // Shared by the driver and tool tests: a scratch folder per test, file helpers and a GIF or two.
 #pragma once
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -64,4 +67,22 @@ private:
     std::mutex m_lock;
     std::vector<Report> m_reports;
     int m_progress = 0;  // progress-only reports
+};
+
+// Files past a size limit fail to write (EFBIG) as on a full disk, for root too, while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit saved_{};
 };

@@ -97,22 +97,6 @@ TEST_F(AnimatedOutput, TheSourceGoesToTheTrashOnlyWhenTheAnimationIsWritten) {
     EXPECT_EQ(reports[reports.size() - 2], Report(90, "Deleting " + source));
 }
 
-// Files past a size limit fail to write (EFBIG) as on a full disk, for root too.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
-
-private:
-    rlimit saved_{};
-};
-
 // Each way the animation can fail keeps the source (even with the trash switch on), leaves no
 // temporary file and no x.png, names the failure and reports no "Done.".
 TEST_F(AnimatedOutput, AFailedAnimationKeepsTheSourceAndLeavesNoPartialFile) {

@@ -281,22 +281,6 @@ TEST_F(ConvertFile, UnwritableFolderGivesNoOutput) {
     EXPECT_EQ(reporter.reports().size(), 1u);
 }
 
-// Files past a size limit fail to write (EFBIG) as on a full disk, for root too.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
-
-private:
-    rlimit saved_{};
-};
-
 TEST_F(ConvertFile, FailedImageLeavesNoPartialFileNoDoneAndTheSourceInPlace) {
     options.delete_source = 1;
     const std::string source = folder + "/x.gif";
