@@ -59,7 +59,7 @@ std::vector<ImageOutput> plan_outputs(GifFile &file, const std::string &output_b
         if (block->image == nullptr || block->image->width == 0 || block->image->height == 0) continue;
 
         const int percent = static_cast<int>(50 + 40 * (image_number - 1) / images);
-        outputs.push_back({std::move(name), start, block, block == last_image ? 1 : 0, percent});
+        outputs.push_back({std::move(name), start, block, block == last_image ? 1 : 0, percent, nullptr});
     }
     return outputs;
 }
@@ -95,13 +95,6 @@ ImageOutput animated_output(const GifFile &file, const std::string &name, const 
         return PngWriteResult{PngWriteStatus::library_error, 0, "the compression library failed"};
     };
     return output;
-}
-
-// Part of the file could not be read although what was read is written: images were dropped, or the
-// reading stopped before the end for a reason other than the file ending there.
-bool read_incompletely(const ReadResult &read) {
-    return read.images_seen > read.images || read.end == ReadEnd::unknown_block ||
-           read.end == ReadEnd::unknown_extension || read.end == ReadEnd::plain_text || read.end == ReadEnd::over_budget;
 }
 
 FileResult convert_source(const char *path, const char *output_base, FILE *source, const struct stat &source_file,

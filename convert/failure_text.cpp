@@ -60,12 +60,6 @@ std::string end_text(ReadEnd end, int32_t after_image) {
     return "";
 }
 
-// The reading stopped before the end of the file for a reason other than the file ending there.
-bool stopped_early(ReadEnd end) {
-    return end == ReadEnd::unknown_block || end == ReadEnd::unknown_extension || end == ReadEnd::plain_text ||
-           end == ReadEnd::over_budget;
-}
-
 }  // namespace
 
 std::string read_text(const ReadResult &read) {

@@ -186,11 +186,6 @@ FileFailure check_names(const std::vector<ImageOutput> &outputs, const OutputSou
         const std::string &name = outputs[k].name;
         struct stat existing;
         if (source.no_clobber && lstat(name.c_str(), &existing) == 0) return failure_of(Failure::output_exists, name);
-        if (lstat(name.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
-            FileFailure failure = failure_of(Failure::output_refused, name);
-            failure.detail = "a folder";
-            return failure;
-        }
         mode_t mode = 0;
         FileFailure failure = failure_of(Failure::output_refused, name);
         const OutputCheck check = registry.check(name, source.source, &mode, &failure.detail);

@@ -103,6 +103,10 @@ OutputCheck OutputRegistry::check(const std::string &name, const SourceIdentity 
         *mode = existing.st_mode & 07777;
         return OutputCheck::replaces_source;
     }
+    if (S_ISDIR(existing.st_mode)) {  // a rename cannot replace it
+        *reason = "a folder";
+        return OutputCheck::refused;
+    }
     {
         std::lock_guard<std::mutex> hold(m_lock);
         const auto found = m_source_of_output.find(output_key_of(existing));

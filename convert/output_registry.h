@@ -44,7 +44,7 @@ public:
 
     // Decides whether name may receive the output of source: not when it holds an output that this run
     // wrote from another source, or that any run marked as written from another source path, nor when
-    // it holds a GIF other than the source or a file the user may not write.
+    // it holds a GIF other than the source, a file the user may not write, or a folder.
     OutputCheck check(const std::string &name, const SourceIdentity &source, mode_t *mode, std::string *reason);
     // Notes that name now holds an output of source, for the rest of the run.
     void record(const std::string &name, const SourceIdentity &source);

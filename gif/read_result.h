@@ -50,3 +50,15 @@ struct ReadResult {
     int64_t refused_area = 0;   // its width x height
     int64_t pixels_held = 0;    // pixels of the images kept
 };
+
+// The reading stopped before the end of the file for a reason other than the file ending there, so
+// whatever followed was not read.
+inline bool stopped_early(ReadEnd end) {
+    return end == ReadEnd::unknown_block || end == ReadEnd::unknown_extension || end == ReadEnd::plain_text ||
+           end == ReadEnd::over_budget;
+}
+
+// Part of the file is in no image block: images were dropped, or the reading stopped early.
+inline bool read_incompletely(const ReadResult &read) {
+    return read.images_seen > read.images || stopped_early(read.end);
+}
