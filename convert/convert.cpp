@@ -10,6 +10,7 @@
 #include "gif.h"
 #include "image_writer.h"
 #include "source_file.h"
+#include "wording.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ std::string empty_image_reason(const GifFile &file) {
     for (const GifBlock *block = file.block_head.next; block != nullptr; block = block->next) {
         if (block->type != kGifImage) continue;
         ++number;
-        if (block->image == nullptr) return "image " + std::to_string(number) + " has no pixels";
+        if (block->image == nullptr) return fill(detail_words::kImageWithoutPixels, {std::to_string(number)});
     }
     return "";
 }
@@ -92,7 +93,7 @@ ImageOutput animated_output(const GifFile &file, const std::string &name, const 
         case ApngStatus::library_failed:
             break;
         }
-        return PngWriteResult{PngWriteStatus::library_error, 0, "the compression library failed"};
+        return PngWriteResult{PngWriteStatus::library_error, 0, detail_words::kCompressionFailed};
     };
     return output;
 }
@@ -136,6 +137,8 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
     if (written.failure.kind != Failure::none) {
         result.outcome = FileOutcome::output_failed;
         result.reason = written.failure;
+        // A source kept because the reading was incomplete: the reading says why, in any language.
+        if (result.reason.kind == Failure::source_kept) result.reason.read = read;
         return result;
     }
     if (refused || incomplete) {

@@ -1,5 +1,7 @@
 #include "output_registry.h"
 
+#include "wording.h"
+
 #include <fcntl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -104,7 +106,7 @@ OutputCheck OutputRegistry::check(const std::string &name, const SourceIdentity 
         return OutputCheck::replaces_source;
     }
     if (S_ISDIR(existing.st_mode)) {  // a rename cannot replace it
-        *reason = "a folder";
+        *reason = detail_words::kFolder;
         return OutputCheck::refused;
     }
     {
@@ -113,7 +115,7 @@ OutputCheck OutputRegistry::check(const std::string &name, const SourceIdentity 
         if (found != m_source_of_output.end()) {
             const auto &writer = m_sources[found->second];
             if (!(writer.first == key_of(source.file))) {
-                *reason = "written from " + writer.second + " in this run";
+                *reason = fill(detail_words::kWrittenInRun, {writer.second});
                 return OutputCheck::refused;
             }
         }
@@ -123,18 +125,18 @@ OutputCheck OutputRegistry::check(const std::string &name, const SourceIdentity 
     // saved anew) may replace its outputs.
     const std::string marked = marked_source(name);
     if (!marked.empty() && marked != source.absolute) {
-        *reason = "written from " + marked;
+        *reason = fill(detail_words::kWrittenFrom, {marked});
         return OutputCheck::refused;
     }
     if (holds_gif(name)) {
-        *reason = "a GIF file";
+        *reason = detail_words::kGifFile;
         return OutputCheck::refused;
     }
     if (S_ISREG(existing.st_mode)) {
         // A file the user has made read-only stays as it is, also for a user (root) whom the system
         // would let write it.
         if (access(name.c_str(), W_OK) != 0 || (existing.st_mode & 0222) == 0) {
-            *reason = "read-only";
+            *reason = detail_words::kReadOnly;
             return OutputCheck::refused;
         }
         *mode = existing.st_mode & 07777;
