@@ -28,7 +28,9 @@ public:
     void status(Step step, int percent, const std::string &text) override {
         if (step == Step::progress)
             m_worker.report_status(percent, nullptr);
-        else if (step != Step::written)
+        else if (step == Step::written)
+            m_worker.note_output(text);
+        else
             m_worker.report_status(percent, text.c_str());
     }
 
@@ -106,7 +108,31 @@ std::optional<std::string> ConversionWorker::take_next_path() {
     if (m_queue.empty()) return std::nullopt;
     std::string path = std::move(m_queue.front());
     m_queue.pop_front();
+    m_batch.in_hand = 1;
     return path;
+}
+
+BatchProgress ConversionWorker::batch_progress() const {
+    std::lock_guard<std::mutex> hold(m_queue_lock);
+    BatchProgress progress;
+    progress.done = m_batch.done;
+    progress.failed = m_batch.failed;
+    progress.running = m_batch.running;
+    // Files queued after a batch has ended belong to the next one.
+    progress.known = m_batch.done + (m_batch.running ? m_batch.in_hand + static_cast<int32_t>(m_queue.size()) : 0);
+    const auto until = m_batch.running ? std::chrono::steady_clock::now() : m_batch.ended;
+    progress.elapsed_ms = std::chrono::duration_cast<std::chrono::milliseconds>(until - m_batch.began).count();
+    return progress;
+}
+
+std::string ConversionWorker::latest_output() const {
+    std::lock_guard<std::mutex> hold(m_output_lock);
+    return m_latest_output;
+}
+
+void ConversionWorker::note_output(const std::string &name) {
+    std::lock_guard<std::mutex> hold(m_output_lock);
+    m_latest_output = name;
 }
 
 void ConversionWorker::request_status_repaint() {
@@ -151,9 +177,14 @@ void ConversionWorker::forget_failures() {
 }
 
 void ConversionWorker::note_failure(std::string path, const FileFailure &reason) {
+    const char *not_converted = QT_TRANSLATE_NOOP("FailureText", "not converted");
     FailedFile file{std::move(path), failure_text(reason)};
-    if (file.reason.empty()) file.reason = "not converted";
+    if (file.reason.empty()) file.reason = not_converted;
     if (m_failure_listener) m_failure_listener(file);
+    if (m_wording != nullptr) {
+        file.reason = failure_text(reason, *m_wording);
+        if (file.reason.empty()) file.reason = m_wording->pattern(not_converted);
+    }
     m_files_failed_in_run.fetch_add(1);
     std::lock_guard<std::mutex> hold(m_failures_lock);
     if (m_failures.kept.size() < size_t(BatchFailures::kKept)) m_failures.kept.push_back(std::move(file));
@@ -170,21 +201,53 @@ void ConversionWorker::run() {
         // The failures shown are those of the batch: they start again with it.
         const ConversionOptions options = window_reading(switches());
         forget_failures();
+        bool any_file = false;
+        {
+            std::lock_guard<std::mutex> hold(m_queue_lock);
+            m_batch = BatchState{};
+            m_batch.running = true;
+            m_batch.began = std::chrono::steady_clock::now();
+        }
         while (m_stop_requested.load() == 0) {
             std::optional<std::string> path = take_next_path();
-            if (!path) break;
+            if (!path) {
+                // A folder still being walked: the files it has yet to find belong to this batch.
+                if (!m_arrivals.pending()) break;
+                std::unique_lock<std::mutex> hold(m_queue_lock);
+                m_queue_changed.wait_for(hold, kIdleLook,
+                                         [this] { return !m_queue.empty() || m_stop_requested.load() != 0; });
+                continue;
+            }
+            any_file = true;
             request_status_repaint();
             const FileResult result = m_convert(path->c_str(), options, target);
             m_files_processed.fetch_add(1);
-            if (failed(result.outcome)) note_failure(std::move(*path), result.reason);
+            const bool file_failed = failed(result.outcome);
+            if (file_failed) note_failure(std::move(*path), result.reason);
+            {
+                std::lock_guard<std::mutex> hold(m_queue_lock);
+                ++m_batch.done;
+                if (file_failed) ++m_batch.failed;
+                m_batch.in_hand = 0;
+            }
             request_status_repaint();
             report_status(0, "Idle.");
             m_gifs_converted.fetch_add(1);
+        }
+        {
+            std::lock_guard<std::mutex> hold(m_queue_lock);
+            m_batch.running = false;
+            m_batch.in_hand = 0;
+            m_batch.ended = std::chrono::steady_clock::now();
         }
 
         // The pause is kept whole: a close during it completes once it is over.
         std::this_thread::sleep_for(kBatchPause);
         request_status_repaint();
+        if (any_file && m_stop_requested.load() == 0) {
+            StatusWindow *window = m_window.load();
+            if (window != nullptr) window->batch_ended(batch_progress());
+        }
         m_idle.store(1);
 
         // Idle: a new path or a stop wakes the worker at once, and it looks anyway every 100 ms.

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -39,6 +40,15 @@ struct BatchFailures {
     std::vector<FailedFile> kept;  // the first kKept of them, in the order they failed
 };
 
+// The batch in hand, or the latest one once it has ended: what the window shows of the whole batch.
+struct BatchProgress {
+    int32_t done = 0;        // files of the batch finished, converted or failed
+    int32_t failed = 0;      // of them, the files that failed
+    int32_t known = 0;       // done, the file in hand and the files waiting in the queue
+    bool running = false;    // a batch is in hand (false before the first and once one has ended)
+    int64_t elapsed_ms = 0;  // since the batch began, until it ended
+};
+
 // What the worker needs of the main window. Implementations post to the UI thread and return at once.
 // The calls come several times per file; a window shows their latest state at its own repaint rate,
 // so that its work does not grow with the number of files.
@@ -48,6 +58,8 @@ public:
     virtual void request_repaint() = 0;  // the window refreshes its texts soon
     virtual void set_progress_range(int low, int high) = 0;
     virtual void set_progress_position(int percent) = 0;
+    // A batch of at least one file has ended (after the worker's pause): what became of it.
+    virtual void batch_ended(const BatchProgress &batch) { (void)batch; }
 };
 
 // The per-file work: convert_file in the program, a stand-in in tests.
@@ -112,11 +124,18 @@ public:
     int32_t files_failed() const { return m_files_failed.load(); }
     // Files that failed in this run, all batches.
     int32_t files_failed_in_run() const { return m_files_failed_in_run.load(); }
+    // The batch in hand, or the latest: its counts agree with each other and with the queue.
+    BatchProgress batch_progress() const;
+    // The output last put in place in this run (its name as the converter made it), or empty.
+    std::string latest_output() const;
     // The current batch's failed files, as one copy whose count and list agree.
     BatchFailures failures() const;
-    // Told of every file that fails, on the worker thread, as it fails (before the counts show it).
-    // Set it before start().
+    // Told of every file that fails, on the worker thread, as it fails (before the counts show it),
+    // with the reason in English. Set it before start().
     void set_failure_listener(std::function<void(const FailedFile &file)> listener);
+    // The words of the reasons kept for the window's list (default: English). Set it before start();
+    // it must outlive the thread.
+    void set_wording(const Wording *words) { m_wording = words; }
 
     // ---- the status mailbox ----------------------------------------------------------------------
     // The sink of the worker's reports: ignored while a stop is requested; otherwise the text (when
@@ -137,11 +156,22 @@ private:
 
     const ConvertFunction m_convert;
 
-    mutable std::mutex m_queue_lock;   // guards m_queue, m_switches and m_thread_started
+    void note_output(const std::string &name);
+
+    mutable std::mutex m_queue_lock;   // guards m_queue, m_switches, m_thread_started and m_batch
     std::condition_variable m_queue_changed;  // a path arrived or a stop was requested
     std::deque<std::string> m_queue;   // full paths waiting, first in first out
     ConversionOptions m_switches;      // the next batch's switches
     bool m_thread_started = false;
+    // The batch's counts; taken from the queue under the same lock, so done + in hand + queued is
+    // never a file short or over. The times are the steady clock's.
+    struct BatchState {
+        int32_t done = 0;
+        int32_t failed = 0;
+        int32_t in_hand = 0;
+        bool running = false;
+        std::chrono::steady_clock::time_point began, ended;
+    } m_batch;
 
     std::atomic<int32_t> m_stop_requested{0};  // 1: asked to stop; the worker sets 0 to acknowledge
     std::mutex m_stop_lock;
@@ -155,9 +185,12 @@ private:
     mutable std::mutex m_failures_lock;  // guards m_failures and nothing else
     BatchFailures m_failures;
     std::function<void(const FailedFile &)> m_failure_listener;  // set before the thread starts
+    const Wording *m_wording = nullptr;                          // set before the thread starts
 
     std::mutex m_status_lock;  // guards m_pending_status_text and nothing else
     std::optional<std::string> m_pending_status_text;
+    mutable std::mutex m_output_lock;  // guards m_latest_output and nothing else
+    std::string m_latest_output;
     std::atomic<StatusWindow *> m_window{nullptr};  // set before the thread starts, null after the stop
 
     OutputRegistry m_outputs;  // the outputs written in this run
