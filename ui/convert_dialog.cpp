@@ -15,19 +15,23 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QShortcut>
 #include <QUrl>
 
 #include "about_dialog.h"
+#include "desktop_notifier.h"
 #include "dialog_units.h"
+#include "file_manager.h"
 #include "help_page.h"
 #include "icon.h"
+#include "link_label.h"
 #include "string_table.h"
 #include "system_info.h"
 #include "text_view_dialog.h"
+#include "translations.h"
 #include "ui_convert_dialog.h"
 
 namespace {
@@ -36,6 +40,72 @@ namespace {
 // latest state (the mailbox keeps only the latest text anyway). A person cannot read faster, and the
 // window's work then depends on time, not on the number of files.
 constexpr qint64 kRefreshIntervalMs = 50;
+
+// While a batch runs, the time left is counted down this often between the worker's reports.
+constexpr int kBatchTickMs = 1000;
+// The time left is estimated once this many files of the batch are done and this much time has passed.
+constexpr int32_t kFilesBeforeEstimate = 3;
+constexpr int64_t kTimeBeforeEstimateMs = 1000;
+
+// The converter's and the worker's status texts, in the words they are reported in (English, as the
+// headless tool prints them); each "%1" is the path or output name that ends the text.
+const char *const kStatusTexts[] = {
+    QT_TRANSLATE_NOOP("StatusText", "Opening %1"),  QT_TRANSLATE_NOOP("StatusText", "Failed to open %1"),
+    QT_TRANSLATE_NOOP("StatusText", "Writing %1"),  QT_TRANSLATE_NOOP("StatusText", "Deleting %1"),
+    QT_TRANSLATE_NOOP("StatusText", "Done."),       QT_TRANSLATE_NOOP("StatusText", "Idle."),
+};
+
+// A status text in the user's language: the reported words translated, the path kept as its bytes
+// (the local encoding). A text of another form is shown as it came.
+QString shown_status(const std::string &text) {
+    for (const char *english : kStatusTexts) {
+        const std::string pattern(english);
+        const size_t marker = pattern.find("%1");
+        if (marker == std::string::npos) {
+            if (text == pattern) return QCoreApplication::translate("StatusText", english);
+        } else if (text.size() > marker && text.compare(0, marker, pattern, 0, marker) == 0) {
+            return QCoreApplication::translate("StatusText", english).arg(QString::fromLocal8Bit(text.substr(marker).c_str()));
+        }
+    }
+    return QString::fromLocal8Bit(text.c_str());
+}
+
+// A span of time as people read it: "45 s", "3 min 20 s", "2 h 5 min".
+QString duration_text(int64_t seconds) {
+    const QLocale locale;
+    if (seconds < 60) return QCoreApplication::translate("CConvertDialog", "%1 s").arg(locale.toString(seconds));
+    if (seconds < 3600) {
+        if (seconds % 60 == 0)
+            return QCoreApplication::translate("CConvertDialog", "%1 min").arg(locale.toString(seconds / 60));
+        return QCoreApplication::translate("CConvertDialog", "%1 min %2 s")
+            .arg(locale.toString(seconds / 60), locale.toString(seconds % 60));
+    }
+    return QCoreApplication::translate("CConvertDialog", "%1 h %2 min")
+        .arg(locale.toString(seconds / 3600), locale.toString(seconds / 60 % 60));
+}
+
+// The time left of a batch, rounded to what an estimate can tell: 5 s under a minute, 10 s under ten
+// minutes, whole minutes above. Empty until enough files are done to tell; after the batch, the time
+// it took.
+QString time_left_text(const BatchProgress &batch) {
+    if (!batch.running) {
+        if (batch.done == 0) return QString();
+        return QCoreApplication::translate("CConvertDialog", "Finished in %1")
+            .arg(duration_text(qMax<int64_t>(1, (batch.elapsed_ms + 500) / 1000)));
+    }
+    if (batch.done < kFilesBeforeEstimate || batch.elapsed_ms < kTimeBeforeEstimateMs) return QString();
+    const int64_t left_ms = batch.elapsed_ms * (batch.known - batch.done) / batch.done;
+    int64_t seconds = (left_ms + 999) / 1000;
+    const int64_t step = seconds < 60 ? 5 : seconds < 600 ? 10 : 60;
+    seconds = qMax<int64_t>(step, (seconds + step - 1) / step * step);
+    return QCoreApplication::translate("CConvertDialog", "About %1 left").arg(duration_text(seconds));
+}
+
+QString batch_text(const BatchProgress &batch) {
+    if (!batch.running && batch.done == 0) return QString();
+    return QCoreApplication::translate("CConvertDialog", "Batch: %1 of %Ln files", nullptr, batch.known)
+        .arg(QLocale().toString(batch.done));
+}
 
 // A check-box member in the form's terms: a value outside 0..2 (a hand-edited profile) shows clear.
 Qt::CheckState check_state_of(int32_t &member) {
@@ -57,22 +127,6 @@ void show_state(QCheckBox *box, int32_t &member) {
 // bar on such a box sets it; from then on it toggles between set and clear.
 void make_two_state_on_click(QCheckBox *box) {
     QObject::connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
-}
-
-// The failure count is a link to the list when there is one to see.
-void show_as_link(QLabel *label, bool link) {
-    if (label->property("isLink").toBool() == link) return;
-    label->setProperty("isLink", link);
-    QFont font = label->font();
-    font.setUnderline(link);
-    label->setFont(font);
-    label->setForegroundRole(link ? QPalette::Link : QPalette::WindowText);
-    if (link)
-        label->setCursor(Qt::PointingHandCursor);
-    else
-        label->unsetCursor();
-    label->setToolTip(link ? QCoreApplication::translate("CConvertDialog", "Show the files that failed, and why")
-                           : QString());
 }
 
 int32_t state_of(const QCheckBox *box) {
@@ -102,10 +156,10 @@ QString help_page_path() {
 CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &options, ConversionWorker &worker,
                                QWidget *pParent)
     : QDialog(pParent),
-      m_strStatus(QStringLiteral("Idle.")),
-      m_strProcessed(tr("%1 files processed.").arg(0)),
-      m_strFailed(tr("%1 files failed.").arg(0)),
-      m_strQueue(tr("%1 files in queue.").arg(0)),
+      m_strStatus(shown_status("Idle.")),
+      m_strProcessed(tr("%Ln files processed.", nullptr, 0)),
+      m_strFailed(tr("%Ln files failed.", nullptr, 0)),
+      m_strQueue(tr("%Ln files in queue.", nullptr, 0)),
       m_hIcon(vantorel_icon()),
       m_pLastPos(pLastPos),
       m_bInterlace(options.write.interlace),
@@ -119,7 +173,6 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
     m_ctlQueueCount = m_ui->queueCountText;
     m_ctlProcessedCount = m_ui->processedCountText;
     m_ctlFailedCount = m_ui->failedCountText;
-    m_ctlFailedCount->installEventFilter(this);
     m_ctlStatus = m_ui->statusText;
     m_ctlProgress = m_ui->progressBar;
 
@@ -128,11 +181,19 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(m_hIcon);
     setAcceptDrops(true);
-    apply_dialog_units(this, QSize(274, 116));
+    apply_dialog_units(this, QSize(300, 124));
+    DescribeControls();
 
     connect(m_ui->filesButton, &QPushButton::clicked, this, &CConvertDialog::OnFiles);
     connect(m_ui->aboutButton, &QPushButton::clicked, this, &CConvertDialog::OnAbout);
     connect(m_ui->helpButton, &QPushButton::clicked, this, &CConvertDialog::ShowHelpPage);
+    connect(m_ui->showOutputButton, &QPushButton::clicked, this, &CConvertDialog::ShowOutput);
+    connect(m_ctlFailedCount, &LinkLabel::activated, this, &CConvertDialog::OnFailedFiles);
+    // Ctrl+O: the "Files" button, as in every program that opens files.
+    auto *open = new QShortcut(QKeySequence::Open, this);
+    connect(open, &QShortcut::activated, this, &CConvertDialog::OnFiles);
+    // The failure reasons of the list in the user's language.
+    m_worker.set_wording(&window_wording());
     for (QCheckBox *box : {m_ui->interlaceCheck, m_ui->deleteSourceCheck, m_ui->histogramCheck,
                            m_ui->softwareChunkCheck, m_ui->animatedPngCheck})
         make_two_state_on_click(box);
@@ -147,7 +208,32 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
         raise();
         activateWindow();
     }
-    m_ui->interlaceCheck->setFocus();
+    m_ui->filesButton->setFocus();
+}
+
+void CConvertDialog::DescribeControls() {
+    // The buttons say what they do; the switches' texts are short, so they get a longer word.
+    const struct {
+        QWidget *control;
+        QString description;
+    } described[] = {
+        {m_ui->filesButton, tr("Choose GIF files to convert (Ctrl+O)")},
+        {m_ui->interlaceCheck, tr("Write interlaced (Adam7) PNG files, which a viewer can show coarse first")},
+        {m_ui->deleteSourceCheck, tr("Move each GIF file to the trash once all its images are converted")},
+        {m_ui->histogramCheck, tr("Write how often each palette colour is used (the hIST chunk)")},
+        {m_ui->softwareChunkCheck, tr("Name Vantorel in a Software text chunk of each PNG file")},
+        {m_ui->animatedPngCheck, tr("Write an animated GIF as one animated PNG file instead of one PNG file per image")},
+        {m_ui->showOutputButton, tr("Show the latest output in the file manager")},
+        {m_ui->helpButton, tr("Open the help page (F1)")},
+        {m_ui->aboutButton, tr("Version, credits and licence notices")},
+    };
+    for (const auto &control : described) {
+        control.control->setToolTip(control.description);
+        control.control->setAccessibleDescription(control.description);
+    }
+    m_ctlProgress->setAccessibleName(tr("Progress of the file in hand"));
+    m_ctlStatus->setAccessibleDescription(tr("What the converter is doing"));
+    m_ctlFailedCount->setLinkDescription(tr("Show the files that failed, and why"));
 }
 
 CConvertDialog::~CConvertDialog() {
@@ -181,8 +267,11 @@ void CConvertDialog::UpdateData(bool bSaveAndValidate) {
     show_state(m_ui->histogramCheck, m_bHistogram);
     m_ctlProcessedCount->setText(m_strProcessed);
     m_ctlFailedCount->setText(m_strFailed);
-    show_as_link(m_ctlFailedCount, m_nFailed > 0);
+    m_ctlFailedCount->setLink(m_nFailed > 0);
     m_ctlQueueCount->setText(m_strQueue);
+    m_ui->batchCountText->setText(m_strBatch);
+    m_ui->timeLeftText->setText(m_strTimeLeft);
+    m_ui->showOutputButton->setEnabled(!m_strLatestOutput.empty());
     m_ui->diskFreeText->setText(m_strDiskFree);
     m_ui->memoryFreeText->setText(m_strMemoryFree);
     show_state(m_ui->softwareChunkCheck, m_bSoftwareChunk);
@@ -211,7 +300,7 @@ void CConvertDialog::OnFiles() {
     // widget dialog otherwise. The desktop's chooser takes no title of its own: it is given here.
     QPointer<QFileDialog> dialog = new QFileDialog(this, tr("Open"));
     dialog->setFileMode(QFileDialog::ExistingFiles);
-    dialog->setNameFilters({QStringLiteral("GIF Files (*.gif *.GIF *.Gif)"), QStringLiteral("All Files (*)")});
+    dialog->setNameFilters({tr("GIF Files (*.gif *.GIF *.Gif)"), tr("All Files (*)")});
     dialog->setDefaultSuffix(QStringLiteral("gif"));
     if (!m_pLastPos->empty()) {
         QString last = QFile::decodeName(m_pLastPos->c_str());
@@ -247,32 +336,60 @@ void CConvertDialog::OnFailedFiles() {
     if (failures.count == 0) return;
     QString text;
     for (const FailedFile &file : failures.kept)
-        text += QString::fromLocal8Bit(file.path) + QStringLiteral(": ") + QString::fromLocal8Bit(file.reason) +
+        text += QString::fromLocal8Bit(file.path) + QStringLiteral(": ") + QString::fromUtf8(file.reason) +
                 QLatin1Char('\n');
     const int32_t left_out = failures.count - int32_t(failures.kept.size());
     if (left_out > 0)
-        text += tr("... and %1 more (a batch keeps the first %2 failed files with their reasons)\n")
-                    .arg(left_out)
-                    .arg(BatchFailures::kKept);
+        text += tr("... and %Ln more (a batch keeps the first %1 failed files with their reasons)", nullptr, left_out)
+                    .arg(QLocale().toString(BatchFailures::kKept)) +
+                QLatin1Char('\n');
 
     // One list at a time, always the latest; the window stays usable while it is open.
     if (m_pFailureList) m_pFailureList->close();
-    auto *list = new CTextViewDlg(text, this);
+    auto *list = new CTextViewDlg(text, tr("Files That Failed"), this);
     list->setWindowModality(Qt::NonModal);
     list->setAttribute(Qt::WA_DeleteOnClose);
     m_pFailureList = list;
     list->show();
 }
 
-bool CConvertDialog::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == m_ctlFailedCount && event->type() == QEvent::MouseButtonRelease) {
-        auto *click = static_cast<QMouseEvent *>(event);
-        if (click->button() == Qt::LeftButton && m_ctlFailedCount->rect().contains(click->position().toPoint())) {
-            OnFailedFiles();
-            return true;
-        }
+void CConvertDialog::ShowOutput() {
+    if (m_strLatestOutput.empty()) return;
+    std::string path = m_strLatestOutput;
+    // The converter names an output after its source as given: relative to this process's folder.
+    if (path[0] != '/') path = QFile::encodeName(QDir::currentPath()).toStdString() + "/" + path;
+    show_in_file_manager(path, this);
+}
+
+void CConvertDialog::batch_ended(const BatchProgress &batch) {
+    QMetaObject::invokeMethod(this, [this, batch] { OnBatchEnded(batch); }, Qt::QueuedConnection);
+}
+
+void CConvertDialog::OnBatchEnded(const BatchProgress &batch) {
+    update();  // the counts of the ended batch
+    if (m_notifications == Notifications::off || m_bClosed) return;
+    if (isActiveWindow() && !isMinimized()) return;  // the user sees it end
+    const int32_t converted = batch.done - batch.failed;
+    QString body = tr("%Ln files converted.", nullptr, converted);
+    if (batch.failed > 0) body += QLatin1Char('\n') + tr("%Ln files failed.", nullptr, batch.failed);
+    QString action;
+    if (m_notifications == Notifications::with_action)
+        action = batch.failed > 0 ? tr("Show Failed Files") : tr("Show Window");
+    if (m_pNotifier == nullptr) {
+        m_pNotifier = new DesktopNotifier(this);
+        connect(m_pNotifier, &DesktopNotifier::actionInvoked, this, &CConvertDialog::OnNotificationAction);
     }
-    return QDialog::eventFilter(watched, event);
+    m_pNotifier->Notify(batch.failed > 0 ? tr("Conversion finished, with failures") : tr("Conversion finished"), body,
+                        action);
+}
+
+void CConvertDialog::OnNotificationAction() {
+    if (m_bClosed) return;
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
+    if (m_worker.files_failed() > 0) OnFailedFiles();
 }
 
 void CConvertDialog::request_repaint() {
@@ -291,6 +408,10 @@ void CConvertDialog::OnWorkerReport() {
 }
 
 void CConvertDialog::timerEvent(QTimerEvent *event) {
+    if (event->timerId() == m_batchTimer.timerId()) {
+        update();
+        return;
+    }
     if (event->timerId() != m_refreshTimer.timerId()) {
         QDialog::timerEvent(event);
         return;
@@ -339,6 +460,7 @@ void CConvertDialog::paintEvent(QPaintEvent *event) {
     QRegion texts;
     for (QWidget *text : {static_cast<QWidget *>(m_ctlQueueCount), static_cast<QWidget *>(m_ctlProcessedCount),
                           static_cast<QWidget *>(m_ctlFailedCount), static_cast<QWidget *>(m_ctlStatus),
+                          static_cast<QWidget *>(m_ui->batchCountText), static_cast<QWidget *>(m_ui->timeLeftText),
                           static_cast<QWidget *>(m_ui->diskFreeText), static_cast<QWidget *>(m_ui->memoryFreeText)})
         texts += text->geometry();
     if (!event->region().subtracted(texts).isEmpty()) RefreshDisplay();
@@ -349,12 +471,20 @@ void CConvertDialog::RefreshDisplay() {
     UpdateData(true);
     m_strMemoryFree = memory_free_text();
     m_strDiskFree = disk_free_text();
-    m_strQueue = tr("%1 files in queue.").arg(m_worker.queue_count());
-    m_strProcessed = tr("%1 files processed.").arg(m_worker.files_processed());
+    m_strQueue = tr("%Ln files in queue.", nullptr, m_worker.queue_count());
+    m_strProcessed = tr("%Ln files processed.", nullptr, m_worker.files_processed());
     m_nFailed = m_worker.files_failed();
-    m_strFailed = tr("%1 files failed.").arg(m_nFailed);
+    m_strFailed = tr("%Ln files failed.", nullptr, m_nFailed);
+    const BatchProgress batch = m_worker.batch_progress();
+    m_strBatch = batch_text(batch);
+    m_strTimeLeft = time_left_text(batch);
+    if (batch.running && !m_batchTimer.isActive())
+        m_batchTimer.start(kBatchTickMs, this);
+    else if (!batch.running)
+        m_batchTimer.stop();
+    m_strLatestOutput = m_worker.latest_output();
     std::string text;
-    if (m_worker.take_status_text(text)) m_strStatus = QString::fromLocal8Bit(text.c_str());
+    if (m_worker.take_status_text(text)) m_strStatus = shown_status(text);
     UpdateData(false);
 }
 
@@ -404,7 +534,7 @@ void CConvertDialog::contextMenuEvent(QContextMenuEvent *event) {
     if (*text == '\0') return;
     QPointer<CConvertDialog> self(this);
     QMenu menu;
-    QAction *about = menu.addAction(QString::fromUtf8(text));
+    QAction *about = menu.addAction(QCoreApplication::translate("StringTable", text));
     if (menu.exec(event->globalPos()) == about && self) OnAbout();
 }
 

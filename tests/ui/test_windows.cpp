@@ -1,5 +1,6 @@
 // The main window, the About box and the text viewer under the offscreen platform, with a fake
 // per-file conversion in place of the converter.
+#include <libdeflate.h>
 #include <png.h>
 #include <zlib.h>
 
@@ -11,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -44,6 +46,7 @@
 #include "png_reader.h"
 #include "resource.h"
 #include "text_view_dialog.h"
+#include "translations.h"
 
 namespace {
 
@@ -150,7 +153,12 @@ private:
     }
 
 private slots:
-    void initTestCase() { m_desktopFont = QApplication::font(); }
+    void initTestCase() {
+        m_desktopFont = QApplication::font();
+        // The window in English, with its plural forms, as under an English locale.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(install_translations(QLocale()), QStringLiteral("en"));
+    }
 
     void init() {
         m_worker = std::make_unique<ConversionWorker>(fake_convert);
@@ -164,6 +172,10 @@ private slots:
         m_dialog.reset();  // stops the worker when a test left the window open
         m_worker.reset();
         QApplication::setFont(m_desktopFont);
+        if (QLocale().language() != QLocale::English) {
+            QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+            install_translations(QLocale());
+        }
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<CAboutDlg *>(w) != nullptr || qobject_cast<CTextViewDlg *>(w) != nullptr) delete w;
     }
@@ -196,22 +208,26 @@ private slots:
         QCOMPARE(text_of(dialog, IDC_MEMORY_FREE), QString());
         for (int id : {IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_ANIMATED_PNG})
             QCOMPARE(check_box(dialog, id)->checkState(), shown);
-        QCOMPARE(check_box(dialog, IDC_ANIMATED_PNG)->text(), QStringLiteral("Create animated PNG file"));
+        QCOMPARE(check_box(dialog, IDC_ANIMATED_PNG)->text(), QStringLiteral("Create a&nimated PNG file"));
         dialog->UpdateData(true);
         QCOMPARE(dialog->interlace_switch(), readBack);
         QCOMPARE(dialog->software_chunk_switch(), readBack);
         QCOMPARE(dialog->animated_png_switch(), readBack);
         QCOMPARE(m_worker->switches().animated_png, readBack);
 
-        // Buttons are no tab stops and none is a default button; Tab runs through the switches.
-        for (int id : {IDC_FILES, IDC_ABOUT, IDC_HELP_PAGE}) {
-            QVERIFY(!button(dialog, id)->autoDefault());
-            QVERIFY(!(button(dialog, id)->focusPolicy() & Qt::TabFocus));
-        }
-        QWidget *stop = check_box(dialog, IDC_INTERLACE);
-        for (int id : {IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_ANIMATED_PNG, IDC_INTERLACE}) {
+        // Enter presses the button that has the focus, and none other; Tab runs from "Files", which has
+        // the focus, through the switches to the other buttons ("Show Output" only once there is an
+        // output, the failure count only while it is a link).
+        QCOMPARE(dialog->focusWidget(), static_cast<QWidget *>(button(dialog, IDC_FILES)));
+        for (int id : {IDC_FILES, IDC_ABOUT, IDC_HELP_PAGE, IDC_SHOW_OUTPUT}) QVERIFY(button(dialog, id)->autoDefault());
+        for (int id : {IDC_ABOUT, IDC_HELP_PAGE, IDC_SHOW_OUTPUT}) QVERIFY(!button(dialog, id)->isDefault());
+        QVERIFY(!button(dialog, IDC_SHOW_OUTPUT)->isEnabled());
+        QWidget *stop = button(dialog, IDC_FILES);
+        for (int id : {IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_ANIMATED_PNG,
+                       IDC_HELP_PAGE, IDC_ABOUT, IDC_FILES}) {
             stop = next_tab_stop(stop);
-            QCOMPARE(stop, static_cast<QWidget *>(check_box(dialog, id)));
+            while (!stop->isEnabled()) stop = next_tab_stop(stop);
+            QCOMPARE(stop->property("controlId").toInt(), id);
         }
 
         QTRY_VERIFY(m_worker->idle());  // the worker runs, and drains an empty queue
@@ -315,7 +331,7 @@ private slots:
 
         QTRY_COMPARE(text_of(dialog, IDC_STATUS), QStringLiteral("Writing /x/one.gif.png"));
         QTRY_COMPARE(bar->value(), 60);
-        QCOMPARE(text_of(dialog, IDC_QUEUE_COUNT), QStringLiteral("1 files in queue."));
+        QCOMPARE(text_of(dialog, IDC_QUEUE_COUNT), QStringLiteral("1 file in queue."));
         QCOMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("0 files processed."));
         QVERIFY(QRegularExpression(QStringLiteral("^\\d+ MB Free Memory$")).match(text_of(dialog, IDC_MEMORY_FREE)).hasMatch());
         QVERIFY(QRegularExpression(QStringLiteral("^\\d+ MB Free on /")).match(text_of(dialog, IDC_DISK_FREE)).hasMatch());
@@ -359,7 +375,7 @@ private slots:
         // The next batch counts from none, and a click shows its list in place of the first.
         m_worker->queue_files({"/x/e.bad", "/x/f.gif"});
         QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("6 files processed."));
-        QTRY_COMPARE(count->text(), QStringLiteral("1 files failed."));
+        QTRY_COMPARE(count->text(), QStringLiteral("1 file failed."));
         QTest::mouseClick(count, Qt::LeftButton);
         QTRY_COMPARE(shown_list(), QStringLiteral("/x/e.bad: not a GIF file"));
         int lists = 0;
@@ -374,7 +390,7 @@ private slots:
         CConvertDialog *dialog = open_window();
         QTRY_VERIFY(m_worker->idle());
         auto *count = qobject_cast<QLabel *>(find_control(dialog, IDC_FAILED_COUNT));
-        QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("1 files processed."));
+        QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("1 file processed."));
         QCOMPARE(count->text(), QStringLiteral("0 files failed."));
         QVERIFY(!count->font().underline());
         QTest::mouseClick(count, Qt::LeftButton);
@@ -388,7 +404,7 @@ private slots:
         m_worker->queue_files(paths);
         CConvertDialog *dialog = open_window();
         QTRY_VERIFY_WITH_TIMEOUT(m_worker->idle(), 30000);
-        QTRY_COMPARE(text_of(dialog, IDC_FAILED_COUNT), QStringLiteral("%1 files failed.").arg(BatchFailures::kKept + 5));
+        QTRY_COMPARE(text_of(dialog, IDC_FAILED_COUNT), QStringLiteral("10,005 files failed."));
         dialog->OnFailedFiles();
         CTextViewDlg *list = top_level<CTextViewDlg>();
         QVERIFY(list != nullptr);
@@ -419,18 +435,30 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         m_worker->queue_files(paths);
-        QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("%1 files processed.").arg(kFiles));
+        QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("3,000 files processed."));
         QTRY_COMPARE(text_of(dialog, IDC_STATUS), QStringLiteral("Idle."));
         const qint64 elapsed = clock.elapsed();
-        QCOMPARE(text_of(dialog, IDC_FAILED_COUNT), QStringLiteral("%1 files failed.").arg(kFiles / 3));
+        QCOMPARE(text_of(dialog, IDC_FAILED_COUNT), QStringLiteral("1,000 files failed."));
         QVERIFY2(counter.wakeups <= 2 * (elapsed / 50 + 2),
                  qPrintable(QStringLiteral("%1 wake-ups in %2 ms").arg(counter.wakeups).arg(elapsed)));
     }
 
-    // A list longer than the viewer scrolls: the viewer grows to about 30 lines and no more, its scroll
-    // bar and text stay clear of the OK button, and a path without blanks is broken to fit (no sideways
-    // scroll).
-    void viewerScrollsALongList() {
+    // The viewer is an ordinary dialog sized to its text: a short notice shows every line whole without
+    // scrolling; a list longer than the screen grows no larger than the screen and scrolls, a path
+    // without blanks is broken to fit (no sideways scroll), and the "OK" button stays below the text.
+    void viewerFitsItsTextWithinTheScreen() {
+        CTextViewDlg notice(QString::fromStdString(png_library_notice()), QStringLiteral("Licence Notice of libpng"));
+        notice.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&notice));
+        QCOMPARE(notice.windowTitle(), QStringLiteral("Licence Notice of libpng"));
+        QVERIFY(!(notice.windowFlags() & (Qt::FramelessWindowHint | Qt::CustomizeWindowHint)));  // decorated
+        auto *noticeView = notice.findChild<QPlainTextEdit *>(QStringLiteral("viewText"));
+        QTRY_COMPARE(noticeView->verticalScrollBar()->maximum(), 0);
+        const QFontMetrics metrics(noticeView->font());
+        for (const QString &line : noticeView->toPlainText().split(QLatin1Char('\n')))
+            QVERIFY2(metrics.horizontalAdvance(line) < noticeView->viewport()->width(), qPrintable(line));
+        QVERIFY(notice.minimumWidth() < notice.width());  // it can be resized
+
         QString text;
         for (int i = 0; i < 20000; ++i) text += QStringLiteral("/home/user/Pictures/%1.gif: not a GIF file\n").arg(i);
         text += QStringLiteral("/") + QString(400, QLatin1Char('x')) + QStringLiteral(".gif: not a GIF file\n");
@@ -441,16 +469,12 @@ private slots:
         QTRY_VERIFY(view->verticalScrollBar()->isVisible());
         QVERIFY(view->verticalScrollBar()->maximum() > 0);
         QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
-        QVERIFY(!button(&viewer, IDC_VIEW_OK)->geometry().intersects(view->geometry()));
-        QVERIFY(viewer.height() < 34 * QFontMetrics(viewer.font()).lineSpacing());
+        const QRect screen = viewer.screen()->availableGeometry();
+        QVERIFY(viewer.width() <= screen.width() && viewer.height() <= screen.height());
+        QPushButton *ok = button(&viewer, IDC_VIEW_OK);
+        QVERIFY(ok != nullptr);
+        QVERIFY(ok->mapTo(&viewer, QPoint(0, 0)).y() > view->geometry().bottom());
         QVERIFY(viewer.rect().contains(view->geometry()));
-
-        // One long line that needs no scrolling still begins below the button it would run under.
-        CTextViewDlg one_line(QStringLiteral("/home/user/Pictures/") + QString(100, QLatin1Char('x')) +
-                              QStringLiteral(".gif: not a GIF file\n"));
-        auto *line_view = one_line.findChild<QPlainTextEdit *>(QStringLiteral("viewText"));
-        QVERIFY(!button(&one_line, IDC_VIEW_OK)->geometry().intersects(line_view->geometry()));
-        QVERIFY(one_line.rect().contains(line_view->geometry()));
     }
 
     void longStatusIsElidedInTheMiddle() {
@@ -511,27 +535,71 @@ private slots:
 
     void layoutKeepsEveryTextClear_data() {
         QTest::addColumn<int>("pointSize");  // 0: the desktop's font
-        QTest::newRow("desktop font") << 0;
-        QTest::newRow("large font") << 16;
-        QTest::newRow("very large font") << 24;
+        QTest::addColumn<QString>("language");
+        QTest::newRow("desktop font") << 0 << "en_US";
+        QTest::newRow("large font") << 16 << "en_US";
+        QTest::newRow("very large font") << 24 << "en_US";
+        for (const char *language : {"de_DE", "fr_FR", "es_ES", "it_IT", "pt_BR", "ja_JP", "zh_CN"})
+            QTest::newRow(language) << 0 << language;
     }
+    // In every language and at large font sizes, every text fits its control (also the longest counts
+    // a text can show), each group's title is clear, and no two controls share a mnemonic.
     void layoutKeepsEveryTextClear() {
         QFETCH(int, pointSize);
+        QFETCH(QString, language);
         QFont font = m_desktopFont;
         if (pointSize > 0) font.setPointSize(pointSize);
         QApplication::setFont(font);  // the desktop's again at cleanup
+        QLocale::setDefault(QLocale(language));  // English again at cleanup
+        QCOMPARE(install_translations(QLocale()), language.startsWith(QLatin1String("en")) ? QStringLiteral("en")
+                                                  : language == QLatin1String("pt_BR") || language == QLatin1String("zh_CN")
+                                                      ? language
+                                                      : language.left(2));
         m_options = window_switches(0, 0, 0, 0);
         CConvertDialog *dialog = open_window();
         QTRY_VERIFY(!text_of(dialog, IDC_MEMORY_FREE).isEmpty());  // the figures are shown
 
+        // The longest texts the status lines show: five-digit counts, hours left, a large disk.
+        const QLocale locale;
+        auto said = [](const char *context, const char *text, int n = -1) {
+            return QCoreApplication::translate(context, text, nullptr, n);
+        };
+        const QString hours = said("CConvertDialog", "%1 h %2 min").arg(locale.toString(12), locale.toString(55));
+        const struct {
+            int id;
+            QString text;
+        } longest[] = {
+            {IDC_QUEUE_COUNT, said("CConvertDialog", "%Ln files in queue.", 88888)},
+            {IDC_PROCESSED_COUNT, said("CConvertDialog", "%Ln files processed.", 88888)},
+            {IDC_FAILED_COUNT, said("CConvertDialog", "%Ln files failed.", 88888)},
+            {IDC_BATCH_COUNT, said("CConvertDialog", "Batch: %1 of %Ln files", 88888).arg(locale.toString(88888))},
+            {IDC_TIME_LEFT, said("CConvertDialog", "About %1 left").arg(hours)},
+            {IDC_TIME_LEFT, said("CConvertDialog", "Finished in %1").arg(hours)},
+            {IDC_DISK_FREE, said("StringTable", "%lu MB Free on %s").replace("%lu", "8888888").replace("%s", "/home")},
+            {IDC_MEMORY_FREE, said("StringTable", "%lu MB Free Memory").replace("%lu", "888888")},
+        };
+        for (const auto &line : longest) {
+            auto *label = qobject_cast<QLabel *>(find_control(dialog, line.id));
+            QVERIFY2(label->fontMetrics().horizontalAdvance(line.text) <= label->width(),
+                     qPrintable(QStringLiteral("%1 is wider than its line").arg(line.text)));
+        }
+
         std::vector<QWidget *> controls;
         for (QWidget *w : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             if (w->property("controlId").isValid() && qobject_cast<DialogGroupBox *>(w) == nullptr) controls.push_back(w);
-        QCOMPARE(controls.size(), size_t(15));
+        QCOMPARE(controls.size(), size_t(18));
+        QMap<QChar, QString> mnemonics;
         for (QWidget *control : controls) {
             QString name = control->objectName();
             QVERIFY2(dialog->rect().contains(control->geometry()), qPrintable(name));
             QFontMetrics metrics = control->fontMetrics();
+            if (auto *pressable = qobject_cast<QAbstractButton *>(control)) {
+                const qsizetype amp = pressable->text().indexOf(QLatin1Char('&'));
+                QVERIFY2(amp >= 0 && amp + 1 < pressable->text().size(), qPrintable(pressable->text()));
+                const QChar key = pressable->text().at(amp + 1).toLower();
+                QVERIFY2(!mnemonics.contains(key), qPrintable(mnemonics.value(key) + " / " + pressable->text()));
+                mnemonics.insert(key, pressable->text());
+            }
             if (auto *box = qobject_cast<QCheckBox *>(control)) {
                 // The indicator and the whole text; the style's sizeHint also counts the focus frame's air.
                 int tall = qMax(metrics.height(), box->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, box));
@@ -539,7 +607,9 @@ private slots:
                          qPrintable(QStringLiteral("%1 needs %2x%3, has %4x%5").arg(name).arg(box->sizeHint().width())
                                         .arg(tall).arg(box->width()).arg(box->height())));
             } else if (auto *push = qobject_cast<QPushButton *>(control)) {
-                QVERIFY2(metrics.horizontalAdvance(push->text()) + 4 <= push->width(), qPrintable(name));
+                const QString shown = QString(push->text()).remove(QLatin1Char('&'));
+                QVERIFY2(metrics.horizontalAdvance(shown) + 8 <= push->width(),
+                         qPrintable(QStringLiteral("%1 needs %2 + 8, has %3").arg(push->text()).arg(metrics.horizontalAdvance(shown)).arg(push->width())));
                 QVERIFY2(metrics.height() + 4 <= push->height(), qPrintable(name));
             } else if (auto *label = qobject_cast<QLabel *>(control)) {
                 QVERIFY2(metrics.height() <= label->height(), qPrintable(name));
@@ -584,7 +654,7 @@ private slots:
         m_worker = std::make_unique<ConversionWorker>();  // the real converter
         m_worker->queue_files({QFile::encodeName(source).toStdString()});
         m_dialog = std::make_unique<CConvertDialog>(&m_lastPos, m_options, *m_worker);
-        QTRY_COMPARE(text_of(m_dialog.get(), IDC_PROCESSED_COUNT), QStringLiteral("1 files processed."));
+        QTRY_COMPARE(text_of(m_dialog.get(), IDC_PROCESSED_COUNT), QStringLiteral("1 file processed."));
         QTRY_COMPARE(text_of(m_dialog.get(), IDC_STATUS), QStringLiteral("Idle."));
         png_reader::PngImage png = png_reader::read_png_file(folder.filePath(QStringLiteral("cut.png")).toStdString());
         QVERIFY2(png.ok, png.error.c_str());
@@ -614,7 +684,7 @@ private slots:
             m_options = window_switches(0, 0, 1, 1, animated);
             CConvertDialog *dialog = open_window();
             drop(dialog, {QUrl::fromLocalFile(source)});
-            QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("1 files processed."));
+            QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("1 file processed."));
             QTRY_COMPARE(text_of(dialog, IDC_STATUS), QStringLiteral("Idle."));
             const std::vector<uint8_t> png = png_reader::read_file_bytes(folder.filePath(QStringLiteral("spin.png")).toStdString());
             QCOMPARE(png_reader::walk_chunks(png).find("acTL") != nullptr, animated == 1);
@@ -799,15 +869,21 @@ private slots:
 
     void aboutBoxOpensEachNotice_data() {
         QTest::addColumn<QString>("buttonText");
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("notice");
         QTest::addColumn<int>("closeKey");  // 0: the OK button
-        QTest::newRow("Vantorel") << "Vantorel" << QString::fromStdString(front_end_notice()) << 0;
-        QTest::newRow("Tessera") << "Tessera" << QString::fromStdString(converter_notice()) << int(Qt::Key_Return);
-        QTest::newRow("Png Lib") << "Png Lib" << QString::fromStdString(png_library_notice()) << int(Qt::Key_Escape);
-        QTest::newRow("ZLib") << "ZLib" << QString::fromStdString(zlib_notice()) << 0;
+        QTest::newRow("Vantorel") << "&Vantorel" << "Vantorel" << QString::fromStdString(front_end_notice()) << 0;
+        QTest::newRow("Tessera") << "&Tessera" << "Tessera" << QString::fromStdString(converter_notice())
+                                 << int(Qt::Key_Return);
+        QTest::newRow("Png Lib") << "&Png Lib" << "libpng" << QString::fromStdString(png_library_notice())
+                                 << int(Qt::Key_Escape);
+        QTest::newRow("ZLib") << "&ZLib" << "zlib" << QString::fromStdString(zlib_notice()) << 0;
+        QTest::newRow("libdeflate") << "lib&deflate" << "libdeflate" << QString::fromStdString(deflate_notice()) << 0;
+        QTest::newRow("Qt") << "&Qt" << "Qt" << QString::fromStdString(qt_notice()) << int(Qt::Key_Escape);
     }
     void aboutBoxOpensEachNotice() {
         QFETCH(QString, buttonText);
+        QFETCH(QString, name);
         QFETCH(QString, notice);
         QFETCH(int, closeKey);
         CConvertDialog *dialog = open_window();
@@ -820,15 +896,24 @@ private slots:
         QVERIFY(button(about, IDC_ABOUT_OK)->isDefault());
         QVERIFY(QApplication::activeModalWidget() == nullptr);  // the main window goes on working
 
-        // The credit buttons stand left to right as "Vantorel", "Tessera", "Png Lib", "ZLib".
+        // The notice buttons stand in reading order "Vantorel", "Tessera", "Png Lib", then "ZLib",
+        // "libdeflate", "Qt", in a frame that says what they show, and each says it too.
         QStringList row;
-        std::vector<QPushButton *> credits = {button(about, IDC_FRONTEND_CREDITS), button(about, IDC_CONVERTER_CREDITS),
-                                              button(about, IDC_PNGLIB_CREDITS), button(about, IDC_ZLIB_CREDITS)};
-        std::sort(credits.begin(), credits.end(), [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
+        std::vector<QPushButton *> credits;
+        for (int id : {IDC_FRONTEND_CREDITS, IDC_CONVERTER_CREDITS, IDC_PNGLIB_CREDITS, IDC_ZLIB_CREDITS,
+                       IDC_DEFLATE_CREDITS, IDC_QT_CREDITS})
+            credits.push_back(button(about, id));
+        std::sort(credits.begin(), credits.end(), [about](QPushButton *a, QPushButton *b) {
+            const QPoint pa = a->mapTo(about, QPoint(0, 0)), pb = b->mapTo(about, QPoint(0, 0));
+            return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+        });
         for (QPushButton *b : credits) row << b->text();
-        QCOMPARE(row, QStringList({"Vantorel", "Tessera", "Png Lib", "ZLib"}));
+        QCOMPARE(row, QStringList({"&Vantorel", "&Tessera", "&Png Lib", "&ZLib", "lib&deflate", "&Qt"}));
+        auto *group = qobject_cast<QGroupBox *>(credits.front()->parentWidget());
+        QVERIFY(group != nullptr);
+        QCOMPARE(group->title(), QStringLiteral("Licence notices"));
 
-        QString shown;
+        QString shown, title;
         bool fixed_pitch = false;
         bool about_blocked = false;
         QTimer::singleShot(0, [&] {
@@ -836,6 +921,7 @@ private slots:
             QVERIFY(viewer != nullptr);
             auto *view = viewer->findChild<QPlainTextEdit *>(QStringLiteral("viewText"));
             shown = view->toPlainText() + QLatin1Char('\n');  // the last line end is not shown
+            title = viewer->windowTitle();
             QVERIFY(view->verticalScrollBar()->maximum() == 0);  // every line in view
             QFontMetrics metrics(view->font());
             fixed_pitch = metrics.horizontalAdvance(QStringLiteral("iiii")) == metrics.horizontalAdvance(QStringLiteral("MMMM"));
@@ -846,9 +932,12 @@ private slots:
                 QTest::keyClick(button(viewer, IDC_VIEW_OK), Qt::Key(closeKey));
         });
         QPushButton *credit = *std::find_if(credits.begin(), credits.end(), [&](QPushButton *b) { return b->text() == buttonText; });
+        QCOMPARE(credit->toolTip(), QStringLiteral("Show the licence notice of %1").arg(name));
+        QCOMPARE(credit->accessibleDescription(), credit->toolTip());
         credit->setFocus();
         QTest::keyClick(credit, Qt::Key_Return);  // Enter on a focused credit button opens its notice
         QCOMPARE(shown, notice);
+        QCOMPARE(title, QStringLiteral("Licence Notice of %1").arg(name));
         QVERIFY(fixed_pitch);
         QVERIFY(about_blocked);
         QVERIFY(about->isVisible());  // back in the About box
@@ -866,6 +955,9 @@ private slots:
                                  << "libpng version " PNG_LIBPNG_VER_STRING;
         QTest::newRow("ZLib") << QString::fromStdString(zlib_notice()) << 17 << "zlib " ZLIB_VERSION;
         QTest::newRow("Vantorel") << QString::fromStdString(front_end_notice()) << 15 << "Vantorel V1.4";
+        QTest::newRow("libdeflate") << QString::fromStdString(deflate_notice()) << 25
+                                    << "libdeflate " + QString::fromLatin1(LIBDEFLATE_VERSION_STRING);
+        QTest::newRow("Qt") << QString::fromStdString(qt_notice()) << 15 << "Qt " + QString::fromLatin1(qVersion());
     }
     void noticesKeepTheirLineStructure() {
         QFETCH(QString, notice);
