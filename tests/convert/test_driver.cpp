@@ -6,6 +6,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
 #include <string>
 #include <thread>
@@ -16,6 +18,7 @@
 #include "fixtures.h"
 #include "gif_writer.h"
 #include "png_reader.h"
+#include "source_file.h"
 
 using namespace gif_writer;
 
@@ -391,6 +394,101 @@ TEST_F(ConvertFile, EveryFailureSaysWhatWentWrong) {
         const bool done = reporter.reports().back().second == "Done.";
         EXPECT_EQ(done, c.outcome == FileOutcome::converted) << "only a whole file says Done.";
         reporter.clear();
+    }
+}
+
+// Words that mark each text they give by writing it in capitals ("%1" stays "%1"), so that a word of a
+// failure that did not come through them shows in small letters.
+class CapitalWording : public Wording {
+public:
+    std::string pattern(const char *english) const override {
+        std::string text(english);
+        for (char &c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    }
+};
+
+std::string lower(std::string text) {
+    for (char &c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A failure said in other words is the English failure, word for word, with every word of it (the
+// details other modules give included) coming from those words.
+TEST_F(ConvertFile, EveryWordOfAFailureComesThroughTheWordsGiven) {
+    auto failure = [](Failure kind, std::string detail = "", std::string name = "/P/X.PNG") {
+        FileFailure f;
+        f.kind = kind;
+        f.name = std::move(name);
+        f.detail = std::move(detail);
+        return f;
+    };
+    std::vector<std::pair<const char *, FileFailure>> cases;
+    for (ReadEnd end : {ReadEnd::empty, ReadEnd::not_a_gif, ReadEnd::header_cut, ReadEnd::stream_cut,
+                        ReadEnd::unknown_block, ReadEnd::unknown_extension, ReadEnd::plain_text, ReadEnd::over_budget,
+                        ReadEnd::out_of_memory}) {
+        FileFailure f = failure(Failure::not_readable);
+        f.read.end = end;
+        f.read.images_seen = 2;
+        cases.push_back({"a reading that stopped", f});
+        f.kind = Failure::incomplete;
+        f.read.images = 1;
+        f.read.usable = true;
+        cases.push_back({"a reading that stopped early", f});
+    }
+    FileFailure damaged = failure(Failure::incomplete);
+    damaged.read = ReadResult{};
+    damaged.read.end = ReadEnd::trailer;
+    damaged.read.images = 1;
+    damaged.read.images_seen = 2;
+    damaged.read.usable = true;
+    damaged.read.damage = ImageDamage{ImageFault::bad_code, 2, 300, false};
+    cases.push_back({"a damaged image", damaged});
+    FileFailure budget = failure(Failure::over_budget);
+    budget.read.refused_image = 2;
+    budget.read.refused_area = 60000;
+    budget.budget = 1000;
+    cases.push_back({"the budget", budget});
+    cases.push_back({"no pixels", failure(Failure::no_pixels)});
+    cases.push_back({"a folder in the way", failure(Failure::output_refused, detail_words::kFolder)});
+    cases.push_back({"a GIF in the way", failure(Failure::output_refused, detail_words::kGifFile)});
+    cases.push_back({"read-only", failure(Failure::output_refused, detail_words::kReadOnly)});
+    cases.push_back({"written in this run",
+                     failure(Failure::output_refused, fill(detail_words::kWrittenInRun, {"/P/Y.GIF"}))});
+    cases.push_back({"written by another", failure(Failure::output_refused, fill(detail_words::kWrittenFrom, {"/P/Y.GIF"}))});
+    cases.push_back({"an empty image keeps the source",
+                     failure(Failure::source_kept, fill(detail_words::kImageWithoutPixels, {"2"}), "")});
+    cases.push_back({"the trash refused", failure(Failure::trash_refused, detail_words::kTrashRefused)});
+    cases.push_back({"changed meanwhile", failure(Failure::source_changed)});
+    FileFailure not_regular = failure(Failure::open_failed);
+    not_regular.error = kNotRegularFile;
+    cases.push_back({"not a regular file", not_regular});
+    FileFailure library = failure(Failure::image_not_written);
+    library.write.status = PngWriteStatus::library_error;
+    library.write.message = detail_words::kCompressionFailed;
+    cases.push_back({"the compressor failed", library});
+
+    // And from a real conversion: a GIF stored under its output's name, kept for an image that broke.
+    const GifWriter::Image whole{0, 0, 2, 2, false, {}, {0, 1, 1, 0}, {}};
+    GifWriter::Image broken = whole;
+    broken.pixels = {3, 0, 0, 0};
+    broken.lzw.min_code_size = 2;
+    write_file(folder + "/x.png", GifWriter().header().screen(2, 2, grey_map(2)).image(whole).image(broken).trailer().bytes());
+    const FileResult kept = convert(folder + "/x.png");
+    ASSERT_EQ(kept.reason.kind, Failure::source_kept);
+    cases.push_back({"a GIF stored as its output", kept.reason});
+
+    // (The values of these failures are in capitals too; the real conversion's file is left out.)
+    const std::string source = folder + "/x.png";
+    const CapitalWording capitals;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.first);
+        const std::string english = failure_text(c.second);
+        std::string said = failure_text(c.second, capitals);
+        ASSERT_FALSE(english.empty());
+        EXPECT_EQ(lower(said), lower(english)) << said;
+        for (size_t at; (at = said.find(source)) != std::string::npos;) said.erase(at, source.size());
+        EXPECT_EQ(said.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << said;
     }
 }
 
