@@ -173,6 +173,12 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
     m_ctlQueueCount = m_ui->queueCountText;
     m_ctlProcessedCount = m_ui->processedCountText;
     m_ctlFailedCount = m_ui->failedCountText;
+    // The toolkit puts only controls that take the focus in the Tab order; the failure count takes it
+    // while it is a link, in its place after the switches.
+    m_ctlFailedCount->setFocusPolicy(Qt::StrongFocus);
+    setTabOrder(m_ui->animatedPngCheck, m_ctlFailedCount);
+    setTabOrder(m_ctlFailedCount, m_ui->showOutputButton);
+    m_ctlFailedCount->setFocusPolicy(Qt::NoFocus);
     m_ctlStatus = m_ui->statusText;
     m_ctlProgress = m_ui->progressBar;
 
