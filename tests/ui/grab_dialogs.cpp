@@ -111,6 +111,7 @@ FileResult held_convert(const char *path, const ConversionOptions &, const Conve
         target.reporter.status(Step::written, 89, name.substr(0, name.size() - 4) + ".png");
     } else {
         while (hold_conversion.load()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        target.reporter.status(Step::written, 89, name.substr(0, name.size() - 4) + ".png");
     }
     target.reporter.status(Step::done, 100, "Done.");
     return FileResult{};
