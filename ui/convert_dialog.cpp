@@ -107,6 +107,14 @@ QString batch_text(const BatchProgress &batch) {
         .arg(QLocale().toString(batch.done));
 }
 
+// Raises window and gives it the keyboard. The offscreen platform of a headless run has no stacking
+// order and warns on every raise.
+void bring_to_front(QWidget *window) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+    window->raise();
+    window->activateWindow();
+}
+
 // A check-box member in the form's terms: a value outside 0..2 (a hand-edited profile) shows clear.
 Qt::CheckState check_state_of(int32_t &member) {
     int32_t value = member;
@@ -209,11 +217,7 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
     m_worker.start(this);
 
     show();
-    // The offscreen platform of a headless run has no stacking order and warns on every raise.
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        raise();
-        activateWindow();
-    }
+    bring_to_front(this);
     m_ui->filesButton->setFocus();
 }
 
@@ -333,6 +337,7 @@ void CConvertDialog::OnAbout() {
     auto *about = new CAboutDlg;
     about->setAttribute(Qt::WA_DeleteOnClose);
     about->show();
+    bring_to_front(about);  // the keys go to it, also when it was opened from the keyboard
 }
 
 void CConvertDialog::ShowHelpPage() { open_help_page(this, help_page_path()); }
@@ -357,6 +362,7 @@ void CConvertDialog::OnFailedFiles() {
     list->setAttribute(Qt::WA_DeleteOnClose);
     m_pFailureList = list;
     list->show();
+    bring_to_front(list);
 }
 
 void CConvertDialog::ShowOutput() {
@@ -393,8 +399,7 @@ void CConvertDialog::OnNotificationAction() {
     if (m_bClosed) return;
     if (isMinimized()) showNormal();
     show();
-    raise();
-    activateWindow();
+    bring_to_front(this);
     if (m_worker.files_failed() > 0) OnFailedFiles();
 }
 
