@@ -66,6 +66,7 @@ public:
     // some failed); without, it only tells (the program is about to end). Off until enabled.
     enum class Notifications { off, without_action, with_action };
     void SetNotifications(Notifications mode) { m_notifications = mode; }
+    Notifications notifications() const { return m_notifications; }
     // The notification's action: the window shown and raised, and the failure list when files failed.
     void OnNotificationAction();
 

@@ -4,6 +4,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -631,6 +632,41 @@ private slots:
                     QVERIFY2(control->y() > line, qPrintable(what));
             }
         }
+    }
+
+    // What a screen reader is told: every control that takes the focus has a name, the buttons and
+    // switches whose text says little a description, the progress bar a name of its own; the failure
+    // count is a link that can be pressed while files failed, and plain text otherwise.
+    void screenReadersAreToldWhatEachControlDoes() {
+        m_worker->queue_files({"/x/a.bad"});
+        CConvertDialog *dialog = open_window();
+        auto said = [](QWidget *w, QAccessible::Text what) {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(w);
+            return face != nullptr ? face->text(what) : QStringLiteral("<no interface>");
+        };
+        for (int id : {IDC_FILES, IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_ANIMATED_PNG,
+                       IDC_SHOW_OUTPUT, IDC_HELP_PAGE, IDC_ABOUT}) {
+            QWidget *control = find_control(dialog, id);
+            QVERIFY2(!said(control, QAccessible::Name).isEmpty(), qPrintable(control->objectName()));
+            QVERIFY2(said(control, QAccessible::Description).size() > 15, qPrintable(control->objectName()));
+            QCOMPARE(control->toolTip(), said(control, QAccessible::Description));
+        }
+        QCOMPARE(said(find_control(dialog, IDC_PROGRESS), QAccessible::Name), QStringLiteral("Progress of the file in hand"));
+        QCOMPARE(said(find_control(dialog, IDC_STATUS), QAccessible::Description), QStringLiteral("What the converter is doing"));
+
+        auto *count = find_control(dialog, IDC_FAILED_COUNT);
+        QAccessibleInterface *link = QAccessible::queryAccessibleInterface(count);
+        QTRY_COMPARE(link->role(), QAccessible::Link);
+        QCOMPARE(link->text(QAccessible::Name), QStringLiteral("1 file failed."));
+        QCOMPARE(link->text(QAccessible::Description), QStringLiteral("Show the files that failed, and why"));
+        QVERIFY(count->focusPolicy() & Qt::TabFocus);
+        link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(top_level<CTextViewDlg>() != nullptr);
+
+        m_worker->queue_files({"/x/b.gif"});  // a batch without failures: the count is plain text again
+        QTRY_COMPARE(link->role(), QAccessible::StaticText);
+        QVERIFY(link->actionInterface() == nullptr || link->actionInterface()->actionNames().isEmpty());
+        QVERIFY(!(count->focusPolicy() & Qt::TabFocus));
     }
 
     void damagedFileQueuedBeforeTheWindowIsRecovered() {
