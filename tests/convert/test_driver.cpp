@@ -205,32 +205,42 @@ TEST_F(ConvertFile, GifNamedLikeItsOutputStaysWhenAnImageFails) {
     GifWriter::Image broken = whole;
     broken.pixels = {3, 0, 0, 0};  // index 3 in a 2-entry table at the first pixel: nothing decoded
     broken.lzw.min_code_size = 2;
+    GifWriter::Image no_data = whole;  // the data ends before the first pixel; the reading goes on
+    no_data.lzw.truncate_at = 0;
+    const GifWriter::Image big{0, 0, 3, 3, false, {}, std::vector<uint8_t>(9, 1), {}};
     struct Case {
         const char *name;
-        int broken;            // the image that fails (1..3), or 0
+        std::vector<GifWriter::Image> images;
         int64_t budget;        // 0: the default
         const char *reason;    // "@" stands for the folder
         std::vector<std::string> files;  // afterwards
     };
     // (A broken image leaves the reader in its data, which ends the reading there.)
     const Case cases[] = {
-        {"x.png", 2, 0,
+        {"x.png", {whole, broken, whole}, 0,
          "the GIF stored as @/x.png was not replaced by its output: only 1 of 2 images could be read (image 2: LZW code 3 out of range)",
          {"x.png"}},
-        {"y.p01", 3, 0,
+        {"y.p01", {whole, whole, broken}, 0,
          "the GIF stored as @/y.p01 was not replaced by its output: only 2 of 3 images could be read (image 3: LZW code 3 out of range)",
          {"y.p01", "y.png"}},
-        {"x.png", 0, 8,
+        {"x.png", {whole, whole, whole}, 8,
          "the GIF stored as @/x.png was not replaced by its output: only 2 of 3 images could be read (image 3 exceeds the pixel budget)",
          {"x.p01", "x.png"}},
+        // Damage and the budget: the first image that was not read says why.
+        {"x.png", {whole, no_data, big}, 8,
+         "the GIF stored as @/x.png was not replaced by its output: only 1 of 3 images could be read (image 2: its data ends before its last pixel)",
+         {"x.png"}},
+        {"x.png", {whole, big, no_data}, 8,
+         "the GIF stored as @/x.png was not replaced by its output: only 1 of 3 images could be read (image 2 exceeds the pixel budget)",
+         {"x.png"}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.broken));
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(&c - cases));
         const std::string dir = fresh_folder();
         const std::string source = dir + "/" + c.name;
         GifWriter writer;
         writer.header().screen(2, 2, grey_map(2));
-        for (int k = 1; k <= 3; ++k) writer.image(k == c.broken ? broken : whole);
+        for (const GifWriter::Image &image : c.images) writer.image(image);
         const std::vector<uint8_t> gif = writer.trailer().bytes();
         write_file(source, gif);
         ConversionOptions switches = options;
@@ -352,12 +362,17 @@ TEST_F(ConvertFile, EveryFailureSaysWhatWentWrong) {
     GifWriter::Image cut = good;
     cut.lzw.truncate_at = 1;
     cut.lzw.end_code = false;
+    GifWriter::Image no_data = good;  // its data ends before the first pixel: lost, but the reader passes
+    no_data.lzw.truncate_at = 0;      // its terminator and reads the next block as it is
+    GifWriter::Image big{0, 0, 3, 3, false, {}, std::vector<uint8_t>(9, 1), {}};
     struct Case {
         const char *name;
         std::vector<uint8_t> bytes;
         FileOutcome outcome;
         int64_t written;
         const char *reason;
+        int recover = 1;
+        int64_t budget = 0;  // 0: the default
     };
     const Case cases[] = {
         {"empty", {}, FileOutcome::not_readable, 0, "the file is empty"},
@@ -379,12 +394,34 @@ TEST_F(ConvertFile, EveryFailureSaysWhatWentWrong) {
         {"cut in the last image", start().image(good).image(cut).bytes(), FileOutcome::converted, 2, ""},
         {"zero width", start().image(0, 3, {}).trailer().bytes(), FileOutcome::not_readable, 0,
          "no image with pixels (every image is 0 pixels wide or high)"},
+        // Damage and a stop together. A bad code leaves the reader inside the image's data, so the
+        // block it then fails to read is that data, an echo of the break that is not told; after an
+        // image whose data ended, or a completed one, the next block is the file's own.
+        {"bad code, then an image", start().image(good).image(bad_code).image(good).trailer().bytes(),
+         FileOutcome::incomplete, 1, "only 1 of 2 images could be read (image 2: LZW code 3 out of range)"},
+        {"no data, then plain text", start().image(good).image(no_data).plain_text("hi").image(good).trailer().bytes(),
+         FileOutcome::incomplete, 1,
+         "only 1 of 2 images could be read (image 2: its data ends before its last pixel); the reading stopped at a "
+         "plain text extension after image 2 (plain text is not converted)"},
+        {"completed, then plain text", start().image(good).image(cut).plain_text("hi").image(good).trailer().bytes(),
+         FileOutcome::incomplete, 2,
+         "the reading stopped at a plain text extension after image 2 (plain text is not converted)"},
+        {"strict: bad code, then an image", start().image(good).image(bad_code).image(good).trailer().bytes(),
+         FileOutcome::not_readable, 0, "image 2: LZW code 3 out of range", 0},
+        {"strict: no data, then plain text", start().image(good).image(no_data).plain_text("hi").trailer().bytes(),
+         FileOutcome::not_readable, 0, "a plain text extension after image 2 (plain text is not converted)", 0},
+        // Damage and the budget together: the budget's refusal fails the file and names the image.
+        {"over the budget, then no data", start().image(good).image(big).image(no_data).trailer().bytes(),
+         FileOutcome::output_failed, 1, "image 2 (9 pixels) would take the file past the pixel budget of 8 pixels", 1, 8},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const std::string dir = fresh_folder();
         write_file(dir + "/x.gif", c.bytes);
-        const FileResult result = convert(dir + "/x.gif");
+        ConversionOptions switches = options;
+        switches.read.recover_damaged = c.recover;
+        if (c.budget != 0) switches.read.pixel_budget = c.budget;
+        const FileResult result = convert(dir + "/x.gif", switches);
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(result.written, c.written);
         EXPECT_EQ(failure_text(result.reason), c.reason);
