@@ -1,11 +1,14 @@
 // The per-file driver: output names, status texts and percentages, files on disk, the trash step.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -277,18 +280,58 @@ TEST_F(ConvertFile, AnOutputNameInTheWayStopsTheFileBeforeAnyIsWritten) {
     EXPECT_EQ(reporter.reports(), (std::vector<Report>{{0, "Opening " + source}}));
 }
 
+// A folder in which no file can be made, for root too: mounted read-only over itself where the system
+// lets this process mount (root), else without write permission (which stops any other user).
+class UnwritableFolder {
+public:
+    explicit UnwritableFolder(const std::string &folder) : m_folder(folder) {
+        if (mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0) {
+            m_mounted = true;
+            if (mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0) {
+                m_error = EROFS;
+                return;
+            }
+            m_why_not = std::string("the bind mount would not become read-only: ") + std::strerror(errno);
+        } else if (geteuid() != 0 && chmod(folder.c_str(), 0555) == 0) {
+            m_chmodded = true;
+            m_error = EACCES;
+        } else {
+            m_why_not = std::string("root, and no read-only bind mount could be made here: ") + std::strerror(errno);
+        }
+    }
+    ~UnwritableFolder() {
+        if (m_mounted) umount2(m_folder.c_str(), MNT_DETACH);
+        if (m_chmodded) chmod(m_folder.c_str(), 0755);
+    }
+    UnwritableFolder(const UnwritableFolder &) = delete;
+    UnwritableFolder &operator=(const UnwritableFolder &) = delete;
+
+    int error() const { return m_error; }  // what making a file there fails with; 0: it is not unwritable
+    const std::string &why_not() const { return m_why_not; }
+
+private:
+    std::string m_folder;
+    bool m_mounted = false, m_chmodded = false;
+    int m_error = 0;
+    std::string m_why_not;
+};
+
 TEST_F(ConvertFile, UnwritableFolderGivesNoOutput) {
-    if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not stop root";
+    options.delete_source = 1;
     const std::string source = folder + "/x.gif";
     write_file(source, gif_of_images(2));
-    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
-
-    const FileResult result = convert(source);
-    chmod(folder.c_str(), 0755);
-
-    EXPECT_EQ(failure_text(result.reason), "cannot create " + folder + "/x.png: Permission denied");
+    FileResult result;
+    {
+        const UnwritableFolder unwritable(folder);
+        if (unwritable.error() == 0) GTEST_SKIP() << unwritable.why_not();
+        result = convert(source);
+        EXPECT_EQ(failure_text(result.reason), "cannot create " + folder + "/x.png: " + std::strerror(unwritable.error()));
+    }
+    EXPECT_EQ(result.outcome, FileOutcome::output_failed);
+    EXPECT_EQ(result.written, 0);
     EXPECT_EQ(folder_names(folder), std::vector<std::string>{"x.gif"});
-    EXPECT_EQ(reporter.reports().size(), 1u);
+    EXPECT_EQ(read_file(source), gif_of_images(2));
+    EXPECT_EQ(reporter.reports(), (std::vector<Report>{{0, "Opening " + source}}));
 }
 
 TEST_F(ConvertFile, FailedImageLeavesNoPartialFileNoDoneAndTheSourceInPlace) {
