@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <filesystem>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -503,36 +504,81 @@ TEST(BatchCases, ADryRunChangesNothing) {
     }
 }
 
-// Two processes converting a.gif and a.GIF of one folder at once, each with -d: whichever comes
-// second finds outputs marked as another source's and refuses them, so each source is either still
-// there or has every image in an output of its own (a.gif's are 2 pixels wide, a.GIF's 3).
+// True once the process has ended (it stays waitable), without waiting.
+bool has_ended(pid_t pid) {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
+// True while the process waits for a lock of the whole file (flock) on the file or folder with this
+// inode: /proc/locks lists each waiter as "N: -> FLOCK ADVISORY WRITE PID MAJOR:MINOR:INODE ...".
+bool waits_for_lock(pid_t pid, ino_t inode) {
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream fields(line);
+        std::string number, arrow, kind, advisory, mode, holder, file;
+        fields >> number >> arrow >> kind >> advisory >> mode >> holder >> file;
+        if (arrow == "->" && kind == "FLOCK" && holder == std::to_string(pid) &&
+            file.substr(file.rfind(':') + 1) == std::to_string(inode))
+            return true;
+    }
+    return false;
+}
+
+// Two processes converting a.gif and a.GIF of one folder at once, each with -d, meet where one has
+// checked an output's name and not yet put the output in place: a.GIF's process waits there at its
+// first output (a test pause), and a.gif's runs meanwhile, its names still free, up to its first
+// output. It must wait for the folder's lock until a.GIF's output is in place, then refuse to replace
+// it: a.gif stays, without "Done.", and a.png and a.p01 both hold a.GIF's images (3 pixels wide).
+// Without the lock a.gif's outputs would go in place first and be replaced; without the refusal at
+// that moment a.gif would say "Done." and go to the trash with its images in no output.
 TEST(BatchCases, TwoProcessesNeverMixTheirOutputs) {
-    const std::string root = fresh_folder();
+    const std::string dir = fresh_folder();
     {
-        write_file(root + "/probe", {'p'});
+        write_file(dir + "/probe", {'p'});
         const char value = '1';
-        if (setxattr((root + "/probe").c_str(), "user.vantorel.probe", &value, 1, 0) != 0)
-            GTEST_SKIP() << "the file system of " << root << " keeps no user extended attributes; the README's recipe "
+        const bool kept = setxattr((dir + "/probe").c_str(), "user.vantorel.probe", &value, 1, 0) == 0;
+        unlink((dir + "/probe").c_str());
+        if (!kept)
+            GTEST_SKIP() << "the file system of " << dir << " keeps no user extended attributes; the README's recipe "
                          << "then keeps one folder's names in one process";
     }
-    for (int round = 0; round < 6; ++round) {
-        SCOPED_TRACE(round);
-        const std::string dir = root + "/" + std::to_string(round);
-        ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
-        write_file(dir + "/a.gif", gif_of_sizes({{2, 2}, {2, 2}}));
-        write_file(dir + "/a.GIF", gif_of_sizes({{3, 3}, {3, 3}}));
-        const pid_t lower = start({dir, {"-d", "a.gif"}, {}, 0, 0, 0}, dir + ".lower.out", dir + ".lower.err");
-        const pid_t upper = start({dir, {"-d", "a.GIF"}, {}, 0, 0, 0}, dir + ".upper.out", dir + ".upper.err");
-        const ToolRun lower_run = finish(lower, dir + ".lower.out", dir + ".lower.err");
-        const ToolRun upper_run = finish(upper, dir + ".upper.out", dir + ".upper.err");
-        EXPECT_EQ(lower_run.status + upper_run.status, 1) << lower_run.err << upper_run.err;
-        for (const auto &[source, width] : {std::pair<std::string, uint32_t>{"a.gif", 2}, {"a.GIF", 3}}) {
-            if (exists(dir + "/" + source)) continue;
-            EXPECT_EQ(png_width(dir + "/a.png"), width) << source;
-            EXPECT_EQ(png_width(dir + "/a.p01"), width) << source;
-        }
-        EXPECT_EQ(temporaries_in(dir), 0);
-    }
+    write_file(dir + "/a.gif", gif_of_sizes({{2, 2}, {2, 2}}));
+    write_file(dir + "/a.GIF", gif_of_sizes({{3, 3}, {3, 3}}));
+    const std::string pause = dir + ".pause";
+    ASSERT_EQ(mkfifo(pause.c_str(), 0600), 0);
+    struct stat folder;
+    ASSERT_EQ(stat(dir.c_str(), &folder), 0);
+
+    const pid_t upper = start({dir, {"-d", "a.GIF"}, {{"VANTOREL_TEST_COMMIT_PAUSE", pause}}, 0, 0, 0},
+                              dir + ".upper.out", dir + ".upper.err");
+    // Opened once a.GIF's process waits at the pause.
+    int paused = -1;
+    ASSERT_TRUE(wait_for([&] { return (paused = open(pause.c_str(), O_WRONLY | O_NONBLOCK)) >= 0 || has_ended(upper); }));
+    ASSERT_GE(paused, 0) << "a.GIF's process ended before its first output";
+
+    const pid_t lower = start({dir, {"-d", "a.gif"}, {}, 0, 0, 0}, dir + ".lower.out", dir + ".lower.err");
+    EXPECT_TRUE(wait_for([&] { return waits_for_lock(lower, folder.st_ino) || has_ended(lower); }));
+    EXPECT_FALSE(has_ended(lower)) << "a.gif's process did not wait for the folder's lock";
+    close(paused);
+
+    const ToolRun upper_run = finish(upper, dir + ".upper.out", dir + ".upper.err");
+    const ToolRun lower_run = finish(lower, dir + ".lower.out", dir + ".lower.err");
+    EXPECT_EQ(upper_run.status, 0) << upper_run.err;
+    EXPECT_TRUE(contains(upper_run.out, "a.GIF: Done.")) << upper_run.out;
+    EXPECT_FALSE(exists(dir + "/a.GIF")) << "in the trash";
+    EXPECT_EQ(lower_run.status, 1);
+    char *absolute = realpath(dir.c_str(), nullptr);
+    ASSERT_NE(absolute, nullptr);
+    EXPECT_EQ(without_closing(lower_run.err),
+              "vantorel-cli: a.gif: will not replace a.png (written from " + std::string(absolute) + "/a.GIF)\n");
+    std::free(absolute);
+    EXPECT_FALSE(contains(lower_run.out, "Done.")) << lower_run.out;
+    EXPECT_TRUE(is_gif(dir + "/a.gif"));
+    EXPECT_EQ(png_width(dir + "/a.png"), 3u);
+    EXPECT_EQ(png_width(dir + "/a.p01"), 3u);
+    EXPECT_EQ(temporaries_in(dir), 0);
+    unlink(pause.c_str());
 }
 
 // Memory too short for a name of the list, or for the threads asked for: the name fails alone and
