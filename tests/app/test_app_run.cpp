@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <signal.h>
+
 #include <fstream>
 
 #include "gif_writer.h"
@@ -28,6 +30,33 @@ void write_gif(const QString &path) {
                                    .bytes();
     std::ofstream(path.toStdString(), std::ios::binary).write(reinterpret_cast<const char *>(gif.data()),
                                                               static_cast<std::streamsize>(gif.size()));
+}
+
+// images images of side x side pixels in 256 colours, in a pattern that compresses badly: each takes a
+// good part of a second to write.
+std::vector<uint8_t> large_gif(int images, int side) {
+    using namespace gif_writer;
+    std::vector<Rgb> colours;
+    for (int i = 0; i < 256; ++i) colours.push_back({uint8_t(i), uint8_t(255 - i), uint8_t(i / 2)});
+    GifWriter gif;
+    gif.header().screen(uint16_t(side), uint16_t(side), colours);
+    uint32_t state = 1;
+    for (int k = 0; k < images; ++k) {
+        std::vector<uint8_t> pixels(size_t(side) * size_t(side));
+        for (uint8_t &pixel : pixels) pixel = uint8_t((state = state * 1103515245u + 12345u) >> 24);
+        gif.image(uint16_t(side), uint16_t(side), pixels);
+    }
+    return gif.trailer().bytes();
+}
+
+void write_bytes(const QString &path, const std::vector<uint8_t> &bytes) {
+    std::ofstream(path.toStdString(), std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The temporary files of outputs in folder.
+int temporaries_in(const QString &folder) {
+    return QDir(folder).entryList({QStringLiteral(".vantorel-*")}, QDir::Files | QDir::Hidden).size();
 }
 
 QString today() { return QLocale::c().toString(QDate::currentDate(), QStringLiteral("dddd MMMM dd, yyyy")); }
@@ -285,6 +314,28 @@ private slots:
         QVERIFY(idle.exitCode() != 0);
         QVERIFY2(idle.readAllStandardError().contains("no display"), "the reason is on stderr");
         QCOMPARE(file_bytes(profile()), saved);
+    }
+
+    // Ended by a signal while it writes large images (files on the command line, no display), the
+    // program leaves no temporary file behind: its handler removes those of every writing thread.
+    void aSignalWhileWritingLeavesNoTemporary_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+    void aSignalWhileWritingLeavesNoTemporary() {
+        QFETCH(int, signal);
+        static const std::vector<uint8_t> big = large_gif(3, 2000);
+        write_bytes(dir() + "/big.gif", big);
+        QProcess process;
+        start(process, {dir() + "/big.gif"}, false);
+        QTRY_VERIFY_WITH_TIMEOUT(temporaries_in(dir()) >= 1, 20000);
+        QCOMPARE(::kill(static_cast<pid_t>(process.processId()), signal), 0);
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(temporaries_in(dir()), 0);
+        QCOMPARE(file_bytes(dir() + "/big.gif"), QByteArray(reinterpret_cast<const char *>(big.data()), int(big.size())));
     }
 
     // Without a display nobody sees the window: each file that failed is a line on standard error with

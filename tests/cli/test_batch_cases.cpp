@@ -48,6 +48,7 @@ struct Launch {
     rlim_t address_space = 0;                                      // RLIMIT_AS for the child; 0: none
     rlim_t file_size = 0;                                          // RLIMIT_FSIZE for the child; 0: none
     rlim_t open_files = 0;                                         // RLIMIT_NOFILE for the child; 0: none
+    int err_fd = -1;  // the child's standard error (a pipe); -1: the file start() is given
 };
 
 // Starts the tool with its standard output and error in files of the scratch root.
@@ -59,7 +60,7 @@ pid_t start(const Launch &launch, const std::string &out, const std::string &err
     if (pid != 0) return pid;
     // The child: only calls that are safe after fork until exec.
     const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err_fd = launch.err_fd >= 0 ? launch.err_fd : open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int in_fd = open("/dev/null", O_RDONLY);
     if (out_fd < 0 || err_fd < 0 || in_fd < 0 || dup2(in_fd, 0) < 0 || dup2(out_fd, 1) < 0 || dup2(err_fd, 2) < 0)
         _exit(127);
@@ -388,17 +389,22 @@ TEST(BatchCases, AKillMidWriteLeavesNoTemporary) {
 
 // A signal while one image takes far longer to write than any pause of the ending (4000 x 4000
 // pixels: about a second here), and while several images are in flight at -j2: the temporaries
-// are removed by the ending itself, not by an output that happens to finish meanwhile.
+// are removed by the ending itself, not by an output that happens to finish meanwhile. The same when
+// the reader of the progress line goes away (vantorel-cli --progress ... 2>&1 | head): the next
+// drawing meets a closed pipe, and SIGPIPE ends the run on the thread that drew it.
 TEST(BatchCases, ASignalDuringLargeImagesLeavesNoTemporary) {
     struct Case {
         const char *name;
-        Bytes gif;
+        const Bytes &gif;
         std::vector<std::string> arguments;
         int in_flight;  // temporaries to wait for
+        int ending;     // SIGTERM, sent; or SIGPIPE, from a standard error whose reader goes away
     };
+    const Bytes one = noisy_gif(1, 4000), four = noisy_gif(4, 2000);
     const std::vector<Case> cases = {
-        {"one large image", noisy_gif(1, 4000), {"-j1", "big.gif"}, 1},
-        {"several images at -j2", noisy_gif(4, 2000), {"-j2", "big.gif"}, 2},
+        {"one large image", one, {"-j1", "big.gif"}, 1, SIGTERM},
+        {"several images at -j2", four, {"-j2", "big.gif"}, 2, SIGTERM},
+        {"the progress line's reader gone", one, {"-j1", "--progress", "big.gif"}, 1, SIGPIPE},
     };
     const std::string root = fresh_folder();
     for (const Case &c : cases) {
@@ -407,51 +413,85 @@ TEST(BatchCases, ASignalDuringLargeImagesLeavesNoTemporary) {
         ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
         write_file(dir + "/big.gif", c.gif);
         const std::string out = dir + ".out", err = dir + ".err";
-        const pid_t pid = start({dir, c.arguments, {}, 0, 0, 0}, out, err);
+        int progress[2] = {-1, -1};
+        if (c.ending == SIGPIPE) {
+            ASSERT_EQ(pipe2(progress, O_CLOEXEC), 0);
+        }
+        Launch launch{dir, c.arguments, {}, 0, 0, 0};
+        launch.err_fd = progress[1];
+        const pid_t pid = start(launch, out, err);
+        if (progress[1] >= 0) close(progress[1]);
         const bool writing = wait_for([&] { return temporaries_in(dir) >= c.in_flight; });
-        kill(pid, SIGTERM);
+        if (c.ending == SIGPIPE)
+            close(progress[0]);
+        else
+            kill(pid, c.ending);
         const ToolRun run = finish(pid, out, err);
         ASSERT_TRUE(writing);
-        EXPECT_EQ(run.signal, SIGTERM);
+        EXPECT_EQ(run.signal, c.ending);
         EXPECT_EQ(temporaries_in(dir), 0);
         EXPECT_TRUE(is_gif(dir + "/big.gif"));
     }
 }
 
 // Interrupted with its standard output in a file, the tool's log names every output on disk, the
-// files in the order of the names, although lines of files that were still converting or waiting
-// for their turn were not printed yet.
+// files in the order of the names, although lines of files that were still converting or waiting for
+// their turn were not printed yet: the thread that takes the signal prints them before the run ends.
+// (The handler that removes the temporaries gives the run a moment, in which files waiting for a
+// temporary fail and the run may end by itself and print its lines; a large image in hand keeps its
+// file, and so the log, from ending that way.)
 TEST(BatchCases, AnInterruptLeavesALogOfEveryOutputOnDisk) {
-    const std::string dir = fresh_folder();
-    std::vector<std::string> arguments = {"-j2"};
-    for (int k = 0; k < 12; ++k) {
-        char name[16];
-        std::snprintf(name, sizeof name, "f%02d.gif", k);
-        write_file(dir + "/" + name, noisy_gif(k % 3 == 0 ? 60 : 8, 256, uint32_t(k)));
-        arguments.push_back(name);
-    }
-    auto outputs = [&] {
-        std::vector<std::string> names;
-        for (const std::string &name : folder_names(dir))
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".gif") != 0 && name[0] != '.') names.push_back(name);
-        return names;
+    struct Case {
+        const char *name;
+        std::vector<std::pair<std::string, Bytes>> files;
+        std::vector<std::string> arguments;
+        std::function<bool(const std::string &dir, size_t outputs)> ready;  // when to interrupt
     };
-    const std::string out = dir + ".out", err = dir + ".err";
-    const pid_t pid = start({dir, arguments, {}, 0, 0, 0}, out, err);
-    const bool started = wait_for([&] { return outputs().size() >= 40; });
-    kill(pid, SIGINT);
-    const ToolRun run = finish(pid, out, err);
-    ASSERT_TRUE(started);
-    EXPECT_EQ(run.signal, SIGINT);
-    EXPECT_EQ(temporaries_in(dir), 0);
-    const std::vector<std::string> on_disk = outputs();
-    EXPECT_GE(on_disk.size(), 40u);
-    for (const std::string &name : on_disk) EXPECT_TRUE(contains(run.out, "\nWriting " + name + "\n")) << name;
-    std::string last;
-    for (size_t at = 0; (at = run.out.find("Opening ", at)) != std::string::npos; at += 8) {
-        const std::string name = run.out.substr(at + 8, run.out.find('\n', at) - at - 8);
-        EXPECT_LT(last, name);
-        last = name;
+    std::vector<Case> cases;
+    {
+        Case twelve{"twelve files at -j2", {}, {"-j2"}, [](const std::string &, size_t outputs) { return outputs >= 40; }};
+        for (int k = 0; k < 12; ++k) {
+            char name[16];
+            std::snprintf(name, sizeof name, "f%02d.gif", k);
+            twelve.files.emplace_back(name, noisy_gif(k % 3 == 0 ? 60 : 8, 256, uint32_t(k)));
+            twelve.arguments.push_back(name);
+        }
+        cases.push_back(std::move(twelve));
+    }
+    // At -j1 the one temporary after the sixth output is the large image's.
+    cases.push_back({"six outputs and a large image in hand",
+                     {{"big.gif", noisy_gif_of_sides({256, 256, 256, 256, 256, 256, 2500})}, {"next.gif", gif_of_images(2)}},
+                     {"-j1", "big.gif", "next.gif"},
+                     [](const std::string &dir, size_t) { return exists(dir + "/big.p05") && temporaries_in(dir) >= 1; }});
+    const std::string root = fresh_folder();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = root + "/" + std::to_string(&c - cases.data());
+        ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+        for (const auto &[name, bytes] : c.files) write_file(dir + "/" + name, bytes);
+        auto outputs = [&] {
+            std::vector<std::string> names;
+            for (const std::string &name : folder_names(dir))
+                if (name.size() > 4 && name.compare(name.size() - 4, 4, ".gif") != 0 && name[0] != '.') names.push_back(name);
+            return names;
+        };
+        const std::string out = dir + ".out", err = dir + ".err";
+        const pid_t pid = start({dir, c.arguments, {}, 0, 0, 0}, out, err);
+        const bool started = wait_for([&] { return c.ready(dir, outputs().size()); });
+        kill(pid, SIGINT);
+        const ToolRun run = finish(pid, out, err);
+        ASSERT_TRUE(started);
+        EXPECT_EQ(run.signal, SIGINT);
+        EXPECT_EQ(temporaries_in(dir), 0);
+        const std::vector<std::string> on_disk = outputs();
+        EXPECT_GE(on_disk.size(), 6u);
+        for (const std::string &name : on_disk) EXPECT_TRUE(contains(run.out, "\nWriting " + name + "\n")) << name;
+        std::string last;
+        for (size_t at = 0; (at = run.out.find("Opening ", at)) != std::string::npos; at += 8) {
+            const std::string name = run.out.substr(at + 8, run.out.find('\n', at) - at - 8);
+            EXPECT_LT(last, name);
+            last = name;
+        }
     }
 }
 
