@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -52,6 +53,25 @@ std::vector<uint8_t> large_gif(int images, int side) {
 void write_bytes(const QString &path, const std::vector<uint8_t> &bytes) {
     std::ofstream(path.toStdString(), std::ios::binary)
         .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// count links named like GIF files in folder, each a few milliseconds' work for a walk that must know
+// whether it leads to a regular file: it leads through chain, forty links whose targets are 4000 bytes
+// of "./" (each a step of the lookup), back to the first, and the lookup gives up.
+void make_slow_links(const QString &folder, int count, const QString &chain) {
+    QDir().mkpath(folder);
+    if (!QFileInfo(chain + "/c1").isSymLink()) {
+        QDir().mkpath(chain);
+        const QByteArray steps = QByteArray("./").repeated(2000);
+        for (int k = 1; k <= 40; ++k) {
+            const QByteArray target = steps + "c" + QByteArray::number(k % 40 + 1);
+            QVERIFY2(symlink(target.constData(), QFile::encodeName(chain + "/c" + QString::number(k)).constData()) == 0, strerror(errno));
+        }
+    }
+    for (int k = 0; k < count; ++k) {
+        const QString link = folder + QStringLiteral("/link%1.gif").arg(k, 3, 10, QLatin1Char('0'));
+        QVERIFY(symlink(QFile::encodeName(chain + "/c1").constData(), QFile::encodeName(link).constData()) == 0);
+    }
 }
 
 // The temporary files of outputs in folder.
@@ -314,6 +334,27 @@ private slots:
         QVERIFY(idle.exitCode() != 0);
         QVERIFY2(idle.readAllStandardError().contains("no display"), "the reason is on stderr");
         QCOMPARE(file_bytes(profile()), saved);
+    }
+
+    // Without a display, the files of a folder whose walk is slow reach the worker in several batches,
+    // the worker idle between them: a file that failed in an early batch still makes the exit status
+    // 1, though the last batch converted whole.
+    void withoutDisplayEveryBatchCounts() {
+        // The walk: tree/0 (slow), tree/a.gif (queued alone, and it fails), tree/b (slower), tree/c.gif.
+        make_slow_links(dir() + "/tree/0", 100, dir() + "/chain");
+        make_slow_links(dir() + "/tree/b", 150, dir() + "/chain");
+        QFile text(dir() + "/tree/a.gif");
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("not a GIF\n");
+        text.close();
+        write_gif(dir() + "/tree/c.gif");
+        QProcess process;
+        start(process, {dir() + "/tree"}, false);
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(failure_lines(process), QList<QByteArray>({"vantorel: " + QFile::encodeName(dir()) + "/tree/a.gif: not a GIF file"}));
+        QCOMPARE(process.exitCode(), 1);
+        expect_png("tree/c.png");
     }
 
     // Ended by a signal while it writes large images (files on the command line, no display), the
