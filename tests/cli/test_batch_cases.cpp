@@ -437,9 +437,9 @@ TEST(BatchCases, ASignalDuringLargeImagesLeavesNoTemporary) {
 // Interrupted with its standard output in a file, the tool's log names every output on disk, the
 // files in the order of the names, although lines of files that were still converting or waiting for
 // their turn were not printed yet: the thread that takes the signal prints them before the run ends.
-// (The handler that removes the temporaries gives the run a moment, in which files waiting for a
-// temporary fail and the run may end by itself and print its lines; a large image in hand keeps its
-// file, and so the log, from ending that way.)
+// A file cut short by the signal gets no failure line. (The handler that removes the temporaries
+// gives the run a moment, in which files waiting for a temporary fail and the run may end by itself
+// and print its lines; a large image in hand keeps its file, and so the log, from ending that way.)
 TEST(BatchCases, AnInterruptLeavesALogOfEveryOutputOnDisk) {
     struct Case {
         const char *name;
@@ -482,6 +482,7 @@ TEST(BatchCases, AnInterruptLeavesALogOfEveryOutputOnDisk) {
         const ToolRun run = finish(pid, out, err);
         ASSERT_TRUE(started);
         EXPECT_EQ(run.signal, SIGINT);
+        EXPECT_EQ(run.err, "") << "no failure line for a file cut short by the signal, no closing count";
         EXPECT_EQ(temporaries_in(dir), 0);
         const std::vector<std::string> on_disk = outputs();
         EXPECT_GE(on_disk.size(), 6u);
