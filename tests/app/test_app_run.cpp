@@ -367,7 +367,7 @@ private slots:
     }
     void aSignalWhileWritingLeavesNoTemporary() {
         QFETCH(int, signal);
-        static const std::vector<uint8_t> big = large_gif(3, 2000);
+        static const std::vector<uint8_t> big = large_gif(2, 2000);
         write_bytes(dir() + "/big.gif", big);
         QProcess process;
         start(process, {dir() + "/big.gif"}, false);

@@ -460,7 +460,7 @@ TEST(BatchCases, AnInterruptLeavesALogOfEveryOutputOnDisk) {
     }
     // At -j1 the one temporary after the sixth output is the large image's.
     cases.push_back({"six outputs and a large image in hand",
-                     {{"big.gif", noisy_gif_of_sides({256, 256, 256, 256, 256, 256, 2500})}, {"next.gif", gif_of_images(2)}},
+                     {{"big.gif", noisy_gif_of_sides({256, 256, 256, 256, 256, 256, 2000})}, {"next.gif", gif_of_images(2)}},
                      {"-j1", "big.gif", "next.gif"},
                      [](const std::string &dir, size_t) { return exists(dir + "/big.p05") && temporaries_in(dir) >= 1; }});
     const std::string root = fresh_folder();
