@@ -12,6 +12,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "gif_writer.h"
@@ -65,12 +67,14 @@ void make_slow_links(const QString &folder, int count, const QString &chain) {
         const QByteArray steps = QByteArray("./").repeated(2000);
         for (int k = 1; k <= 40; ++k) {
             const QByteArray target = steps + "c" + QByteArray::number(k % 40 + 1);
-            QVERIFY2(symlink(target.constData(), QFile::encodeName(chain + "/c" + QString::number(k)).constData()) == 0, strerror(errno));
+            const QByteArray link = QFile::encodeName(chain + "/c" + QString::number(k));
+            QVERIFY2(symlink(target.constData(), link.constData()) == 0, std::strerror(errno));
         }
     }
+    const QByteArray first = QFile::encodeName(chain + "/c1");
     for (int k = 0; k < count; ++k) {
         const QString link = folder + QStringLiteral("/link%1.gif").arg(k, 3, 10, QLatin1Char('0'));
-        QVERIFY(symlink(QFile::encodeName(chain + "/c1").constData(), QFile::encodeName(link).constData()) == 0);
+        QVERIFY2(symlink(first.constData(), QFile::encodeName(link).constData()) == 0, std::strerror(errno));
     }
 }
 
@@ -343,6 +347,7 @@ private slots:
         // The walk: tree/0 (slow), tree/a.gif (queued alone, and it fails), tree/b (slower), tree/c.gif.
         make_slow_links(dir() + "/tree/0", 100, dir() + "/chain");
         make_slow_links(dir() + "/tree/b", 150, dir() + "/chain");
+        if (QTest::currentTestFailed()) return;
         QFile text(dir() + "/tree/a.gif");
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write("not a GIF\n");
@@ -352,7 +357,8 @@ private slots:
         start(process, {dir() + "/tree"}, false);
         QVERIFY(process.waitForFinished(20000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(failure_lines(process), QList<QByteArray>({"vantorel: " + QFile::encodeName(dir()) + "/tree/a.gif: not a GIF file"}));
+        QCOMPARE(failure_lines(process),
+                 QList<QByteArray>({"vantorel: " + QFile::encodeName(dir()) + "/tree/a.gif: not a GIF file"}));
         QCOMPARE(process.exitCode(), 1);
         expect_png("tree/c.png");
     }
@@ -376,7 +382,8 @@ private slots:
         QVERIFY(process.waitForFinished(20000));
         QCOMPARE(process.exitStatus(), QProcess::CrashExit);
         QCOMPARE(temporaries_in(dir()), 0);
-        QCOMPARE(file_bytes(dir() + "/big.gif"), QByteArray(reinterpret_cast<const char *>(big.data()), int(big.size())));
+        QCOMPARE(file_bytes(dir() + "/big.gif"),
+                 QByteArray(reinterpret_cast<const char *>(big.data()), static_cast<int>(big.size())));
     }
 
     // Without a display nobody sees the window: each file that failed is a line on standard error with

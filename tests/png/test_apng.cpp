@@ -246,11 +246,13 @@ TEST(AnimatedPng, OnePixelFormatKeepsEveryColour) {
     // them, not even the black of colour 0.
     for (int count : {256, 257}) {
         SCOPED_TRACE(count);
-        const ChunkWalk edge = png_reader::walk_chunks(convert(animation_named(std::to_string(count) + " colours and transparency").gif).png);
-        const PngChunk *edge_trns = edge.find("tRNS");
+        const apng_test::Animation &edge = animation_named(std::to_string(count) + " colours and transparency");
+        const ChunkWalk edge_walk = png_reader::walk_chunks(convert(edge.gif).png);
+        const PngChunk *edge_trns = edge_walk.find("tRNS");
         ASSERT_NE(edge_trns, nullptr);
         ASSERT_EQ(edge_trns->data.size(), 6u);
-        const uint32_t word = u16_at(edge_trns->data, 0) + 256u * u16_at(edge_trns->data, 2) + 65536u * u16_at(edge_trns->data, 4);
+        const std::vector<uint8_t> &rgb = edge_trns->data;
+        const uint32_t word = u16_at(rgb, 0) + 256u * u16_at(rgb, 2) + 65536u * u16_at(rgb, 4);
         EXPECT_GE(word, uint32_t(count));
     }
 }
