@@ -65,8 +65,10 @@ std::string end_text(ReadEnd end, int32_t after_image) {
 std::string read_text(const ReadResult &read) {
     const bool damaged_image = read.damage.fault != ImageFault::none && !read.damage.completed;
     if (read.images == 0 || !read.usable) {
-        // What follows a broken image is read as blocks again: the break is the news, not the rest.
-        if (damaged_image && (read.images == 0 || read.end == ReadEnd::trailer)) return damage_text(read.damage);
+        // The break is the news: nothing before it was kept, or what came after it was the broken
+        // image's own data read as blocks.
+        if (damaged_image && (read.images == 0 || read.end == ReadEnd::trailer || read.ended_in_lost_data))
+            return damage_text(read.damage);
         if (read.end != ReadEnd::trailer) return end_text(read.end, read.images_seen);
         return "the file holds no image";
     }
@@ -79,8 +81,9 @@ std::string read_text(const ReadResult &read) {
         else if (read.refused_image != 0)
             text += " (image " + std::to_string(read.refused_image) + " exceeds the pixel budget)";
     }
-    // After an image that broke, what follows is read as blocks again: a stop there is its echo.
-    if (stopped_early(read.end) && !(damaged_image && read.images_seen > read.images)) {
+    // A stop inside a lost image's data is an echo of its break; after an image whose data ended, the
+    // stop is the file's own and is told too.
+    if (stopped_early(read.end) && !read.ended_in_lost_data) {
         const std::string stop = end_text(read.end, read.images_seen);
         text += text.empty() ? "the reading stopped at " + stop : "; the reading stopped at " + stop;
     }

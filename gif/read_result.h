@@ -49,6 +49,10 @@ struct ReadResult {
     int32_t refused_image = 0;  // the first image the pixel budget refused, or 0
     int64_t refused_area = 0;   // its width x height
     int64_t pixels_held = 0;    // pixels of the images kept
+    // A lost image left the rest of its data unread (a bad code, a code size of 12 or more) and the
+    // reading went on inside that data: how the reading ended then echoes the break, not the file's
+    // blocks. After an image whose data ended, or an end code, the reader is past the image's data.
+    bool ended_in_lost_data = false;
 };
 
 // The reading stopped before the end of the file for a reason other than the file ending there, so

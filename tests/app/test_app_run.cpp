@@ -9,6 +9,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "gif_writer.h"
@@ -28,6 +33,54 @@ void write_gif(const QString &path) {
                                    .bytes();
     std::ofstream(path.toStdString(), std::ios::binary).write(reinterpret_cast<const char *>(gif.data()),
                                                               static_cast<std::streamsize>(gif.size()));
+}
+
+// images images of side x side pixels in 256 colours, in a pattern that compresses badly: each takes a
+// good part of a second to write.
+std::vector<uint8_t> large_gif(int images, int side) {
+    using namespace gif_writer;
+    std::vector<Rgb> colours;
+    for (int i = 0; i < 256; ++i) colours.push_back({uint8_t(i), uint8_t(255 - i), uint8_t(i / 2)});
+    GifWriter gif;
+    gif.header().screen(uint16_t(side), uint16_t(side), colours);
+    uint32_t state = 1;
+    for (int k = 0; k < images; ++k) {
+        std::vector<uint8_t> pixels(size_t(side) * size_t(side));
+        for (uint8_t &pixel : pixels) pixel = uint8_t((state = state * 1103515245u + 12345u) >> 24);
+        gif.image(uint16_t(side), uint16_t(side), pixels);
+    }
+    return gif.trailer().bytes();
+}
+
+void write_bytes(const QString &path, const std::vector<uint8_t> &bytes) {
+    std::ofstream(path.toStdString(), std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// count links named like GIF files in folder, each a few milliseconds' work for a walk that must know
+// whether it leads to a regular file: it leads through chain, forty links whose targets are 4000 bytes
+// of "./" (each a step of the lookup), back to the first, and the lookup gives up.
+void make_slow_links(const QString &folder, int count, const QString &chain) {
+    QDir().mkpath(folder);
+    if (!QFileInfo(chain + "/c1").isSymLink()) {
+        QDir().mkpath(chain);
+        const QByteArray steps = QByteArray("./").repeated(2000);
+        for (int k = 1; k <= 40; ++k) {
+            const QByteArray target = steps + "c" + QByteArray::number(k % 40 + 1);
+            const QByteArray link = QFile::encodeName(chain + "/c" + QString::number(k));
+            QVERIFY2(symlink(target.constData(), link.constData()) == 0, std::strerror(errno));
+        }
+    }
+    const QByteArray first = QFile::encodeName(chain + "/c1");
+    for (int k = 0; k < count; ++k) {
+        const QString link = folder + QStringLiteral("/link%1.gif").arg(k, 3, 10, QLatin1Char('0'));
+        QVERIFY2(symlink(first.constData(), QFile::encodeName(link).constData()) == 0, std::strerror(errno));
+    }
+}
+
+// The temporary files of outputs in folder.
+int temporaries_in(const QString &folder) {
+    return QDir(folder).entryList({QStringLiteral(".vantorel-*")}, QDir::Files | QDir::Hidden).size();
 }
 
 QString today() { return QLocale::c().toString(QDate::currentDate(), QStringLiteral("dddd MMMM dd, yyyy")); }
@@ -285,6 +338,52 @@ private slots:
         QVERIFY(idle.exitCode() != 0);
         QVERIFY2(idle.readAllStandardError().contains("no display"), "the reason is on stderr");
         QCOMPARE(file_bytes(profile()), saved);
+    }
+
+    // Without a display, the files of a folder whose walk is slow reach the worker in several batches,
+    // the worker idle between them: a file that failed in an early batch still makes the exit status
+    // 1, though the last batch converted whole.
+    void withoutDisplayEveryBatchCounts() {
+        // The walk: tree/0 (slow), tree/a.gif (queued alone, and it fails), tree/b (slower), tree/c.gif.
+        make_slow_links(dir() + "/tree/0", 100, dir() + "/chain");
+        make_slow_links(dir() + "/tree/b", 150, dir() + "/chain");
+        if (QTest::currentTestFailed()) return;
+        QFile text(dir() + "/tree/a.gif");
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("not a GIF\n");
+        text.close();
+        write_gif(dir() + "/tree/c.gif");
+        QProcess process;
+        start(process, {dir() + "/tree"}, false);
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(failure_lines(process),
+                 QList<QByteArray>({"vantorel: " + QFile::encodeName(dir()) + "/tree/a.gif: not a GIF file"}));
+        QCOMPARE(process.exitCode(), 1);
+        expect_png("tree/c.png");
+    }
+
+    // Ended by a signal while it writes large images (files on the command line, no display), the
+    // program leaves no temporary file behind: its handler removes those of every writing thread.
+    void aSignalWhileWritingLeavesNoTemporary_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+    void aSignalWhileWritingLeavesNoTemporary() {
+        QFETCH(int, signal);
+        static const std::vector<uint8_t> big = large_gif(2, 2000);
+        write_bytes(dir() + "/big.gif", big);
+        QProcess process;
+        start(process, {dir() + "/big.gif"}, false);
+        QTRY_VERIFY_WITH_TIMEOUT(temporaries_in(dir()) >= 1, 20000);
+        QCOMPARE(::kill(static_cast<pid_t>(process.processId()), signal), 0);
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(temporaries_in(dir()), 0);
+        QCOMPARE(file_bytes(dir() + "/big.gif"),
+                 QByteArray(reinterpret_cast<const char *>(big.data()), static_cast<int>(big.size())));
     }
 
     // Without a display nobody sees the window: each file that failed is a line on standard error with

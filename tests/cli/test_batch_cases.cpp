@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <filesystem>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -47,6 +48,7 @@ struct Launch {
     rlim_t address_space = 0;                                      // RLIMIT_AS for the child; 0: none
     rlim_t file_size = 0;                                          // RLIMIT_FSIZE for the child; 0: none
     rlim_t open_files = 0;                                         // RLIMIT_NOFILE for the child; 0: none
+    int err_fd = -1;  // the child's standard error (a pipe); -1: the file start() is given
 };
 
 // Starts the tool with its standard output and error in files of the scratch root.
@@ -58,7 +60,7 @@ pid_t start(const Launch &launch, const std::string &out, const std::string &err
     if (pid != 0) return pid;
     // The child: only calls that are safe after fork until exec.
     const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err_fd = launch.err_fd >= 0 ? launch.err_fd : open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int in_fd = open("/dev/null", O_RDONLY);
     if (out_fd < 0 || err_fd < 0 || in_fd < 0 || dup2(in_fd, 0) < 0 || dup2(out_fd, 1) < 0 || dup2(err_fd, 2) < 0)
         _exit(127);
@@ -387,17 +389,22 @@ TEST(BatchCases, AKillMidWriteLeavesNoTemporary) {
 
 // A signal while one image takes far longer to write than any pause of the ending (4000 x 4000
 // pixels: about a second here), and while several images are in flight at -j2: the temporaries
-// are removed by the ending itself, not by an output that happens to finish meanwhile.
+// are removed by the ending itself, not by an output that happens to finish meanwhile. The same when
+// the reader of the progress line goes away (vantorel-cli --progress ... 2>&1 | head): the next
+// drawing meets a closed pipe, and SIGPIPE ends the run on the thread that drew it.
 TEST(BatchCases, ASignalDuringLargeImagesLeavesNoTemporary) {
     struct Case {
         const char *name;
-        Bytes gif;
+        const Bytes &gif;
         std::vector<std::string> arguments;
         int in_flight;  // temporaries to wait for
+        int ending;     // SIGTERM, sent; or SIGPIPE, from a standard error whose reader goes away
     };
+    const Bytes one = noisy_gif(1, 4000), four = noisy_gif(4, 2000);
     const std::vector<Case> cases = {
-        {"one large image", noisy_gif(1, 4000), {"-j1", "big.gif"}, 1},
-        {"several images at -j2", noisy_gif(4, 2000), {"-j2", "big.gif"}, 2},
+        {"one large image", one, {"-j1", "big.gif"}, 1, SIGTERM},
+        {"several images at -j2", four, {"-j2", "big.gif"}, 2, SIGTERM},
+        {"the progress line's reader gone", one, {"-j1", "--progress", "big.gif"}, 1, SIGPIPE},
     };
     const std::string root = fresh_folder();
     for (const Case &c : cases) {
@@ -406,51 +413,86 @@ TEST(BatchCases, ASignalDuringLargeImagesLeavesNoTemporary) {
         ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
         write_file(dir + "/big.gif", c.gif);
         const std::string out = dir + ".out", err = dir + ".err";
-        const pid_t pid = start({dir, c.arguments, {}, 0, 0, 0}, out, err);
+        int progress[2] = {-1, -1};
+        if (c.ending == SIGPIPE) {
+            ASSERT_EQ(pipe2(progress, O_CLOEXEC), 0);
+        }
+        Launch launch{dir, c.arguments, {}, 0, 0, 0};
+        launch.err_fd = progress[1];
+        const pid_t pid = start(launch, out, err);
+        if (progress[1] >= 0) close(progress[1]);
         const bool writing = wait_for([&] { return temporaries_in(dir) >= c.in_flight; });
-        kill(pid, SIGTERM);
+        if (c.ending == SIGPIPE)
+            close(progress[0]);
+        else
+            kill(pid, c.ending);
         const ToolRun run = finish(pid, out, err);
         ASSERT_TRUE(writing);
-        EXPECT_EQ(run.signal, SIGTERM);
+        EXPECT_EQ(run.signal, c.ending);
         EXPECT_EQ(temporaries_in(dir), 0);
         EXPECT_TRUE(is_gif(dir + "/big.gif"));
     }
 }
 
 // Interrupted with its standard output in a file, the tool's log names every output on disk, the
-// files in the order of the names, although lines of files that were still converting or waiting
-// for their turn were not printed yet.
+// files in the order of the names, although lines of files that were still converting or waiting for
+// their turn were not printed yet: the thread that takes the signal prints them before the run ends.
+// A file cut short by the signal gets no failure line. (The handler that removes the temporaries
+// gives the run a moment, in which files waiting for a temporary fail and the run may end by itself
+// and print its lines; a large image in hand keeps its file, and so the log, from ending that way.)
 TEST(BatchCases, AnInterruptLeavesALogOfEveryOutputOnDisk) {
-    const std::string dir = fresh_folder();
-    std::vector<std::string> arguments = {"-j2"};
-    for (int k = 0; k < 12; ++k) {
-        char name[16];
-        std::snprintf(name, sizeof name, "f%02d.gif", k);
-        write_file(dir + "/" + name, noisy_gif(k % 3 == 0 ? 60 : 8, 256, uint32_t(k)));
-        arguments.push_back(name);
-    }
-    auto outputs = [&] {
-        std::vector<std::string> names;
-        for (const std::string &name : folder_names(dir))
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".gif") != 0 && name[0] != '.') names.push_back(name);
-        return names;
+    struct Case {
+        const char *name;
+        std::vector<std::pair<std::string, Bytes>> files;
+        std::vector<std::string> arguments;
+        std::function<bool(const std::string &dir, size_t outputs)> ready;  // when to interrupt
     };
-    const std::string out = dir + ".out", err = dir + ".err";
-    const pid_t pid = start({dir, arguments, {}, 0, 0, 0}, out, err);
-    const bool started = wait_for([&] { return outputs().size() >= 40; });
-    kill(pid, SIGINT);
-    const ToolRun run = finish(pid, out, err);
-    ASSERT_TRUE(started);
-    EXPECT_EQ(run.signal, SIGINT);
-    EXPECT_EQ(temporaries_in(dir), 0);
-    const std::vector<std::string> on_disk = outputs();
-    EXPECT_GE(on_disk.size(), 40u);
-    for (const std::string &name : on_disk) EXPECT_TRUE(contains(run.out, "\nWriting " + name + "\n")) << name;
-    std::string last;
-    for (size_t at = 0; (at = run.out.find("Opening ", at)) != std::string::npos; at += 8) {
-        const std::string name = run.out.substr(at + 8, run.out.find('\n', at) - at - 8);
-        EXPECT_LT(last, name);
-        last = name;
+    std::vector<Case> cases;
+    {
+        Case twelve{"twelve files at -j2", {}, {"-j2"}, [](const std::string &, size_t outputs) { return outputs >= 40; }};
+        for (int k = 0; k < 12; ++k) {
+            char name[16];
+            std::snprintf(name, sizeof name, "f%02d.gif", k);
+            twelve.files.emplace_back(name, noisy_gif(k % 3 == 0 ? 60 : 8, 256, uint32_t(k)));
+            twelve.arguments.push_back(name);
+        }
+        cases.push_back(std::move(twelve));
+    }
+    // At -j1 the one temporary after the sixth output is the large image's.
+    cases.push_back({"six outputs and a large image in hand",
+                     {{"big.gif", noisy_gif_of_sides({256, 256, 256, 256, 256, 256, 2000})}, {"next.gif", gif_of_images(2)}},
+                     {"-j1", "big.gif", "next.gif"},
+                     [](const std::string &dir, size_t) { return exists(dir + "/big.p05") && temporaries_in(dir) >= 1; }});
+    const std::string root = fresh_folder();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = root + "/" + std::to_string(&c - cases.data());
+        ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+        for (const auto &[name, bytes] : c.files) write_file(dir + "/" + name, bytes);
+        auto outputs = [&] {
+            std::vector<std::string> names;
+            for (const std::string &name : folder_names(dir))
+                if (name.size() > 4 && name.compare(name.size() - 4, 4, ".gif") != 0 && name[0] != '.') names.push_back(name);
+            return names;
+        };
+        const std::string out = dir + ".out", err = dir + ".err";
+        const pid_t pid = start({dir, c.arguments, {}, 0, 0, 0}, out, err);
+        const bool started = wait_for([&] { return c.ready(dir, outputs().size()); });
+        kill(pid, SIGINT);
+        const ToolRun run = finish(pid, out, err);
+        ASSERT_TRUE(started);
+        EXPECT_EQ(run.signal, SIGINT);
+        EXPECT_EQ(run.err, "") << "no failure line for a file cut short by the signal, no closing count";
+        EXPECT_EQ(temporaries_in(dir), 0);
+        const std::vector<std::string> on_disk = outputs();
+        EXPECT_GE(on_disk.size(), 6u);
+        for (const std::string &name : on_disk) EXPECT_TRUE(contains(run.out, "\nWriting " + name + "\n")) << name;
+        std::string last;
+        for (size_t at = 0; (at = run.out.find("Opening ", at)) != std::string::npos; at += 8) {
+            const std::string name = run.out.substr(at + 8, run.out.find('\n', at) - at - 8);
+            EXPECT_LT(last, name);
+            last = name;
+        }
     }
 }
 
@@ -503,36 +545,81 @@ TEST(BatchCases, ADryRunChangesNothing) {
     }
 }
 
-// Two processes converting a.gif and a.GIF of one folder at once, each with -d: whichever comes
-// second finds outputs marked as another source's and refuses them, so each source is either still
-// there or has every image in an output of its own (a.gif's are 2 pixels wide, a.GIF's 3).
+// True once the process has ended (it stays waitable), without waiting.
+bool has_ended(pid_t pid) {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
+// True while the process waits for a lock of the whole file (flock) on the file or folder with this
+// inode: /proc/locks lists each waiter as "N: -> FLOCK ADVISORY WRITE PID MAJOR:MINOR:INODE ...".
+bool waits_for_lock(pid_t pid, ino_t inode) {
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream fields(line);
+        std::string number, arrow, kind, advisory, mode, holder, file;
+        fields >> number >> arrow >> kind >> advisory >> mode >> holder >> file;
+        if (arrow == "->" && kind == "FLOCK" && holder == std::to_string(pid) &&
+            file.substr(file.rfind(':') + 1) == std::to_string(inode))
+            return true;
+    }
+    return false;
+}
+
+// Two processes converting a.gif and a.GIF of one folder at once, each with -d, meet where one has
+// checked an output's name and not yet put the output in place: a.GIF's process waits there at its
+// first output (a test pause), and a.gif's runs meanwhile, its names still free, up to its first
+// output. It must wait for the folder's lock until a.GIF's output is in place, then refuse to replace
+// it: a.gif stays, without "Done.", and a.png and a.p01 both hold a.GIF's images (3 pixels wide).
+// Without the lock a.gif's outputs would go in place first and be replaced; without the refusal at
+// that moment a.gif would say "Done." and go to the trash with its images in no output.
 TEST(BatchCases, TwoProcessesNeverMixTheirOutputs) {
-    const std::string root = fresh_folder();
+    const std::string dir = fresh_folder();
     {
-        write_file(root + "/probe", {'p'});
+        write_file(dir + "/probe", {'p'});
         const char value = '1';
-        if (setxattr((root + "/probe").c_str(), "user.vantorel.probe", &value, 1, 0) != 0)
-            GTEST_SKIP() << "the file system of " << root << " keeps no user extended attributes; the README's recipe "
+        const bool kept = setxattr((dir + "/probe").c_str(), "user.vantorel.probe", &value, 1, 0) == 0;
+        unlink((dir + "/probe").c_str());
+        if (!kept)
+            GTEST_SKIP() << "the file system of " << dir << " keeps no user extended attributes; the README's recipe "
                          << "then keeps one folder's names in one process";
     }
-    for (int round = 0; round < 6; ++round) {
-        SCOPED_TRACE(round);
-        const std::string dir = root + "/" + std::to_string(round);
-        ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
-        write_file(dir + "/a.gif", gif_of_sizes({{2, 2}, {2, 2}}));
-        write_file(dir + "/a.GIF", gif_of_sizes({{3, 3}, {3, 3}}));
-        const pid_t lower = start({dir, {"-d", "a.gif"}, {}, 0, 0, 0}, dir + ".lower.out", dir + ".lower.err");
-        const pid_t upper = start({dir, {"-d", "a.GIF"}, {}, 0, 0, 0}, dir + ".upper.out", dir + ".upper.err");
-        const ToolRun lower_run = finish(lower, dir + ".lower.out", dir + ".lower.err");
-        const ToolRun upper_run = finish(upper, dir + ".upper.out", dir + ".upper.err");
-        EXPECT_EQ(lower_run.status + upper_run.status, 1) << lower_run.err << upper_run.err;
-        for (const auto &[source, width] : {std::pair<std::string, uint32_t>{"a.gif", 2}, {"a.GIF", 3}}) {
-            if (exists(dir + "/" + source)) continue;
-            EXPECT_EQ(png_width(dir + "/a.png"), width) << source;
-            EXPECT_EQ(png_width(dir + "/a.p01"), width) << source;
-        }
-        EXPECT_EQ(temporaries_in(dir), 0);
-    }
+    write_file(dir + "/a.gif", gif_of_sizes({{2, 2}, {2, 2}}));
+    write_file(dir + "/a.GIF", gif_of_sizes({{3, 3}, {3, 3}}));
+    const std::string pause = dir + ".pause";
+    ASSERT_EQ(mkfifo(pause.c_str(), 0600), 0);
+    struct stat folder;
+    ASSERT_EQ(stat(dir.c_str(), &folder), 0);
+
+    const pid_t upper = start({dir, {"-d", "a.GIF"}, {{"VANTOREL_TEST_COMMIT_PAUSE", pause}}, 0, 0, 0},
+                              dir + ".upper.out", dir + ".upper.err");
+    // Opened once a.GIF's process waits at the pause.
+    int paused = -1;
+    ASSERT_TRUE(wait_for([&] { return (paused = open(pause.c_str(), O_WRONLY | O_NONBLOCK)) >= 0 || has_ended(upper); }));
+    ASSERT_GE(paused, 0) << "a.GIF's process ended before its first output";
+
+    const pid_t lower = start({dir, {"-d", "a.gif"}, {}, 0, 0, 0}, dir + ".lower.out", dir + ".lower.err");
+    EXPECT_TRUE(wait_for([&] { return waits_for_lock(lower, folder.st_ino) || has_ended(lower); }));
+    EXPECT_FALSE(has_ended(lower)) << "a.gif's process did not wait for the folder's lock";
+    close(paused);
+
+    const ToolRun upper_run = finish(upper, dir + ".upper.out", dir + ".upper.err");
+    const ToolRun lower_run = finish(lower, dir + ".lower.out", dir + ".lower.err");
+    EXPECT_EQ(upper_run.status, 0) << upper_run.err;
+    EXPECT_TRUE(contains(upper_run.out, "a.GIF: Done.")) << upper_run.out;
+    EXPECT_FALSE(exists(dir + "/a.GIF")) << "in the trash";
+    EXPECT_EQ(lower_run.status, 1);
+    char *absolute = realpath(dir.c_str(), nullptr);
+    ASSERT_NE(absolute, nullptr);
+    EXPECT_EQ(without_closing(lower_run.err),
+              "vantorel-cli: a.gif: will not replace a.png (written from " + std::string(absolute) + "/a.GIF)\n");
+    std::free(absolute);
+    EXPECT_FALSE(contains(lower_run.out, "Done.")) << lower_run.out;
+    EXPECT_TRUE(is_gif(dir + "/a.gif"));
+    EXPECT_EQ(png_width(dir + "/a.png"), 3u);
+    EXPECT_EQ(png_width(dir + "/a.p01"), 3u);
+    EXPECT_EQ(temporaries_in(dir), 0);
+    unlink(pause.c_str());
 }
 
 // Memory too short for a name of the list, or for the threads asked for: the name fails alone and

@@ -1,11 +1,14 @@
 // The per-file driver: output names, status texts and percentages, files on disk, the trash step.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -205,32 +208,42 @@ TEST_F(ConvertFile, GifNamedLikeItsOutputStaysWhenAnImageFails) {
     GifWriter::Image broken = whole;
     broken.pixels = {3, 0, 0, 0};  // index 3 in a 2-entry table at the first pixel: nothing decoded
     broken.lzw.min_code_size = 2;
+    GifWriter::Image no_data = whole;  // the data ends before the first pixel; the reading goes on
+    no_data.lzw.truncate_at = 0;
+    const GifWriter::Image big{0, 0, 3, 3, false, {}, std::vector<uint8_t>(9, 1), {}};
     struct Case {
         const char *name;
-        int broken;            // the image that fails (1..3), or 0
+        std::vector<GifWriter::Image> images;
         int64_t budget;        // 0: the default
         const char *reason;    // "@" stands for the folder
         std::vector<std::string> files;  // afterwards
     };
     // (A broken image leaves the reader in its data, which ends the reading there.)
     const Case cases[] = {
-        {"x.png", 2, 0,
+        {"x.png", {whole, broken, whole}, 0,
          "the GIF stored as @/x.png was not replaced by its output: only 1 of 2 images could be read (image 2: LZW code 3 out of range)",
          {"x.png"}},
-        {"y.p01", 3, 0,
+        {"y.p01", {whole, whole, broken}, 0,
          "the GIF stored as @/y.p01 was not replaced by its output: only 2 of 3 images could be read (image 3: LZW code 3 out of range)",
          {"y.p01", "y.png"}},
-        {"x.png", 0, 8,
+        {"x.png", {whole, whole, whole}, 8,
          "the GIF stored as @/x.png was not replaced by its output: only 2 of 3 images could be read (image 3 exceeds the pixel budget)",
          {"x.p01", "x.png"}},
+        // Damage and the budget: the first image that was not read says why.
+        {"x.png", {whole, no_data, big}, 8,
+         "the GIF stored as @/x.png was not replaced by its output: only 1 of 3 images could be read (image 2: its data ends before its last pixel)",
+         {"x.png"}},
+        {"x.png", {whole, big, no_data}, 8,
+         "the GIF stored as @/x.png was not replaced by its output: only 1 of 3 images could be read (image 2 exceeds the pixel budget)",
+         {"x.png"}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.broken));
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(&c - cases));
         const std::string dir = fresh_folder();
         const std::string source = dir + "/" + c.name;
         GifWriter writer;
         writer.header().screen(2, 2, grey_map(2));
-        for (int k = 1; k <= 3; ++k) writer.image(k == c.broken ? broken : whole);
+        for (const GifWriter::Image &image : c.images) writer.image(image);
         const std::vector<uint8_t> gif = writer.trailer().bytes();
         write_file(source, gif);
         ConversionOptions switches = options;
@@ -267,18 +280,58 @@ TEST_F(ConvertFile, AnOutputNameInTheWayStopsTheFileBeforeAnyIsWritten) {
     EXPECT_EQ(reporter.reports(), (std::vector<Report>{{0, "Opening " + source}}));
 }
 
+// A folder in which no file can be made, for root too: mounted read-only over itself where the system
+// lets this process mount (root), else without write permission (which stops any other user).
+class UnwritableFolder {
+public:
+    explicit UnwritableFolder(const std::string &folder) : m_folder(folder) {
+        if (mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0) {
+            m_mounted = true;
+            if (mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0) {
+                m_error = EROFS;
+                return;
+            }
+            m_why_not = std::string("the bind mount would not become read-only: ") + std::strerror(errno);
+        } else if (geteuid() != 0 && chmod(folder.c_str(), 0555) == 0) {
+            m_chmodded = true;
+            m_error = EACCES;
+        } else {
+            m_why_not = std::string("root, and no read-only bind mount could be made here: ") + std::strerror(errno);
+        }
+    }
+    ~UnwritableFolder() {
+        if (m_mounted) umount2(m_folder.c_str(), MNT_DETACH);
+        if (m_chmodded) chmod(m_folder.c_str(), 0755);
+    }
+    UnwritableFolder(const UnwritableFolder &) = delete;
+    UnwritableFolder &operator=(const UnwritableFolder &) = delete;
+
+    int error() const { return m_error; }  // what making a file there fails with; 0: it is not unwritable
+    const std::string &why_not() const { return m_why_not; }
+
+private:
+    std::string m_folder;
+    bool m_mounted = false, m_chmodded = false;
+    int m_error = 0;
+    std::string m_why_not;
+};
+
 TEST_F(ConvertFile, UnwritableFolderGivesNoOutput) {
-    if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not stop root";
+    options.delete_source = 1;
     const std::string source = folder + "/x.gif";
     write_file(source, gif_of_images(2));
-    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
-
-    const FileResult result = convert(source);
-    chmod(folder.c_str(), 0755);
-
-    EXPECT_EQ(failure_text(result.reason), "cannot create " + folder + "/x.png: Permission denied");
+    FileResult result;
+    {
+        const UnwritableFolder unwritable(folder);
+        if (unwritable.error() == 0) GTEST_SKIP() << unwritable.why_not();
+        result = convert(source);
+        EXPECT_EQ(failure_text(result.reason), "cannot create " + folder + "/x.png: " + std::strerror(unwritable.error()));
+    }
+    EXPECT_EQ(result.outcome, FileOutcome::output_failed);
+    EXPECT_EQ(result.written, 0);
     EXPECT_EQ(folder_names(folder), std::vector<std::string>{"x.gif"});
-    EXPECT_EQ(reporter.reports().size(), 1u);
+    EXPECT_EQ(read_file(source), gif_of_images(2));
+    EXPECT_EQ(reporter.reports(), (std::vector<Report>{{0, "Opening " + source}}));
 }
 
 TEST_F(ConvertFile, FailedImageLeavesNoPartialFileNoDoneAndTheSourceInPlace) {
@@ -352,12 +405,17 @@ TEST_F(ConvertFile, EveryFailureSaysWhatWentWrong) {
     GifWriter::Image cut = good;
     cut.lzw.truncate_at = 1;
     cut.lzw.end_code = false;
+    GifWriter::Image no_data = good;  // its data ends before the first pixel: lost, but the reader passes
+    no_data.lzw.truncate_at = 0;      // its terminator and reads the next block as it is
+    GifWriter::Image big{0, 0, 3, 3, false, {}, std::vector<uint8_t>(9, 1), {}};
     struct Case {
         const char *name;
         std::vector<uint8_t> bytes;
         FileOutcome outcome;
         int64_t written;
         const char *reason;
+        int recover = 1;
+        int64_t budget = 0;  // 0: the default
     };
     const Case cases[] = {
         {"empty", {}, FileOutcome::not_readable, 0, "the file is empty"},
@@ -379,12 +437,34 @@ TEST_F(ConvertFile, EveryFailureSaysWhatWentWrong) {
         {"cut in the last image", start().image(good).image(cut).bytes(), FileOutcome::converted, 2, ""},
         {"zero width", start().image(0, 3, {}).trailer().bytes(), FileOutcome::not_readable, 0,
          "no image with pixels (every image is 0 pixels wide or high)"},
+        // Damage and a stop together. A bad code leaves the reader inside the image's data, so the
+        // block it then fails to read is that data, an echo of the break that is not told; after an
+        // image whose data ended, or a completed one, the next block is the file's own.
+        {"bad code, then an image", start().image(good).image(bad_code).image(good).trailer().bytes(),
+         FileOutcome::incomplete, 1, "only 1 of 2 images could be read (image 2: LZW code 3 out of range)"},
+        {"no data, then plain text", start().image(good).image(no_data).plain_text("hi").image(good).trailer().bytes(),
+         FileOutcome::incomplete, 1,
+         "only 1 of 2 images could be read (image 2: its data ends before its last pixel); the reading stopped at a "
+         "plain text extension after image 2 (plain text is not converted)"},
+        {"completed, then plain text", start().image(good).image(cut).plain_text("hi").image(good).trailer().bytes(),
+         FileOutcome::incomplete, 2,
+         "the reading stopped at a plain text extension after image 2 (plain text is not converted)"},
+        {"strict: bad code, then an image", start().image(good).image(bad_code).image(good).trailer().bytes(),
+         FileOutcome::not_readable, 0, "image 2: LZW code 3 out of range", 0},
+        {"strict: no data, then plain text", start().image(good).image(no_data).plain_text("hi").trailer().bytes(),
+         FileOutcome::not_readable, 0, "a plain text extension after image 2 (plain text is not converted)", 0},
+        // Damage and the budget together: the budget's refusal fails the file and names the image.
+        {"over the budget, then no data", start().image(good).image(big).image(no_data).trailer().bytes(),
+         FileOutcome::output_failed, 1, "image 2 (9 pixels) would take the file past the pixel budget of 8 pixels", 1, 8},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const std::string dir = fresh_folder();
         write_file(dir + "/x.gif", c.bytes);
-        const FileResult result = convert(dir + "/x.gif");
+        ConversionOptions switches = options;
+        switches.read.recover_damaged = c.recover;
+        if (c.budget != 0) switches.read.pixel_budget = c.budget;
+        const FileResult result = convert(dir + "/x.gif", switches);
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(result.written, c.written);
         EXPECT_EQ(failure_text(result.reason), c.reason);
