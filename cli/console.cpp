@@ -137,6 +137,10 @@ void Console::finish(FileRecord &record, FileRecord::Result result, int64_t writ
     case FileRecord::Result::converted:
         ++m_converted;
         break;
+    case FileRecord::Result::recovered:
+        ++m_converted;
+        ++m_recovered;
+        break;
     case FileRecord::Result::skipped:
         ++m_skipped;
         break;
@@ -293,12 +297,15 @@ bool Console::close(bool stdout_closed) {
     }
     if (m_switches.closing_line) {
         std::string line = std::string(kProgram) + ": ";
+        // Recovered files are among the converted ones, and named only when there are any.
+        const std::string recovered = m_recovered > 0 ? " (" + std::to_string(m_recovered) + " recovered)" : "";
         if (m_switches.dry_run) {
-            line += "dry run: " + plural(m_converted, "file", "files") + " would be converted, " +
+            line += "dry run: " + plural(m_converted, "file", "files") + " would be converted" + recovered + ", " +
                     std::to_string(m_failed) + " would fail, " + std::to_string(m_skipped) + " skipped";
         } else {
-            line += plural(m_converted, "file", "files") + " converted, " + std::to_string(m_failed) + " failed, " +
-                    std::to_string(m_skipped) + " skipped, " + plural(m_written, "PNG file", "PNG files") + " written";
+            line += plural(m_converted, "file", "files") + " converted" + recovered + ", " + std::to_string(m_failed) +
+                    " failed, " + std::to_string(m_skipped) + " skipped, " + plural(m_written, "PNG file", "PNG files") +
+                    " written";
         }
         write_err_locked(line);
     }

@@ -24,7 +24,7 @@ std::string printable_name(const std::string &name);
 
 // What one file (or a name that failed before any conversion) gives, printed when its turn comes.
 struct FileRecord {
-    enum class Result { pending, converted, skipped, failed };
+    enum class Result { pending, converted, recovered, skipped, failed };  // recovered: converted, damaged
     std::string source;                     // the file as named; the name that failed
     std::vector<std::string> status_lines;  // standard output
     std::vector<std::string> error_lines;   // standard error, whole lines
@@ -62,7 +62,8 @@ public:
     void add_status(FileRecord &record, const std::string &line);
     // A line of the record could not be kept for want of memory: the record says so when printed.
     void mark_out_of_memory(FileRecord &record);
-    // The file is finished: how it ended, and the failure line on standard error when it failed.
+    // The file is finished: how it ended, and its line on standard error when it failed or was
+    // recovered.
     void finish(FileRecord &record, FileRecord::Result result, int64_t written, const std::string &error_line);
 
     // Prints the first record not yet printed (it must be record), then lets it go. Never throws.
@@ -104,7 +105,7 @@ private:
     std::shared_ptr<FileRecord> m_in_hand;                // the file converting that started last
     int64_t m_enlisted = 0;
     bool m_all_enlisted = false;
-    int64_t m_converted = 0, m_failed = 0, m_skipped = 0, m_written = 0;
+    int64_t m_converted = 0, m_recovered = 0, m_failed = 0, m_skipped = 0, m_written = 0;  // recovered among converted
     bool m_ending = false;
     bool m_progress_shown = false;
     int m_stdout_error = 0;     // errno of the first failed write to standard output

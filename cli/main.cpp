@@ -368,6 +368,10 @@ void convert_job(Run &run, FileJob &job, ImageExecutor *executor) {
             console.finish(record, FileRecord::Result::skipped, result.written, "");
         } else if (failed(result.outcome)) {
             console.finish(record, FileRecord::Result::failed, result.written, failure_line(record.source, result.reason));
+        } else if (result.outcome == FileOutcome::recovered) {
+            // Not a failure, but never silent: its line goes where failures go, also with -q.
+            console.finish(record, FileRecord::Result::recovered, result.written,
+                           failure_line(record.source, result.reason));
         } else {
             console.finish(record, FileRecord::Result::converted, result.written, "");
         }

@@ -122,9 +122,13 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
     const bool animated = options.animated_png != 0 && outputs.size() >= 2;
     if (animated) outputs = {animated_output(file, outputs.front().name, read, options, target)};
 
-    const bool incomplete = read_incompletely(read);
-    OutputSource output_source{&file.screen, options.write, source_identity(path, source_file), !incomplete,
-                               incomplete ? read_text(read) : "", options.no_clobber != 0, options.dry_run != 0};
+    // A damaged file gives what recovery could read; the rest of it is in no output, so the source
+    // stays the only copy of it: never replaced by its own output, never trashed.
+    const bool damaged = options.read.recover_damaged != 0 && read_damaged(read);
+    const bool whole = !refused && !damaged && !read_incompletely(read);
+    const std::string not_whole = damaged ? "recovered: " + damage_read_text(read) : whole ? "" : read_text(read);
+    OutputSource output_source{&file.screen, options.write, source_identity(path, source_file), whole, not_whole,
+                               options.no_clobber != 0, options.dry_run != 0};
     const OutputsWritten written =
         write_outputs(std::move(outputs), output_source, target.outputs, target.reporter, target.executor);
     result.written = written.written;
@@ -138,12 +142,24 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
         result.reason = written.failure;
         return result;
     }
-    if (refused || incomplete) {
+    if (refused || (!whole && !damaged)) {
         // What could be read is written; the rest of the file is in no output.
         result.outcome = refused ? FileOutcome::output_failed : FileOutcome::incomplete;
         result.reason.kind = refused ? Failure::over_budget : Failure::incomplete;
         result.reason.read = read;
         result.reason.budget = options.read.pixel_budget;
+        return result;
+    }
+    if (damaged) {
+        if (options.delete_source != 0) {
+            result.outcome = FileOutcome::output_failed;
+            result.reason.kind = Failure::source_kept;
+            result.reason.detail = not_whole;
+            return result;
+        }
+        result.outcome = FileOutcome::recovered;
+        result.reason.kind = Failure::recovered;
+        result.reason.read = read;
         return result;
     }
     if (options.delete_source == 0) return result;

@@ -59,8 +59,8 @@ void make_two_state_on_click(QCheckBox *box) {
     QObject::connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
 }
 
-// The failure count is a link to the list when there is one to see.
-void show_as_link(QLabel *label, bool link) {
+// A count of files is a link to their list when there is one to see.
+void show_as_link(QLabel *label, bool link, const QString &tip) {
     if (label->property("isLink").toBool() == link) return;
     label->setProperty("isLink", link);
     QFont font = label->font();
@@ -71,8 +71,7 @@ void show_as_link(QLabel *label, bool link) {
         label->setCursor(Qt::PointingHandCursor);
     else
         label->unsetCursor();
-    label->setToolTip(link ? QCoreApplication::translate("CConvertDialog", "Show the files that failed, and why")
-                           : QString());
+    label->setToolTip(link ? tip : QString());
 }
 
 int32_t state_of(const QCheckBox *box) {
@@ -105,6 +104,7 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
       m_strStatus(QStringLiteral("Idle.")),
       m_strProcessed(tr("%1 files processed.").arg(0)),
       m_strFailed(tr("%1 files failed.").arg(0)),
+      m_strRecovered(tr("%1 files recovered.").arg(0)),
       m_strQueue(tr("%1 files in queue.").arg(0)),
       m_hIcon(vantorel_icon()),
       m_pLastPos(pLastPos),
@@ -120,6 +120,8 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
     m_ctlProcessedCount = m_ui->processedCountText;
     m_ctlFailedCount = m_ui->failedCountText;
     m_ctlFailedCount->installEventFilter(this);
+    m_ctlRecoveredCount = m_ui->recoveredCountText;
+    m_ctlRecoveredCount->installEventFilter(this);
     m_ctlStatus = m_ui->statusText;
     m_ctlProgress = m_ui->progressBar;
 
@@ -181,7 +183,9 @@ void CConvertDialog::UpdateData(bool bSaveAndValidate) {
     show_state(m_ui->histogramCheck, m_bHistogram);
     m_ctlProcessedCount->setText(m_strProcessed);
     m_ctlFailedCount->setText(m_strFailed);
-    show_as_link(m_ctlFailedCount, m_nFailed > 0);
+    show_as_link(m_ctlFailedCount, m_nFailed > 0, tr("Show the files that failed, and why"));
+    m_ctlRecoveredCount->setText(m_strRecovered);
+    show_as_link(m_ctlRecoveredCount, m_nRecovered > 0, tr("Show the damaged files and what could not be read"));
     m_ctlQueueCount->setText(m_strQueue);
     m_ui->diskFreeText->setText(m_strDiskFree);
     m_ui->memoryFreeText->setText(m_strMemoryFree);
@@ -242,16 +246,20 @@ void CConvertDialog::OnAbout() {
 
 void CConvertDialog::ShowHelpPage() { open_help_page(this, help_page_path()); }
 
-void CConvertDialog::OnFailedFiles() {
-    const BatchFailures failures = m_worker.failures();
-    if (failures.count == 0) return;
+void CConvertDialog::OnFailedFiles() { ShowFileList(m_worker.failures(), false); }
+
+void CConvertDialog::OnRecoveredFiles() { ShowFileList(m_worker.recovered(), true); }
+
+void CConvertDialog::ShowFileList(const BatchFailures &files, bool bRecovered) {
+    if (files.count == 0) return;
     QString text;
-    for (const FailedFile &file : failures.kept)
+    for (const FailedFile &file : files.kept)
         text += QString::fromLocal8Bit(file.path) + QStringLiteral(": ") + QString::fromLocal8Bit(file.reason) +
                 QLatin1Char('\n');
-    const int32_t left_out = failures.count - int32_t(failures.kept.size());
+    const int32_t left_out = files.count - int32_t(files.kept.size());
     if (left_out > 0)
-        text += tr("... and %1 more (a batch keeps the first %2 failed files with their reasons)\n")
+        text += (bRecovered ? tr("... and %1 more (a batch keeps the first %2 recovered files with their reasons)\n")
+                            : tr("... and %1 more (a batch keeps the first %2 failed files with their reasons)\n"))
                     .arg(left_out)
                     .arg(BatchFailures::kKept);
 
@@ -265,10 +273,14 @@ void CConvertDialog::OnFailedFiles() {
 }
 
 bool CConvertDialog::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == m_ctlFailedCount && event->type() == QEvent::MouseButtonRelease) {
+    if ((watched == m_ctlFailedCount || watched == m_ctlRecoveredCount) && event->type() == QEvent::MouseButtonRelease) {
         auto *click = static_cast<QMouseEvent *>(event);
-        if (click->button() == Qt::LeftButton && m_ctlFailedCount->rect().contains(click->position().toPoint())) {
-            OnFailedFiles();
+        auto *label = static_cast<QLabel *>(watched);
+        if (click->button() == Qt::LeftButton && label->rect().contains(click->position().toPoint())) {
+            if (watched == m_ctlFailedCount)
+                OnFailedFiles();
+            else
+                OnRecoveredFiles();
             return true;
         }
     }
@@ -338,7 +350,8 @@ void CConvertDialog::paintEvent(QPaintEvent *event) {
     // refresh: one would chase a free-memory figure that changes from paint to paint.
     QRegion texts;
     for (QWidget *text : {static_cast<QWidget *>(m_ctlQueueCount), static_cast<QWidget *>(m_ctlProcessedCount),
-                          static_cast<QWidget *>(m_ctlFailedCount), static_cast<QWidget *>(m_ctlStatus),
+                          static_cast<QWidget *>(m_ctlFailedCount), static_cast<QWidget *>(m_ctlRecoveredCount),
+                          static_cast<QWidget *>(m_ctlStatus),
                           static_cast<QWidget *>(m_ui->diskFreeText), static_cast<QWidget *>(m_ui->memoryFreeText)})
         texts += text->geometry();
     if (!event->region().subtracted(texts).isEmpty()) RefreshDisplay();
@@ -353,6 +366,8 @@ void CConvertDialog::RefreshDisplay() {
     m_strProcessed = tr("%1 files processed.").arg(m_worker.files_processed());
     m_nFailed = m_worker.files_failed();
     m_strFailed = tr("%1 files failed.").arg(m_nFailed);
+    m_nRecovered = m_worker.files_recovered();
+    m_strRecovered = tr("%1 files recovered.").arg(m_nRecovered);
     std::string text;
     if (m_worker.take_status_text(text)) m_strStatus = QString::fromLocal8Bit(text.c_str());
     UpdateData(false);

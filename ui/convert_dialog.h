@@ -53,6 +53,9 @@ public:
     // Clicking the failure count: the failed files of the batch with their reasons, one a line, in the
     // text viewer (the window goes on working meanwhile). Nothing when no file failed.
     void OnFailedFiles();
+    // Clicking the recovered count: the same for the batch's recovered files (damaged files of which
+    // every image that could be read was written), with what was damaged.
+    void OnRecoveredFiles();
 
     // StatusWindow: called on the worker thread, any number of times per file; they return at once.
     // The UI thread is woken at most once per refresh interval, and then shows the latest state.
@@ -89,18 +92,22 @@ protected:
 
 private:
     void RefreshDisplay();
+    void ShowFileList(const BatchFailures &files, bool bRecovered);
     void OnWorkerReport();  // UI thread: the worker has news
     void ShowWorkerState();
 
     QLabel *m_ctlQueueCount;
     QLabel *m_ctlProcessedCount;
     QLabel *m_ctlFailedCount;
+    QLabel *m_ctlRecoveredCount;
     QLabel *m_ctlStatus;
     QProgressBar *m_ctlProgress;
     QString m_strStatus;
     QString m_strProcessed;
     QString m_strFailed;
     int32_t m_nFailed = 0;  // the count m_strFailed shows
+    QString m_strRecovered;
+    int32_t m_nRecovered = 0;  // the count m_strRecovered shows
     QString m_strQueue;
     QString m_strDiskFree;
     QString m_strMemoryFree;
@@ -111,7 +118,7 @@ private:
     // the worker gets them as a switch record (switches()) each time the window takes them.
     int32_t m_bInterlace, m_bDeleteSource, m_bHistogram, m_bSoftwareChunk, m_bAnimatedPng;
     ConversionWorker &m_worker;
-    QPointer<CTextViewDlg> m_pFailureList;  // the open list of failed files, if any
+    QPointer<CTextViewDlg> m_pFailureList;  // the open list of failed (or recovered) files, if any
 
     // From the worker thread: a wake-up of the UI thread is on its way (or waiting for the refresh
     // timer), and the latest progress position.

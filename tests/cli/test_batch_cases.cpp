@@ -104,7 +104,7 @@ bool contains(const std::string &text, const std::string &part) { return text.fi
 std::string without_closing(const std::string &err) {
     const size_t start = err.rfind('\n', err.size() >= 2 ? err.size() - 2 : 0);
     const size_t line = start == std::string::npos ? 0 : start + 1;
-    if (err.compare(line, 14, "vantorel-cli: ") == 0 && err.find(" converted, ", line) != std::string::npos)
+    if (err.compare(line, 14, "vantorel-cli: ") == 0 && err.find(" converted", line) != std::string::npos)
         return err.substr(0, line);
     return err;
 }
@@ -163,6 +163,17 @@ Bytes gif_with_a_bad_code() {
     return GifWriter().header().screen(2, 2, {{0, 0, 0}, {9, 9, 9}}).descriptor(0, 0, 2, 2).image_codes(2, {4, 7, 5}).trailer().bytes();
 }
 
+// Three 2x2 images, the file cut in the middle of the third's data.
+Bytes gif_cut_in_image_3() {
+    LzwOptions cut;
+    cut.truncate_at = 1;
+    cut.end_code = false;
+    cut.terminator = false;
+    const std::vector<uint8_t> pixels = {0, 1, 1, 0};
+    return GifWriter().header().screen(2, 2, {{0, 0, 0}, {9, 9, 9}}).image(2, 2, pixels).image(2, 2, pixels)
+        .image(2, 2, pixels, cut).bytes();
+}
+
 // One image 0 pixels wide.
 Bytes gif_with_a_zero_width_image() {
     return GifWriter().header().screen(2, 2, {{0, 0, 0}, {9, 9, 9}}).descriptor(0, 0, 0, 2).image_codes(2, {4, 5}).trailer().bytes();
@@ -210,7 +221,9 @@ TEST(BatchCases, KeepEverySourceAndReportHonestly) {
          {}, {"x.gif", "x.p01"}, {"x.png"}, {"x.gif: will not replace x.p01 (a GIF file)"}, false, nullptr},
         {"-d on a file whose second image cannot be read keeps it", {{"x.gif", gif_with_an_unreadable_image(2, 2)}}, nullptr,
          {"-d", "x.gif"}, 1, {"x.png"}, {"x.gif"}, {"x.p01"},
-         {"x.gif: only 1 of 2 images could be read (image 2: an LZW code size of 12 bits or more)"}, false, nullptr},
+         {"x.gif: not moved to the trash: recovered: only 1 of 2 images could be read (image 2: an LZW code size of 12 bits "
+          "or more)"},
+         false, nullptr},
         {"-d --strict on a file whose second image breaks off keeps it",
          {{"x.gif", GifWriter().header().screen(2, 2, {{0, 0, 0}, {9, 9, 9}}).image(2, 2, {0, 1, 1, 0})
                         .descriptor(0, 0, 2, 2).image_codes(2, {4, 0, 5}).trailer().bytes()}},
@@ -218,8 +231,8 @@ TEST(BatchCases, KeepEverySourceAndReportHonestly) {
          {"x.gif: only 1 of 2 images could be read (image 2: its end code comes before its last pixel)"}, false, nullptr},
         {"a GIF named x.png whose second image cannot be read is not replaced", {{"x.png", gif_with_an_unreadable_image(3, 2)}},
          nullptr, {"x.png"}, 1, {}, {"x.png"}, {"x.p01", "x.p02"},
-         {"x.png: the GIF stored as x.png was not replaced by its output: only 1 of 2 images could be read (image 2: an LZW "
-          "code size of 12 bits or more)"},
+         {"x.png: the GIF stored as x.png was not replaced by its output: recovered: only 1 of 2 images could be read "
+          "(image 2: an LZW code size of 12 bits or more)"},
          false, nullptr},
         {"a GIF named y.p01 whose third image the budget refuses is not replaced", {{"y.p01", gif_of_sizes({{2, 2}, {2, 2}, {3, 3}})}},
          nullptr, {"-d", "--max-pixels", "8", "y.p01"}, 1, {"y.png"}, {"y.p01"}, {"y.p02"},
@@ -251,6 +264,21 @@ TEST(BatchCases, KeepEverySourceAndReportHonestly) {
          {"b.gif: image 2 (100 pixels) would take the file past the pixel budget of 50 pixels"}, false, nullptr},
         {"an empty image keeps its source", {{"e.gif", gif_with_an_empty_image()}}, nullptr, {"-d", "e.gif"}, 1,
          {"e.p01"}, {"e.gif"}, {"e.png"}, {"e.gif: not moved to the trash: image 1 has no pixels"}, false, nullptr},
+        // Damage: what could be read is written, and the file is recovered (no failure, but its line
+        // says so); its source never goes, to the trash or under an output.
+        {"a GIF cut in its third image is recovered", {{"x.gif", gif_cut_in_image_3()}}, nullptr, {"-q", "x.gif"}, 0,
+         {"x.png", "x.p01", "x.p02"}, {"x.gif"}, {},
+         {"vantorel-cli: x.gif: recovered: image 3: its data ends before its last pixel; images after it lost\n"}, false,
+         nullptr},
+        {"... -d keeps it", {{"x.gif", gif_cut_in_image_3()}}, nullptr, {"-d", "x.gif"}, 1, {"x.png", "x.p01", "x.p02"},
+         {"x.gif"}, {},
+         {"x.gif: not moved to the trash: recovered: image 3: its data ends before its last pixel; images after it lost\n",
+          "vantorel-cli: 0 files converted, 1 failed"},
+         false, nullptr},
+        {"... and a hard link under its output's name stays a GIF", {{"x.gif", gif_cut_in_image_3()}},
+         [](const std::string &dir) { ASSERT_EQ(link((dir + "/x.gif").c_str(), (dir + "/x.png").c_str()), 0); },
+         {"-d", "x.gif"}, 1, {"x.p01", "x.p02"}, {"x.gif", "x.png"}, {},
+         {"x.gif: the GIF stored as x.png was not replaced by its output: recovered: image 3"}, false, nullptr},
         {"a read-only output is not replaced", {{"ro.gif", one}, {"ro.png", {'u', 's', 'e', 'r'}}},
          [](const std::string &dir) { chmod((dir + "/ro.png").c_str(), 0444); }, {"-d", "ro.gif"}, 1, {}, {"ro.gif"}, {},
          {"ro.gif: will not replace ro.png (read-only)"}, false,

@@ -81,7 +81,7 @@ std::string closing(int converted_files, int failed_files, int skipped_files, in
 std::string without_closing(const std::string &err) {
     const size_t start = err.rfind('\n', err.size() >= 2 ? err.size() - 2 : 0);
     const size_t line = start == std::string::npos ? 0 : start + 1;
-    if (err.compare(line, 14, "vantorel-cli: ") == 0 && err.find(" converted, ", line) != std::string::npos)
+    if (err.compare(line, 14, "vantorel-cli: ") == 0 && err.find(" converted", line) != std::string::npos)
         return err.substr(0, line);
     return err;
 }
@@ -361,7 +361,13 @@ TEST(Cli, ExitsWithOneWhenAnyFileIsNotConverted) {
         std::string err;  // part of standard error
     };
     const std::vector<Case> cases = {
-        {"converted", {dir + "/good.gif", dir + "/cut.gif"}, 0, ""},
+        {"converted", {dir + "/good.gif"}, 0, ""},
+        // Recovered is no failure, but never silent: its line stands where failures stand, also with -q.
+        {"recovered", {"-q", dir + "/good.gif", dir + "/cut.gif"}, 0,
+         "vantorel-cli: " + dir + "/cut.gif: recovered: the file ends after image 1\n"},
+        {"recovered, counted", {dir + "/cut.gif"}, 0, "vantorel-cli: 1 file converted (1 recovered), 0 failed"},
+        {"recovered and kept from the trash", {"-d", dir + "/cut.gif"}, 1,
+         "vantorel-cli: " + dir + "/cut.gif: not moved to the trash: recovered: the file ends after image 1\n"},
         {"not a GIF", {dir + "/good.gif", dir + "/text.gif"}, 1, dir + "/text.gif: not a GIF file"},
         {"missing", {dir + "/none.gif"}, 1, dir + "/none.gif"},
         {"strict refuses damage", {"--strict", dir + "/cut.gif"}, 1, "cut.gif: the file ends after image 1"},
@@ -374,6 +380,7 @@ TEST(Cli, ExitsWithOneWhenAnyFileIsNotConverted) {
         const CliRun run = run_cli(c.arguments);
         EXPECT_EQ(run.status, c.status) << run.out << run.err;
         EXPECT_TRUE(contains(run.err, c.err)) << run.err;
+        EXPECT_TRUE(exists(dir + "/cut.gif")) << "a recovered source never goes to the trash";
         if (c.err.empty()) {
             EXPECT_EQ(without_closing(run.err), "");
         }

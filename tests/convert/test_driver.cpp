@@ -215,10 +215,12 @@ TEST_F(ConvertFile, GifNamedLikeItsOutputStaysWhenAnImageFails) {
     // (A broken image leaves the reader in its data, which ends the reading there.)
     const Case cases[] = {
         {"x.png", 2, 0,
-         "the GIF stored as @/x.png was not replaced by its output: only 1 of 2 images could be read (image 2: LZW code 3 out of range)",
+         "the GIF stored as @/x.png was not replaced by its output: recovered: only 1 of 2 images could be read (image 2: LZW "
+         "code 3 out of range)",
          {"x.png"}},
         {"y.p01", 3, 0,
-         "the GIF stored as @/y.p01 was not replaced by its output: only 2 of 3 images could be read (image 3: LZW code 3 out of range)",
+         "the GIF stored as @/y.p01 was not replaced by its output: recovered: only 2 of 3 images could be read (image 3: LZW "
+         "code 3 out of range)",
          {"y.p01", "y.png"}},
         {"x.png", 0, 8,
          "the GIF stored as @/x.png was not replaced by its output: only 2 of 3 images could be read (image 3 exceeds the pixel budget)",
@@ -342,7 +344,7 @@ TEST_F(ConvertFile, DeleteSourceMovesItToTheTrash) {
 
 // What each kind of damage is called: the one text the tool's line, the window's list and the
 // window program's line all show. With recovery on, the images before the damage are written and the
-// file still fails when part of it was lost.
+// file is recovered; a file that is whole but cannot be read whole fails.
 TEST_F(ConvertFile, EveryFailureSaysWhatWentWrong) {
     const GifWriter::Image good{0, 0, 2, 2, false, {}, {0, 1, 1, 0}, {}};
     auto start = [] { return GifWriter().header().screen(2, 2, grey_map(2)); };
@@ -368,15 +370,17 @@ TEST_F(ConvertFile, EveryFailureSaysWhatWentWrong) {
         {"cut before any image", start().bytes(), FileOutcome::not_readable, 0, "the file ends before its first image"},
         {"bad code in the only image", start().image(bad_code).trailer().bytes(), FileOutcome::not_readable, 0,
          "image 1: LZW code 3 out of range"},
+        // Damage: what could be read is written, and the file is recovered, not failed.
         {"bad code in the second image", start().image(good).image(bad_code).trailer().bytes(),
-         FileOutcome::incomplete, 1, "only 1 of 2 images could be read (image 2: LZW code 3 out of range)"},
+         FileOutcome::recovered, 1, "recovered: only 1 of 2 images could be read (image 2: LZW code 3 out of range)"},
+        {"unknown block", start().image(good).byte(0x99).trailer().bytes(), FileOutcome::recovered, 1,
+         "recovered: the reading stopped at a block of unknown type after image 1"},
+        {"cut in the last image", start().image(good).image(cut).bytes(), FileOutcome::recovered, 2,
+         "recovered: image 2: its data ends before its last pixel; images after it lost"},
+        // No damage, but a block the reading does not pass over: a failure.
         {"plain text after the first image", start().image(good).plain_text("hi").image(good).trailer().bytes(),
          FileOutcome::incomplete, 1,
          "the reading stopped at a plain text extension after image 1 (plain text is not converted)"},
-        {"unknown block", start().image(good).byte(0x99).trailer().bytes(), FileOutcome::incomplete, 1,
-         "the reading stopped at a block of unknown type after image 1"},
-        // The data breaks off in the last image: it is completed, and nothing is lost but pixels.
-        {"cut in the last image", start().image(good).image(cut).bytes(), FileOutcome::converted, 2, ""},
         {"zero width", start().image(0, 3, {}).trailer().bytes(), FileOutcome::not_readable, 0,
          "no image with pixels (every image is 0 pixels wide or high)"},
     };
@@ -392,6 +396,84 @@ TEST_F(ConvertFile, EveryFailureSaysWhatWentWrong) {
         EXPECT_EQ(done, c.outcome == FileOutcome::converted) << "only a whole file says Done.";
         reporter.clear();
     }
+}
+
+// Damaged files as users meet them: cut in the middle of an image, cut between two images, an image
+// whose codes go bad and the rest of the file unreadable after it. Each is recovered (every image
+// that could be read is written, with the reason) and its source is never lost: -d keeps it and says
+// why, an output never replaces it, under its own output's name or as a hard link there.
+TEST_F(ConvertFile, DamagedFilesAreRecoveredAndTheirSourcesStay) {
+    const GifWriter::Image good{0, 0, 2, 2, false, {}, {0, 1, 1, 0}, {}};
+    auto start = [] { return GifWriter().header().screen(2, 2, grey_map(2)); };
+    GifWriter::Image cut = good;  // its data breaks off after a byte, and so does the file
+    cut.lzw.truncate_at = 1;
+    cut.lzw.end_code = false;
+    cut.lzw.terminator = false;
+    struct Damage {
+        const char *name;
+        std::vector<uint8_t> gif;
+        int64_t images;      // PNG files written from it
+        const char *reason;  // the recovered text
+    };
+    const Damage damages[] = {
+        {"cut in image 3", start().image(good).image(good).image(cut).bytes(), 3,
+         "image 3: its data ends before its last pixel; images after it lost"},
+        {"cut between images 2 and 3", start().image(good).image(good).raw({0x2C, 0, 0}).bytes(), 2,
+         "the file ends after image 2"},
+        // Clear, 0, then 3: past the two colours; then a byte that begins no block.
+        {"garbled codes in image 2",
+         start().image(good).descriptor(0, 0, 2, 2).image_codes(2, {4, 0, 3, 0, 0}).byte(0x99).image(good).trailer().bytes(),
+         2, "image 2: LZW code 3 out of range; images after it lost"},
+    };
+    enum class Way { plain, delete_source, self_named, linked };
+    for (const Damage &d : damages) {
+        for (Way way : {Way::plain, Way::delete_source, Way::self_named, Way::linked}) {
+            SCOPED_TRACE(std::string(d.name) + ", way " + std::to_string(int(way)));
+            const std::string dir = fresh_folder();
+            const std::string source = dir + (way == Way::self_named ? "/x.png" : "/x.gif");
+            write_file(source, d.gif);
+            if (way == Way::linked) ASSERT_EQ(link(source.c_str(), (dir + "/x.png").c_str()), 0);
+            ConversionOptions switches = options;
+            switches.delete_source = way == Way::plain ? 0 : 1;
+            reporter.clear();
+
+            const FileResult result = convert(source, switches);
+
+            EXPECT_EQ(read_file(source), d.gif) << "the source stays whole, where it was";
+            for (const Report &report : reporter.reports()) EXPECT_NE(report.second, "Done.");
+            const std::string recovered = std::string("recovered: ") + d.reason;
+            switch (way) {
+            case Way::plain:
+                EXPECT_EQ(result.outcome, FileOutcome::recovered);
+                EXPECT_FALSE(failed(result.outcome));
+                EXPECT_EQ(failure_text(result.reason), recovered);
+                EXPECT_EQ(result.written, d.images);
+                for (int64_t image = 1; image <= d.images; ++image) EXPECT_TRUE(is_png(output_name(source, image)));
+                break;
+            case Way::delete_source:
+                EXPECT_EQ(result.outcome, FileOutcome::output_failed);
+                EXPECT_EQ(failure_text(result.reason), "not moved to the trash: " + recovered);
+                EXPECT_EQ(result.written, d.images);
+                break;
+            case Way::self_named:
+            case Way::linked:
+                EXPECT_TRUE(failed(result.outcome));
+                EXPECT_EQ(failure_text(result.reason),
+                          "the GIF stored as " + dir + "/x.png was not replaced by its output: " + recovered);
+                EXPECT_EQ(read_file(dir + "/x.png"), d.gif);
+                EXPECT_EQ(result.written, d.images - 1);
+                break;
+            }
+        }
+    }
+    // --strict, as before: a cut file gives nothing.
+    const std::string dir = fresh_folder();
+    write_file(dir + "/x.gif", damages[1].gif);
+    ConversionOptions strict = options;
+    strict.read.recover_damaged = 0;
+    const FileResult result = convert(dir + "/x.gif", strict);
+    EXPECT_EQ(result.outcome, FileOutcome::not_readable);
+    EXPECT_EQ(failure_text(result.reason), "the file ends after image 2");
 }
 
 TEST_F(ConvertFile, TheBudgetSaysWhichImageAndHowMuch) {

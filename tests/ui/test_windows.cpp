@@ -27,6 +27,7 @@
 #include <QUrl>
 
 #include <condition_variable>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -49,16 +50,31 @@ namespace {
 
 FakeConversion fake;
 
-// A name ending in ".bad" is read as no GIF file.
+bool ends_with(const std::string &name, const char *suffix) {
+    const size_t length = std::strlen(suffix);
+    return name.size() > length && name.compare(name.size() - length, length, suffix) == 0;
+}
+
+// A name ending in ".bad" is read as no GIF file, one ending in ".cut" as a GIF cut after its first
+// image (recovered).
 FileResult fake_convert(const char *path, const ConversionOptions &options, const ConversionTarget &target) {
     std::string name(path);
     fake.record(name, options);
     target.reporter.status(Step::opening, 0, "Opening " + name);
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bad") == 0) {
+    if (ends_with(name, ".bad")) {
         FileResult result;
         result.outcome = FileOutcome::not_readable;
         result.reason.kind = Failure::not_readable;
         result.reason.read.end = ReadEnd::not_a_gif;
+        return result;
+    }
+    if (ends_with(name, ".cut")) {
+        FileResult result;
+        result.outcome = FileOutcome::recovered;
+        result.reason.kind = Failure::recovered;
+        result.reason.read.end = ReadEnd::stream_cut;
+        result.reason.read.images = result.reason.read.images_seen = 1;
+        result.reason.read.usable = true;
         return result;
     }
     target.reporter.status(Step::writing, 60, "Writing " + name + ".png");
@@ -337,15 +353,20 @@ private slots:
     // the count (the window goes on working meanwhile), and counted anew by the next batch.
     void failedFilesAreCountedAndListed() {
         // The first batch is queued before the worker starts, so that idle() marks its end.
-        m_worker->queue_files({"/x/a.gif", "/x/b.bad", "/x/c.gif", "/x/d e.bad"});
+        m_worker->queue_files({"/x/a.gif", "/x/b.bad", "/x/c.gif", "/x/d e.bad", "/x/g.cut"});
         CConvertDialog *dialog = open_window();
         auto *count = qobject_cast<QLabel *>(find_control(dialog, IDC_FAILED_COUNT));
-        QVERIFY(count != nullptr);
+        auto *recovered = qobject_cast<QLabel *>(find_control(dialog, IDC_RECOVERED_COUNT));
+        QVERIFY(count != nullptr && recovered != nullptr);
         QCOMPARE(count->text(), QStringLiteral("0 files failed."));
+        QCOMPARE(recovered->text(), QStringLiteral("0 files recovered."));
+        QVERIFY(!recovered->font().underline());
         QTRY_VERIFY(m_worker->idle());
         QTRY_COMPARE(count->text(), QStringLiteral("2 files failed."));
-        QCOMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("4 files processed."));
+        QCOMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("5 files processed."));
+        QCOMPARE(recovered->text(), QStringLiteral("1 files recovered."));
         QVERIFY(count->font().underline());
+        QVERIFY(recovered->font().underline());
 
         auto shown_list = [] {
             CTextViewDlg *list = top_level<CTextViewDlg>();
@@ -355,11 +376,16 @@ private slots:
         QTest::mouseClick(count, Qt::LeftButton);
         QCOMPARE(shown_list(), QStringLiteral("/x/b.bad: not a GIF file\n/x/d e.bad: not a GIF file"));
         QVERIFY(QApplication::activeModalWidget() == nullptr);
+        // The recovered files have a list of their own, in place of the failures'.
+        QTest::mouseClick(recovered, Qt::LeftButton);
+        QTRY_COMPARE(shown_list(), QStringLiteral("/x/g.cut: recovered: the file ends after image 1"));
 
         // The next batch counts from none, and a click shows its list in place of the first.
         m_worker->queue_files({"/x/e.bad", "/x/f.gif"});
-        QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("6 files processed."));
+        QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("7 files processed."));
         QTRY_COMPARE(count->text(), QStringLiteral("1 files failed."));
+        QCOMPARE(recovered->text(), QStringLiteral("0 files recovered."));
+        QVERIFY(!recovered->font().underline());
         QTest::mouseClick(count, Qt::LeftButton);
         QTRY_COMPARE(shown_list(), QStringLiteral("/x/e.bad: not a GIF file"));
         int lists = 0;
@@ -527,7 +553,7 @@ private slots:
         std::vector<QWidget *> controls;
         for (QWidget *w : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             if (w->property("controlId").isValid() && qobject_cast<DialogGroupBox *>(w) == nullptr) controls.push_back(w);
-        QCOMPARE(controls.size(), size_t(15));
+        QCOMPARE(controls.size(), size_t(16));
         for (QWidget *control : controls) {
             QString name = control->objectName();
             QVERIFY2(dialog->rect().contains(control->geometry()), qPrintable(name));
