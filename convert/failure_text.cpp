@@ -147,7 +147,6 @@ std::string failure_text(const FileFailure &failure) {
             return "the GIF stored as " + failure.name + " was not replaced by its output: " + failure.detail;
         return "not moved to the trash: " + failure.detail;
     case Failure::source_changed:
-        if (!failure.name.empty()) return "will not replace " + failure.name + ": it changed during its conversion";
         return "not moved to the trash: it changed during its conversion";
     case Failure::trash_refused:
         return "not moved to the trash: " + failure.detail;

@@ -40,8 +40,7 @@ enum class Failure {
     output_not_created,  // name: the output; error: errno
     image_not_written,   // name: the output; write: what the writer said
     source_kept,         // name: the source's own output name, or empty; detail: why it stays
-    source_changed,      // the source was replaced during its conversion, so it was not trashed; or, with
-                         // name (the source's own output name), rewritten there, so it was not replaced
+    source_changed,      // the source was replaced during its conversion, so it was not trashed
     trash_refused,       // detail: the trash's reason
 };
 

@@ -99,7 +99,16 @@ OutputCheck OutputRegistry::check(const std::string &name, const SourceIdentity 
     struct stat existing;
     if (lstat(name.c_str(), &existing) != 0) return OutputCheck::free_to_write;
     if (key_of(existing) == key_of(source.file)) {
-        // A GIF stored under its own output's name is replaced by that output.
+        // A GIF stored under its own output's name is replaced by that output, but only as it was read:
+        // rewritten in place since (the same inode), it holds another picture, which nothing else keeps.
+        // Its size and modification time say so, and its change time, which no writer can set back.
+        if (existing.st_size != source.file.st_size || existing.st_mtim.tv_sec != source.file.st_mtim.tv_sec ||
+            existing.st_mtim.tv_nsec != source.file.st_mtim.tv_nsec ||
+            existing.st_ctim.tv_sec != source.file.st_ctim.tv_sec ||
+            existing.st_ctim.tv_nsec != source.file.st_ctim.tv_nsec) {
+            *reason = "it changed during its conversion";
+            return OutputCheck::refused;
+        }
         *mode = existing.st_mode & 07777;
         return OutputCheck::replaces_source;
     }

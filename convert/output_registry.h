@@ -15,8 +15,8 @@
 
 enum class OutputCheck {
     free_to_write,    // *mode holds the permission bits for the new file
-    replaces_source,  // the name is the source's own (a GIF stored under its output's name); *mode
-                      // holds the source's bits
+    replaces_source,  // the name is the source's own (a GIF stored under its output's name), unchanged
+                      // since it was read; *mode holds the source's bits
     refused,          // *reason tells why: the file gets no output
 };
 

@@ -581,6 +581,67 @@ TEST_F(ConvertFile, ASourceChangedDuringItsConversionStaysAndSaysSo) {
     EXPECT_EQ(result.written, 2);
 }
 
+// A reporter that runs an action once, at the report whose text is when.
+class ActingReporter : public RecordingReporter {
+public:
+    ActingReporter(std::string when, std::function<void()> action) : m_when(std::move(when)), m_action(std::move(action)) {}
+    void status(Step step, int percent, const std::string &text) override {
+        RecordingReporter::status(step, percent, text);
+        const std::string seen = step == Step::written ? "written " + text : text;
+        if (seen == m_when && m_action) std::exchange(m_action, nullptr)();
+    }
+
+private:
+    std::string m_when;
+    std::function<void()> m_action;
+};
+
+// A GIF stored under its own output's name and rewritten there while it converts (in place, the same
+// inode, as cp does; or replaced by another file) holds another picture now: it is never replaced,
+// neither at the check nor at the rename, and the file fails saying why.
+TEST_F(ConvertFile, ASourceRewrittenUnderItsOutputNameIsNeverReplaced) {
+    const std::vector<uint8_t> other = gif_of_sizes({{5, 5}});
+    struct Case {
+        const char *name;
+        int images;
+        const char *when;  // the report at which the source is rewritten; "@" stands for the folder
+        bool in_place;     // else a new file takes the name
+        const char *reason;
+        int64_t written;
+    };
+    const Case cases[] = {
+        {"in place, before its output is renamed", 1, "Writing @/x.png", true,
+         "will not replace @/x.png (it changed during its conversion)", 0},
+        {"in place, once the other outputs are in place", 3, "written @/x.p02", true,
+         "will not replace @/x.png (it changed during its conversion)", 2},
+        {"a new file under the name", 2, "written @/x.p01", false, "will not replace @/x.png (a GIF file)", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = fresh_folder();
+        const std::string source = dir + "/x.png";
+        write_file(source, gif_of_images(c.images));
+        auto here = [&dir](std::string text) {
+            text.replace(text.find('@'), 1, dir);
+            return text;
+        };
+        ActingReporter acting(here(c.when), [&] {
+            if (c.in_place) {
+                write_file(source, other);  // truncates and writes the same inode
+            } else {
+                write_file(dir + "/new", other);
+                ASSERT_EQ(rename((dir + "/new").c_str(), source.c_str()), 0);
+            }
+        });
+        const FileResult result = convert_file(source.c_str(), options, ConversionTarget{acting, registry});
+        EXPECT_EQ(result.outcome, FileOutcome::output_failed);
+        EXPECT_EQ(failure_text(result.reason), here(c.reason));
+        EXPECT_EQ(result.written, c.written);
+        EXPECT_EQ(read_file(source), other) << "the new picture stays";
+        for (const std::string &name : folder_names(dir)) EXPECT_NE(name.rfind(".vantorel-", 0), 0u) << name;
+    }
+}
+
 // Two different files converted at the same moment on two threads, each with switches of its own,
 // give the bytes each gives when converted alone.
 TEST_F(ConvertFile, TwoFilesAtOnceOnTwoThreadsMatchOneAtATime) {
