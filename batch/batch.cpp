@@ -185,6 +185,7 @@ void ConversionWorker::run() {
             request_status_repaint();
             const FileResult result = m_convert(path->c_str(), options, target);
             m_files_processed.fetch_add(1);
+            if (!result.note.empty() && m_failure_listener) m_failure_listener(FailedFile{*path, "note: " + result.note});
             if (failed(result.outcome) || result.outcome == FileOutcome::recovered)
                 note_failure(std::move(*path), result.reason, result.outcome == FileOutcome::recovered);
             request_status_repaint();

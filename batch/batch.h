@@ -119,8 +119,9 @@ public:
     // written): no failures, but counted and listed the same way. 0 again when a batch starts.
     int32_t files_recovered() const { return m_files_recovered.load(); }
     BatchFailures recovered() const;
-    // Told of every file that fails or is recovered (its reason then begins with "recovered: "), on the
-    // worker thread, as it ends (before the counts show it). Set it before start().
+    // Told of every file that fails or is recovered (its reason then begins with "recovered: "), and of
+    // a file's note ("note: ..."), on the worker thread, as it ends (before the counts show it). Set it
+    // before start().
     void set_failure_listener(std::function<void(const FailedFile &file)> listener);
 
     // ---- the status mailbox ----------------------------------------------------------------------

@@ -116,6 +116,15 @@ void Console::add_status(FileRecord &record, const std::string &line) {
     }
 }
 
+void Console::add_error(FileRecord &record, const std::string &line) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    try {
+        record.error_lines.push_back(line);
+    } catch (const std::bad_alloc &) {
+        record.out_of_memory = true;
+    }
+}
+
 void Console::mark_out_of_memory(FileRecord &record) {
     std::lock_guard<std::mutex> hold(m_lock);
     record.out_of_memory = true;

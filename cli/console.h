@@ -60,6 +60,8 @@ public:
     // A status line of the record's file (kept until the record is printed). Never throws: a line
     // that cannot be kept marks the record out of memory.
     void add_status(FileRecord &record, const std::string &line);
+    // A line of the record for standard error that is no failure (a note). Never throws.
+    void add_error(FileRecord &record, const std::string &line);
     // A line of the record could not be kept for want of memory: the record says so when printed.
     void mark_out_of_memory(FileRecord &record);
     // The file is finished: how it ended, and its line on standard error when it failed or was

@@ -358,6 +358,12 @@ void convert_job(Run &run, FileJob &job, ImageExecutor *executor) {
         const ConversionTarget target{reporter, run.outputs, executor};
         const FileResult result = convert_file(record.source.c_str(), run.options, target,
                                                job.output_base.empty() ? nullptr : job.output_base.c_str());
+        if (!result.note.empty()) {
+            std::string note = result.note;
+            for (char &c : note)
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+            console.add_error(record, std::string(kProgram) + ": " + printable_name(record.source) + ": note: " + note);
+        }
         if (result.outcome == FileOutcome::skipped) {
             // Not a failure: said among the status lines.
             if (console.switches().status_lines) {

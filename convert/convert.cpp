@@ -132,6 +132,7 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
     const OutputsWritten written =
         write_outputs(std::move(outputs), output_source, target.outputs, target.reporter, target.executor);
     result.written = written.written;
+    result.note = written.note;
     if (written.failure.kind == Failure::output_exists) {
         result.outcome = FileOutcome::skipped;
         result.reason = written.failure;

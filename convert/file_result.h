@@ -58,6 +58,8 @@ struct FileResult {
     FileOutcome outcome = FileOutcome::converted;
     FileFailure reason;   // the first failure (or why the file was skipped); kind none when there was none
     int64_t written = 0;  // PNG files put in place
+    std::string note;     // what the user should know that is no failure, or empty: an output replaced a
+                          // file whose source cannot be told (said once per folder and run)
 };
 
 // The text of a failure, without the source's name: "not a GIF file", "image 2: LZW code 300 out of

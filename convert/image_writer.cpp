@@ -70,6 +70,7 @@ struct WriteContext {
     mode_t mode;        // the permissions of a new file
     int folder;         // the output folder's descriptor
     SourceIdentity source;
+    OutputRegistry *registry;  // marks each temporary with the source
 };
 
 // Writes the PNG of image into a new temporary file in the output folder; created is called once that
@@ -92,7 +93,7 @@ WrittenImage write_temporary(const ImageOutput &image, const WriteContext &conte
         remove_temporary(context.folder, written.temporary);
         return written;
     }
-    mark_output(fd, context.source);
+    context.registry->mark(fd, context.source);
 
     if (created) created();
     written.write = image.write ? image.write(output)
@@ -222,7 +223,8 @@ OutputsWritten write_outputs(std::vector<ImageOutput> outputs, const OutputSourc
 
     auto images = std::make_shared<FileImages>();
     FileImages &work = *images;
-    work.context = WriteContext{source.screen, source.options, registry.new_file_mode(), folder.fd(), source.source};
+    work.context = WriteContext{source.screen, source.options, registry.new_file_mode(), folder.fd(), source.source,
+                                &registry};
     work.outputs = std::move(outputs);
     const size_t count = work.outputs.size();
     work.written.resize(count);
@@ -265,6 +267,12 @@ OutputsWritten write_outputs(std::vector<ImageOutput> outputs, const OutputSourc
         folder.unlock();
         forget_temporary(folder.fd(), temporary);
         registry.record(output.name, source.source);
+        if (check == OutputCheck::replaces_unmarked && result.note.empty() &&
+            registry.first_unmarked_replacement(folder_of(output.name)))
+            result.note = "replaced " + output.name + ", whose source is unknown: the file system of " +
+                          folder_of(output.name) +
+                          " keeps no marks (user extended attributes), so outputs of GIFs of the same name cannot be "
+                          "told apart there";
         reporter.status(Step::written, output.percent, output.name);
         ++result.written;
         return FileFailure{};

@@ -49,6 +49,7 @@ struct OutputsWritten {
     int64_t written = 0;
     bool source_replaced = false;  // one of the outputs took the source's own name
     FileFailure failure;
+    std::string note;              // said once per folder: an output replaced a file of unknown source
 };
 
 // Writes outputs, with helpers from executor (null: on this thread alone), and reports each one on

@@ -623,25 +623,79 @@ TEST(BatchCases, AnOutputWithoutATemporaryStopsItsFile) {
     EXPECT_FALSE(contains(run.out, "Done."));
 }
 
-// A small file system of its own (tmpfs), mounted for the test where that is allowed (root).
+// A small file system of its own (tmpfs, or another type), mounted for the test where that is
+// allowed (root).
 class SmallDisk {
 public:
-    SmallDisk(const std::string &folder, const std::string &options) : m_folder(folder) {
+    SmallDisk(const std::string &folder, const std::string &options, const std::string &type = "tmpfs")
+        : m_folder(folder), m_type(type) {
         mkdir(folder.c_str(), 0755);
-        m_mounted = mount("vantorel-test", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+        m_mounted = mount("vantorel-test", folder.c_str(), type.c_str(), 0, options.c_str()) == 0;
         m_error = m_mounted ? 0 : errno;
     }
     ~SmallDisk() {
         if (m_mounted) umount2(m_folder.c_str(), MNT_DETACH);
     }
     bool mounted() const { return m_mounted; }
-    std::string why_not() const { return "no tmpfs could be mounted here (" + std::string(std::strerror(m_error)) + ")"; }
+    std::string why_not() const {
+        return "no " + m_type + " could be mounted here (" + std::string(std::strerror(m_error)) + ")";
+    }
 
 private:
     std::string m_folder;
+    std::string m_type;
     bool m_mounted = false;
     int m_error = 0;
 };
+
+// On a file system that keeps no user extended attributes (a ramfs), outputs carry no mark of their
+// source. A run still never lets another source's output be replaced silently: an output name that
+// another program wrote after the run began is refused, and a file of unknown source that an output
+// replaces is named, once per folder.
+TEST(BatchCases, WithoutMarksAnotherRunsOutputIsRefusedOrNamed) {
+    const std::string root = fresh_folder();
+    SmallDisk disk(root + "/ram", "", "ramfs");
+    if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+    const std::string dir = root + "/ram";
+    write_file(dir + "/probe", {'p'});
+    const char value = '1';
+    ASSERT_NE(setxattr((dir + "/probe").c_str(), "user.vantorel.probe", &value, 1, 0), 0) << "a ramfs keeps no marks";
+    write_file(dir + "/first.gif", gif_of_images(1));
+    write_file(dir + "/a.gif", gif_of_sizes({{2, 2}, {2, 2}}));
+    write_file(dir + "/a.GIF", gif_of_sizes({{3, 3}, {3, 3}}));
+    const std::string list = root + "/names";
+    ASSERT_EQ(mkfifo(list.c_str(), 0644), 0);
+
+    // The later run begins (its first name converted shows that it runs), then another run writes
+    // a.png from a.gif, then the later run is given a.GIF.
+    const std::string out = root + "/later.out", err = root + "/later.err";
+    const pid_t later = start({dir, {"--files-from", list}, {}, 0, 0, 0}, out, err);
+    const int names = open(list.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(names, 0);
+    ASSERT_EQ(write(names, "first.gif\n", 10), 10);
+    ASSERT_TRUE(wait_for([&] { return exists(dir + "/first.png"); }));
+    const ToolRun other = run_tool({dir, {"a.gif"}, {}, 0, 0, 0});
+    ASSERT_EQ(other.status, 0) << other.err;
+    ASSERT_EQ(write(names, "a.GIF\n", 6), 6);
+    close(names);
+    const ToolRun late = finish(later, out, err);
+    EXPECT_EQ(late.status, 1);
+    EXPECT_TRUE(contains(late.err, "vantorel-cli: a.GIF: will not replace a.png (written by another program during this run)\n"))
+        << late.err;
+    EXPECT_EQ(png_width(dir + "/a.png"), 2u);
+    EXPECT_EQ(png_width(dir + "/a.p01"), 2u);
+
+    // A run that begins afterwards cannot tell a.png from a file of its own source: it replaces it,
+    // and says so once for the folder (not again for a.p01).
+    const ToolRun next = run_tool({dir, {"a.GIF"}, {}, 0, 0, 0});
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(without_closing(next.err),
+              "vantorel-cli: a.GIF: note: replaced a.png, whose source is unknown: the file system of . keeps no marks "
+              "(user extended attributes), so outputs of GIFs of the same name cannot be told apart there\n");
+    EXPECT_EQ(png_width(dir + "/a.png"), 3u);
+    EXPECT_EQ(png_width(dir + "/a.p01"), 3u);
+    EXPECT_EQ(temporaries_in(dir), 0);
+}
 
 // A full disk, and a disk with no file left to make, so that the temporary of the first output
 // cannot be created although every name was free: each file fails with the system's reason, one

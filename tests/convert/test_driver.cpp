@@ -432,7 +432,9 @@ TEST_F(ConvertFile, DamagedFilesAreRecoveredAndTheirSourcesStay) {
             const std::string dir = fresh_folder();
             const std::string source = dir + (way == Way::self_named ? "/x.png" : "/x.gif");
             write_file(source, d.gif);
-            if (way == Way::linked) ASSERT_EQ(link(source.c_str(), (dir + "/x.png").c_str()), 0);
+            if (way == Way::linked) {
+                ASSERT_EQ(link(source.c_str(), (dir + "/x.png").c_str()), 0);
+            }
             ConversionOptions switches = options;
             switches.delete_source = way == Way::plain ? 0 : 1;
             reporter.clear();
