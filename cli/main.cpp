@@ -498,13 +498,58 @@ void add_name_or_fail(Run &run, const std::string &name, JobLine &line) {
     }
 }
 
-// Reads the names of the list one at a time; a read error is a failure of its own, and a name that
-// cannot be held in memory fails alone (its number in the list says which).
-void add_listed_names(Run &run, FILE *list, const std::string &list_name, JobLine &line) {
+// The text of a NUL met in a list of lines: its names end with NUL, and -0 was left out.
+const char kNulInLines[] = "a NUL byte in a list of lines (names that end with NUL need -0)";
+
+// The first line of a list of lines, read ahead before anything is converted or made.
+struct FirstLine {
+    enum class State { none, read, out_of_memory, nul, failed } state = State::none;  // none: the list is empty
+    std::string name;
+    int error = 0;  // errno of failed: the list could not be read
+};
+
+// Reads the first line; a NUL in it (find -print0 without -0) means that nothing of the list can be
+// trusted. At most that line is read, so a list without a line end stops at its first NUL.
+FirstLine read_first_line(FILE *list) {
+    FirstLine first;
+    int c = EOF;
+    errno = 0;
+    try {
+        while ((c = std::getc(list)) != EOF && c != '\n' && c != '\0') first.name.push_back(static_cast<char>(c));
+    } catch (const std::bad_alloc &) {
+        std::string().swap(first.name);
+        while ((c = std::getc(list)) != EOF && c != '\n' && c != '\0') {
+        }
+        if (c != '\0') first.state = FirstLine::State::out_of_memory;
+    }
+    if (c == '\0') {
+        first.state = FirstLine::State::nul;
+    } else if (c == EOF && std::ferror(list) != 0) {
+        first.state = FirstLine::State::failed;
+        first.error = errno != 0 ? errno : EIO;
+    } else if (first.state == FirstLine::State::none && (c == '\n' || !first.name.empty())) {
+        first.state = FirstLine::State::read;
+    }
+    return first;
+}
+
+// Reads the names of the list one at a time (after the first line, when it was read ahead); a read
+// error is a failure of its own, and a name that cannot be held in memory fails alone (its number in
+// the list says which). A NUL in a list of lines fails the list there: the names after it are not
+// read.
+void add_listed_names(Run &run, FILE *list, const std::string &list_name, const FirstLine &first, JobLine &line) {
     const int separator = run.settings.null_separated ? '\0' : '\n';
+    int64_t number = 1;
+    if (first.state == FirstLine::State::read && !first.name.empty()) add_name_or_fail(run, first.name, line);
+    if (first.state == FirstLine::State::out_of_memory) add_failure(run, line, list_name, "name 1: out of memory");
+    if (first.state == FirstLine::State::failed) {
+        add_failure(run, line, list_name, std::strerror(first.error));
+        return;
+    }
+    if (first.state != FirstLine::State::none) ++number;
     char *buffer = nullptr;
     size_t size = 0;
-    for (int64_t number = 1;; ++number) {
+    for (;; ++number) {
         errno = 0;
         const ssize_t length = getdelim(&buffer, &size, separator, list);
         if (length < 0) {
@@ -522,6 +567,12 @@ void add_listed_names(Run &run, FILE *list, const std::string &list_name, JobLin
             break;
         }
         if (buffer[length - 1] == static_cast<char>(separator)) buffer[length - 1] = '\0';
+        if (separator != '\0' && std::memchr(buffer, '\0', size_t(length) - 1) != nullptr) {
+            char reason[160];
+            std::snprintf(reason, sizeof reason, "name %lld: %s", static_cast<long long>(number), kNulInLines);
+            add_failure(run, line, list_name, reason);
+            break;
+        }
         if (buffer[0] == '\0') continue;  // blank lines name nothing
         try {
             add_name_or_fail(run, std::string(buffer), line);
@@ -630,6 +681,13 @@ int main(int argc, char **argv) {
             return 1;
         }
     }
+    // A NUL-separated list given without -0 (find -print0 | vantorel-cli --files-from -) would be one
+    // name: said before anything is converted.
+    FirstLine first_line;
+    if (list != nullptr && !settings.null_separated) {
+        first_line = read_first_line(list);
+        if (first_line.state == FirstLine::State::nul) return usage_error(list_name + ": " + kNulInLines);
+    }
     if (!settings.output_dir.empty()) {
         const std::string folder = without_trailing_slashes(settings.output_dir);
         if (const int error = dry_run ? folder_error(folder) : make_folders(folder, 0777)) {
@@ -663,7 +721,7 @@ int main(int argc, char **argv) {
     {
         JobLine line(settings.jobs != 0 ? settings.jobs : default_jobs());
         for (const std::string &name : settings.names) add_name_or_fail(run, name, line);
-        if (list != nullptr) add_listed_names(run, list, list_name, line);
+        if (list != nullptr) add_listed_names(run, list, list_name, first_line, line);
         console.all_enlisted();
         line.finish();
     }

@@ -199,6 +199,16 @@ TEST(Cli, RunsEachCaseOfTheTable) {
          "vantorel-cli: --files-from nolist: No such file or directory\n", {}, {"!top.png"}},
         {"a list that cannot be read", {"--files-from", "in"}, "", 1, "",
          "vantorel-cli: --files-from in: Is a directory\n" + closing(0, 1, 0, 0), {}, {}},
+        // find -print0 without -0: a usage error before anything is converted, names on the command
+        // line included.
+        {"NUL-separated names without -0", {"--files-from", "-", "in/a.gif"}, std::string("top.gif\0in/two.gif\0", 19), 2,
+         "", "vantorel-cli: --files-from -: a NUL byte in a list of lines (names that end with NUL need -0)\n" + kHint, {},
+         {"!top.png", "!in/a.png", "!in/two.png"}},
+        {"a NUL in a later line fails the list there", {"--files-from", "-"}, std::string("top.gif\nin/a.gif\0x\nin/two.gif\n", 30),
+         1, converted("top.gif", {"top.png"}),
+         "vantorel-cli: --files-from -: name 2: a NUL byte in a list of lines (names that end with NUL need -0)\n" +
+             closing(1, 1, 0, 1),
+         {"top.png"}, {"!in/a.png", "!in/two.png"}},
         // -- messages
         {"missing file", {"none.gif", "top.gif"}, "", 1, "Opening none.gif\n" + converted("top.gif", {"top.png"}),
          "vantorel-cli: none.gif: No such file or directory\n" + closing(1, 1, 0, 1), {"top.png"}, {}},
