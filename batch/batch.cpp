@@ -61,6 +61,11 @@ int ConversionWorker::queue_count() const {
     return static_cast<int>(m_queue.size());
 }
 
+int ConversionWorker::files_waiting() const {
+    std::lock_guard<std::mutex> hold(m_queue_lock);
+    return static_cast<int>(m_queue.size()) + (m_in_hand ? 1 : 0);
+}
+
 std::vector<std::string> ConversionWorker::queued_paths() const {
     std::lock_guard<std::mutex> hold(m_queue_lock);
     return {m_queue.begin(), m_queue.end()};
@@ -106,6 +111,7 @@ std::optional<std::string> ConversionWorker::take_next_path() {
     if (m_queue.empty()) return std::nullopt;
     std::string path = std::move(m_queue.front());
     m_queue.pop_front();
+    m_in_hand = true;
     return path;
 }
 
@@ -184,6 +190,10 @@ void ConversionWorker::run() {
             if (!path) break;
             request_status_repaint();
             const FileResult result = m_convert(path->c_str(), options, target);
+            {
+                std::lock_guard<std::mutex> hold(m_queue_lock);
+                m_in_hand = false;
+            }
             m_files_processed.fetch_add(1);
             if (!result.note.empty() && m_failure_listener) m_failure_listener(FailedFile{*path, "note: " + result.note});
             if (failed(result.outcome) || result.outcome == FileOutcome::recovered)

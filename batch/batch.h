@@ -78,6 +78,8 @@ public:
     // The same, with a folder standing for the GIF files of its tree (walked on a thread of its own).
     void queue_arrival(const std::vector<std::string> &paths);
     int queue_count() const;
+    // The files still to do: those queued and the one being converted.
+    int files_waiting() const;
     std::vector<std::string> queued_paths() const;
     // True while some arrival still has paths to queue (a folder is being walked).
     bool arrivals_pending() const;
@@ -143,11 +145,12 @@ private:
 
     const ConvertFunction m_convert;
 
-    mutable std::mutex m_queue_lock;   // guards m_queue, m_switches and m_thread_started
+    mutable std::mutex m_queue_lock;   // guards m_queue, m_switches, m_thread_started and m_in_hand
     std::condition_variable m_queue_changed;  // a path arrived or a stop was requested
     std::deque<std::string> m_queue;   // full paths waiting, first in first out
     ConversionOptions m_switches;      // the next batch's switches
     bool m_thread_started = false;
+    bool m_in_hand = false;            // a file is being converted (set as it leaves the queue)
 
     std::atomic<int32_t> m_stop_requested{0};  // 1: asked to stop; the worker sets 0 to acknowledge
     std::mutex m_stop_lock;

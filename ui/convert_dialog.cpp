@@ -11,9 +11,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QSessionManager>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -140,6 +143,13 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
         make_two_state_on_click(box);
     UpdateData(false);
     m_worker.set_switches(switches());
+    // The end of the session never waits for a question: neither the session manager's request to
+    // save nor the platform's request to quit (which closes every window, and is dropped when one
+    // refuses).
+    qApp->installEventFilter(this);
+#ifndef QT_NO_SESSIONMANAGER
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { OnSessionEnding(); });
+#endif
 
     m_worker.start(this);
 
@@ -202,6 +212,57 @@ void CConvertDialog::OnClose() {
     // The one deliberate wait of the UI thread: the worker never waits for it, so this ends.
     m_worker.stop();
     m_bClosed = true;
+}
+
+void CConvertDialog::OnCloseRequested() {
+    if (m_bClosed) return;
+    const int waiting = m_worker.files_waiting();
+    if (m_bSessionEnding || (waiting == 0 && !m_worker.arrivals_pending())) {
+        CloseNow();
+        return;
+    }
+    if (isMinimized()) showNormal();  // the question comes with its window
+    if (m_pCloseQuestion) {
+        m_pCloseQuestion->raise();
+        m_pCloseQuestion->activateWindow();
+        return;
+    }
+    auto *question = new QMessageBox(QMessageBox::Question, windowTitle(),
+                                      m_worker.arrivals_pending()
+                                          ? tr("%1 files are still waiting, and a folder is still being searched for more.")
+                                                .arg(waiting)
+                                          : tr("%1 files are still waiting.").arg(waiting),
+                                      QMessageBox::NoButton, this);
+    question->setInformativeText(
+        tr("Stop converting and close the window? The file being converted is finished first; the files waiting "
+           "are not converted."));
+    QPushButton *keep = question->addButton(tr("&Keep Converting"), QMessageBox::RejectRole);
+    QPushButton *stop = question->addButton(tr("&Stop and Close"), QMessageBox::DestructiveRole);
+    question->setDefaultButton(keep);
+    question->setEscapeButton(keep);
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    question->setWindowModality(Qt::WindowModal);
+    m_pCloseQuestion = question;
+    // Answered later, in the event loop: the worker and the window go on while the question is open.
+    connect(question, &QMessageBox::finished, this, [this, question, stop] {
+        const bool stopping = question->clickedButton() == stop && !m_bClosed;
+        m_pCloseQuestion = nullptr;
+        if (stopping) CloseNow();
+    });
+    question->open();
+}
+
+bool CConvertDialog::IsAskingToClose() const { return !m_pCloseQuestion.isNull(); }
+
+void CConvertDialog::CloseNow() {
+    m_bClosingNow = true;
+    close();
+    m_bClosingNow = false;
+}
+
+void CConvertDialog::OnSessionEnding() {
+    m_bSessionEnding = true;
+    if (m_pCloseQuestion) m_pCloseQuestion->reject();  // as "keep": the session decides what ends
 }
 
 void CConvertDialog::QueuePaths(const std::vector<std::string> &paths) {
@@ -273,6 +334,10 @@ void CConvertDialog::ShowFileList(const BatchFailures &files, bool bRecovered) {
 }
 
 bool CConvertDialog::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == qApp && event->type() == QEvent::Quit) {
+        OnSessionEnding();
+        return false;
+    }
     if ((watched == m_ctlFailedCount || watched == m_ctlRecoveredCount) && event->type() == QEvent::MouseButtonRelease) {
         auto *click = static_cast<QMouseEvent *>(event);
         auto *label = static_cast<QLabel *>(watched);
@@ -331,9 +396,18 @@ void CConvertDialog::set_progress_position(int percent) {
 
 void CConvertDialog::accept() {}
 
-void CConvertDialog::reject() { close(); }
+void CConvertDialog::reject() { OnCloseRequested(); }
 
 void CConvertDialog::closeEvent(QCloseEvent *event) {
+    // A close the user asks for (the title bar's button, the window manager) asks first when work is
+    // waiting; the program's own close, and one at the end of the session, close.
+    if (!m_bClosingNow && !m_bClosed && !m_bSessionEnding &&
+        (m_worker.files_waiting() > 0 || m_worker.arrivals_pending())) {
+        event->ignore();
+        OnCloseRequested();
+        return;
+    }
+    if (m_pCloseQuestion) m_pCloseQuestion->close();
     OnClose();
     event->accept();
 }
@@ -376,7 +450,7 @@ void CConvertDialog::RefreshDisplay() {
 void CConvertDialog::keyPressEvent(QKeyEvent *event) {
     switch (event->key()) {
     case Qt::Key_Escape:
-        close();
+        OnCloseRequested();
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -3,6 +3,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include <condition_variable>
 #include <cstring>
@@ -689,10 +691,18 @@ private slots:
             QTRY_VERIFY(m_worker->idle());
         }
 
-        if (escape)
+        if (escape) {
             QTest::keyClick(histogram, Qt::Key_Escape);
-        else
-            dialog->close();
+            if (converting) {  // files wait: Escape asks, and "Stop and Close" closes
+                QTRY_VERIFY(dialog->IsAskingToClose());
+                auto *question = dialog->findChild<QMessageBox *>();
+                QVERIFY(question != nullptr);
+                for (QAbstractButton *answer : question->buttons())
+                    if (answer->text() == QStringLiteral("&Stop and Close")) answer->click();
+            }
+        } else {
+            dialog->CloseNow();  // the program's own close never asks
+        }
         if (opener.joinable()) opener.join();
 
         QVERIFY(dialog->IsClosed());
@@ -706,8 +716,92 @@ private slots:
         QCOMPARE(fake.paths().size(), size_t(converting ? 1 : 0));
         QCOMPARE(m_worker->queue_count(), converting ? 2 : 0);
 
-        dialog->close();  // the application's close after the user's: no second handshake
+        dialog->CloseNow();  // the application's close after the user's: no second handshake
         QVERIFY(dialog->IsClosed());
+    }
+
+    // With files waiting or converting, closing asks whether to stop ("N files are still waiting"),
+    // by Escape or by the title bar's close button; the question's default and its Escape keep the
+    // work going, and the window goes on working while it is open. "Stop and Close" closes after the
+    // file in hand.
+    void closeAsksWhileFilesWait() {
+        m_options = window_switches(0, 0, 0, 0);
+        CConvertDialog *dialog = open_window();
+        fake.set_gate(false);
+        m_worker->queue_files({"/x/one.gif", "/x/two.gif", "/x/three.gif"});
+        QTRY_COMPARE(fake.paths().size(), size_t(1));
+        auto question = [dialog] { return dialog->findChild<QMessageBox *>(); };
+
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(question() != nullptr && question()->isVisible());
+        QCOMPARE(question()->text(), QStringLiteral("3 files are still waiting."));
+        QVERIFY(question()->informativeText().contains(QStringLiteral("the files waiting are not converted")));
+        QCOMPARE(question()->defaultButton()->text(), QStringLiteral("&Keep Converting"));
+        QTest::keyClick(question(), Qt::Key_Return);
+        QTRY_VERIFY(question() == nullptr);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!dialog->IsClosed());
+
+        // As the window manager closes it; the question's Escape keeps the work too, and the worker
+        // went on meanwhile.
+        dialog->windowHandle()->close();
+        QTRY_VERIFY(question() != nullptr && question()->isVisible());
+        fake.set_gate(true);
+        QTRY_COMPARE(fake.paths().size(), size_t(3));
+        fake.set_gate(false);
+        m_worker->queue_files({"/x/four.gif", "/x/five.gif"});
+        QTest::keyClick(question(), Qt::Key_Escape);
+        QTRY_VERIFY(question() == nullptr);
+        QVERIFY(!dialog->IsClosed());
+
+        QTRY_COMPARE(fake.paths().size(), size_t(4));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(question() != nullptr);
+        QCOMPARE(question()->text(), QStringLiteral("2 files are still waiting."));
+        std::thread opener([&] {
+            while (!m_worker->stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            fake.set_gate(true);
+        });
+        for (QAbstractButton *answer : question()->buttons())
+            if (answer->text() == QStringLiteral("&Stop and Close")) answer->click();
+        opener.join();
+        QVERIFY(dialog->IsClosed());
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(fake.paths().size(), size_t(4));  // five.gif was not started
+        QCOMPARE(m_worker->queue_count(), 1);
+    }
+
+    // A session that ends is never held up by the question. The platform's request to quit reaches
+    // the application first (and the toolkit then closes every window, dropping the quit when one
+    // refuses): an open question goes away, and the window then closes without asking.
+    void sessionEndNeverAsks() {
+        // Keeps the quit from the toolkit's own handling (which would end this test's event loops):
+        // installed before the window's, it sees the event after the window's filter.
+        struct QuitCatcher : QObject {
+            bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::Quit; }
+        } catcher;
+        qApp->installEventFilter(&catcher);
+        CConvertDialog *dialog = open_window();
+        fake.set_gate(false);
+        m_worker->queue_files({"/x/one.gif", "/x/two.gif"});
+        QTRY_COMPARE(fake.paths().size(), size_t(1));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(dialog->IsAskingToClose());
+
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(qApp, &quit);
+        QTRY_VERIFY(!dialog->IsAskingToClose());
+        QVERIFY(!dialog->IsClosed());
+        std::thread opener([&] {
+            while (!m_worker->stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            fake.set_gate(true);
+        });
+        dialog->windowHandle()->close();  // as the toolkit closes every window
+        opener.join();
+        QVERIFY(dialog->IsClosed());
+        QVERIFY(!dialog->IsAskingToClose());
+        QCOMPARE(m_worker->queue_count(), 1);
+        qApp->removeEventFilter(&catcher);
     }
 
     void filesButtonQueuesTheSelection() {
