@@ -329,6 +329,13 @@ private:
             if (percent == 90) return "Would move " + printable_name(source) + " to the trash";
             if (text.rfind(kWouldWrite, 0) == 0) return kWouldWrite + printable_name(text.substr(kWouldWrite.size()));
             return text;
+        case Step::cleared: {
+            // Names within a sentence: each control character as '?', so the line stays one line.
+            std::string line = text;
+            for (char &c : line)
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+            return line;
+        }
         case Step::deleting:
             return "Deleting " + printable_name(source);
         case Step::done:

@@ -128,7 +128,8 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
     const bool whole = !refused && !damaged && !read_incompletely(read);
     const std::string not_whole = damaged ? "recovered: " + damage_read_text(read) : whole ? "" : read_text(read);
     OutputSource output_source{&file.screen, options.write, source_identity(path, source_file), whole, not_whole,
-                               options.no_clobber != 0, options.dry_run != 0};
+                               options.no_clobber != 0, options.dry_run != 0, output_stem(output_base),
+                               read.images_seen};
     const OutputsWritten written =
         write_outputs(std::move(outputs), output_source, target.outputs, target.reporter, target.executor);
     result.written = written.written;

@@ -12,8 +12,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <system_error>
 
 #include "png_writer.h"
+#include "stale_outputs.h"
 #include "temporaries.h"
 
 namespace {
@@ -170,6 +172,50 @@ void help_write_images(const std::shared_ptr<FileImages> &images) {
     }
 }
 
+std::string outputs_text(size_t count) { return std::to_string(count) + (count == 1 ? " output" : " outputs"); }
+
+// The outputs an earlier conversion of the source left, once every output of this one is in place (or,
+// in a dry run, would be): removed under the folder's lock (no other process commits meanwhile) when
+// still marked as the source's, kept with no_clobber; files under its output names without a mark are
+// left. Each kind is one report.
+void clear_earlier_outputs(const std::vector<std::string> &written, const OutputSource &source, const OutputFolder *folder,
+                           Reporter &reporter) {
+    const StaleOutputs stale = find_stale_outputs(source.stem, written, source.source, source.images);
+    const std::string &path = source.source.path;
+    if (!stale.marked.empty()) {
+        const std::string what = " of an earlier conversion of " + path + ": ";
+        if (source.dry_run) {
+            reporter.status(Step::cleared, 89, "Would remove " + outputs_text(stale.marked.size()) + what +
+                                                   name_span(stale.marked));
+        } else if (source.no_clobber) {
+            reporter.status(Step::cleared, 89, "Kept " + outputs_text(stale.marked.size()) + what +
+                                                   name_span(stale.marked) + " (existing files are kept)");
+        } else {
+            std::vector<std::string> removed;
+            std::string refused;
+            folder->lock();
+            for (const std::string &name : stale.marked) {
+                if (!is_earlier_output(name, source.source)) continue;
+                if (unlinkat(folder->fd(), base_of(name).c_str(), 0) == 0)
+                    removed.push_back(name);
+                else if (refused.empty())
+                    refused = name + " could not be removed (" + std::generic_category().message(errno) + ")";
+            }
+            folder->unlock();
+            std::string text;
+            if (!removed.empty()) text = "Removed " + outputs_text(removed.size()) + what + name_span(removed);
+            if (!refused.empty()) text += (text.empty() ? "" : "; ") + refused;
+            if (!text.empty()) reporter.status(Step::cleared, 89, text);
+        }
+    }
+    if (!stale.unmarked.empty()) {
+        reporter.status(Step::cleared, 89,
+                        std::string(source.dry_run ? "Would leave " : "Left ") + name_list(stale.unmarked) + ": " +
+                            (stale.unmarked.size() == 1 ? "an output name of " + path + ", but no known output of it"
+                                                        : "output names of " + path + ", but no known outputs of it"));
+    }
+}
+
 FileFailure failure_of(Failure kind, const std::string &name) {
     FileFailure failure;
     failure.kind = kind;
@@ -206,11 +252,15 @@ OutputsWritten write_outputs(std::vector<ImageOutput> outputs, const OutputSourc
     result.failure = check_names(outputs, source, registry, &replaced);
     if (result.failure.kind != Failure::none) return result;
     const bool keep_source = replaced < outputs.size() && !source.read_whole;
+    std::vector<std::string> names;
+    for (const ImageOutput &output : outputs) names.push_back(output.name);
     if (source.dry_run) {
         for (const ImageOutput &output : outputs) reporter.status(Step::planned, output.percent, "Would write " + output.name);
         if (keep_source) {
             result.failure = failure_of(Failure::source_kept, outputs[replaced].name);
             result.failure.detail = source.incomplete;
+        } else if (source.read_whole && !source.stem.empty()) {
+            clear_earlier_outputs(names, source, nullptr, reporter);
         }
         return result;
     }
@@ -363,5 +413,9 @@ OutputsWritten write_outputs(std::vector<ImageOutput> outputs, const OutputSourc
         result.failure = failure_of(Failure::source_kept, work.outputs[replaced].name);
         result.failure.detail = source.incomplete;
     }
+    // Only now do outputs of an earlier conversion go: every output of this one is in place, and what
+    // was read is whole (a damaged file's earlier outputs may hold images it has lost since).
+    if (result.failure.kind == Failure::none && source.read_whole && !source.stem.empty())
+        clear_earlier_outputs(names, source, &folder, reporter);
     return result;
 }

@@ -22,7 +22,8 @@ FileKey output_key_of(const struct stat &info) {
 // A source is known by its device and inode alone: its change time moves when it goes to the trash.
 FileKey key_of(const struct stat &info) { return FileKey{info.st_dev, info.st_ino, 0, 0}; }
 
-// True when the file at name starts with the GIF signature.
+}  // namespace
+
 bool holds_gif(const std::string &name) {
     const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return false;
@@ -33,6 +34,8 @@ bool holds_gif(const std::string &name) {
     close(fd);
     return gif;
 }
+
+namespace {
 
 // Reading the mask from /proc avoids umask(), whose set-and-restore would briefly change the mask
 // under other threads that create files.
@@ -98,6 +101,14 @@ std::string marked_source(const std::string &name, bool *unsupported) {
 }
 
 }  // namespace
+
+OutputMark read_output_mark(const std::string &name) {
+    OutputMark mark;
+    bool unsupported = false;
+    mark.source = marked_source(name, &unsupported);
+    mark.marked = !mark.source.empty();
+    return mark;
+}
 
 void OutputRegistry::mark(int fd, const SourceIdentity &source) {
     const std::string value = std::to_string(static_cast<unsigned long long>(source.file.st_dev)) + " " +

@@ -32,6 +32,15 @@ struct SourceIdentity {
 };
 SourceIdentity source_identity(const std::string &path, const struct stat &file);
 
+// The source path in the mark of the file at name (empty when it has none), and whether it has one.
+struct OutputMark {
+    bool marked = false;
+    std::string source;  // the source's absolute path
+};
+OutputMark read_output_mark(const std::string &name);
+// True when the file at name is a regular file that starts with the GIF signature.
+bool holds_gif(const std::string &name);
+
 class OutputRegistry {
 public:
     OutputRegistry();

@@ -524,6 +524,94 @@ TEST_F(ConvertFile, OutputsOfAnotherSourceAreRefusedAcrossRuns) {
               FileOutcome::converted);
 }
 
+// Outputs of an earlier conversion of the same source (they carry its mark) that a new conversion
+// does not write are removed once its outputs are in place, and the report says how many; files
+// under its output names that it cannot know as its outputs stay and are named; another source's
+// outputs and GIF files stay unnamed. A dry run says it, keeping existing files keeps them, and a
+// damaged file removes nothing (the earlier outputs may hold images it has lost).
+TEST_F(ConvertFile, OutputsOfAnEarlierConversionAreCleared) {
+    if (!keeps_user_attributes(folder)) GTEST_SKIP() << "the scratch folder's file system keeps no user attributes";
+    GifWriter::Image cut_image{0, 0, 2, 2, false, {}, {0, 1, 1, 0}, {}};  // the file ends in its data
+    cut_image.lzw.truncate_at = 1;
+    cut_image.lzw.end_code = false;
+    cut_image.lzw.terminator = false;
+    GifWriter cut;
+    cut.header().screen(2, 2, grey_map(2)).image(2, 2, {0, 1, 1, 0}).image(cut_image);
+    struct Case {
+        const char *name;
+        std::vector<uint8_t> earlier, now;  // the GIF converted first (one PNG per image), then again
+        int animated;                       // the second conversion's switch
+        int dry_run, no_clobber;
+        std::function<void(const std::string &dir)> between;  // done between the two, or null
+        std::vector<std::string> reports;   // "cleared" reports of the second; "@" stands for the folder
+        std::vector<std::string> files;     // afterwards
+    };
+    const std::vector<Case> cases = {
+        {"per image, then animated", gif_of_images(3), gif_of_images(3), 1, 0, 0, nullptr,
+         {"Removed 2 outputs of an earlier conversion of @/x.gif: @/x.p01 and @/x.p02"}, {"x.gif", "x.png"}},
+        {"fewer images now", gif_of_images(5), gif_of_images(2), 0, 0, 0, nullptr,
+         {"Removed 3 outputs of an earlier conversion of @/x.gif: @/x.p02 to @/x.p04"}, {"x.gif", "x.p01", "x.png"}},
+        {"a gap left by an image without pixels", gif_of_sizes({{2, 2}, {0, 2}, {0, 2}, {2, 2}}),
+         gif_of_sizes({{2, 2}, {0, 2}, {0, 2}, {2, 2}}), 1, 0, 0, nullptr,
+         {"Removed 1 output of an earlier conversion of @/x.gif: @/x.p03"}, {"x.gif", "x.png"}},
+        {"a dry run says it", gif_of_images(3), gif_of_images(3), 1, 1, 0, nullptr,
+         {"Would remove 2 outputs of an earlier conversion of @/x.gif: @/x.p01 and @/x.p02"},
+         {"x.gif", "x.p01", "x.p02", "x.png"}},
+        {"keeping existing files keeps them", gif_of_images(3), gif_of_images(3), 1, 0, 1,
+         [](const std::string &dir) { unlink((dir + "/x.png").c_str()); },
+         {"Kept 2 outputs of an earlier conversion of @/x.gif: @/x.p01 and @/x.p02 (existing files are kept)"},
+         {"x.gif", "x.p01", "x.p02", "x.png"}},
+        {"files it cannot know as its outputs stay", gif_of_images(4), gif_of_images(4), 1, 0, 0,
+         [](const std::string &dir) {
+             write_file(dir + "/x.p01", {'m', 'i', 'n', 'e'});                       // a new file: no mark
+             std::vector<uint8_t> bytes = read_file(dir + "/x.p02");
+             bytes[0] = 'X';
+             write_file(dir + "/x.p02", bytes);                                    // marked, rewritten in place
+             write_file(dir + "/x.p03", gif_of_images(1));                         // a GIF
+         },
+         {"Left @/x.p01, @/x.p02: output names of @/x.gif, but no known outputs of it"},
+         {"x.gif", "x.p01", "x.p02", "x.p03", "x.png"}},
+        {"a damaged file removes nothing", gif_of_images(3), cut.bytes(), 0, 0, 0, nullptr, {},
+         {"x.gif", "x.p01", "x.p02", "x.png"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = fresh_folder();
+        const std::string source = dir + "/x.gif";
+        write_file(source, c.earlier);
+        ASSERT_FALSE(failed(convert(source).outcome));
+        if (c.between) c.between(dir);
+        write_file(source, c.now);
+        ConversionOptions switches = options;
+        switches.animated_png = c.animated;
+        switches.dry_run = c.dry_run;
+        switches.no_clobber = c.no_clobber;
+        RecordingReporter second;
+        const FileResult result = convert_file(source.c_str(), switches, ConversionTarget{second, registry});
+        EXPECT_FALSE(failed(result.outcome)) << failure_text(result.reason);
+
+        std::vector<std::string> cleared;
+        for (const Report &report : second.reports())
+            if (report.first == 89) cleared.push_back(report.second);
+        std::vector<std::string> want = c.reports;
+        for (std::string &text : want)
+            for (size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, dir);
+        EXPECT_EQ(cleared, want);
+        EXPECT_EQ(folder_names(dir), c.files);
+    }
+    // Another source's outputs are that source's.
+    const std::string dir = fresh_folder();
+    write_file(dir + "/x.p01", gif_of_images(3));  // a GIF under an output name of x.gif: it gives x.png to x.p02
+    ASSERT_FALSE(failed(convert(dir + "/x.p01").outcome));
+    write_file(dir + "/x.gif", gif_of_images(1));
+    ASSERT_EQ(unlink((dir + "/x.png").c_str()), 0);
+    RecordingReporter other;
+    EXPECT_EQ(convert_file((dir + "/x.gif").c_str(), options, ConversionTarget{other, registry}).outcome,
+              FileOutcome::converted);
+    for (const Report &report : other.reports()) EXPECT_NE(report.first, 89) << report.second;
+    EXPECT_EQ(folder_names(dir), (std::vector<std::string>{"x.gif", "x.p01", "x.p02", "x.png"}));
+}
+
 // Keeping existing files skips a file whole; a dry run reads the file and says what it would write.
 TEST_F(ConvertFile, NoClobberSkipsAndADryRunWritesNothing) {
     const std::string source = folder + "/x.gif";
