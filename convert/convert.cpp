@@ -13,6 +13,9 @@
 
 namespace {
 
+// An image's pixel as the reader holds it: one colour index.
+constexpr int64_t kBytesPerImagePixel = int64_t(sizeof(uint8_t));
+
 FileResult failure(FileOutcome outcome, Failure kind) {
     FileResult result;
     result.outcome = outcome;
@@ -66,12 +69,13 @@ std::vector<ImageOutput> plan_outputs(GifFile &file, const std::string &output_b
 
 // The one output of the animated PNG switch: every image of file, as the frames of one animated PNG
 // (png/apng_writer.h), written through the same temporary file, checks and renaming as any output. The
-// bar moves with the frames written. The writer's canvases count against what the pixel budget leaves
-// beside the images.
+// bar moves with the frames written. The writer's canvases and frames count against what the pixel
+// budget leaves beside the images: the reader holds each pixel of an image as a byte (its colour
+// index), so the pixels left are as many bytes for the writer.
 ImageOutput animated_output(const GifFile &file, const std::string &name, const ReadResult &read,
                             const ConversionOptions &options, const ConversionTarget &target) {
     ImageOutput output{name, file.block_head.next, nullptr, 1, 50, nullptr};
-    const int64_t budget = options.read.pixel_budget - read.pixels_held;
+    const int64_t budget = (options.read.pixel_budget - read.pixels_held) * kBytesPerImagePixel;
     output.write = [&file, &options, &target, budget](FILE *stream) {
         const ApngResult result =
             write_apng(file.screen, file.block_head.next, options.write, budget, stream, target.executor,

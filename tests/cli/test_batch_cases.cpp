@@ -47,6 +47,7 @@ struct Launch {
     rlim_t address_space = 0;                                      // RLIMIT_AS for the child; 0: none
     rlim_t file_size = 0;                                          // RLIMIT_FSIZE for the child; 0: none
     rlim_t open_files = 0;                                         // RLIMIT_NOFILE for the child; 0: none
+    rlim_t cpu_seconds = 0;                                        // RLIMIT_CPU for the child; 0: none
 };
 
 // Starts the tool with its standard output and error in files of the scratch root.
@@ -76,6 +77,10 @@ pid_t start(const Launch &launch, const std::string &out, const std::string &err
     if (launch.open_files != 0) {
         const rlimit limit{launch.open_files, launch.open_files};
         if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(127);
+    }
+    if (launch.cpu_seconds != 0) {
+        const rlimit limit{launch.cpu_seconds, launch.cpu_seconds};
+        if (setrlimit(RLIMIT_CPU, &limit) != 0) _exit(127);
     }
     execv(VANTOREL_CLI, argv.data());
     _exit(127);
@@ -332,6 +337,30 @@ TEST(BatchCases, AFailedAllocationFailsOneFile) {
     EXPECT_TRUE(is_png(dir + "/first.png"));
     EXPECT_TRUE(is_png(dir + "/last.png"));
     EXPECT_TRUE(is_gif(dir + "/huge.gif"));
+}
+
+// An animation on a screen far larger than its frames (12000 x 12000, twenty frames of one pixel: a
+// few hundred bytes) would need canvases past the pixel budget: it is refused from the screen's size
+// before any canvas is made, within a memory limit far below one canvas and a second of processor
+// time, as the failure of that file alone.
+TEST(BatchCases, TheAnimatedWritersBudgetComesFirst) {
+    const std::string dir = fresh_folder();
+    GifWriter gif;
+    gif.header().screen(12000, 12000, {{0, 0, 0}, {255, 255, 255}});
+    for (int k = 0; k < 20; ++k) gif.graphic_control(-1, 10).image({uint16_t(k), uint16_t(k), 1, 1, false, {}, {1}, {}});
+    write_file(dir + "/huge.gif", gif.trailer().bytes());
+    ASSERT_LT(read_file(dir + "/huge.gif").size(), 1000u);
+    write_file(dir + "/small.gif", gif_of_images(2));
+    Launch launch{dir, {"-a", "-j1", "huge.gif", "small.gif"}, {}, 0, 0, 0, 1};
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    launch.address_space = rlim_t(256) << 20;  // a sanitized tool reserves far more address space alone
+#endif
+    const ToolRun run = run_tool(launch);
+    EXPECT_EQ(run.signal, 0) << "within its processor time";
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(without_closing(run.err), "vantorel-cli: huge.gif: the animation's canvases would take the file past the pixel budget\n");
+    EXPECT_FALSE(exists(dir + "/huge.png"));
+    EXPECT_TRUE(is_png(dir + "/small.png"));
 }
 
 // A trash that cannot be made (XDG_DATA_HOME names a file) keeps the source, says why and fails.
