@@ -97,6 +97,12 @@ void Console::withdraw(const std::shared_ptr<FileRecord> &record) {
     }
 }
 
+void Console::expect(int64_t records, bool growing) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_expected = records;
+    m_growing = growing;
+}
+
 void Console::all_enlisted() {
     std::lock_guard<std::mutex> hold(m_lock);
     m_all_enlisted = true;
@@ -155,6 +161,9 @@ void Console::finish(FileRecord &record, FileRecord::Result result, int64_t writ
         break;
     case FileRecord::Result::failed:
         ++m_failed;
+        break;
+    case FileRecord::Result::noted:
+        ++m_noted;
         break;
     case FileRecord::Result::pending:
         break;
@@ -247,7 +256,15 @@ void Console::draw_progress_locked() {
         const double seconds = std::chrono::duration<double>(now - m_start).count();
         const int64_t done = m_converted + m_failed + m_skipped;
         std::string head = std::to_string(done);
-        if (m_all_enlisted) head += " of " + std::to_string(m_enlisted);
+        // The total: known once every record is in, or from the start when the names are files; while
+        // folders are walked or a list is read it grows, and says so ("of 40+").
+        const int64_t enlisted = m_enlisted - m_noted;
+        if (m_all_enlisted)
+            head += " of " + std::to_string(enlisted);
+        else if (!m_growing && m_expected > 0)
+            head += " of " + std::to_string(m_expected);
+        else if (enlisted > 0)
+            head += " of " + std::to_string(enlisted) + "+";
         head += " files, " + std::to_string(m_failed) + " failed";
         if (seconds >= 1.0) {
             char rate[32];

@@ -425,6 +425,18 @@ void add_failure(Run &run, JobLine &line, const std::string &name, const char *r
     }
 }
 
+// A name that gives nothing to convert and is no failure: its line comes in its place among the
+// others', counted nowhere. Called on the main thread only.
+void add_note(Run &run, JobLine &line, const std::string &name, const char *text) {
+    try {
+        auto record = std::make_shared<FileRecord>();
+        record->source = name;
+        run.console.finish(*record, FileRecord::Result::noted, 0, error_line(name, text));
+        add_job(run, line, "", nullptr, record);
+    } catch (const std::bad_alloc &) {  // the note goes; nothing else depends on it
+    }
+}
+
 // ---- the names -----------------------------------------------------------------------------------
 
 std::string without_trailing_slashes(std::string path) {
@@ -480,19 +492,27 @@ void add_name(Run &run, const std::string &name, JobLine &line) {
         return;
     }
     if (!run.settings.recursive) {
-        add_failure(run, line, name, std::strerror(EISDIR));
+        add_failure(run, line, name, (std::string(std::strerror(EISDIR)) + " (-r converts the GIF files of its tree)").c_str());
         return;
     }
     const size_t below = folder_prefix(name).size();
     std::string tree = output_dir.empty() ? "" : tree_name(name);
     if (!tree.empty()) tree += '/';
+    int64_t found = 0;
+    bool unreadable = false;
     walk_gif_files(
         name,
         [&](const std::string &path) {
+            ++found;
             add_source(run, line, path, output_dir, tree + path.substr(below));
             return true;
         },
-        [&](const std::string &folder, int error) { add_failure(run, line, folder, std::strerror(error)); });
+        [&](const std::string &folder, int error) {
+            unreadable = true;
+            add_failure(run, line, folder, std::strerror(error));
+        });
+    // A named folder that gives nothing is said, not passed over in silence (it is no failure).
+    if (found == 0 && !unreadable) add_note(run, line, name, "no GIF file in this folder or below it");
 }
 
 // add_name, with a name that runs out of memory failing alone (the files of its tree added so far
@@ -724,6 +744,15 @@ int main(int argc, char **argv) {
     run.options.read.recover_damaged = settings.strict ? 0 : 1;
     run.options.read.skip_plain_text = 0;
     run.options.read.pixel_budget = settings.max_pixels;
+    // The progress line counts the files from the start when every name is a file; folders walked
+    // with -r and a list make a total that grows.
+    bool growing = list != nullptr;
+    for (const std::string &name : settings.names) {
+        struct stat info;
+        if (growing || !settings.recursive) break;
+        growing = stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    }
+    console.expect(int64_t(settings.names.size()), growing);
     console.start_progress_clock();
     {
         JobLine line(settings.jobs != 0 ? settings.jobs : default_jobs());

@@ -144,13 +144,16 @@ TEST(Cli, RunsEachCaseOfTheTable) {
          "vantorel-cli: --max-pixels takes a number of at least 1, not '99999999999999999999'\n" + kHint, {}, {}},
         {"no file", {"-q"}, "", 2, "", "vantorel-cli: no file given\n" + kHint, {}, {}},
         // -- folders
-        {"folder without -r", {"top.gif", "in", "-q"}, "", 1, "", "vantorel-cli: in: Is a directory\n", {"top.png"}, {"!in/a.png"}},
+        {"folder without -r", {"top.gif", "in", "-q"}, "", 1, "", "vantorel-cli: in: Is a directory (-r converts the GIF files of its tree)\n", {"top.png"}, {"!in/a.png"}},
         {"folder with -r, in path order", {"-r", "in/"}, "", 0, walked_in, closing(5, 0, 0, 6),
          {"in/a.png", "in/sub.x/e.png", "in/sub/c.png", "in/sub/deep/d.png", "in/two.png", "in/two.p01"},
          {"in/fake.gif", "in/notes.txt"}},
+        {"-r on a folder without GIF files says so, and fails nothing", {"-r", "in/gif", "top.gif"}, "", 0,
+         converted("top.gif", {"top.png"}),
+         "vantorel-cli: in/gif: no GIF file in this folder or below it\n" + closing(1, 0, 0, 1), {"top.png"}, {}},
         {"-r on a file is the file", {"-r", "top.gif"}, "", 0, converted("top.gif", {"top.png"}), closing(1, 0, 0, 1),
          {"top.png"}, {}},
-        {"a folder named .gif is no file", {"-q", "in/fake.gif"}, "", 1, "", "vantorel-cli: in/fake.gif: Is a directory\n", {}, {}},
+        {"a folder named .gif is no file", {"-q", "in/fake.gif"}, "", 1, "", "vantorel-cli: in/fake.gif: Is a directory (-r converts the GIF files of its tree)\n", {}, {}},
         // -- output folder
         {"-o puts the outputs in the folder", {"-o", "out", "top.gif", "in/two.gif"}, "", 0,
          converted("top.gif", {"out/top.png"}) + converted("in/two.gif", {"out/two.png", "out/two.p01"}),
@@ -217,7 +220,7 @@ TEST(Cli, RunsEachCaseOfTheTable) {
          "vantorel-cli: 'it'\\''s'$'\\t''.gif': No such file or directory\n", {}, {}},
         {"not a GIF", {"-q", "text.gif"}, "", 1, "", "vantorel-cli: text.gif: not a GIF file\n", {}, {"!text.png"}},
         {"failures in the order of the names", {"-q", "-j4", "text.gif", "in", "none.gif"}, "", 1, "",
-         "vantorel-cli: text.gif: not a GIF file\nvantorel-cli: in: Is a directory\n"
+         "vantorel-cli: text.gif: not a GIF file\nvantorel-cli: in: Is a directory (-r converts the GIF files of its tree)\n"
          "vantorel-cli: none.gif: No such file or directory\n", {}, {}},
     };
     const std::string dir = fresh_folder();
@@ -313,8 +316,9 @@ TEST(Cli, KeepsTheProgressLineApartFromTheLines) {
     arguments.insert(arguments.end(), names.begin(), names.end());
     const CliRun drawn = run_cli(arguments);
     EXPECT_EQ(drawn.status, 1);
-    EXPECT_TRUE(contains(drawn.err, " files, 0 failed")) << drawn.err;
-    EXPECT_TRUE(contains(drawn.err, " files, 1 failed")) << drawn.err;
+    // Files named one by one are counted from the start.
+    EXPECT_TRUE(contains(drawn.err, "\r1 of 3 files, 0 failed")) << drawn.err;
+    EXPECT_TRUE(contains(drawn.err, " of 3 files, 1 failed")) << drawn.err;
     EXPECT_EQ(without_drawings(drawn.err),
               "vantorel-cli: " + dir + "/text.gif: not a GIF file\n" + closing(2, 1, 0, 3));
     arguments[1] = "--no-progress";
