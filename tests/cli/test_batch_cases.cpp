@@ -442,6 +442,26 @@ TEST(BatchCases, AKillMidWriteLeavesNoTemporary) {
     }
 }
 
+// Killed outright (SIGKILL), the tool cannot remove its temporaries; the next run that writes into
+// that folder does, as they are named after a process that has ended.
+TEST(BatchCases, AKilledRunsTemporariesGoWithTheNextRun) {
+    const std::string dir = fresh_folder();
+    write_file(dir + "/slow.gif", noisy_gif(200, 256));
+    write_file(dir + "/small.gif", gif_of_images(1));
+    const std::string out = dir + ".out", err = dir + ".err";
+    const pid_t pid = start({dir, {"-j1", "slow.gif"}, {}, 0, 0, 0}, out, err);
+    ASSERT_TRUE(wait_for([&] { return temporaries_in(dir) > 0; }));
+    kill(pid, SIGKILL);
+    const ToolRun killed = finish(pid, out, err);
+    ASSERT_EQ(killed.signal, SIGKILL);
+    ASSERT_GT(temporaries_in(dir), 0) << "left by the killed run";
+
+    const ToolRun next = run_tool({dir, {"-q", "small.gif"}, {}, 0, 0, 0});
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(temporaries_in(dir), 0);
+    EXPECT_TRUE(is_png(dir + "/small.png"));
+}
+
 // A signal while one image takes far longer to write than any pause of the ending (4000 x 4000
 // pixels: about a second here), and while several images are in flight at -j2: the temporaries
 // are removed by the ending itself, not by an output that happens to finish meanwhile.

@@ -3,9 +3,12 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <thread>
@@ -14,6 +17,7 @@
 
 #include "convert.h"
 #include "fixtures.h"
+#include "temporaries.h"
 #include "gif_writer.h"
 #include "png_reader.h"
 
@@ -730,6 +734,72 @@ TEST_F(ConvertFile, ASourceRewrittenUnderItsOutputNameIsNeverReplaced) {
         EXPECT_EQ(read_file(source), other) << "the new picture stays";
         for (const std::string &name : folder_names(dir)) EXPECT_NE(name.rfind(".vantorel-", 0), 0u) << name;
     }
+}
+
+// A process killed outright leaves its temporaries. The first temporary another process makes in
+// that folder removes those of processes that have ended, and nothing else: not a live process's, not
+// one of another boot (or machine), not one named without the process's parts.
+TEST(Temporaries, ThoseOfAnEndedProcessGoWithTheNextInTheirFolder) {
+    const std::string tag = process_tag();
+    if (tag.empty()) GTEST_SKIP() << "no /proc here to tell processes apart";
+    const std::string dir = fresh_folder();
+    const int folder = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    // A child that makes a temporary and ends without removing it (as a killed process), or stays
+    // until told.
+    auto child_temporary = [&](bool stays, pid_t *pid, int *release) {
+        int name_pipe[2], stay_pipe[2];
+        EXPECT_EQ(pipe(name_pipe), 0);
+        EXPECT_EQ(pipe(stay_pipe), 0);
+        *pid = fork();
+        if (*pid == 0) {
+            std::string name;
+            const int fd = create_temporary(folder, ".vantorel-", &name);
+            const ssize_t sent = write(name_pipe[1], name.c_str(), name.size());
+            close(name_pipe[1]);
+            close(stay_pipe[1]);
+            char byte;
+            if (stays) (void)read(stay_pipe[0], &byte, 1);
+            _exit(fd >= 0 && sent == ssize_t(name.size()) ? 0 : 1);
+        }
+        close(name_pipe[1]);
+        close(stay_pipe[0]);
+        char name[256];
+        const ssize_t length = read(name_pipe[0], name, sizeof name);
+        close(name_pipe[0]);
+        *release = stay_pipe[1];
+        return std::string(name, size_t(length > 0 ? length : 0));
+    };
+    pid_t ended = 0, alive = 0;
+    int release_ended = -1, release_alive = -1;
+    const std::string of_ended = child_temporary(false, &ended, &release_ended);
+    int status = 0;
+    ASSERT_EQ(waitpid(ended, &status, 0), ended);
+    ASSERT_EQ(status, 0);
+    close(release_ended);
+    const std::string of_alive = child_temporary(true, &alive, &release_alive);
+    ASSERT_EQ(of_ended.rfind(".vantorel-", 0), 0u);
+    // The same parts but another boot's; this process's number with another start (a number used
+    // again); this process's own; the name of an earlier version.
+    const std::string other_boot = ".vantorel-00000000" + of_ended.substr(18);
+    const size_t start_at = tag.rfind('-') + 1;
+    const std::string reused = ".vantorel-" + tag.substr(0, start_at) + "1-Ab3dE9";
+    const std::string own = ".vantorel-" + tag + "-Zz9yX8";
+    for (const std::string &name : {other_boot, reused, own, std::string(".vantorel-Ab3dE9")})
+        write_file(dir + "/" + name, {'t'});
+
+    std::string mine;
+    const int fd = create_temporary(folder, ".vantorel-", &mine);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    remove_temporary(folder, mine);
+    std::vector<std::string> want = {other_boot, own, of_alive, ".vantorel-Ab3dE9"};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(folder_names(dir), want);
+
+    close(release_alive);
+    ASSERT_EQ(waitpid(alive, &status, 0), alive);
+    close(folder);
 }
 
 // Two different files converted at the same moment on two threads, each with switches of its own,
