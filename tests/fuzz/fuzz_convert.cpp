@@ -40,11 +40,13 @@ void check(bool ok, const char *what, const std::string &detail = "") {
     }
 }
 
+// In $TMPDIR (scripts/fuzz.sh gives a folder of its own, removed on every exit), else /tmp.
 const std::string &scratch_folder() {
     static const std::string folder = [] {
-        char name[] = "/tmp/vantorel-fuzz-XXXXXX";
-        check(mkdtemp(name) != nullptr, "no scratch folder");
-        return std::string(name);
+        const char *tmp = std::getenv("TMPDIR");
+        std::string name = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/vantorel-fuzz-XXXXXX";
+        check(mkdtemp(name.data()) != nullptr, "no scratch folder");
+        return name;
     }();
     return folder;
 }
