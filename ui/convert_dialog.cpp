@@ -24,6 +24,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <functional>
+
 #include "about_dialog.h"
 #include "dialog_units.h"
 #include "help_page.h"
@@ -76,6 +78,20 @@ void show_as_link(QLabel *label, bool link, const QString &tip) {
         label->unsetCursor();
     label->setToolTip(link ? tip : QString());
 }
+
+// Sees every event of the application (installed on it) and tells of the platform's request to quit,
+// before the toolkit acts on it; a child of the window, so it goes with it.
+class QuitWatcher : public QObject {
+public:
+    QuitWatcher(QObject *parent, std::function<void()> quitting) : QObject(parent), m_quitting(std::move(quitting)) {}
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Quit) m_quitting();
+        return false;
+    }
+
+private:
+    std::function<void()> m_quitting;
+};
 
 int32_t state_of(const QCheckBox *box) {
     switch (box->checkState()) {
@@ -146,7 +162,7 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
     // The end of the session never waits for a question: neither the session manager's request to
     // save nor the platform's request to quit (which closes every window, and is dropped when one
     // refuses).
-    qApp->installEventFilter(this);
+    qApp->installEventFilter(new QuitWatcher(this, [this] { OnSessionEnding(); }));
 #ifndef QT_NO_SESSIONMANAGER
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { OnSessionEnding(); });
 #endif
@@ -334,10 +350,6 @@ void CConvertDialog::ShowFileList(const BatchFailures &files, bool bRecovered) {
 }
 
 bool CConvertDialog::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == qApp && event->type() == QEvent::Quit) {
-        OnSessionEnding();
-        return false;
-    }
     if ((watched == m_ctlFailedCount || watched == m_ctlRecoveredCount) && event->type() == QEvent::MouseButtonRelease) {
         auto *click = static_cast<QMouseEvent *>(event);
         auto *label = static_cast<QLabel *>(watched);
