@@ -1,8 +1,10 @@
 // Batches that must keep every file a user owns and report honestly, run through the built tool:
-// outputs that would meet another source's (in one run and across two processes), each kind of
-// failure with its reason, a failed allocation, a FIFO, the trash refusing, a budget that refuses
-// an image, an empty image, a GIF stored under its own output name, the output's permissions,
-// keeping existing files and a dry run, the limits of memory, file size and disk, and signals.
+// outputs that would meet another source's (in one run and across two processes, also on a file
+// system without marks), each kind of failure with its reason, damaged files recovered, a failed
+// allocation, a FIFO, the trash refusing, a budget that refuses an image or an animation's
+// canvases, an empty image, a GIF stored under its own output name, the output's permissions,
+// keeping existing files and a dry run, the limits of memory, file size and disk, and signals (a
+// killed run's temporaries included).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -446,7 +448,7 @@ TEST(BatchCases, AKillMidWriteLeavesNoTemporary) {
 // that folder does, as they are named after a process that has ended.
 TEST(BatchCases, AKilledRunsTemporariesGoWithTheNextRun) {
     const std::string dir = fresh_folder();
-    write_file(dir + "/slow.gif", noisy_gif(200, 256));
+    write_file(dir + "/slow.gif", noisy_gif(1, 1200));  // read in moments, its PNG written for a while
     write_file(dir + "/small.gif", gif_of_images(1));
     const std::string out = dir + ".out", err = dir + ".err";
     const pid_t pid = start({dir, {"-j1", "slow.gif"}, {}, 0, 0, 0}, out, err);
