@@ -184,12 +184,13 @@ void clear_earlier_outputs(const std::vector<std::string> &written, const Output
     const std::string &path = source.source.path;
     if (!stale.marked.empty()) {
         const std::string what = " of an earlier conversion of " + path + ": ";
-        if (source.dry_run) {
+        if (source.no_clobber) {
+            reporter.status(Step::cleared, 89, std::string(source.dry_run ? "Would keep " : "Kept ") +
+                                                   outputs_text(stale.marked.size()) + what + name_span(stale.marked) +
+                                                   " (existing files are kept)");
+        } else if (source.dry_run) {
             reporter.status(Step::cleared, 89, "Would remove " + outputs_text(stale.marked.size()) + what +
                                                    name_span(stale.marked));
-        } else if (source.no_clobber) {
-            reporter.status(Step::cleared, 89, "Kept " + outputs_text(stale.marked.size()) + what +
-                                                   name_span(stale.marked) + " (existing files are kept)");
         } else {
             std::vector<std::string> removed;
             std::string refused;

@@ -565,6 +565,10 @@ TEST_F(ConvertFile, OutputsOfAnEarlierConversionAreCleared) {
          [](const std::string &dir) { unlink((dir + "/x.png").c_str()); },
          {"Kept 2 outputs of an earlier conversion of @/x.gif: @/x.p01 and @/x.p02 (existing files are kept)"},
          {"x.gif", "x.p01", "x.p02", "x.png"}},
+        {"... and a dry run says so", gif_of_images(3), gif_of_images(3), 1, 1, 1,
+         [](const std::string &dir) { unlink((dir + "/x.png").c_str()); },
+         {"Would keep 2 outputs of an earlier conversion of @/x.gif: @/x.p01 and @/x.p02 (existing files are kept)"},
+         {"x.gif", "x.p01", "x.p02"}},
         {"files it cannot know as its outputs stay", gif_of_images(4), gif_of_images(4), 1, 0, 0,
          [](const std::string &dir) {
              write_file(dir + "/x.p01", {'m', 'i', 'n', 'e'});                       // a new file: no mark
