@@ -127,7 +127,7 @@ void CVantorelApp::check_shutdown() {
     worker->stop_arrivals();
 
     // Closing first stops the worker, so a file it took after going idle is counted in what is saved.
-    if (main_dialog != nullptr && !main_dialog->IsClosed()) main_dialog->close();
+    if (main_dialog != nullptr && !main_dialog->IsClosed()) main_dialog->CloseNow();
 
     const std::string &file = m_strProfile;
     if (main_dialog != nullptr) {
@@ -155,7 +155,7 @@ void CVantorelApp::release_windows() {
     // The event loop ended without the orderly end: the worker still has to stop before the
     // process's static objects go. Nothing is saved.
     if (worker != nullptr) worker->stop_arrivals();
-    if (main_dialog != nullptr && !main_dialog->IsClosed()) main_dialog->close();
+    if (main_dialog != nullptr && !main_dialog->IsClosed()) main_dialog->CloseNow();
     main_dialog.reset();
     main_frame.reset();
     worker.reset();

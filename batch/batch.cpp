@@ -61,6 +61,11 @@ int ConversionWorker::queue_count() const {
     return static_cast<int>(m_queue.size());
 }
 
+int ConversionWorker::files_waiting() const {
+    std::lock_guard<std::mutex> hold(m_queue_lock);
+    return static_cast<int>(m_queue.size()) + (m_in_hand ? 1 : 0);
+}
+
 std::vector<std::string> ConversionWorker::queued_paths() const {
     std::lock_guard<std::mutex> hold(m_queue_lock);
     return {m_queue.begin(), m_queue.end()};
@@ -106,6 +111,7 @@ std::optional<std::string> ConversionWorker::take_next_path() {
     if (m_queue.empty()) return std::nullopt;
     std::string path = std::move(m_queue.front());
     m_queue.pop_front();
+    m_in_hand = true;
     return path;
 }
 
@@ -139,25 +145,34 @@ BatchFailures ConversionWorker::failures() const {
     return m_failures;
 }
 
+BatchFailures ConversionWorker::recovered() const {
+    std::lock_guard<std::mutex> hold(m_failures_lock);
+    return m_recovered;
+}
+
 void ConversionWorker::set_failure_listener(std::function<void(const FailedFile &file)> listener) {
     m_failure_listener = std::move(listener);
 }
 
 void ConversionWorker::forget_failures() {
-    BatchFailures gone;  // released outside the lock
+    BatchFailures gone, gone_recovered;  // released outside the lock
     std::lock_guard<std::mutex> hold(m_failures_lock);
     std::swap(gone, m_failures);
+    std::swap(gone_recovered, m_recovered);
     m_files_failed.store(0);
+    m_files_recovered.store(0);
 }
 
-void ConversionWorker::note_failure(std::string path, const FileFailure &reason) {
+void ConversionWorker::note_failure(std::string path, const FileFailure &reason, bool recovered) {
     FailedFile file{std::move(path), failure_text(reason)};
     if (file.reason.empty()) file.reason = "not converted";
     if (m_failure_listener) m_failure_listener(file);
-    m_files_failed_in_run.fetch_add(1);
+    if (!recovered) m_files_failed_in_run.fetch_add(1);
     std::lock_guard<std::mutex> hold(m_failures_lock);
-    if (m_failures.kept.size() < size_t(BatchFailures::kKept)) m_failures.kept.push_back(std::move(file));
-    m_files_failed.store(++m_failures.count);
+    BatchFailures &list = recovered ? m_recovered : m_failures;
+    if (list.kept.size() < size_t(BatchFailures::kKept)) list.kept.push_back(std::move(file));
+    ++list.count;
+    (recovered ? m_files_recovered : m_files_failed).store(list.count);
 }
 
 void ConversionWorker::run() {
@@ -175,8 +190,14 @@ void ConversionWorker::run() {
             if (!path) break;
             request_status_repaint();
             const FileResult result = m_convert(path->c_str(), options, target);
+            {
+                std::lock_guard<std::mutex> hold(m_queue_lock);
+                m_in_hand = false;
+            }
             m_files_processed.fetch_add(1);
-            if (failed(result.outcome)) note_failure(std::move(*path), result.reason);
+            if (!result.note.empty() && m_failure_listener) m_failure_listener(FailedFile{*path, "note: " + result.note});
+            if (failed(result.outcome) || result.outcome == FileOutcome::recovered)
+                note_failure(std::move(*path), result.reason, result.outcome == FileOutcome::recovered);
             request_status_repaint();
             report_status(0, "Idle.");
             m_gifs_converted.fetch_add(1);

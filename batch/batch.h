@@ -31,8 +31,9 @@ struct FailedFile {
     std::string reason;
 };
 
-// The files of one batch that failed. All are counted; the first kKept are kept with their reasons,
-// so a batch of a million failures holds no more than one of ten thousand (a few megabytes).
+// The files of one batch that failed (or, in a list of their own, that were recovered). All are
+// counted; the first kKept are kept with their reasons, so a batch of a million failures holds no more
+// than one of ten thousand (a few megabytes).
 struct BatchFailures {
     static constexpr int32_t kKept = 10000;
     int32_t count = 0;             // files of the batch that failed
@@ -77,6 +78,8 @@ public:
     // The same, with a folder standing for the GIF files of its tree (walked on a thread of its own).
     void queue_arrival(const std::vector<std::string> &paths);
     int queue_count() const;
+    // The files still to do: those queued and the one being converted.
+    int files_waiting() const;
     std::vector<std::string> queued_paths() const;
     // True while some arrival still has paths to queue (a folder is being walked).
     bool arrivals_pending() const;
@@ -114,8 +117,13 @@ public:
     int32_t files_failed_in_run() const { return m_files_failed_in_run.load(); }
     // The current batch's failed files, as one copy whose count and list agree.
     BatchFailures failures() const;
-    // Told of every file that fails, on the worker thread, as it fails (before the counts show it).
-    // Set it before start().
+    // Files of the current batch that were recovered (damaged; every image that could be read is
+    // written): no failures, but counted and listed the same way. 0 again when a batch starts.
+    int32_t files_recovered() const { return m_files_recovered.load(); }
+    BatchFailures recovered() const;
+    // Told of every file that fails or is recovered (its reason then begins with "recovered: "), and of
+    // a file's note ("note: ..."), on the worker thread, as it ends (before the counts show it). Set it
+    // before start().
     void set_failure_listener(std::function<void(const FailedFile &file)> listener);
 
     // ---- the status mailbox ----------------------------------------------------------------------
@@ -133,15 +141,16 @@ private:
     void request_status_repaint();
     std::optional<std::string> take_next_path();
     void forget_failures();
-    void note_failure(std::string path, const FileFailure &reason);
+    void note_failure(std::string path, const FileFailure &reason, bool recovered);
 
     const ConvertFunction m_convert;
 
-    mutable std::mutex m_queue_lock;   // guards m_queue, m_switches and m_thread_started
+    mutable std::mutex m_queue_lock;   // guards m_queue, m_switches, m_thread_started and m_in_hand
     std::condition_variable m_queue_changed;  // a path arrived or a stop was requested
     std::deque<std::string> m_queue;   // full paths waiting, first in first out
     ConversionOptions m_switches;      // the next batch's switches
     bool m_thread_started = false;
+    bool m_in_hand = false;            // a file is being converted (set as it leaves the queue)
 
     std::atomic<int32_t> m_stop_requested{0};  // 1: asked to stop; the worker sets 0 to acknowledge
     std::mutex m_stop_lock;
@@ -151,9 +160,11 @@ private:
     std::atomic<int32_t> m_gifs_converted{0};
     std::atomic<int32_t> m_files_failed{0};  // the count of m_failures, readable without its lock
     std::atomic<int32_t> m_files_failed_in_run{0};
+    std::atomic<int32_t> m_files_recovered{0};  // the count of m_recovered
 
-    mutable std::mutex m_failures_lock;  // guards m_failures and nothing else
+    mutable std::mutex m_failures_lock;  // guards m_failures and m_recovered, and nothing else
     BatchFailures m_failures;
+    BatchFailures m_recovered;
     std::function<void(const FailedFile &)> m_failure_listener;  // set before the thread starts
 
     std::mutex m_status_lock;  // guards m_pending_status_text and nothing else

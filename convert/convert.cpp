@@ -13,6 +13,9 @@
 
 namespace {
 
+// An image's pixel as the reader holds it: one colour index.
+constexpr int64_t kBytesPerImagePixel = int64_t(sizeof(uint8_t));
+
 FileResult failure(FileOutcome outcome, Failure kind) {
     FileResult result;
     result.outcome = outcome;
@@ -66,12 +69,13 @@ std::vector<ImageOutput> plan_outputs(GifFile &file, const std::string &output_b
 
 // The one output of the animated PNG switch: every image of file, as the frames of one animated PNG
 // (png/apng_writer.h), written through the same temporary file, checks and renaming as any output. The
-// bar moves with the frames written. The writer's canvases count against what the pixel budget leaves
-// beside the images.
+// bar moves with the frames written. The writer's canvases and frames count against what the pixel
+// budget leaves beside the images: the reader holds each pixel of an image as a byte (its colour
+// index), so the pixels left are as many bytes for the writer.
 ImageOutput animated_output(const GifFile &file, const std::string &name, const ReadResult &read,
                             const ConversionOptions &options, const ConversionTarget &target) {
     ImageOutput output{name, file.block_head.next, nullptr, 1, 50, nullptr};
-    const int64_t budget = options.read.pixel_budget - read.pixels_held;
+    const int64_t budget = (options.read.pixel_budget - read.pixels_held) * kBytesPerImagePixel;
     output.write = [&file, &options, &target, budget](FILE *stream) {
         const ApngResult result =
             write_apng(file.screen, file.block_head.next, options.write, budget, stream, target.executor,
@@ -122,12 +126,18 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
     const bool animated = options.animated_png != 0 && outputs.size() >= 2;
     if (animated) outputs = {animated_output(file, outputs.front().name, read, options, target)};
 
-    const bool incomplete = read_incompletely(read);
-    OutputSource output_source{&file.screen, options.write, source_identity(path, source_file), !incomplete,
-                               incomplete ? read_text(read) : "", options.no_clobber != 0, options.dry_run != 0};
+    // A damaged file gives what recovery could read; the rest of it is in no output, so the source
+    // stays the only copy of it: never replaced by its own output, never trashed.
+    const bool damaged = options.read.recover_damaged != 0 && read_damaged(read);
+    const bool whole = !refused && !damaged && !read_incompletely(read);
+    const std::string not_whole = damaged ? "recovered: " + damage_read_text(read) : whole ? "" : read_text(read);
+    OutputSource output_source{&file.screen, options.write, source_identity(path, source_file), whole, not_whole,
+                               options.no_clobber != 0, options.dry_run != 0, output_stem(output_base),
+                               read.images_seen};
     const OutputsWritten written =
         write_outputs(std::move(outputs), output_source, target.outputs, target.reporter, target.executor);
     result.written = written.written;
+    result.note = written.note;
     if (written.failure.kind == Failure::output_exists) {
         result.outcome = FileOutcome::skipped;
         result.reason = written.failure;
@@ -138,12 +148,24 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
         result.reason = written.failure;
         return result;
     }
-    if (refused || incomplete) {
+    if (refused || (!whole && !damaged)) {
         // What could be read is written; the rest of the file is in no output.
         result.outcome = refused ? FileOutcome::output_failed : FileOutcome::incomplete;
         result.reason.kind = refused ? Failure::over_budget : Failure::incomplete;
         result.reason.read = read;
         result.reason.budget = options.read.pixel_budget;
+        return result;
+    }
+    if (damaged) {
+        if (options.delete_source != 0) {
+            result.outcome = FileOutcome::output_failed;
+            result.reason.kind = Failure::source_kept;
+            result.reason.detail = not_whole;
+            return result;
+        }
+        result.outcome = FileOutcome::recovered;
+        result.reason.kind = Failure::recovered;
+        result.reason.read = read;
         return result;
     }
     if (options.delete_source == 0) return result;

@@ -90,6 +90,18 @@ std::string read_text(const ReadResult &read) {
     return text;
 }
 
+std::string damage_read_text(const ReadResult &read) {
+    if (data_fault(read.damage.fault) && read.damage.completed) {
+        // The completed image is the news; then what became of the rest of the file.
+        std::string text = damage_text(read.damage);
+        if (read.end == ReadEnd::trailer) return text;
+        if (read.damage.image == read.images_seen) return text + "; images after it lost";
+        return text + "; the reading stopped at " + end_text(read.end, read.images_seen);
+    }
+    if (read.end == ReadEnd::stream_cut && read.images_seen == read.images) return end_text(read.end, read.images_seen);
+    return read_text(read);
+}
+
 std::string failure_text(const FileFailure &failure) {
     switch (failure.kind) {
     case Failure::none:
@@ -99,6 +111,8 @@ std::string failure_text(const FileFailure &failure) {
     case Failure::not_readable:
     case Failure::incomplete:
         return read_text(failure.read);
+    case Failure::recovered:
+        return "recovered: " + damage_read_text(failure.read);
     case Failure::no_pixels:
         return "no image with pixels (every image is 0 pixels wide or high)";
     case Failure::out_of_memory:

@@ -33,3 +33,9 @@ std::string output_name_of_stem(const std::string &stem, int64_t image) {
 std::string first_output_name(const std::string &path) { return output_name(path, 1); }
 
 std::string output_name(const std::string &path, int64_t image) { return output_name_of_stem(output_stem(path), image); }
+
+const std::vector<OutputNaming> &output_namings() {
+    // One PNG per image, and the animated PNG, which takes the first of those names.
+    static const std::vector<OutputNaming> namings = {output_name_of_stem};
+    return namings;
+}

@@ -386,10 +386,15 @@ ApngResult AnimationWriter::write(int64_t budget) {
     canvas_size(m_screen, m_frames, &m_width, &m_height);
     if (m_frames.empty() || m_width <= 0 || m_height <= 0) return {ApngStatus::empty_canvas, 0};
 
-    // Memory: pass one holds three canvases (the composer's two and the census's) and the census's
-    // 2 MiB of colour bits.
+    // Memory, in bytes. Pass one holds three canvases (the composer's two and the census's) and the
+    // census's 2 MiB of colour bits; pass two four canvases and seven frame buffers, whose rows take
+    // at least a bit a pixel (the pixel format, known after pass one, may take more). Both are weighed
+    // here, from the screen's size alone, before any canvas is made: an animation that pass two could
+    // not hold is refused at once, not after a pass over every frame.
     const int64_t canvas_bytes = int64_t(m_width) * m_height * int64_t(sizeof(CanvasPixel));
-    if (3 * canvas_bytes + (int64_t(1) << 21) > budget) return {ApngStatus::over_budget, 0};
+    const int64_t smallest_frame_bytes = int64_t(m_height) * (1 + (int64_t(m_width) + 7) / 8);
+    if (3 * canvas_bytes + (int64_t(1) << 21) > budget || 4 * canvas_bytes + 7 * smallest_frame_bytes > budget)
+        return {ApngStatus::over_budget, 0};
 
     // Pass one: the colours of every frame settle the format.
     PixelFormat format;

@@ -11,15 +11,20 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QSessionManager>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPointer>
 #include <QUrl>
+
+#include <functional>
 
 #include "about_dialog.h"
 #include "dialog_units.h"
@@ -59,8 +64,8 @@ void make_two_state_on_click(QCheckBox *box) {
     QObject::connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
 }
 
-// The failure count is a link to the list when there is one to see.
-void show_as_link(QLabel *label, bool link) {
+// A count of files is a link to their list when there is one to see.
+void show_as_link(QLabel *label, bool link, const QString &tip) {
     if (label->property("isLink").toBool() == link) return;
     label->setProperty("isLink", link);
     QFont font = label->font();
@@ -71,9 +76,22 @@ void show_as_link(QLabel *label, bool link) {
         label->setCursor(Qt::PointingHandCursor);
     else
         label->unsetCursor();
-    label->setToolTip(link ? QCoreApplication::translate("CConvertDialog", "Show the files that failed, and why")
-                           : QString());
+    label->setToolTip(link ? tip : QString());
 }
+
+// Sees every event of the application (installed on it) and tells of the platform's request to quit,
+// before the toolkit acts on it; a child of the window, so it goes with it.
+class QuitWatcher : public QObject {
+public:
+    QuitWatcher(QObject *parent, std::function<void()> quitting) : QObject(parent), m_quitting(std::move(quitting)) {}
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Quit) m_quitting();
+        return false;
+    }
+
+private:
+    std::function<void()> m_quitting;
+};
 
 int32_t state_of(const QCheckBox *box) {
     switch (box->checkState()) {
@@ -105,6 +123,7 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
       m_strStatus(QStringLiteral("Idle.")),
       m_strProcessed(tr("%1 files processed.").arg(0)),
       m_strFailed(tr("%1 files failed.").arg(0)),
+      m_strRecovered(tr("%1 files recovered.").arg(0)),
       m_strQueue(tr("%1 files in queue.").arg(0)),
       m_hIcon(vantorel_icon()),
       m_pLastPos(pLastPos),
@@ -120,6 +139,8 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
     m_ctlProcessedCount = m_ui->processedCountText;
     m_ctlFailedCount = m_ui->failedCountText;
     m_ctlFailedCount->installEventFilter(this);
+    m_ctlRecoveredCount = m_ui->recoveredCountText;
+    m_ctlRecoveredCount->installEventFilter(this);
     m_ctlStatus = m_ui->statusText;
     m_ctlProgress = m_ui->progressBar;
 
@@ -138,6 +159,13 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
         make_two_state_on_click(box);
     UpdateData(false);
     m_worker.set_switches(switches());
+    // The end of the session never waits for a question: neither the session manager's request to
+    // save nor the platform's request to quit (which closes every window, and is dropped when one
+    // refuses).
+    qApp->installEventFilter(new QuitWatcher(this, [this] { OnSessionEnding(); }));
+#ifndef QT_NO_SESSIONMANAGER
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { OnSessionEnding(); });
+#endif
 
     m_worker.start(this);
 
@@ -181,7 +209,9 @@ void CConvertDialog::UpdateData(bool bSaveAndValidate) {
     show_state(m_ui->histogramCheck, m_bHistogram);
     m_ctlProcessedCount->setText(m_strProcessed);
     m_ctlFailedCount->setText(m_strFailed);
-    show_as_link(m_ctlFailedCount, m_nFailed > 0);
+    show_as_link(m_ctlFailedCount, m_nFailed > 0, tr("Show the files that failed, and why"));
+    m_ctlRecoveredCount->setText(m_strRecovered);
+    show_as_link(m_ctlRecoveredCount, m_nRecovered > 0, tr("Show the damaged files and what could not be read"));
     m_ctlQueueCount->setText(m_strQueue);
     m_ui->diskFreeText->setText(m_strDiskFree);
     m_ui->memoryFreeText->setText(m_strMemoryFree);
@@ -198,6 +228,57 @@ void CConvertDialog::OnClose() {
     // The one deliberate wait of the UI thread: the worker never waits for it, so this ends.
     m_worker.stop();
     m_bClosed = true;
+}
+
+void CConvertDialog::OnCloseRequested() {
+    if (m_bClosed) return;
+    const int waiting = m_worker.files_waiting();
+    if (m_bSessionEnding || (waiting == 0 && !m_worker.arrivals_pending())) {
+        CloseNow();
+        return;
+    }
+    if (isMinimized()) showNormal();  // the question comes with its window
+    if (m_pCloseQuestion) {
+        m_pCloseQuestion->raise();
+        m_pCloseQuestion->activateWindow();
+        return;
+    }
+    auto *question = new QMessageBox(QMessageBox::Question, windowTitle(),
+                                      m_worker.arrivals_pending()
+                                          ? tr("%1 files are still waiting, and a folder is still being searched for more.")
+                                                .arg(waiting)
+                                          : tr("%1 files are still waiting.").arg(waiting),
+                                      QMessageBox::NoButton, this);
+    question->setInformativeText(
+        tr("Stop converting and close the window? The file being converted is finished first; the files waiting "
+           "are not converted."));
+    QPushButton *keep = question->addButton(tr("&Keep Converting"), QMessageBox::RejectRole);
+    QPushButton *stop = question->addButton(tr("&Stop and Close"), QMessageBox::DestructiveRole);
+    question->setDefaultButton(keep);
+    question->setEscapeButton(keep);
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    question->setWindowModality(Qt::WindowModal);
+    m_pCloseQuestion = question;
+    // Answered later, in the event loop: the worker and the window go on while the question is open.
+    connect(question, &QMessageBox::finished, this, [this, question, stop] {
+        const bool stopping = question->clickedButton() == stop && !m_bClosed;
+        m_pCloseQuestion = nullptr;
+        if (stopping) CloseNow();
+    });
+    question->open();
+}
+
+bool CConvertDialog::IsAskingToClose() const { return !m_pCloseQuestion.isNull(); }
+
+void CConvertDialog::CloseNow() {
+    m_bClosingNow = true;
+    close();
+    m_bClosingNow = false;
+}
+
+void CConvertDialog::OnSessionEnding() {
+    m_bSessionEnding = true;
+    if (m_pCloseQuestion) m_pCloseQuestion->reject();  // as "keep": the session decides what ends
 }
 
 void CConvertDialog::QueuePaths(const std::vector<std::string> &paths) {
@@ -242,16 +323,20 @@ void CConvertDialog::OnAbout() {
 
 void CConvertDialog::ShowHelpPage() { open_help_page(this, help_page_path()); }
 
-void CConvertDialog::OnFailedFiles() {
-    const BatchFailures failures = m_worker.failures();
-    if (failures.count == 0) return;
+void CConvertDialog::OnFailedFiles() { ShowFileList(m_worker.failures(), false); }
+
+void CConvertDialog::OnRecoveredFiles() { ShowFileList(m_worker.recovered(), true); }
+
+void CConvertDialog::ShowFileList(const BatchFailures &files, bool bRecovered) {
+    if (files.count == 0) return;
     QString text;
-    for (const FailedFile &file : failures.kept)
+    for (const FailedFile &file : files.kept)
         text += QString::fromLocal8Bit(file.path) + QStringLiteral(": ") + QString::fromLocal8Bit(file.reason) +
                 QLatin1Char('\n');
-    const int32_t left_out = failures.count - int32_t(failures.kept.size());
+    const int32_t left_out = files.count - int32_t(files.kept.size());
     if (left_out > 0)
-        text += tr("... and %1 more (a batch keeps the first %2 failed files with their reasons)\n")
+        text += (bRecovered ? tr("... and %1 more (a batch keeps the first %2 recovered files with their reasons)\n")
+                            : tr("... and %1 more (a batch keeps the first %2 failed files with their reasons)\n"))
                     .arg(left_out)
                     .arg(BatchFailures::kKept);
 
@@ -265,10 +350,14 @@ void CConvertDialog::OnFailedFiles() {
 }
 
 bool CConvertDialog::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == m_ctlFailedCount && event->type() == QEvent::MouseButtonRelease) {
+    if ((watched == m_ctlFailedCount || watched == m_ctlRecoveredCount) && event->type() == QEvent::MouseButtonRelease) {
         auto *click = static_cast<QMouseEvent *>(event);
-        if (click->button() == Qt::LeftButton && m_ctlFailedCount->rect().contains(click->position().toPoint())) {
-            OnFailedFiles();
+        auto *label = static_cast<QLabel *>(watched);
+        if (click->button() == Qt::LeftButton && label->rect().contains(click->position().toPoint())) {
+            if (watched == m_ctlFailedCount)
+                OnFailedFiles();
+            else
+                OnRecoveredFiles();
             return true;
         }
     }
@@ -319,9 +408,18 @@ void CConvertDialog::set_progress_position(int percent) {
 
 void CConvertDialog::accept() {}
 
-void CConvertDialog::reject() { close(); }
+void CConvertDialog::reject() { OnCloseRequested(); }
 
 void CConvertDialog::closeEvent(QCloseEvent *event) {
+    // A close the user asks for (the title bar's button, the window manager) asks first when work is
+    // waiting; the program's own close, and one at the end of the session, close.
+    if (!m_bClosingNow && !m_bClosed && !m_bSessionEnding &&
+        (m_worker.files_waiting() > 0 || m_worker.arrivals_pending())) {
+        event->ignore();
+        OnCloseRequested();
+        return;
+    }
+    if (m_pCloseQuestion) m_pCloseQuestion->close();
     OnClose();
     event->accept();
 }
@@ -338,7 +436,8 @@ void CConvertDialog::paintEvent(QPaintEvent *event) {
     // refresh: one would chase a free-memory figure that changes from paint to paint.
     QRegion texts;
     for (QWidget *text : {static_cast<QWidget *>(m_ctlQueueCount), static_cast<QWidget *>(m_ctlProcessedCount),
-                          static_cast<QWidget *>(m_ctlFailedCount), static_cast<QWidget *>(m_ctlStatus),
+                          static_cast<QWidget *>(m_ctlFailedCount), static_cast<QWidget *>(m_ctlRecoveredCount),
+                          static_cast<QWidget *>(m_ctlStatus),
                           static_cast<QWidget *>(m_ui->diskFreeText), static_cast<QWidget *>(m_ui->memoryFreeText)})
         texts += text->geometry();
     if (!event->region().subtracted(texts).isEmpty()) RefreshDisplay();
@@ -353,6 +452,8 @@ void CConvertDialog::RefreshDisplay() {
     m_strProcessed = tr("%1 files processed.").arg(m_worker.files_processed());
     m_nFailed = m_worker.files_failed();
     m_strFailed = tr("%1 files failed.").arg(m_nFailed);
+    m_nRecovered = m_worker.files_recovered();
+    m_strRecovered = tr("%1 files recovered.").arg(m_nRecovered);
     std::string text;
     if (m_worker.take_status_text(text)) m_strStatus = QString::fromLocal8Bit(text.c_str());
     UpdateData(false);
@@ -361,7 +462,7 @@ void CConvertDialog::RefreshDisplay() {
 void CConvertDialog::keyPressEvent(QKeyEvent *event) {
     switch (event->key()) {
     case Qt::Key_Escape:
-        close();
+        OnCloseRequested();
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -19,6 +19,7 @@
 #include "convert.h"
 
 class QLabel;
+class QMessageBox;
 class QProgressBar;
 class CTextViewDlg;
 
@@ -44,6 +45,18 @@ public:
     // The close handshake, once: the switches from the controls, the window hidden, the worker stopped
     // (a wait for the file in hand, with no window on screen), m_bClosed.
     void OnClose();
+    // The user asks to close (Escape, the title bar's close button): with files still waiting or
+    // converting, a question whether to stop, whose default keeps the work going; otherwise the window
+    // closes at once. The question never blocks: the window and the worker go on meanwhile.
+    void OnCloseRequested();
+    // The program's own close (the end of a command-line run, the question answered with "Stop"):
+    // never asks.
+    void CloseNow();
+    // The session is ending (logout, shutdown: the session manager's request to save, or the
+    // platform's request to quit, which closes every window): from now on closing never asks, and an
+    // open question goes away, so that nothing here holds the session up.
+    void OnSessionEnding();
+    bool IsAskingToClose() const;  // the question is open
     // Queues the paths of one arrival (a drop or a file-dialog selection) with the current switches; a
     // folder stands for the GIF files of its tree.
     void QueuePaths(const std::vector<std::string> &paths);
@@ -53,6 +66,9 @@ public:
     // Clicking the failure count: the failed files of the batch with their reasons, one a line, in the
     // text viewer (the window goes on working meanwhile). Nothing when no file failed.
     void OnFailedFiles();
+    // Clicking the recovered count: the same for the batch's recovered files (damaged files of which
+    // every image that could be read was written), with what was damaged.
+    void OnRecoveredFiles();
 
     // StatusWindow: called on the worker thread, any number of times per file; they return at once.
     // The UI thread is woken at most once per refresh interval, and then shows the latest state.
@@ -89,18 +105,22 @@ protected:
 
 private:
     void RefreshDisplay();
+    void ShowFileList(const BatchFailures &files, bool bRecovered);
     void OnWorkerReport();  // UI thread: the worker has news
     void ShowWorkerState();
 
     QLabel *m_ctlQueueCount;
     QLabel *m_ctlProcessedCount;
     QLabel *m_ctlFailedCount;
+    QLabel *m_ctlRecoveredCount;
     QLabel *m_ctlStatus;
     QProgressBar *m_ctlProgress;
     QString m_strStatus;
     QString m_strProcessed;
     QString m_strFailed;
     int32_t m_nFailed = 0;  // the count m_strFailed shows
+    QString m_strRecovered;
+    int32_t m_nRecovered = 0;  // the count m_strRecovered shows
     QString m_strQueue;
     QString m_strDiskFree;
     QString m_strMemoryFree;
@@ -111,7 +131,10 @@ private:
     // the worker gets them as a switch record (switches()) each time the window takes them.
     int32_t m_bInterlace, m_bDeleteSource, m_bHistogram, m_bSoftwareChunk, m_bAnimatedPng;
     ConversionWorker &m_worker;
-    QPointer<CTextViewDlg> m_pFailureList;  // the open list of failed files, if any
+    QPointer<CTextViewDlg> m_pFailureList;  // the open list of failed (or recovered) files, if any
+    QPointer<QMessageBox> m_pCloseQuestion;  // the open question whether to stop and close, if any
+    bool m_bSessionEnding = false;
+    bool m_bClosingNow = false;  // CloseNow() is closing the window
 
     // From the worker thread: a wake-up of the UI thread is on its way (or waiting for the refresh
     // timer), and the latest progress position.

@@ -406,6 +406,22 @@ private slots:
         expect_png("a.png");
         QVERIFY(file_bytes(profile()).contains("GifsConverted=3\n"));
     }
+
+    // A damaged file whose images are all written is recovered: its line says so, and it fails nothing.
+    void withoutDisplayRecoveredFilesAreLinesNotFailures() {
+        using namespace gif_writer;
+        const std::vector<uint8_t> cut = GifWriter().header().screen(4, 2, grey_map(4)).image(4, 2, {0, 1, 2, 3, 3, 2, 1, 0}).bytes();
+        std::ofstream((dir() + "/cut.gif").toStdString(), std::ios::binary)
+            .write(reinterpret_cast<const char *>(cut.data()), static_cast<std::streamsize>(cut.size()));
+        QProcess process;
+        start(process, {dir() + "/cut.gif"}, false);
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(failure_lines(process),
+                 QList<QByteArray>({"vantorel: " + QFile::encodeName(dir()) + "/cut.gif: recovered: the file ends after image 1"}));
+        expect_png("cut.png");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAppRun)

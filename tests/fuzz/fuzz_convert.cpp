@@ -9,8 +9,9 @@
 //   - every written PNG holds, pixel for pixel, the colour of the GIF index through the image's
 //     colour map, fully transparent exactly where the index is the image's transparent one (pixels
 //     filled in after broken data whose index no decoded pixel uses are stored as 0);
-//   - a file reported converted has a PNG for every image that has pixels, or with animated_png and
-//     two or more such images one animated PNG that libpng reads, with a frame for every image;
+//   - a file reported converted or recovered has a PNG for every image that has pixels, or with
+//     animated_png and two or more such images one animated PNG that libpng reads, with a frame for
+//     every image; a file reported converted was read whole, without damage;
 //   - no temporary file is left in the folder.
 #include <dirent.h>
 #include <png.h>
@@ -39,11 +40,13 @@ void check(bool ok, const char *what, const std::string &detail = "") {
     }
 }
 
+// In $TMPDIR (scripts/fuzz.sh gives a folder of its own, removed on every exit), else /tmp.
 const std::string &scratch_folder() {
     static const std::string folder = [] {
-        char name[] = "/tmp/vantorel-fuzz-XXXXXX";
-        check(mkdtemp(name) != nullptr, "no scratch folder");
-        return std::string(name);
+        const char *tmp = std::getenv("TMPDIR");
+        std::string name = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/vantorel-fuzz-XXXXXX";
+        check(mkdtemp(name.data()) != nullptr, "no scratch folder");
+        return name;
     }();
     return folder;
 }
@@ -143,7 +146,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const ReadResult read = read_gif(file, stream);
     const int32_t decoded = read.usable ? read.images : -1;
     std::fclose(stream);
-    if (decoded <= 0) check(outcome != FileOutcome::converted, "a file without images reported converted");
+    const bool written_whole = outcome == FileOutcome::converted || outcome == FileOutcome::recovered;
+    if (decoded <= 0) check(!written_whole, "a file without images reported converted");
+    if (outcome == FileOutcome::converted)
+        check(read.end == ReadEnd::trailer && read.images_seen == read.images && read.damage.fault == ImageFault::none,
+              "a damaged file reported converted");
 
     int64_t number = 0;
     std::vector<std::string> expected;
@@ -164,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                                     uint32_t(actl->data[2]) << 8 | actl->data[3];
             check(frames == images && walk.count("fcTL") == size_t(images), "frames and images differ");
         } else {
-            check(outcome != FileOutcome::converted, "a converted animation lacks its PNG:", name);
+            check(!written_whole, "a converted animation lacks its PNG:", name);
         }
     }
     for (GifBlock *block = file.block_head.next; decoded > 0 && !animated && block != nullptr; block = block->next) {
@@ -175,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (access(name.c_str(), F_OK) == 0)
             check_png(name, block);
         else
-            check(outcome != FileOutcome::converted, "a converted file lacks an image's PNG:", name);
+            check(!written_whole, "a converted file lacks an image's PNG:", name);
     }
 
     for (const std::string &entry : folder_entries(folder)) {

@@ -81,6 +81,26 @@ std::map<std::string, FileFailure> failing_files() {
 
 const std::map<std::string, FileFailure> failing = failing_files();
 
+// The damaged files of the batch picture: recovered, with what was damaged.
+std::map<std::string, FileFailure> recovered_files() {
+    const std::string folder = "/home/user/Pictures/holiday/";
+    std::map<std::string, FileFailure> recovered;
+    FileFailure cut;
+    cut.kind = Failure::recovered;
+    cut.read.end = ReadEnd::stream_cut;
+    cut.read.images = cut.read.images_seen = 3;
+    cut.read.damage = ImageDamage{ImageFault::data_ended, 3, -1, true};
+    recovered[folder + "beach_walk.gif"] = cut;
+    FileFailure short_file;
+    short_file.kind = Failure::recovered;
+    short_file.read.end = ReadEnd::stream_cut;
+    short_file.read.images = short_file.read.images_seen = 2;
+    recovered[folder + "old_scan.gif"] = short_file;
+    return recovered;
+}
+
+const std::map<std::string, FileFailure> recovered = recovered_files();
+
 // Stays inside its file, at "Writing", until released; the files of the failure picture fail.
 FileResult held_convert(const char *path, const ConversionOptions &, const ConversionTarget &target) {
     std::string name(path);
@@ -88,6 +108,12 @@ FileResult held_convert(const char *path, const ConversionOptions &, const Conve
     if (auto it = failing.find(name); it != failing.end()) {
         FileResult result;
         result.outcome = FileOutcome::not_readable;
+        result.reason = it->second;
+        return result;
+    }
+    if (auto it = recovered.find(name); it != recovered.end()) {
+        FileResult result;
+        result.outcome = FileOutcome::recovered;
         result.reason = it->second;
         return result;
     }
@@ -138,6 +164,16 @@ int main(int argc, char **argv) {
     wait_until([&] { return status_text(&main_window).startsWith(QLatin1String("Writing")); });
     save(&main_window, folder + QStringLiteral("/main_window_converting.png"));
 
+    // Closing while files wait: the question, over the window.
+    main_window.OnCloseRequested();
+    wait_until([&] { return main_window.IsAskingToClose(); });
+    QTest::qWait(400);
+    main_window.grab().save(folder + QStringLiteral("/main_window_converting_behind_question.png"));
+    if (QWidget *question = QApplication::activeModalWidget()) {
+        question->grab().save(folder + QStringLiteral("/close_question.png"));
+        question->close();
+    }
+
     // The rest of the batch, then a path longer than the status line.
     hold_conversion = false;
     wait_until([&] { return worker.queue_count() == 0 && status_text(&main_window) == QLatin1String("Idle."); });
@@ -148,12 +184,14 @@ int main(int argc, char **argv) {
     save(&main_window, folder + QStringLiteral("/main_window_long_path.png"));
     hold_conversion = false;
 
-    // A batch of 50 files in a window of its own, 11 of which fail, and the list of those.
+    // A batch of 50 files in a window of its own, 11 of which fail and 2 are recovered, and the lists
+    // of those.
     {
         ConversionWorker batch_worker(held_convert);
         CConvertDialog batch_window(&last_pos, first_start, batch_worker);
         std::vector<std::string> batch;
         for (const auto &file : failing) batch.push_back(file.first);
+        for (const auto &file : recovered) batch.push_back(file.first);
         for (int i = 1; batch.size() < 50; ++i) {
             char name[64];
             std::snprintf(name, sizeof name, "/home/user/Pictures/holiday/img_%04d.gif", i);
@@ -170,6 +208,10 @@ int main(int argc, char **argv) {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *list = qobject_cast<CTextViewDlg *>(w); list != nullptr && list->isVisible())
                 save(list, folder + QStringLiteral("/failed_files.png"));
+        batch_window.OnRecoveredFiles();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *list = qobject_cast<CTextViewDlg *>(w); list != nullptr && list->isVisible())
+                save(list, folder + QStringLiteral("/recovered_files.png"));
         batch_window.close();
     }
 

@@ -3,6 +3,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -25,8 +26,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include <condition_variable>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -49,16 +52,31 @@ namespace {
 
 FakeConversion fake;
 
-// A name ending in ".bad" is read as no GIF file.
+bool ends_with(const std::string &name, const char *suffix) {
+    const size_t length = std::strlen(suffix);
+    return name.size() > length && name.compare(name.size() - length, length, suffix) == 0;
+}
+
+// A name ending in ".bad" is read as no GIF file, one ending in ".cut" as a GIF cut after its first
+// image (recovered).
 FileResult fake_convert(const char *path, const ConversionOptions &options, const ConversionTarget &target) {
     std::string name(path);
     fake.record(name, options);
     target.reporter.status(Step::opening, 0, "Opening " + name);
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bad") == 0) {
+    if (ends_with(name, ".bad")) {
         FileResult result;
         result.outcome = FileOutcome::not_readable;
         result.reason.kind = Failure::not_readable;
         result.reason.read.end = ReadEnd::not_a_gif;
+        return result;
+    }
+    if (ends_with(name, ".cut")) {
+        FileResult result;
+        result.outcome = FileOutcome::recovered;
+        result.reason.kind = Failure::recovered;
+        result.reason.read.end = ReadEnd::stream_cut;
+        result.reason.read.images = result.reason.read.images_seen = 1;
+        result.reason.read.usable = true;
         return result;
     }
     target.reporter.status(Step::writing, 60, "Writing " + name + ".png");
@@ -337,15 +355,20 @@ private slots:
     // the count (the window goes on working meanwhile), and counted anew by the next batch.
     void failedFilesAreCountedAndListed() {
         // The first batch is queued before the worker starts, so that idle() marks its end.
-        m_worker->queue_files({"/x/a.gif", "/x/b.bad", "/x/c.gif", "/x/d e.bad"});
+        m_worker->queue_files({"/x/a.gif", "/x/b.bad", "/x/c.gif", "/x/d e.bad", "/x/g.cut"});
         CConvertDialog *dialog = open_window();
         auto *count = qobject_cast<QLabel *>(find_control(dialog, IDC_FAILED_COUNT));
-        QVERIFY(count != nullptr);
+        auto *recovered = qobject_cast<QLabel *>(find_control(dialog, IDC_RECOVERED_COUNT));
+        QVERIFY(count != nullptr && recovered != nullptr);
         QCOMPARE(count->text(), QStringLiteral("0 files failed."));
+        QCOMPARE(recovered->text(), QStringLiteral("0 files recovered."));
+        QVERIFY(!recovered->font().underline());
         QTRY_VERIFY(m_worker->idle());
         QTRY_COMPARE(count->text(), QStringLiteral("2 files failed."));
-        QCOMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("4 files processed."));
+        QCOMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("5 files processed."));
+        QCOMPARE(recovered->text(), QStringLiteral("1 files recovered."));
         QVERIFY(count->font().underline());
+        QVERIFY(recovered->font().underline());
 
         auto shown_list = [] {
             CTextViewDlg *list = top_level<CTextViewDlg>();
@@ -355,11 +378,16 @@ private slots:
         QTest::mouseClick(count, Qt::LeftButton);
         QCOMPARE(shown_list(), QStringLiteral("/x/b.bad: not a GIF file\n/x/d e.bad: not a GIF file"));
         QVERIFY(QApplication::activeModalWidget() == nullptr);
+        // The recovered files have a list of their own, in place of the failures'.
+        QTest::mouseClick(recovered, Qt::LeftButton);
+        QTRY_COMPARE(shown_list(), QStringLiteral("/x/g.cut: recovered: the file ends after image 1"));
 
         // The next batch counts from none, and a click shows its list in place of the first.
         m_worker->queue_files({"/x/e.bad", "/x/f.gif"});
-        QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("6 files processed."));
+        QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("7 files processed."));
         QTRY_COMPARE(count->text(), QStringLiteral("1 files failed."));
+        QCOMPARE(recovered->text(), QStringLiteral("0 files recovered."));
+        QVERIFY(!recovered->font().underline());
         QTest::mouseClick(count, Qt::LeftButton);
         QTRY_COMPARE(shown_list(), QStringLiteral("/x/e.bad: not a GIF file"));
         int lists = 0;
@@ -527,7 +555,7 @@ private slots:
         std::vector<QWidget *> controls;
         for (QWidget *w : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             if (w->property("controlId").isValid() && qobject_cast<DialogGroupBox *>(w) == nullptr) controls.push_back(w);
-        QCOMPARE(controls.size(), size_t(15));
+        QCOMPARE(controls.size(), size_t(16));
         for (QWidget *control : controls) {
             QString name = control->objectName();
             QVERIFY2(dialog->rect().contains(control->geometry()), qPrintable(name));
@@ -663,10 +691,18 @@ private slots:
             QTRY_VERIFY(m_worker->idle());
         }
 
-        if (escape)
+        if (escape) {
             QTest::keyClick(histogram, Qt::Key_Escape);
-        else
-            dialog->close();
+            if (converting) {  // files wait: Escape asks, and "Stop and Close" closes
+                QTRY_VERIFY(dialog->IsAskingToClose());
+                auto *question = dialog->findChild<QMessageBox *>();
+                QVERIFY(question != nullptr);
+                for (QAbstractButton *answer : question->buttons())
+                    if (answer->text() == QStringLiteral("&Stop and Close")) answer->click();
+            }
+        } else {
+            dialog->CloseNow();  // the program's own close never asks
+        }
         if (opener.joinable()) opener.join();
 
         QVERIFY(dialog->IsClosed());
@@ -680,8 +716,92 @@ private slots:
         QCOMPARE(fake.paths().size(), size_t(converting ? 1 : 0));
         QCOMPARE(m_worker->queue_count(), converting ? 2 : 0);
 
-        dialog->close();  // the application's close after the user's: no second handshake
+        dialog->CloseNow();  // the application's close after the user's: no second handshake
         QVERIFY(dialog->IsClosed());
+    }
+
+    // With files waiting or converting, closing asks whether to stop ("N files are still waiting"),
+    // by Escape or by the title bar's close button; the question's default and its Escape keep the
+    // work going, and the window goes on working while it is open. "Stop and Close" closes after the
+    // file in hand.
+    void closeAsksWhileFilesWait() {
+        m_options = window_switches(0, 0, 0, 0);
+        CConvertDialog *dialog = open_window();
+        fake.set_gate(false);
+        m_worker->queue_files({"/x/one.gif", "/x/two.gif", "/x/three.gif"});
+        QTRY_COMPARE(fake.paths().size(), size_t(1));
+        auto question = [dialog] { return dialog->findChild<QMessageBox *>(); };
+
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(question() != nullptr && question()->isVisible());
+        QCOMPARE(question()->text(), QStringLiteral("3 files are still waiting."));
+        QVERIFY(question()->informativeText().contains(QStringLiteral("the files waiting are not converted")));
+        QCOMPARE(question()->defaultButton()->text(), QStringLiteral("&Keep Converting"));
+        QTest::keyClick(question(), Qt::Key_Return);
+        QTRY_VERIFY(question() == nullptr);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!dialog->IsClosed());
+
+        // As the window manager closes it; the question's Escape keeps the work too, and the worker
+        // went on meanwhile.
+        dialog->windowHandle()->close();
+        QTRY_VERIFY(question() != nullptr && question()->isVisible());
+        fake.set_gate(true);
+        QTRY_COMPARE(fake.paths().size(), size_t(3));
+        fake.set_gate(false);
+        m_worker->queue_files({"/x/four.gif", "/x/five.gif"});
+        QTest::keyClick(question(), Qt::Key_Escape);
+        QTRY_VERIFY(question() == nullptr);
+        QVERIFY(!dialog->IsClosed());
+
+        QTRY_COMPARE(fake.paths().size(), size_t(4));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(question() != nullptr);
+        QCOMPARE(question()->text(), QStringLiteral("2 files are still waiting."));
+        std::thread opener([&] {
+            while (!m_worker->stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            fake.set_gate(true);
+        });
+        for (QAbstractButton *answer : question()->buttons())
+            if (answer->text() == QStringLiteral("&Stop and Close")) answer->click();
+        opener.join();
+        QVERIFY(dialog->IsClosed());
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(fake.paths().size(), size_t(4));  // five.gif was not started
+        QCOMPARE(m_worker->queue_count(), 1);
+    }
+
+    // A session that ends is never held up by the question. The platform's request to quit reaches
+    // the application first (and the toolkit then closes every window, dropping the quit when one
+    // refuses): an open question goes away, and the window then closes without asking.
+    void sessionEndNeverAsks() {
+        // Keeps the quit from the toolkit's own handling (which would end this test's event loops):
+        // installed before the window's, it sees the event after the window's filter.
+        struct QuitCatcher : QObject {
+            bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::Quit; }
+        } catcher;
+        qApp->installEventFilter(&catcher);
+        CConvertDialog *dialog = open_window();
+        fake.set_gate(false);
+        m_worker->queue_files({"/x/one.gif", "/x/two.gif"});
+        QTRY_COMPARE(fake.paths().size(), size_t(1));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(dialog->IsAskingToClose());
+
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(qApp, &quit);
+        QTRY_VERIFY(!dialog->IsAskingToClose());
+        QVERIFY(!dialog->IsClosed());
+        std::thread opener([&] {
+            while (!m_worker->stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            fake.set_gate(true);
+        });
+        dialog->windowHandle()->close();  // as the toolkit closes every window
+        opener.join();
+        QVERIFY(dialog->IsClosed());
+        QVERIFY(!dialog->IsAskingToClose());
+        QCOMPARE(m_worker->queue_count(), 1);
+        qApp->removeEventFilter(&catcher);
     }
 
     void filesButtonQueuesTheSelection() {
