@@ -30,6 +30,14 @@ std::string output_name_of_stem(const std::string &stem, int64_t image) {
     return stem + suffix;
 }
 
+std::string frame_name_of_stem(const std::string &stem, int64_t frame, int64_t frames) {
+    int digits = 3;
+    for (int64_t limit = 1000; frames >= limit && digits < 18; limit *= 10) ++digits;
+    char number[32];
+    std::snprintf(number, sizeof number, "-%0*lld.png", digits, static_cast<long long>(frame));
+    return stem + number;
+}
+
 std::string first_output_name(const std::string &path) { return output_name(path, 1); }
 
 std::string output_name(const std::string &path, int64_t image) { return output_name_of_stem(output_stem(path), image); }

@@ -28,7 +28,7 @@ protected:
         options.write.histogram_chunk = 1;
         options.write.software_chunk = 1;
         options.read.recover_damaged = 1;
-        options.animated_png = 1;
+        options.animated = AnimatedGif::animated_png;
     }
     // One conversion with this test's reporter and a record of outputs of its own.
     FileResult convert(const std::string &path, const ConversionOptions &switches) {
@@ -75,7 +75,7 @@ TEST_F(AnimatedOutput, OneImageWithPixelsGivesTheOutputOfTheSwitchOff) {
         write_file(off + "/x.gif", gifs[k]);
         write_file(on + "/x.gif", gifs[k]);
         ConversionOptions plain = options;
-        plain.animated_png = 0;
+        plain.animated = AnimatedGif::as_stored;
         ASSERT_EQ(convert(off + "/x.gif", plain).outcome, FileOutcome::converted);
         ASSERT_EQ(convert(on + "/x.gif", options).outcome, FileOutcome::converted);
         ASSERT_EQ(folder_names(on), folder_names(off));

@@ -157,7 +157,7 @@ TEST_F(ParallelImages, WrittenByOneTwoAndFourThreadsGiveTheSameBytesAndReports) 
 
 // One animated PNG, its frames compressed by the helpers: the bytes and reports of one thread.
 TEST_F(ParallelImages, AnimatedPngWrittenWithHelpersIsTheSame) {
-    options.animated_png = 1;
+    options.animated = AnimatedGif::animated_png;
     const std::vector<uint8_t> gif =
         animation({{320, 240}, {64, 64}, {1, 1}, {0, 5}, {200, 150}, {2, 2}, {320, 240}, {17, 300}, {90, 90}});
     const Result one = convert_with_threads(fresh_folder(), gif, 1, options);
