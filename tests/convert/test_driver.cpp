@@ -73,6 +73,16 @@ TEST(OutputName, FollowsTheSuffixRules) {
     EXPECT_EQ(output_name(long_path, 3), long_path.substr(0, long_path.size() - 4) + ".p02");
 }
 
+// Whole frames sort in playing order: three digits, more from 1,000 frames on.
+TEST(OutputName, WholeFramesHaveAsManyDigitsAsTheirCountNeeds) {
+    const struct {
+        int64_t frame, frames;
+        const char *name;
+    } cases[] = {{1, 2, "/img/cat-001.png"},     {45, 45, "/img/cat-045.png"},     {999, 999, "/img/cat-999.png"},
+                 {1, 1000, "/img/cat-0001.png"}, {1000, 1000, "/img/cat-1000.png"}, {7, 10000, "/img/cat-00007.png"}};
+    for (const auto &c : cases) EXPECT_EQ(frame_name_of_stem(output_stem("/img/cat.gif"), c.frame, c.frames), c.name);
+}
+
 TEST_F(ConvertFile, ReportsEachStepWithItsPercentage) {
     struct Case {
         const char *name;
