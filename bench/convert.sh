@@ -442,7 +442,7 @@ fi
 # has as many frames as vantorel-cli -F and each shows the same pixels (every transparent pixel
 # alike). Bytes are totals over the files that every tool converts.
 /usr/bin/python3 - "$work/frames" "$frames_times" "$(nproc)" <<'PY'
-import glob, os, sys
+import functools, glob, os, sys
 from PIL import Image
 root, times_file, jobs = sys.argv[1], sys.argv[2], sys.argv[3]
 times = {}
@@ -451,10 +451,14 @@ for line in open(times_file):
     times[subject, tool] = float(seconds)
 def frames_of(folder, gif):
     return sorted(glob.glob(os.path.join(folder, glob.escape(gif[:-4]) + '-[0-9][0-9][0-9]*.png')))
+@functools.lru_cache(maxsize=None)
 def pixels(path):
+    # RGBA with every fully transparent pixel made 0, whatever its colour.
     with Image.open(path) as image:
-        data = image.convert('RGBA').tobytes()
-    return b''.join(b'\0\0\0\0' if data[k + 3] == 0 else data[k:k + 4] for k in range(0, len(data), 4))
+        rgba = image.convert('RGBA')
+    clear = rgba.getchannel('A').point(lambda a: 255 if a == 0 else 0)
+    rgba.paste((0, 0, 0, 0), mask=clear)
+    return rgba.size, rgba.tobytes()
 def stats(subject, check):
     folder = os.path.join(root, subject)
     gifs = sorted(f for f in os.listdir(os.path.join(folder, 'cli-j1')) if f.endswith('.gif'))

@@ -87,7 +87,7 @@ void print_usage() {
         "                         as a browser shows it, to NAME-001.png, NAME-002.png,\n"
         "                         ... (default: off; not with -a)\n"
         "  -i, --interlace        write Adam7-interlaced PNG files (default: off; not\n"
-        "                         for animated PNG files)\n"
+        "                         for animated PNG files and whole frames)\n"
         "  -d, --delete-source    move each converted GIF to the trash (default: off)\n"
         "  -n, --no-clobber       skip a GIF any of whose output names exists (default:\n"
         "                         outputs replace files of their names)\n"

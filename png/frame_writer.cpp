@@ -13,6 +13,12 @@
 
 namespace {
 
+// Every whole frame holds the whole canvas, so a file's frames carry many times the rows of its
+// animated PNG. Frames of more than kSmallFrameBytes of rows are compressed at libdeflate's default
+// level: on the benchmark's photo animations it took 0.6 of the time of the animated PNG's level 9
+// for 0.5 % fewer bytes. Smaller frames get the strongest level, as in the animated PNG.
+constexpr int kWholeFrameLevel = 6;
+
 // Palette entries and gray levels of one frame, looked up by colour: open addressing over at most
 // 257 colours (256 and the transparent one).
 class ValueTable {
@@ -159,7 +165,7 @@ PngWriteResult write_frame(const FramePicture &picture, const FrameChunks &chunk
         filter_for_size(trial, rows, weighed_size(trial, rows, RowFilters::none, scratch), scratch, filtered);
         std::vector<uint8_t>().swap(scratch);
         std::vector<uint8_t>().swap(packed.raw);
-        Deflater deflater(filtered.size() <= kSmallFrameBytes ? kSmallFrameLevel : kFrameLevel);
+        Deflater deflater(filtered.size() <= kSmallFrameBytes ? kSmallFrameLevel : kWholeFrameLevel);
         if (!deflater.compress(filtered.data(), filtered.size(), data))
             return {PngWriteStatus::library_error, 0, "the compression library failed"};
     }

@@ -7,7 +7,8 @@
 // grayscale where every colour is gray and that takes no more bits (a tRNS gray level that no
 // opaque pixel has for the transparent ones); else RGB, with a colour the frame does not show as
 // the tRNS key where some pixel is transparent; else RGBA. The rows are filtered the way that
-// compresses best and compressed with libdeflate, as the animated PNG's frames are.
+// compresses best and compressed with libdeflate (large frames at a faster level than in the
+// animated PNG, since each holds the whole canvas).
 //
 // The chunks, in order: the signature; IHDR; iCCP from an RGB ICC profile of the file (then the frame
 // is never grayscale, which an RGB profile cannot describe); PLTE and tRNS, or tRNS alone; hIST
