@@ -70,6 +70,17 @@ async function decode(path, type) {
   decoder.close();
   return result;
 }
+// A still image as the browser shows it.
+async function decode_still(path) {
+  const blob = await (await fetch(path)).blob();
+  const image = await createImageBitmap(blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+  const canvas = new OffscreenCanvas(image.width, image.height);
+  const context = canvas.getContext('2d');
+  context.drawImage(image, 0, 0);
+  image.close();
+  const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
+  return {width: canvas.width, height: canvas.height, pixels, hash: hash(pixels)};
+}
 function shown(decoded) {
   return [`${decoded.count} ${decoded.repetitions}`,
           ...decoded.frames.map(f => `${f.width}x${f.height} ${f.duration} ${f.hash}`)];
@@ -133,7 +144,7 @@ async function check(k) {
     if (!failed && files !== gif.count) problems.push(`frames: GIF ${gif.count}, files ${files}`);
     for (let i = 0; i < files; ++i) {
       try {
-        const still = (await decode(`/frame/${k}/${i}`, 'image/png')).frames[0];
+        const still = await decode_still(`/frame/${k}/${i}`);
         lines.push(`W ${still.width}x${still.height} ${still.hash}`);
         if (i < gif.frames.length) compare_frame(`file ${i + 1}`, gif.frames[i], still, problems);
       } catch (e) {

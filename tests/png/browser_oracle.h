@@ -1,7 +1,7 @@
 // A real browser as the judge of what the converter writes for animated GIFs: headless Chromium or
-// Firefox decodes a GIF, its animated PNG and its whole frames with the WebCodecs ImageDecoder (no
-// colour space conversion, no premultiplied alpha), draws every frame to an OffscreenCanvas and reads
-// it back. The animated PNG must show the GIF's frame count, repetition count, every frame's duration
+// Firefox decodes a GIF and its animated PNG with the WebCodecs ImageDecoder and each whole-frame file
+// as a still image (createImageBitmap), without colour space conversion or premultiplied alpha, draws
+// every frame to an OffscreenCanvas and reads it back. The animated PNG must show the GIF's frame count, repetition count, every frame's duration
 // and every pixel; the whole frames, one still file per frame, the GIF's frame count and every
 // frame's size and pixels. Fully transparent pixels are alike whatever their colour.
 //

@@ -131,9 +131,15 @@ std::vector<Pair> corpus_pairs(std::map<std::string, bool> *damaged) {
     std::sort(files.begin(), files.end());
     std::vector<Pair> converted(files.size());
     std::vector<char> is_damaged(files.size(), 0);
+    // The largest first, so that no thread is left with a large file at the end.
+    std::vector<size_t> order(files.size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(),
+                     [&files](size_t a, size_t b) { return fs::file_size(files[a]) > fs::file_size(files[b]); });
     std::atomic<size_t> next{0};
     auto convert_some = [&] {
-        for (size_t k; (k = next.fetch_add(1)) < files.size();) {
+        for (size_t at; (at = next.fetch_add(1)) < files.size();) {
+            const size_t k = order[at];
             const std::vector<uint8_t> gif = file_bytes(files[k]);
             bool whole = false;
             int64_t with_pixels = 0;
