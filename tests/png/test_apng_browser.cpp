@@ -281,7 +281,7 @@ void judge(const std::vector<Pair> &pairs, const std::map<std::string, bool> &da
     std::cout << "\n";
     testing::Test::RecordProperty("files", int(files));
     testing::Test::RecordProperty("frames", int(frames));
-    if (!with_firefox) GTEST_SKIP() << runs.firefox.skip << " (Chromium's judgement passed)";
+    if (!with_firefox && !testing::Test::HasFailure()) GTEST_SKIP() << runs.firefox.skip << " (Chromium's judgement passed)";
 }
 
 // The fixtures, each with as many frames in Chromium, whose view the converter follows, as the table
