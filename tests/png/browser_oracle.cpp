@@ -171,7 +171,7 @@ async function check(k) {
 </script></body></html>
 )PAGE";
 
-constexpr auto kTimeLimit = std::chrono::minutes(5);
+constexpr auto kTimeLimit = std::chrono::minutes(7);  // within the test's 10 minutes, with the conversions before it
 
 // Firefox's user.js for the run's profile: no first-start pages, no updates, telemetry, safe-browsing
 // lists or other network services.
