@@ -55,6 +55,8 @@ ConversionOptions default_options() {
 
 struct Settings {
     ConversionOptions options = default_options();
+    bool apng = false;    // -a
+    bool frames = false;  // -F
     bool strict = false;
     int64_t max_pixels = kDefaultPixelBudget;
     unsigned jobs = 0;  // 0: one per processor
@@ -81,8 +83,11 @@ void print_usage() {
         "Options:\n"
         "  -a, --apng             write a GIF of two or more images as one animated PNG\n"
         "                         file that plays as the GIF does (default: off)\n"
+        "  -F, --frames           write each frame of a GIF of two or more images whole,\n"
+        "                         as a browser shows it, to NAME-001.png, NAME-002.png,\n"
+        "                         ... (default: off; not with -a)\n"
         "  -i, --interlace        write Adam7-interlaced PNG files (default: off; not\n"
-        "                         for animated PNG files)\n"
+        "                         for animated PNG files and whole frames)\n"
         "  -d, --delete-source    move each converted GIF to the trash; a damaged one\n"
         "                         stays, and counts as failed (default: off)\n"
         "  -n, --no-clobber       skip a GIF any of whose output names exists (default:\n"
@@ -168,6 +173,7 @@ enum LongOnly {
 int parse_arguments(int argc, char **argv, Settings *settings) {
     static const option long_options[] = {
         {"apng", no_argument, nullptr, 'a'},
+        {"frames", no_argument, nullptr, 'F'},
         {"interlace", no_argument, nullptr, 'i'},
         {"delete-source", no_argument, nullptr, 'd'},
         {"no-clobber", no_argument, nullptr, 'n'},
@@ -194,11 +200,16 @@ int parse_arguments(int argc, char **argv, Settings *settings) {
     int64_t number = 0;
     for (;;) {
         int long_index = -1;  // set when a long option is found
-        const int option = getopt_long(argc, argv, "aidnj:ro:0qh", long_options, &long_index);
+        const int option = getopt_long(argc, argv, "aFidnj:ro:0qh", long_options, &long_index);
         if (option == -1) break;
         switch (option) {
         case 'a':
-            settings->options.animated_png = 1;
+            settings->apng = true;
+            settings->options.animated = AnimatedGif::animated_png;
+            break;
+        case 'F':
+            settings->frames = true;
+            settings->options.animated = AnimatedGif::whole_frames;
             break;
         case 'i':
             settings->options.write.interlace = 1;
@@ -270,6 +281,8 @@ int parse_arguments(int argc, char **argv, Settings *settings) {
             return usage_error("");
         }
     }
+    // One way to write an animated GIF: the two ways that replace today's cannot both be had.
+    if (settings->apng && settings->frames) return usage_error("--apng and --frames cannot be given together");
     settings->names.assign(argv + optind, argv + argc);
     if (settings->names.empty() && settings->files_from == nullptr) return usage_error("no file given");
     return -1;

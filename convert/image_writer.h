@@ -28,8 +28,8 @@ struct ImageOutput {
     GifBlock *image_block;
     int last;                 // 1 for the last counted image
     int percent;              // of its "Writing" report
-    // Writes the output's PNG instead of write_png_image (an animated PNG of the whole file); runs on
-    // the converting thread. Empty: the image's PNG.
+    // Writes the output's PNG instead of write_png_image (an animated PNG of the whole file, or a whole
+    // frame); runs on whichever thread writes the output. Empty: the image's PNG.
     std::function<PngWriteResult(FILE *output)> write;
 };
 

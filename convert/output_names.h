@@ -1,5 +1,7 @@
 // Output naming: the first output of x.gif is x.png, the following ones x.p01, x.p02, ... (x.p100
-// from the hundredth following image on).
+// from the hundredth following image on). The whole frames of x.gif are x-001.png, x-002.png, ...,
+// with more digits when the frame count needs them (x-0001.png from 1,000 frames on), so that the
+// names sort in playing order.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,8 @@
 std::string output_stem(const std::string &path);
 // The output name of image number image (1 = the first) for a stem.
 std::string output_name_of_stem(const std::string &stem, int64_t image);
+// The output name of whole frame number frame (1 = the first) of frames for a stem.
+std::string frame_name_of_stem(const std::string &stem, int64_t frame, int64_t frames);
 
 // The first output name for a source path (".png" at the suffix position).
 std::string first_output_name(const std::string &path);

@@ -38,6 +38,7 @@ bool is_earlier_output(const std::string &name, const SourceIdentity &source) {
 StaleOutputs find_stale_outputs(const std::string &stem, const std::vector<std::string> &written,
                                 const SourceIdentity &source, int64_t images) {
     StaleOutputs stale;
+    std::vector<std::string> seen;  // a name two namings share (x-1000.png) is weighed once
     for (OutputNaming naming : output_namings()) {
         // Bounded by the file's images and then by the names that exist: a folder holds finitely many.
         for (int64_t number = 1;; ++number) {
@@ -47,6 +48,10 @@ StaleOutputs find_stale_outputs(const std::string &stem, const std::vector<std::
             if (!there && number > images) break;
             if (!there || !S_ISREG(info.st_mode) || is_source(info, source)) continue;
             if (std::find(written.begin(), written.end(), name) != written.end()) continue;
+            if (number >= 1000) {
+                if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
+                seen.push_back(name);
+            }
             const OutputMark mark = read_output_mark(name);
             if (mark.marked && mark.source != source.absolute) continue;  // another source's
             if (mark.marked && holds_png(name))

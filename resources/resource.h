@@ -29,8 +29,9 @@ constexpr int IDC_HELP_PAGE = 1015;
 constexpr int IDC_DISK_FREE = 1019;
 constexpr int IDC_MEMORY_FREE = 1020;
 constexpr int IDC_FAILED_COUNT = 1021;  // the failed files of the batch; a click lists them
-constexpr int IDC_ANIMATED_PNG = 1022;
-constexpr int IDC_RECOVERED_COUNT = 1023;  // the recovered files of the batch; a click lists them
+constexpr int IDC_ANIMATED_GIF = 1022;        // how a GIF of two or more images is written
+constexpr int IDC_ANIMATED_GIF_LABEL = 1023;
+constexpr int IDC_RECOVERED_COUNT = 1024;  // the recovered files of the batch; a click lists them
 
 // About box (dialog 100).
 constexpr int IDC_ABOUT_OK = 1;

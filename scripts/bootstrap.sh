@@ -17,8 +17,8 @@ packages=(
   # tests
   libgtest-dev libgmock-dev pngcheck libgif-dev dbus dbus-bin desktop-file-utils appstream man-db
   clang libclang-rt-14-dev bash-completion
-  # the browser that judges the animated PNG files (test_apng_browser)
-  chromium
+  # the browsers that judge the animated PNG files and the whole frames (test_apng_browser)
+  chromium firefox-esr
 )
 if [ "$mode" = "--packaging" ]; then
   # dpkg-buildpackage with debhelper, and the packages' checks

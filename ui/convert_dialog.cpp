@@ -2,7 +2,10 @@
 
 #include "open_request.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -92,6 +95,12 @@ public:
 private:
     std::function<void()> m_quitting;
 };
+// A choice member in the form's terms: a value that is no line of the list (a hand-edited profile)
+// shows the first line. Only a change is written, as for the check boxes.
+void show_choice(QComboBox *list, int32_t &member) {
+    if (member < 0 || member >= list->count()) member = 0;
+    if (list->currentIndex() != member) list->setCurrentIndex(member);
+}
 
 int32_t state_of(const QCheckBox *box) {
     switch (box->checkState()) {
@@ -131,7 +140,7 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
       m_bDeleteSource(options.delete_source),
       m_bHistogram(options.write.histogram_chunk),
       m_bSoftwareChunk(options.write.software_chunk),
-      m_bAnimatedPng(options.animated_png),
+      m_nAnimatedGif(static_cast<int32_t>(options.animated)),
       m_worker(worker),
       m_ui(std::make_unique<Ui::CConvertDialog>()) {
     m_ui->setupUi(this);
@@ -155,8 +164,14 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
     connect(m_ui->aboutButton, &QPushButton::clicked, this, &CConvertDialog::OnAbout);
     connect(m_ui->helpButton, &QPushButton::clicked, this, &CConvertDialog::ShowHelpPage);
     for (QCheckBox *box : {m_ui->interlaceCheck, m_ui->deleteSourceCheck, m_ui->histogramCheck,
-                           m_ui->softwareChunkCheck, m_ui->animatedPngCheck})
+                           m_ui->softwareChunkCheck})
         make_two_state_on_click(box);
+    // What each way of writing an animated GIF gives for x.gif, on its line of the list.
+    const QString kAnimatedGifTips[] = {tr("One PNG per image, as the GIF stores it: x.png, x.p01, x.p02, ..."),
+                                        tr("One PNG per frame, whole, as a browser shows it: x-001.png, x-002.png, ..."),
+                                        tr("One animated PNG that plays as the GIF does: x.png")};
+    for (int k = 0; k < m_ui->animatedGifChoice->count(); ++k)
+        m_ui->animatedGifChoice->setItemData(k, kAnimatedGifTips[k], Qt::ToolTipRole);
     UpdateData(false);
     m_worker.set_switches(switches());
     // The end of the session never waits for a question: neither the session manager's request to
@@ -188,7 +203,7 @@ ConversionOptions CConvertDialog::switches() const {
     options.delete_source = m_bDeleteSource;
     options.write.histogram_chunk = m_bHistogram;
     options.write.software_chunk = m_bSoftwareChunk;
-    options.animated_png = m_bAnimatedPng;
+    options.animated = static_cast<AnimatedGif>(m_nAnimatedGif);
     return options;
 }
 
@@ -198,7 +213,7 @@ void CConvertDialog::UpdateData(bool bSaveAndValidate) {
         m_bDeleteSource = state_of(m_ui->deleteSourceCheck);
         m_bHistogram = state_of(m_ui->histogramCheck);
         m_bSoftwareChunk = state_of(m_ui->softwareChunkCheck);
-        m_bAnimatedPng = state_of(m_ui->animatedPngCheck);
+        m_nAnimatedGif = std::max(0, m_ui->animatedGifChoice->currentIndex());
         // The worker starts its next batch with what the window took last.
         m_worker.set_switches(switches());
         return;
@@ -216,7 +231,7 @@ void CConvertDialog::UpdateData(bool bSaveAndValidate) {
     m_ui->diskFreeText->setText(m_strDiskFree);
     m_ui->memoryFreeText->setText(m_strMemoryFree);
     show_state(m_ui->softwareChunkCheck, m_bSoftwareChunk);
-    show_state(m_ui->animatedPngCheck, m_bAnimatedPng);
+    show_choice(m_ui->animatedGifChoice, m_nAnimatedGif);
 }
 
 void CConvertDialog::OnClose() {

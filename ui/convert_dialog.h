@@ -1,6 +1,7 @@
-// The main window "GIF to PNG" (dialog 102): the four switches, the "Files" button and drop target
-// that fill the conversion queue, and the status texts the worker's reports refresh. It starts the
-// conversion worker when it is built and stops it in its close handshake.
+// The main window "GIF to PNG" (dialog 102): the switches and the way animated GIFs are written, the
+// "Files" button and drop target that fill the conversion queue, and the status texts the worker's
+// reports refresh. It starts the conversion worker when it is built and stops it in its close
+// handshake.
 #pragma once
 
 #include <QBasicTimer>
@@ -30,7 +31,7 @@ class CConvertDialog;
 class CConvertDialog : public QDialog, public StatusWindow {
     Q_OBJECT
 public:
-    // Builds the window from its form with the five switches of options (the profile's),
+    // Builds the window from its form with the switches of options (the profile's),
     // shows the window and starts worker, which reports to this window: the worker runs when the
     // constructor returns. pLastPos: the application's last-picked path (bytes), not owned; worker:
     // the application's, not owned, and outlives the window.
@@ -82,7 +83,8 @@ public:
     int32_t delete_source_switch() const { return m_bDeleteSource; }
     int32_t histogram_switch() const { return m_bHistogram; }
     int32_t software_chunk_switch() const { return m_bSoftwareChunk; }
-    int32_t animated_png_switch() const { return m_bAnimatedPng; }
+    // How a GIF of two or more images is written, as the list last showed it (AnimatedGif's numbers).
+    int32_t animated_gif_choice() const { return m_nAnimatedGif; }
     // The same as the engine's switch record. A half-set box stays 2 there: the engine tests each
     // switch for non-zero, so it acts as set.
     ConversionOptions switches() const;
@@ -129,7 +131,8 @@ private:
     bool m_bClosed = false;
     // The check boxes' states: 0 clear, 1 set, 2 half-set (a value the profile held). UI thread only:
     // the worker gets them as a switch record (switches()) each time the window takes them.
-    int32_t m_bInterlace, m_bDeleteSource, m_bHistogram, m_bSoftwareChunk, m_bAnimatedPng;
+    int32_t m_bInterlace, m_bDeleteSource, m_bHistogram, m_bSoftwareChunk;
+    int32_t m_nAnimatedGif;  // the line of the animated GIF list: AnimatedGif's numbers, 0 to 2
     ConversionWorker &m_worker;
     QPointer<CTextViewDlg> m_pFailureList;  // the open list of failed (or recovered) files, if any
     QPointer<QMessageBox> m_pCloseQuestion;  // the open question whether to stop and close, if any

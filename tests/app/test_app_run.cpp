@@ -179,7 +179,7 @@ private slots:
                                         "DeleteGIF=0\n"
                                         "Histograms=1\n"
                                         "SoftwareChunk=1\n"
-                                        "AnimatedPNG=0\n"
+                                        "AnimatedGIF=0\n"
                                         "\n"
                                         "[Navigation]\n"
                                         "LastPos=\n");
@@ -241,11 +241,48 @@ private slots:
                                         "Histograms=0\n"
                                         "DeleteGIF=0\n"
                                         "SoftwareChunk=1\n"
-                                        "AnimatedPNG=0\n"
+                                        "AnimatedGIF=0\n"
                                         "[Navigation]\n"
                                         "LastPos=/pics/x, \"y\"; z\\w.gif\n"
                                         "[Other]\n"
                                         "Key=value\n");
+    }
+
+    // A profile from before the list of ways to write an animated GIF: its animated PNG switch chooses
+    // the animated PNG, and the list's own value is saved beside it, which is read from then on.
+    void animatedPngSwitchOfAnOlderProfileChoosesTheAnimatedPng() {
+        using namespace gif_writer;
+        const std::vector<uint8_t> gif = GifWriter()
+                                             .header()
+                                             .screen(2, 1, grey_map(2))
+                                             .image(2, 1, {0, 1})
+                                             .image(2, 1, {1, 0})
+                                             .trailer()
+                                             .bytes();
+        for (const char *name : {"/a.gif", "/b.gif"})
+            std::ofstream((dir() + name).toStdString(), std::ios::binary)
+                .write(reinterpret_cast<const char *>(gif.data()), std::streamsize(gif.size()));
+        put_profile("[Config]\nAnimatedPNG=1\n");
+        QProcess first;
+        start(first, {dir() + "/a.gif"});
+        QVERIFY(first.waitForFinished(20000));
+        QCOMPARE(first.exitCode(), 0);
+        QVERIFY(png_reader::walk_chunks(png_reader::read_file_bytes((dir() + "/a.png").toStdString())).find("acTL") !=
+                nullptr);
+        QVERIFY(!QFileInfo::exists(dir() + "/a.p01"));
+        QVERIFY(file_bytes(profile()).contains("[Config]\nAnimatedPNG=1\nInterlaced=0\n"));
+        QVERIFY(file_bytes(profile()).contains("\nAnimatedGIF=2\n"));
+
+        // The list's value wins over the old switch once it is there.
+        put_profile("[Config]\nAnimatedPNG=1\nAnimatedGIF=1\n");
+        QProcess second;
+        start(second, {dir() + "/b.gif"});
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitCode(), 0);
+        expect_png("b-001.png");
+        expect_png("b-002.png");
+        QVERIFY(!QFileInfo::exists(dir() + "/b.png"));
+        QVERIFY(file_bytes(profile()).contains("\nAnimatedPNG=1\nAnimatedGIF=1\n"));
     }
 
     // Started without files the program keeps running; killed, it has written only the dates.

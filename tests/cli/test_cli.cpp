@@ -143,6 +143,8 @@ TEST(Cli, RunsEachCaseOfTheTable) {
         {"pixels too many for a number", {"--max-pixels=99999999999999999999", "top.gif"}, "", 2, "",
          "vantorel-cli: --max-pixels takes a number of at least 1, not '99999999999999999999'\n" + kHint, {}, {}},
         {"no file", {"-q"}, "", 2, "", "vantorel-cli: no file given\n" + kHint, {}, {}},
+        {"two ways to write an animated GIF", {"--frames", "-a", "top.gif"}, "", 2, "",
+         "vantorel-cli: --apng and --frames cannot be given together\n" + kHint, {}, {"!top.png"}},
         // -- folders
         {"folder without -r", {"top.gif", "in", "-q"}, "", 1, "", "vantorel-cli: in: Is a directory (-r converts the GIF files of its tree)\n", {"top.png"}, {"!in/a.png"}},
         {"folder with -r, in path order", {"-r", "in/"}, "", 0, walked_in, closing(5, 0, 0, 6),
@@ -176,6 +178,9 @@ TEST(Cli, RunsEachCaseOfTheTable) {
          "Opening in/a.gif\n" + converted("top.gif", {"blocked/top.png"}),
          "vantorel-cli: in/a.gif: will not replace blocked/a.png (a folder)\n" + closing(1, 1, 0, 1), {"blocked/top.png"},
          {}},
+        {"-F with -o writes the whole frames into the folder", {"-F", "-o", "out", "in/two.gif", "top.gif"}, "", 0,
+         converted("in/two.gif", {"out/two-001.png", "out/two-002.png"}) + converted("top.gif", {"out/top.png"}),
+         closing(2, 0, 0, 3), {"out/two-001.png", "out/two-002.png", "out/top.png"}, {"!out/two.png", "!out/two.p01"}},
         // -- keeping files, and saying what would be done
         {"-n skips a file any of whose outputs exists", {"-n", "self.png", "top.gif"}, "", 0,
          "Opening self.png\nself.png: skipped: self.png exists\n" + converted("top.gif", {"top.png"}),
@@ -185,6 +190,9 @@ TEST(Cli, RunsEachCaseOfTheTable) {
          "Would write out/two.png\nWould write out/two.p01\nWould move in/two.gif to the trash\nOpening text.gif\n",
          "vantorel-cli: text.gif: not a GIF file\nvantorel-cli: dry run: 2 files would be converted, 1 would fail, 0 skipped\n",
          {}, {"!out", "top.gif", "in/two.gif"}},
+        {"--dry-run with --frames names every frame", {"--dry-run", "--frames", "in/two.gif"}, "", 0,
+         "Opening in/two.gif\nWould write in/two-001.png\nWould write in/two-002.png\n",
+         "vantorel-cli: dry run: 1 file would be converted, 0 would fail, 0 skipped\n", {}, {"!in/two-001.png"}},
         // -- lists of names
         {"names from standard input", {"--files-from", "-"}, "top.gif\n\nin/a.gif\n", 0,
          converted("top.gif", {"top.png"}) + converted("in/a.gif", {"in/a.png"}), closing(2, 0, 0, 2),
@@ -332,7 +340,7 @@ TEST(Cli, AnswersHelpAndVersion) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     for (const char *part : {"Usage: vantorel-cli", "--recursive", "--output-dir DIR", "--files-from LIST", "--null",
-                             "--apng", "-n, --no-clobber", "--dry-run", "--progress", "--no-progress", "(default: 2147483648)",
+                             "--apng", "-F, --frames", "NAME-001.png", "-n, --no-clobber", "--dry-run", "--progress", "--no-progress", "(default: 2147483648)",
                              "(default: one per processor", "\nReport bugs to: " VANTOREL_BUG_URL "\n"})
         EXPECT_TRUE(contains(help.out, part)) << part;
     // GNU style: name and version, copyright, licence, no warranty.
@@ -358,6 +366,26 @@ TEST(Cli, ApngWritesOneAnimatedFile) {
         EXPECT_EQ(folder_names(dir), (std::vector<std::string>{"anim.gif", "anim.png", "still.gif", "still.png"}));
         EXPECT_NE(png_reader::walk_chunks(read_file(dir + "/anim.png")).find("acTL"), nullptr);
     }
+}
+
+// -F: an animated GIF gives its whole frames, a GIF of one image its usual x.png; run again with -n,
+// the animated GIF is skipped because its frames exist.
+TEST(Cli, FramesWritesEveryFrameWhole) {
+    const std::string dir = fresh_folder();
+    write_file(dir + "/anim.gif", gif_of_images(3));
+    write_file(dir + "/still.gif", gif_of_images(1));
+    const CliRun run = run_cli({"--frames", "-j2", dir + "/anim.gif", dir + "/still.gif"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, converted(dir + "/anim.gif", {dir + "/anim-001.png", dir + "/anim-002.png", dir + "/anim-003.png"}) +
+                           converted(dir + "/still.gif", {dir + "/still.png"}));
+    EXPECT_EQ(folder_names(dir), (std::vector<std::string>{"anim-001.png", "anim-002.png", "anim-003.png", "anim.gif",
+                                                           "still.gif", "still.png"}));
+    std::string report;
+    EXPECT_TRUE(pngcheck_ok({dir + "/anim-001.png", dir + "/anim-003.png"}, &report)) << report;
+
+    const CliRun again = run_cli({"-F", "-n", dir + "/anim.gif"});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.out, "Opening " + dir + "/anim.gif\n" + dir + "/anim.gif: skipped: " + dir + "/anim-001.png exists\n");
 }
 
 TEST(Cli, ExitsWithOneWhenAnyFileIsNotConverted) {

@@ -80,6 +80,16 @@ TEST(OutputName, FollowsTheSuffixRules) {
     EXPECT_EQ(output_name(long_path, 3), long_path.substr(0, long_path.size() - 4) + ".p02");
 }
 
+// Whole frames sort in playing order: three digits, more from 1,000 frames on.
+TEST(OutputName, WholeFramesHaveAsManyDigitsAsTheirCountNeeds) {
+    const struct {
+        int64_t frame, frames;
+        const char *name;
+    } cases[] = {{1, 2, "/img/cat-001.png"},     {45, 45, "/img/cat-045.png"},     {999, 999, "/img/cat-999.png"},
+                 {1, 1000, "/img/cat-0001.png"}, {1000, 1000, "/img/cat-1000.png"}, {7, 10000, "/img/cat-00007.png"}};
+    for (const auto &c : cases) EXPECT_EQ(frame_name_of_stem(output_stem("/img/cat.gif"), c.frame, c.frames), c.name);
+}
+
 TEST_F(ConvertFile, ReportsEachStepWithItsPercentage) {
     struct Case {
         const char *name;
@@ -625,32 +635,35 @@ TEST_F(ConvertFile, OutputsOfAnEarlierConversionAreCleared) {
     struct Case {
         const char *name;
         std::vector<uint8_t> earlier, now;  // the GIF converted first (one PNG per image), then again
-        int animated;                       // the second conversion's switch
+        AnimatedGif animated;               // the second conversion's way of writing an animation
         int dry_run, no_clobber;
         std::function<void(const std::string &dir)> between;  // done between the two, or null
         std::vector<std::string> reports;   // "cleared" reports of the second; "@" stands for the folder
         std::vector<std::string> files;     // afterwards
+        AnimatedGif first = AnimatedGif::as_stored;  // the first conversion's
     };
+    constexpr AnimatedGif as_stored = AnimatedGif::as_stored, frames = AnimatedGif::whole_frames,
+                          animated = AnimatedGif::animated_png;
     const std::vector<Case> cases = {
-        {"per image, then animated", gif_of_images(3), gif_of_images(3), 1, 0, 0, nullptr,
+        {"per image, then animated", gif_of_images(3), gif_of_images(3), animated, 0, 0, nullptr,
          {"Removed 2 outputs of an earlier conversion of @/x.gif: @/x.p01 and @/x.p02"}, {"x.gif", "x.png"}},
-        {"fewer images now", gif_of_images(5), gif_of_images(2), 0, 0, 0, nullptr,
+        {"fewer images now", gif_of_images(5), gif_of_images(2), as_stored, 0, 0, nullptr,
          {"Removed 3 outputs of an earlier conversion of @/x.gif: @/x.p02 to @/x.p04"}, {"x.gif", "x.p01", "x.png"}},
         {"a gap left by an image without pixels", gif_of_sizes({{2, 2}, {0, 2}, {0, 2}, {2, 2}}),
-         gif_of_sizes({{2, 2}, {0, 2}, {0, 2}, {2, 2}}), 1, 0, 0, nullptr,
+         gif_of_sizes({{2, 2}, {0, 2}, {0, 2}, {2, 2}}), animated, 0, 0, nullptr,
          {"Removed 1 output of an earlier conversion of @/x.gif: @/x.p03"}, {"x.gif", "x.png"}},
-        {"a dry run says it", gif_of_images(3), gif_of_images(3), 1, 1, 0, nullptr,
+        {"a dry run says it", gif_of_images(3), gif_of_images(3), animated, 1, 0, nullptr,
          {"Would remove 2 outputs of an earlier conversion of @/x.gif: @/x.p01 and @/x.p02"},
          {"x.gif", "x.p01", "x.p02", "x.png"}},
-        {"keeping existing files keeps them", gif_of_images(3), gif_of_images(3), 1, 0, 1,
+        {"keeping existing files keeps them", gif_of_images(3), gif_of_images(3), animated, 0, 1,
          [](const std::string &dir) { unlink((dir + "/x.png").c_str()); },
          {"Kept 2 outputs of an earlier conversion of @/x.gif: @/x.p01 and @/x.p02 (existing files are kept)"},
          {"x.gif", "x.p01", "x.p02", "x.png"}},
-        {"... and a dry run says so", gif_of_images(3), gif_of_images(3), 1, 1, 1,
+        {"... and a dry run says so", gif_of_images(3), gif_of_images(3), animated, 1, 1,
          [](const std::string &dir) { unlink((dir + "/x.png").c_str()); },
          {"Would keep 2 outputs of an earlier conversion of @/x.gif: @/x.p01 and @/x.p02 (existing files are kept)"},
          {"x.gif", "x.p01", "x.p02"}},
-        {"files it cannot know as its outputs stay", gif_of_images(4), gif_of_images(4), 1, 0, 0,
+        {"files it cannot know as its outputs stay", gif_of_images(4), gif_of_images(4), animated, 0, 0,
          [](const std::string &dir) {
              write_file(dir + "/x.p01", {'m', 'i', 'n', 'e'});                       // a new file: no mark
              std::vector<uint8_t> bytes = read_file(dir + "/x.p02");
@@ -660,19 +673,30 @@ TEST_F(ConvertFile, OutputsOfAnEarlierConversionAreCleared) {
          },
          {"Left @/x.p01, @/x.p02: output names of @/x.gif, but no known outputs of it"},
          {"x.gif", "x.p01", "x.p02", "x.p03", "x.png"}},
-        {"a damaged file removes nothing", gif_of_images(3), cut.bytes(), 0, 0, 0, nullptr, {},
+        {"a damaged file removes nothing", gif_of_images(3), cut.bytes(), as_stored, 0, 0, nullptr, {},
          {"x.gif", "x.p01", "x.p02", "x.png"}},
+        {"per image, then whole frames", gif_of_images(3), gif_of_images(3), frames, 0, 0, nullptr,
+         {"Removed 3 outputs of an earlier conversion of @/x.gif: @/x.png to @/x.p02"},
+         {"x-001.png", "x-002.png", "x-003.png", "x.gif"}},
+        {"whole frames, then fewer of them", gif_of_images(4), gif_of_images(2), frames, 0, 0, nullptr,
+         {"Removed 2 outputs of an earlier conversion of @/x.gif: @/x-003.png and @/x-004.png"},
+         {"x-001.png", "x-002.png", "x.gif"}, frames},
+        {"whole frames, then as stored", gif_of_images(2), gif_of_images(2), as_stored, 0, 0, nullptr,
+         {"Removed 2 outputs of an earlier conversion of @/x.gif: @/x-001.png and @/x-002.png"},
+         {"x.gif", "x.p01", "x.png"}, frames},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const std::string dir = fresh_folder();
         const std::string source = dir + "/x.gif";
         write_file(source, c.earlier);
-        ASSERT_FALSE(failed(convert(source).outcome));
+        ConversionOptions first = options;
+        first.animated = c.first;
+        ASSERT_FALSE(failed(convert(source, first).outcome));
         if (c.between) c.between(dir);
         write_file(source, c.now);
         ConversionOptions switches = options;
-        switches.animated_png = c.animated;
+        switches.animated = c.animated;
         switches.dry_run = c.dry_run;
         switches.no_clobber = c.no_clobber;
         RecordingReporter second;

@@ -176,7 +176,7 @@ TEST_F(ParallelImages, WrittenByOneTwoAndFourThreadsGiveTheSameBytesAndReports) 
 
 // One animated PNG, its frames compressed by the helpers: the bytes and reports of one thread.
 TEST_F(ParallelImages, AnimatedPngWrittenWithHelpersIsTheSame) {
-    options.animated_png = 1;
+    options.animated = AnimatedGif::animated_png;
     const std::vector<uint8_t> gif =
         animation({{320, 240}, {64, 64}, {1, 1}, {0, 5}, {200, 150}, {2, 2}, {320, 240}, {17, 300}, {90, 90}});
     const Result one = convert_with_threads(fresh_folder(), gif, 1, options);
@@ -190,6 +190,31 @@ TEST_F(ParallelImages, AnimatedPngWrittenWithHelpersIsTheSame) {
         EXPECT_EQ(many.names, one.names);
         EXPECT_TRUE(many.files == one.files);
         EXPECT_EQ(many.reports.size(), one.reports.size());
+    }
+}
+
+// Whole frames composed on one thread and written by several: the bytes and reports of one thread,
+// each frame its own picture whichever thread asked for it first. A budget that holds the frames of
+// one writer only leaves the helpers out, and changes no byte.
+TEST_F(ParallelImages, WholeFramesWrittenByHelpersAreTheSame) {
+    options.animated = AnimatedGif::whole_frames;
+    const std::vector<uint8_t> gif = animation({{320, 240}, {64, 64}, {1, 1}, {0, 5}, {200, 150}, {2, 2}, {320, 240},
+                                                {17, 300}, {90, 90}, {5, 5}, {320, 240}, {30, 30}});
+    const Result one = convert_with_threads(fresh_folder(), gif, 1, options);
+    ASSERT_EQ(one.outcome, FileOutcome::converted);
+    ASSERT_EQ(one.files.size(), 12u);
+    // What one writer needs (two canvases, a picture, its rows) fits; a second writer does not.
+    ConversionOptions tight = options;
+    tight.read.pixel_budget = int64_t(320) * 300 * 4 * 9 + (int64_t(1) << 22);
+    for (const int threads : {2, 4}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        for (const ConversionOptions &o : {options, tight}) {
+            const Result many = convert_with_threads(fresh_folder(), gif, threads, o);
+            EXPECT_EQ(many.outcome, FileOutcome::converted) << many.reason;
+            EXPECT_EQ(many.names, one.names);
+            EXPECT_TRUE(many.files == one.files);
+            EXPECT_EQ(many.reports.size(), one.reports.size());
+        }
     }
 }
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include "frame_source.h"
+#include "frame_writer.h"
 #include "gif.h"
 #include "gif_writer.h"
 
@@ -304,6 +306,78 @@ Converted convert(const std::vector<uint8_t> &gif, const PngWriteOptions &option
     converted.png.assign(buffer, buffer + size);
     std::free(buffer);
     return converted;
+}
+
+namespace {
+
+// What writer writes into memory.
+std::vector<uint8_t> written_bytes(const std::function<PngWriteResult(FILE *)> &writer, PngWriteStatus *status) {
+    char *buffer = nullptr;
+    size_t size = 0;
+    FILE *out = open_memstream(&buffer, &size);
+    *status = writer(out).status;
+    std::fclose(out);
+    std::vector<uint8_t> bytes(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
+}
+
+}  // namespace
+
+WholeFrames whole_frames(const std::vector<uint8_t> &gif, const PngWriteOptions &options) {
+    WholeFrames frames;
+    ReadOptions read;
+    read.recover_damaged = 1;
+    GifFile file(read);
+    FILE *in = fmemopen(const_cast<uint8_t *>(gif.data()), gif.size(), "rb");
+    const ReadResult read_result = read_gif(file, in);
+    std::fclose(in);
+    if (!read_result.usable || read_result.images <= 0) {
+        frames.status = PngWriteStatus::no_pixels;
+        return frames;
+    }
+    if (images_with_pixels(file.block_head.next) < 2) {
+        // The one image with pixels, with the blocks from the one before it on, as the GIF stores it.
+        GifBlock *group_start = file.block_head.next;
+        for (GifBlock *block = file.block_head.next; block != nullptr; block = block->next) {
+            if (block->type != kGifImage) continue;
+            if (block->image != nullptr && block->image->width > 0 && block->image->height > 0) {
+                PngWriteStatus status = PngWriteStatus::written;
+                frames.files.push_back(written_bytes(
+                    [&](FILE *out) { return write_png_image(file.screen, group_start, block, options, out, 1); },
+                    &status));
+                frames.status = status;
+                return frames;
+            }
+            group_start = block->next;
+        }
+        frames.status = PngWriteStatus::no_pixels;
+        return frames;
+    }
+    FrameSource source(file.screen, file.block_head.next);
+    if (source.width() <= 0 || source.height() <= 0) {
+        frames.status = PngWriteStatus::empty_canvas;
+        return frames;
+    }
+    for (size_t k = 0; k < source.frames(); ++k) {
+        std::vector<CanvasPixel> picture;
+        if (!source.take(k, picture)) {
+            frames.status = PngWriteStatus::out_of_memory;
+            return frames;
+        }
+        PngWriteStatus status = PngWriteStatus::written;
+        frames.files.push_back(written_bytes(
+            [&](FILE *out) {
+                return write_frame_png({picture.data(), source.width(), source.height()}, source.chunks(k), options,
+                                       out);
+            },
+            &status));
+        if (status != PngWriteStatus::written) {
+            frames.status = status;
+            return frames;
+        }
+    }
+    return frames;
 }
 
 }  // namespace apng_test

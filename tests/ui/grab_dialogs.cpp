@@ -9,6 +9,7 @@
 // On a real display (QT_QPA_PLATFORM unset) the windows are shown there while they are taken.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QTest>
@@ -101,8 +102,9 @@ std::map<std::string, FileFailure> recovered_files() {
 
 const std::map<std::string, FileFailure> recovered = recovered_files();
 
-// Stays inside its file, at "Writing", until released; the files of the failure picture fail.
-FileResult held_convert(const char *path, const ConversionOptions &, const ConversionTarget &target) {
+// Stays inside its file, at "Writing" (its first frame when whole frames are chosen), until released;
+// the files of the failure picture fail.
+FileResult held_convert(const char *path, const ConversionOptions &options, const ConversionTarget &target) {
     std::string name(path);
     target.reporter.status(Step::opening, 0, "Opening " + name);
     if (auto it = failing.find(name); it != failing.end()) {
@@ -117,7 +119,8 @@ FileResult held_convert(const char *path, const ConversionOptions &, const Conve
         result.reason = it->second;
         return result;
     }
-    target.reporter.status(Step::writing, 60, "Writing " + name.substr(0, name.size() - 4) + ".png");
+    const char *suffix = options.animated == AnimatedGif::whole_frames ? "-001.png" : ".png";
+    target.reporter.status(Step::writing, 50, "Writing " + name.substr(0, name.size() - 4) + suffix);
     while (hold_conversion.load()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     target.reporter.status(Step::done, 100, "Done.");
     return FileResult{};
@@ -159,6 +162,9 @@ int main(int argc, char **argv) {
     wait_until([&] { return worker.idle(); });
     save(&main_window, folder + QStringLiteral("/main_window_idle.png"));
 
+    // Whole frames chosen for the animations, which the window hands the worker with the files.
+    qobject_cast<QComboBox *>(find_control(&main_window, IDC_ANIMATED_GIF))->setCurrentIndex(1);
+    main_window.UpdateData(true);
     worker.queue_files({"/home/user/Pictures/animation.gif", "/home/user/Pictures/banner.gif",
                  "/home/user/Pictures/logo.gif"});
     wait_until([&] { return status_text(&main_window).startsWith(QLatin1String("Writing")); });

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
@@ -91,6 +92,14 @@ QString text_of(QWidget *dialog, int id) {
 }
 
 QCheckBox *check_box(QWidget *dialog, int id) { return qobject_cast<QCheckBox *>(find_control(dialog, id)); }
+
+QComboBox *animated_gif_list(QWidget *dialog) { return qobject_cast<QComboBox *>(find_control(dialog, IDC_ANIMATED_GIF)); }
+
+QStringList list_texts(const QComboBox *list) {
+    QStringList texts;
+    for (int k = 0; k < list->count(); ++k) texts << list->itemText(k);
+    return texts;
+}
 
 QPushButton *button(QWidget *dialog, int id) { return qobject_cast<QPushButton *>(find_control(dialog, id)); }
 
@@ -212,14 +221,20 @@ private slots:
         QCOMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("0 files processed."));
         QCOMPARE(text_of(dialog, IDC_DISK_FREE), QString());
         QCOMPARE(text_of(dialog, IDC_MEMORY_FREE), QString());
-        for (int id : {IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_ANIMATED_PNG})
+        for (int id : {IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK})
             QCOMPARE(check_box(dialog, id)->checkState(), shown);
-        QCOMPARE(check_box(dialog, IDC_ANIMATED_PNG)->text(), QStringLiteral("Create animated PNG file"));
+        // The list of the ways to write an animated GIF shows the stored line; a number that is no
+        // line shows the first.
+        QComboBox *animated = animated_gif_list(dialog);
+        QCOMPARE(text_of(dialog, IDC_ANIMATED_GIF_LABEL), QStringLiteral("Animated GIF:"));
+        QCOMPARE(list_texts(animated), QStringList({"As stored", "Whole frames", "Animated PNG"}));
+        const int line = stored >= 0 && stored <= 2 ? stored : 0;
+        QCOMPARE(animated->currentIndex(), line);
         dialog->UpdateData(true);
         QCOMPARE(dialog->interlace_switch(), readBack);
         QCOMPARE(dialog->software_chunk_switch(), readBack);
-        QCOMPARE(dialog->animated_png_switch(), readBack);
-        QCOMPARE(m_worker->switches().animated_png, readBack);
+        QCOMPARE(dialog->animated_gif_choice(), line);
+        QCOMPARE(int(m_worker->switches().animated), line);
 
         // Buttons are no tab stops and none is a default button; Tab runs through the switches.
         for (int id : {IDC_FILES, IDC_ABOUT, IDC_HELP_PAGE}) {
@@ -227,9 +242,9 @@ private slots:
             QVERIFY(!(button(dialog, id)->focusPolicy() & Qt::TabFocus));
         }
         QWidget *stop = check_box(dialog, IDC_INTERLACE);
-        for (int id : {IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_ANIMATED_PNG, IDC_INTERLACE}) {
+        for (int id : {IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_ANIMATED_GIF, IDC_INTERLACE}) {
             stop = next_tab_stop(stop);
-            QCOMPARE(stop, static_cast<QWidget *>(check_box(dialog, id)));
+            QCOMPARE(stop, find_control(dialog, id));
         }
 
         QTRY_VERIFY(m_worker->idle());  // the worker runs, and drains an empty queue
@@ -555,7 +570,7 @@ private slots:
         std::vector<QWidget *> controls;
         for (QWidget *w : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             if (w->property("controlId").isValid() && qobject_cast<DialogGroupBox *>(w) == nullptr) controls.push_back(w);
-        QCOMPARE(controls.size(), size_t(16));
+        QCOMPARE(controls.size(), size_t(17));
         for (QWidget *control : controls) {
             QString name = control->objectName();
             QVERIFY2(dialog->rect().contains(control->geometry()), qPrintable(name));
@@ -566,6 +581,11 @@ private slots:
                 QVERIFY2(box->sizeHint().width() <= box->width() && tall <= box->height(),
                          qPrintable(QStringLiteral("%1 needs %2x%3, has %4x%5").arg(name).arg(box->sizeHint().width())
                                         .arg(tall).arg(box->width()).arg(box->height())));
+            } else if (auto *list = qobject_cast<QComboBox *>(control)) {
+                // The longest line with the arrow beside it, and the text's height.
+                QVERIFY2(list->sizeHint().width() <= list->width() && metrics.height() <= list->height(),
+                         qPrintable(QStringLiteral("%1 needs %2 wide, has %3x%4").arg(name).arg(list->sizeHint().width())
+                                        .arg(list->width()).arg(list->height())));
             } else if (auto *push = qobject_cast<QPushButton *>(control)) {
                 QVERIFY2(metrics.horizontalAdvance(push->text()) + 4 <= push->width(), qPrintable(name));
                 QVERIFY2(metrics.height() + 4 <= push->height(), qPrintable(name));
@@ -620,33 +640,58 @@ private slots:
         QCOMPARE(png.height, 8u);
     }
 
-    // The fifth switch with the real converter: an animated GIF dropped on the window becomes one
-    // animated x.png (no x.p01); turned off, the same drop gives a PNG per image.
-    void droppedAnimationFollowsTheAnimatedPngSwitch() {
-        for (const int animated : {1, 0}) {
-            QTemporaryDir folder;
-            QVERIFY(folder.isValid());
-            gif_writer::GifWriter writer;
-            writer.header().screen(4, 4, gif_writer::grey_map(4)).netscape_loop(0);
-            for (uint8_t k = 0; k < 3; ++k)
-                writer.graphic_control(-1, 10).image(4, 4, std::vector<uint8_t>(16, k));
-            const std::vector<uint8_t> gif = writer.trailer().bytes();
-            const QString source = folder.filePath(QStringLiteral("spin.gif"));
-            QFile file(source);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(reinterpret_cast<const char *>(gif.data()), qint64(gif.size()));
-            file.close();
+    // The list of ways to write an animated GIF, with the real converter: an animated GIF dropped on
+    // the window gives a PNG per image, its whole frames, or one animated PNG.
+    void droppedAnimationFollowsTheAnimatedGifChoice_data() {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QStringList>("outputs");
+        QTest::addColumn<bool>("animated");
+        QTest::newRow("as stored") << 0 << QStringList({"spin.gif", "spin.p01", "spin.p02", "spin.png"}) << false;
+        QTest::newRow("whole frames") << 1 << QStringList({"spin-001.png", "spin-002.png", "spin-003.png", "spin.gif"})
+                                      << false;
+        QTest::newRow("animated PNG") << 2 << QStringList({"spin.gif", "spin.png"}) << true;
+    }
+    void droppedAnimationFollowsTheAnimatedGifChoice() {
+        QFETCH(int, choice);
+        QFETCH(QStringList, outputs);
+        QFETCH(bool, animated);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        gif_writer::GifWriter writer;
+        writer.header().screen(4, 4, gif_writer::grey_map(4)).netscape_loop(0);
+        // The second image covers a corner only: its whole frame shows the first image around it.
+        writer.graphic_control(-1, 10).image(4, 4, std::vector<uint8_t>(16, 0));
+        gif_writer::GifWriter::Image corner;
+        corner.width = corner.height = 2;
+        corner.pixels = std::vector<uint8_t>(4, 3);
+        writer.graphic_control(-1, 10).image(corner);
+        writer.graphic_control(-1, 10).image(4, 4, std::vector<uint8_t>(16, 2));
+        const std::vector<uint8_t> gif = writer.trailer().bytes();
+        const QString source = folder.filePath(QStringLiteral("spin.gif"));
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char *>(gif.data()), qint64(gif.size()));
+        file.close();
 
-            m_dialog.reset();
-            m_worker = std::make_unique<ConversionWorker>();  // the real converter
-            m_options = window_switches(0, 0, 1, 1, animated);
-            CConvertDialog *dialog = open_window();
-            drop(dialog, {QUrl::fromLocalFile(source)});
-            QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("1 files processed."));
-            QTRY_COMPARE(text_of(dialog, IDC_STATUS), QStringLiteral("Idle."));
-            const std::vector<uint8_t> png = png_reader::read_file_bytes(folder.filePath(QStringLiteral("spin.png")).toStdString());
-            QCOMPARE(png_reader::walk_chunks(png).find("acTL") != nullptr, animated == 1);
-            QCOMPARE(QFileInfo::exists(folder.filePath(QStringLiteral("spin.p01"))), animated == 0);
+        m_worker = std::make_unique<ConversionWorker>();  // the real converter
+        m_options = window_switches(0, 0, 1, 1);
+        CConvertDialog *dialog = open_window();
+        animated_gif_list(dialog)->setCurrentIndex(choice);  // chosen in the window before the drop
+        drop(dialog, {QUrl::fromLocalFile(source)});
+        QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("1 files processed."));
+        QTRY_COMPARE(text_of(dialog, IDC_STATUS), QStringLiteral("Idle."));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name), outputs);
+        const QString first = folder.filePath(choice == 1 ? QStringLiteral("spin-001.png") : QStringLiteral("spin.png"));
+        const std::vector<uint8_t> png = png_reader::read_file_bytes(first.toStdString());
+        QCOMPARE(png_reader::walk_chunks(png).find("acTL") != nullptr, animated);
+        if (choice == 1) {
+            const png_reader::PngImage second =
+                png_reader::read_png_file(folder.filePath(QStringLiteral("spin-002.png")).toStdString());
+            QVERIFY(second.ok);
+            QCOMPARE(second.width, 4u);
+            QCOMPARE(second.height, 4u);
+            QCOMPARE(second.colours()[0], 0xFFFFFFFFu);  // the corner, in the last gray of four
+            QCOMPARE(second.colours()[15], 0xFF000000u);  // the first image, black
         }
     }
 
