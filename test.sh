@@ -66,7 +66,7 @@ if [ ! -f build-tsan/build.ninja ]; then
   cmake -S . -B build-tsan -G Ninja -DVANTOREL_SANITIZE_THREAD=ON -DVANTOREL_ENGINE_ONLY=ON \
     -DCMAKE_BUILD_TYPE=Debug >/dev/null || { status=1; verdict "the ThreadSanitizer build failed"; exit 1; }
 fi
-cmake --build build-tsan -j "$(nproc)" --target test_parallel_images | { grep -v "^ninja: no work to do" || true; } ||
+cmake --build build-tsan -j "$(nproc)" --target test_parallel_images | { grep --line-buffered -v "^ninja: no work to do" || true; } ||
   { status=1; verdict "the ThreadSanitizer build failed"; exit 1; }
 rm -f build-tsan/junit.xml
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \

@@ -69,7 +69,14 @@ bool CVantorelApp::InitInstance(int argc, char **argv, ConvertFunction convert) 
     options.delete_source = read_profile_int(file, "Config", "DeleteGIF", 0);
     options.write.histogram_chunk = read_profile_int(file, "Config", "Histograms", 1);
     options.write.software_chunk = read_profile_int(file, "Config", "SoftwareChunk", 1);
-    options.animated_png = read_profile_int(file, "Config", "AnimatedPNG", 0);
+    // The way animated GIFs are written; a profile from before the list held only the animated PNG
+    // switch, which chooses the animated PNG until the list's own value is saved.
+    int32_t animated = read_profile_int(file, "Config", "AnimatedGIF", -1);
+    if (animated == -1) {
+        const int32_t animated_png = read_profile_int(file, "Config", "AnimatedPNG", 0);
+        animated = animated_png == 1 || animated_png == 2 ? int32_t(AnimatedGif::animated_png) : 0;
+    }
+    options.animated = static_cast<AnimatedGif>(animated);
 
     std::string today = date_text();
     m_strFirstExecution = read_profile_string(file, "Info", "FirstExecution", today);
@@ -135,7 +142,7 @@ void CVantorelApp::check_shutdown() {
     worker->stop_arrivals();
 
     // Closing first stops the worker, so a file it took after going idle is counted in what is saved.
-    if (main_dialog != nullptr && !main_dialog->IsClosed()) main_dialog->close();
+    if (main_dialog != nullptr && !main_dialog->IsClosed()) main_dialog->CloseNow();
 
     const std::string &file = m_strProfile;
     if (main_dialog != nullptr) {
@@ -143,7 +150,7 @@ void CVantorelApp::check_shutdown() {
         write_profile_int(file, "Config", "DeleteGIF", main_dialog->delete_source_switch());
         write_profile_int(file, "Config", "Histograms", main_dialog->histogram_switch());
         write_profile_int(file, "Config", "SoftwareChunk", main_dialog->software_chunk_switch());
-        write_profile_int(file, "Config", "AnimatedPNG", main_dialog->animated_png_switch());
+        write_profile_int(file, "Config", "AnimatedGIF", main_dialog->animated_gif_choice());
     }
     write_profile_string(file, "Navigation", "LastPos", m_strLastPos);
     UsageStatistics.gifs_converted = worker->gifs_converted();
@@ -163,7 +170,7 @@ void CVantorelApp::release_windows() {
     // The event loop ended without the orderly end: the worker still has to stop before the
     // process's static objects go. Nothing is saved.
     if (worker != nullptr) worker->stop_arrivals();
-    if (main_dialog != nullptr && !main_dialog->IsClosed()) main_dialog->close();
+    if (main_dialog != nullptr && !main_dialog->IsClosed()) main_dialog->CloseNow();
     main_dialog.reset();
     main_frame.reset();
     worker.reset();

@@ -63,6 +63,11 @@ int ConversionWorker::queue_count() const {
     return static_cast<int>(m_queue.size());
 }
 
+int ConversionWorker::files_waiting() const {
+    std::lock_guard<std::mutex> hold(m_queue_lock);
+    return static_cast<int>(m_queue.size()) + m_batch.in_hand;
+}
+
 std::vector<std::string> ConversionWorker::queued_paths() const {
     std::lock_guard<std::mutex> hold(m_queue_lock);
     return {m_queue.begin(), m_queue.end()};
@@ -117,6 +122,7 @@ BatchProgress ConversionWorker::batch_progress() const {
     BatchProgress progress;
     progress.done = m_batch.done;
     progress.failed = m_batch.failed;
+    progress.recovered = m_batch.recovered;
     progress.running = m_batch.running;
     // Files queued after a batch has ended belong to the next one.
     progress.known = m_batch.done + (m_batch.running ? m_batch.in_hand + static_cast<int32_t>(m_queue.size()) : 0);
@@ -165,18 +171,25 @@ BatchFailures ConversionWorker::failures() const {
     return m_failures;
 }
 
+BatchFailures ConversionWorker::recovered() const {
+    std::lock_guard<std::mutex> hold(m_failures_lock);
+    return m_recovered;
+}
+
 void ConversionWorker::set_failure_listener(std::function<void(const FailedFile &file)> listener) {
     m_failure_listener = std::move(listener);
 }
 
 void ConversionWorker::forget_failures() {
-    BatchFailures gone;  // released outside the lock
+    BatchFailures gone, gone_recovered;  // released outside the lock
     std::lock_guard<std::mutex> hold(m_failures_lock);
     std::swap(gone, m_failures);
+    std::swap(gone_recovered, m_recovered);
     m_files_failed.store(0);
+    m_files_recovered.store(0);
 }
 
-void ConversionWorker::note_failure(std::string path, const FileFailure &reason) {
+void ConversionWorker::note_failure(std::string path, const FileFailure &reason, bool recovered) {
     const char *not_converted = QT_TRANSLATE_NOOP("FailureText", "not converted");
     FailedFile file{std::move(path), failure_text(reason)};
     if (file.reason.empty()) file.reason = not_converted;
@@ -185,10 +198,12 @@ void ConversionWorker::note_failure(std::string path, const FileFailure &reason)
         file.reason = failure_text(reason, *m_wording);
         if (file.reason.empty()) file.reason = m_wording->pattern(not_converted);
     }
-    m_files_failed_in_run.fetch_add(1);
+    if (!recovered) m_files_failed_in_run.fetch_add(1);
     std::lock_guard<std::mutex> hold(m_failures_lock);
-    if (m_failures.kept.size() < size_t(BatchFailures::kKept)) m_failures.kept.push_back(std::move(file));
-    m_files_failed.store(++m_failures.count);
+    BatchFailures &list = recovered ? m_recovered : m_failures;
+    if (list.kept.size() < size_t(BatchFailures::kKept)) list.kept.push_back(std::move(file));
+    ++list.count;
+    (recovered ? m_files_recovered : m_files_failed).store(list.count);
 }
 
 void ConversionWorker::run() {
@@ -222,12 +237,15 @@ void ConversionWorker::run() {
             request_status_repaint();
             const FileResult result = m_convert(path->c_str(), options, target);
             m_files_processed.fetch_add(1);
+            if (!result.note.empty() && m_failure_listener) m_failure_listener(FailedFile{*path, "note: " + result.note});
             const bool file_failed = failed(result.outcome);
-            if (file_failed) note_failure(std::move(*path), result.reason);
+            const bool file_recovered = result.outcome == FileOutcome::recovered;
+            if (file_failed || file_recovered) note_failure(std::move(*path), result.reason, file_recovered);
             {
                 std::lock_guard<std::mutex> hold(m_queue_lock);
                 ++m_batch.done;
                 if (file_failed) ++m_batch.failed;
+                if (file_recovered) ++m_batch.recovered;
                 m_batch.in_hand = 0;
             }
             request_status_repaint();

@@ -32,8 +32,9 @@ struct FailedFile {
     std::string reason;
 };
 
-// The files of one batch that failed. All are counted; the first kKept are kept with their reasons,
-// so a batch of a million failures holds no more than one of ten thousand (a few megabytes).
+// The files of one batch that failed (or, in a list of their own, that were recovered). All are
+// counted; the first kKept are kept with their reasons, so a batch of a million failures holds no more
+// than one of ten thousand (a few megabytes).
 struct BatchFailures {
     static constexpr int32_t kKept = 10000;
     int32_t count = 0;             // files of the batch that failed
@@ -44,6 +45,7 @@ struct BatchFailures {
 struct BatchProgress {
     int32_t done = 0;        // files of the batch finished, converted or failed
     int32_t failed = 0;      // of them, the files that failed
+    int32_t recovered = 0;   // of them, the files recovered (damaged, every readable image written)
     int32_t known = 0;       // done, the file in hand and the files waiting in the queue
     bool running = false;    // a batch is in hand (false before the first and once one has ended)
     int64_t elapsed_ms = 0;  // since the batch began, until it ended
@@ -89,6 +91,8 @@ public:
     // The same, with a folder standing for the GIF files of its tree (walked on a thread of its own).
     void queue_arrival(const std::vector<std::string> &paths);
     int queue_count() const;
+    // The files still to do: those queued and the one being converted.
+    int files_waiting() const;
     std::vector<std::string> queued_paths() const;
     // True while some arrival still has paths to queue (a folder is being walked).
     bool arrivals_pending() const;
@@ -130,8 +134,13 @@ public:
     std::string latest_output() const;
     // The current batch's failed files, as one copy whose count and list agree.
     BatchFailures failures() const;
-    // Told of every file that fails, on the worker thread, as it fails (before the counts show it),
-    // with the reason in English. Set it before start().
+    // Files of the current batch that were recovered (damaged; every image that could be read is
+    // written): no failures, but counted and listed the same way. 0 again when a batch starts.
+    int32_t files_recovered() const { return m_files_recovered.load(); }
+    BatchFailures recovered() const;
+    // Told of every file that fails or is recovered (its reason then begins with "recovered: "), and of
+    // a file's note ("note: ..."), on the worker thread, as it ends (before the counts show it), with
+    // the reason in English. Set it before start().
     void set_failure_listener(std::function<void(const FailedFile &file)> listener);
     // The words of the reasons kept for the window's list (default: English). Set it before start();
     // it must outlive the thread.
@@ -152,7 +161,7 @@ private:
     void request_status_repaint();
     std::optional<std::string> take_next_path();
     void forget_failures();
-    void note_failure(std::string path, const FileFailure &reason);
+    void note_failure(std::string path, const FileFailure &reason, bool recovered);
 
     const ConvertFunction m_convert;
 
@@ -168,6 +177,7 @@ private:
     struct BatchState {
         int32_t done = 0;
         int32_t failed = 0;
+        int32_t recovered = 0;
         int32_t in_hand = 0;
         bool running = false;
         std::chrono::steady_clock::time_point began, ended;
@@ -181,9 +191,11 @@ private:
     std::atomic<int32_t> m_gifs_converted{0};
     std::atomic<int32_t> m_files_failed{0};  // the count of m_failures, readable without its lock
     std::atomic<int32_t> m_files_failed_in_run{0};
+    std::atomic<int32_t> m_files_recovered{0};  // the count of m_recovered
 
-    mutable std::mutex m_failures_lock;  // guards m_failures and nothing else
+    mutable std::mutex m_failures_lock;  // guards m_failures and m_recovered, and nothing else
     BatchFailures m_failures;
+    BatchFailures m_recovered;
     std::function<void(const FailedFile &)> m_failure_listener;  // set before the thread starts
     const Wording *m_wording = nullptr;                          // set before the thread starts
 

@@ -14,10 +14,11 @@
 # and on its largest animation alone, whose images are written on several threads. A third table
 # holds the animated PNG files of vantorel-cli -a against ffmpeg's and Pillow's, side by side: on the
 # animation category (time and bytes) and on the animated GIFs of the shared corpus (bytes), when
-# that corpus is there ($VANTOREL_CORPUS, else ../shared/corpus beside the tree).
+# that corpus is there ($VANTOREL_CORPUS, else ../shared/corpus beside the tree). A fourth holds the
+# whole frames of vantorel-cli -F against ImageMagick's -coalesce and ffmpeg's, in the same way.
 #
-#   bench/convert.sh [apng]     WORK=/tmp/vantorel-bench-convert BUILD=<repo>/build-bench-convert
-# With "apng" only the animated PNG table is made.
+#   bench/convert.sh [apng|frames]     WORK=/tmp/vantorel-bench-convert BUILD=<repo>/build-bench-convert
+# With "apng" only the animated PNG table is made, with "frames" only the whole frames table.
 # The corpus is made once under $WORK/corpus; delete that folder to make it anew.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -170,7 +171,7 @@ run_tool() {
   esac
 }
 
-if [ "$mode" != apng ]; then
+if [ "$mode" = all ]; then
 tools=(floor cli-j1 cli-jN cli-bare magick)
 categories=(photo-1080 photo-4000 animation gray-256 gray-16 gray-2 icons)
 jobs=$(nproc)
@@ -262,6 +263,7 @@ awk -v largest="$(basename "$largest")" -v size="$(stat -c %s "$largest")" '
 fi
 
 # ---- animated PNG: vantorel-cli -a beside ffmpeg and Pillow ---------------------------------------
+if [ "$mode" = all ] || [ "$mode" = apng ]; then
 # Each tool writes NAME.png beside NAME.gif; a file it cannot convert leaves none. ffmpeg runs once
 # per file at its defaults (-f apng), Pillow once for all files (save_all=True), vantorel-cli with -a
 # at one job and at its default jobs.
@@ -373,3 +375,126 @@ if os.path.isdir(os.path.join(root, 'corpus')):
           f"{c['cli-j1'][0]:.2f}x total, {c['cli-j1'][1]:.2f}x median |")
 PY
 rm -rf "$work/apng"
+fi
+
+# ---- whole frames: vantorel-cli -F beside ImageMagick -coalesce and ffmpeg -------------------------
+# Each tool writes NAME-001.png, NAME-002.png, ... beside NAME.gif: ImageMagick with -coalesce (whole
+# frames), ffmpeg with -fps_mode passthrough (one file per frame, not resampled to a frame rate), one
+# process per file each; vantorel-cli -F at one job and at its default jobs. On the animation category
+# three times each (median), and once on the animated GIFs of the shared corpus, whose frames are also
+# held, pixel for pixel, against those of vantorel-cli -F (which the test suite holds against browsers).
+if [ "$mode" = all ] || [ "$mode" = frames ]; then
+run_frames_tool() {  # folder tool
+  local dir=$1 tool=$2 f
+  local files=("$dir"/*.gif)
+  case $tool in
+    cli-j1) "$cli" -q -F -j1 "${files[@]}" ;;
+    cli-jN) "$cli" -q -F "${files[@]}" ;;
+    magick) for f in "${files[@]}"; do $magick "$f" -coalesce "${f%.gif}-%03d.png" || true; done ;;
+    ffmpeg) for f in "${files[@]}"; do
+              ffmpeg -v error -nostdin -y -i "$f" -fps_mode passthrough "${f%.gif}-%03d.png" || true
+            done ;;
+  esac
+}
+
+frames_tools=(magick ffmpeg cli-j1 cli-jN)
+frames_times="$work/frames-times.txt"
+: >"$frames_times"
+run_frames_subject() {  # folder subject runs
+  local source=$1 subject=$2 count=$3 tool r
+  for tool in "${frames_tools[@]}"; do
+    local times=()
+    for ((r = 0; r < count; r++)); do
+      local copy="$work/frames/$subject/$tool"
+      rm -rf "$copy"; mkdir -p "$copy"
+      cp "$source"/*.gif "$copy/"
+      sync
+      local start end
+      start=$(seconds_now)
+      run_frames_tool "$copy" "$tool" >/dev/null 2>"$work/frames/$subject/$tool.err" || true
+      end=$(seconds_now)
+      times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')")
+    done
+    local median
+    median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(( (count + 1) / 2 ))p")
+    echo "$subject $tool $median" >>"$frames_times"
+    echo "bench: frames $subject $tool ${times[*]} s" >&2
+  done
+}
+
+run_frames_subject "$work/corpus/animation" photos "$runs"
+corpus=${VANTOREL_CORPUS:-$root/../shared/corpus}
+if [ -d "$corpus" ]; then
+  scan="$work/frames/scan"
+  rm -rf "$scan" "$work/frames/corpus-gifs"; mkdir -p "$scan" "$work/frames/corpus-gifs"
+  while IFS= read -r -d '' f; do
+    rel=${f#"$corpus"/}
+    cp "$f" "$scan/${rel//\//__}"
+  done < <(find "$corpus" -type f -name '*.gif' -print0)
+  "$cli" -q -F "$scan"/*.gif >/dev/null 2>&1 || true
+  for f in "$scan"/*.gif; do
+    if [ -f "${f%.gif}-001.png" ]; then cp "$f" "$work/frames/corpus-gifs/"; fi
+  done
+  run_frames_subject "$work/frames/corpus-gifs" corpus 1
+fi
+
+# Frames, bytes and exactness per file and tool, then the table. A tool's file counts as exact when it
+# has as many frames as vantorel-cli -F and each shows the same pixels (every transparent pixel
+# alike). Bytes are totals over the files that every tool converts.
+/usr/bin/python3 - "$work/frames" "$frames_times" "$(nproc)" <<'PY'
+import functools, glob, os, sys
+from PIL import Image
+root, times_file, jobs = sys.argv[1], sys.argv[2], sys.argv[3]
+times = {}
+for line in open(times_file):
+    subject, tool, seconds = line.split()
+    times[subject, tool] = float(seconds)
+def frames_of(folder, gif):
+    return sorted(glob.glob(os.path.join(folder, glob.escape(gif[:-4]) + '-[0-9][0-9][0-9]*.png')))
+@functools.lru_cache(maxsize=None)
+def pixels(path):
+    # RGBA with every fully transparent pixel made 0, whatever its colour.
+    with Image.open(path) as image:
+        rgba = image.convert('RGBA')
+    clear = rgba.getchannel('A').point(lambda a: 255 if a == 0 else 0)
+    rgba.paste((0, 0, 0, 0), mask=clear)
+    return rgba.size, rgba.tobytes()
+def stats(subject, check):
+    folder = os.path.join(root, subject)
+    gifs = sorted(f for f in os.listdir(os.path.join(folder, 'cli-j1')) if f.endswith('.gif'))
+    tools = ('magick', 'ffmpeg', 'cli-j1')
+    found = {t: {g: frames_of(os.path.join(folder, t), g) for g in gifs} for t in tools}
+    every = [g for g in gifs if all(found[t][g] for t in tools)]
+    result = {'files': len(gifs), 'every': len(every),
+              'gif': sum(os.path.getsize(os.path.join(folder, 'cli-j1', g)) for g in every)}
+    for t in tools:
+        result[t, 'bytes'] = sum(os.path.getsize(p) for g in every for p in found[t][g])
+        result[t, 'frames'] = sum(len(found[t][g]) for g in gifs)
+        result[t, 'converted'] = sum(1 for g in gifs if found[t][g])
+        if check:
+            exact = 0
+            for g in gifs:
+                mine, theirs = found['cli-j1'][g], found[t][g]
+                if theirs and len(mine) == len(theirs) and all(pixels(a) == pixels(b) for a, b in zip(mine, theirs)):
+                    exact += 1
+            result[t, 'exact'] = exact
+    return result
+print('| on | ImageMagick `-coalesce` | ffmpeg `-fps_mode passthrough` | vantorel-cli `-F` |')
+print('|---|---|---|---|')
+p = stats('photos', False)
+tm, tf, t1, tn = (times['photos', t] for t in ('magick', 'ffmpeg', 'cli-j1', 'cli-jN'))
+print(f"| the animation category ({p['files']} files, {p['cli-j1', 'frames']} frames) | {tm:.1f} s, "
+      f"{p['magick', 'bytes'] / 1e6:.1f} MB, {p['magick', 'frames']} files | {tf:.1f} s, {p['ffmpeg', 'bytes'] / 1e6:.1f} MB, "
+      f"{p['ffmpeg', 'frames']} files | {t1:.1f} s at -j1 ({tm / t1:.1f} times faster than ImageMagick), {tn:.1f} s at -j{jobs}, "
+      f"{p['cli-j1', 'bytes'] / 1e6:.1f} MB |")
+if os.path.isdir(os.path.join(root, 'corpus')):
+    c = stats('corpus', True)
+    cells = []
+    for t in ('magick', 'ffmpeg', 'cli-j1'):
+        cells.append(f"{c[t, 'bytes'] / 1e6:.2f} MB, {c[t, 'frames']} files; {c[t, 'converted']} files converted, "
+                     f"{c[t, 'exact']} with every frame as vantorel-cli's")
+    print(f"| the corpus's animated GIFs ({c['files']}; bytes over the {c['every']} that all three convert, "
+          f"{c['gif'] / 1e6:.2f} MB of GIF) | " + ' | '.join(cells) + ' |')
+PY
+rm -rf "$work/frames"
+fi

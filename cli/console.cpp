@@ -97,6 +97,12 @@ void Console::withdraw(const std::shared_ptr<FileRecord> &record) {
     }
 }
 
+void Console::expect(int64_t records, bool growing) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_expected = records;
+    m_growing = growing;
+}
+
 void Console::all_enlisted() {
     std::lock_guard<std::mutex> hold(m_lock);
     m_all_enlisted = true;
@@ -111,6 +117,15 @@ void Console::add_status(FileRecord &record, const std::string &line) {
     std::lock_guard<std::mutex> hold(m_lock);
     try {
         record.status_lines.push_back(line);
+    } catch (const std::bad_alloc &) {
+        record.out_of_memory = true;
+    }
+}
+
+void Console::add_error(FileRecord &record, const std::string &line) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    try {
+        record.error_lines.push_back(line);
     } catch (const std::bad_alloc &) {
         record.out_of_memory = true;
     }
@@ -137,11 +152,18 @@ void Console::finish(FileRecord &record, FileRecord::Result result, int64_t writ
     case FileRecord::Result::converted:
         ++m_converted;
         break;
+    case FileRecord::Result::recovered:
+        ++m_converted;
+        ++m_recovered;
+        break;
     case FileRecord::Result::skipped:
         ++m_skipped;
         break;
     case FileRecord::Result::failed:
         ++m_failed;
+        break;
+    case FileRecord::Result::noted:
+        ++m_noted;
         break;
     case FileRecord::Result::pending:
         break;
@@ -234,7 +256,15 @@ void Console::draw_progress_locked() {
         const double seconds = std::chrono::duration<double>(now - m_start).count();
         const int64_t done = m_converted + m_failed + m_skipped;
         std::string head = std::to_string(done);
-        if (m_all_enlisted) head += " of " + std::to_string(m_enlisted);
+        // The total: known once every record is in, or from the start when the names are files; while
+        // folders are walked or a list is read it grows, and says so ("of 40+").
+        const int64_t enlisted = m_enlisted - m_noted;
+        if (m_all_enlisted)
+            head += " of " + std::to_string(enlisted);
+        else if (!m_growing && m_expected > 0)
+            head += " of " + std::to_string(m_expected);
+        else if (enlisted > 0)
+            head += " of " + std::to_string(enlisted) + "+";
         head += " files, " + std::to_string(m_failed) + " failed";
         if (seconds >= 1.0) {
             char rate[32];
@@ -293,12 +323,15 @@ bool Console::close(bool stdout_closed) {
     }
     if (m_switches.closing_line) {
         std::string line = std::string(kProgram) + ": ";
+        // Recovered files are among the converted ones, and named only when there are any.
+        const std::string recovered = m_recovered > 0 ? " (" + std::to_string(m_recovered) + " recovered)" : "";
         if (m_switches.dry_run) {
-            line += "dry run: " + plural(m_converted, "file", "files") + " would be converted, " +
+            line += "dry run: " + plural(m_converted, "file", "files") + " would be converted" + recovered + ", " +
                     std::to_string(m_failed) + " would fail, " + std::to_string(m_skipped) + " skipped";
         } else {
-            line += plural(m_converted, "file", "files") + " converted, " + std::to_string(m_failed) + " failed, " +
-                    std::to_string(m_skipped) + " skipped, " + plural(m_written, "PNG file", "PNG files") + " written";
+            line += plural(m_converted, "file", "files") + " converted" + recovered + ", " + std::to_string(m_failed) +
+                    " failed, " + std::to_string(m_skipped) + " skipped, " + plural(m_written, "PNG file", "PNG files") +
+                    " written";
         }
         write_err_locked(line);
     }

@@ -24,7 +24,8 @@ std::string printable_name(const std::string &name);
 
 // What one file (or a name that failed before any conversion) gives, printed when its turn comes.
 struct FileRecord {
-    enum class Result { pending, converted, skipped, failed };
+    // recovered: converted, damaged; noted: nothing to convert, a line that is no failure (counted nowhere)
+    enum class Result { pending, converted, recovered, skipped, failed, noted };
     std::string source;                     // the file as named; the name that failed
     std::vector<std::string> status_lines;  // standard output
     std::vector<std::string> error_lines;   // standard error, whole lines
@@ -53,6 +54,9 @@ public:
     void enlist(const std::shared_ptr<FileRecord> &record);
     // Takes back the last record enlisted (its job could not be added).
     void withdraw(const std::shared_ptr<FileRecord> &record);
+    // Before the first record: how many records the names make, when each name is one file (growing
+    // false), or that their number grows as folders are walked and a list is read (growing true).
+    void expect(int64_t records, bool growing);
     // Every record is enlisted: the progress line now knows how many files there are.
     void all_enlisted();
     // The record's file is being converted now (the progress line names it).
@@ -60,9 +64,12 @@ public:
     // A status line of the record's file (kept until the record is printed). Never throws: a line
     // that cannot be kept marks the record out of memory.
     void add_status(FileRecord &record, const std::string &line);
+    // A line of the record for standard error that is no failure (a note). Never throws.
+    void add_error(FileRecord &record, const std::string &line);
     // A line of the record could not be kept for want of memory: the record says so when printed.
     void mark_out_of_memory(FileRecord &record);
-    // The file is finished: how it ended, and the failure line on standard error when it failed.
+    // The file is finished: how it ended, and its line on standard error when it failed or was
+    // recovered.
     void finish(FileRecord &record, FileRecord::Result result, int64_t written, const std::string &error_line);
 
     // Prints the first record not yet printed (it must be record), then lets it go. Never throws.
@@ -103,8 +110,11 @@ private:
     std::deque<std::shared_ptr<FileRecord>> m_unprinted;  // enlisted, in order
     std::shared_ptr<FileRecord> m_in_hand;                // the file converting that started last
     int64_t m_enlisted = 0;
+    int64_t m_noted = 0;     // enlisted records of Result::noted (no file)
+    int64_t m_expected = 0;  // expect()'s records; 0: not known
+    bool m_growing = true;
     bool m_all_enlisted = false;
-    int64_t m_converted = 0, m_failed = 0, m_skipped = 0, m_written = 0;
+    int64_t m_converted = 0, m_recovered = 0, m_failed = 0, m_skipped = 0, m_written = 0;  // recovered among converted
     bool m_ending = false;
     bool m_progress_shown = false;
     int m_stdout_error = 0;     // errno of the first failed write to standard output

@@ -55,6 +55,8 @@ ConversionOptions default_options() {
 
 struct Settings {
     ConversionOptions options = default_options();
+    bool apng = false;    // -a
+    bool frames = false;  // -F
     bool strict = false;
     int64_t max_pixels = kDefaultPixelBudget;
     unsigned jobs = 0;  // 0: one per processor
@@ -81,9 +83,13 @@ void print_usage() {
         "Options:\n"
         "  -a, --apng             write a GIF of two or more images as one animated PNG\n"
         "                         file that plays as the GIF does (default: off)\n"
+        "  -F, --frames           write each frame of a GIF of two or more images whole,\n"
+        "                         as a browser shows it, to NAME-001.png, NAME-002.png,\n"
+        "                         ... (default: off; not with -a)\n"
         "  -i, --interlace        write Adam7-interlaced PNG files (default: off; not\n"
-        "                         for animated PNG files)\n"
-        "  -d, --delete-source    move each converted GIF to the trash (default: off)\n"
+        "                         for animated PNG files and whole frames)\n"
+        "  -d, --delete-source    move each converted GIF to the trash; a damaged one\n"
+        "                         stays, and counts as failed (default: off)\n"
         "  -n, --no-clobber       skip a GIF any of whose output names exists (default:\n"
         "                         outputs replace files of their names)\n"
         "      --dry-run          read each GIF and say what would be written and what\n"
@@ -91,7 +97,8 @@ void print_usage() {
         "      --no-histogram     write no hIST chunk (default: written)\n"
         "      --no-software      write no Software text chunk (default: written)\n"
         "      --strict           no recovery: a damaged file gives nothing, a broken\n"
-        "                         image is dropped (default: what can be read is kept)\n"
+        "                         image is dropped (default: what can be read is kept,\n"
+        "                         and the file is recovered)\n"
         "      --max-pixels N     pixels that the images of one file may hold together,\n"
         "                         at least 1 (default: %lld)\n"
         "  -j, --jobs N           threads that convert files and their images, 1 to %lld\n"
@@ -104,7 +111,8 @@ void print_usage() {
         "                         does (default: beside the source)\n"
         "      --files-from LIST  convert the files named in LIST too, one a line;\n"
         "                         '-' reads standard input\n"
-        "  -0, --null             the names in LIST end with NUL, not a line end\n"
+        "  -0, --null             the names in LIST end with NUL, not a line end (a NUL\n"
+        "                         in a list of lines is an error)\n"
         "  -q, --quiet            print no status lines and no closing count (failures\n"
         "                         are still printed)\n"
         "      --progress         keep a progress line on standard error (default: when\n"
@@ -115,9 +123,13 @@ void print_usage() {
         "\n"
         "Status lines go to standard output in the order of the names, whatever -j;\n"
         "each failure is one line on standard error: \"%s: NAME: reason\", and a\n"
-        "closing line there counts the files converted, failed and skipped.\n"
-        "Exit status: 0 when every file was converted or skipped, 1 when any failed,\n"
-        "2 for a usage error.\n"
+        "closing line there counts the files converted, failed and skipped. A damaged\n"
+        "file gives every image that can be read and is recovered: no failure, but its\n"
+        "line on standard error says what was damaged (\"NAME: recovered: ...\").\n"
+        "Outputs an earlier conversion of a GIF left under names it no longer writes\n"
+        "are removed once its new outputs are in place.\n"
+        "Exit status: 0 when every file was converted (recovered ones too) or skipped,\n"
+        "1 when any failed, 2 for a usage error.\n"
         "\n"
         "Report bugs to: " VANTOREL_BUG_URL "\n"
         "Vantorel home page: " VANTOREL_HOMEPAGE "\n",
@@ -161,6 +173,7 @@ enum LongOnly {
 int parse_arguments(int argc, char **argv, Settings *settings) {
     static const option long_options[] = {
         {"apng", no_argument, nullptr, 'a'},
+        {"frames", no_argument, nullptr, 'F'},
         {"interlace", no_argument, nullptr, 'i'},
         {"delete-source", no_argument, nullptr, 'd'},
         {"no-clobber", no_argument, nullptr, 'n'},
@@ -187,11 +200,16 @@ int parse_arguments(int argc, char **argv, Settings *settings) {
     int64_t number = 0;
     for (;;) {
         int long_index = -1;  // set when a long option is found
-        const int option = getopt_long(argc, argv, "aidnj:ro:0qh", long_options, &long_index);
+        const int option = getopt_long(argc, argv, "aFidnj:ro:0qh", long_options, &long_index);
         if (option == -1) break;
         switch (option) {
         case 'a':
-            settings->options.animated_png = 1;
+            settings->apng = true;
+            settings->options.animated = AnimatedGif::animated_png;
+            break;
+        case 'F':
+            settings->frames = true;
+            settings->options.animated = AnimatedGif::whole_frames;
             break;
         case 'i':
             settings->options.write.interlace = 1;
@@ -263,6 +281,8 @@ int parse_arguments(int argc, char **argv, Settings *settings) {
             return usage_error("");
         }
     }
+    // One way to write an animated GIF: the two ways that replace today's cannot both be had.
+    if (settings->apng && settings->frames) return usage_error("--apng and --frames cannot be given together");
     settings->names.assign(argv + optind, argv + argc);
     if (settings->names.empty() && settings->files_from == nullptr) return usage_error("no file given");
     return -1;
@@ -329,6 +349,13 @@ private:
             if (percent == 90) return "Would move " + printable_name(source) + " to the trash";
             if (text.rfind(kWouldWrite, 0) == 0) return kWouldWrite + printable_name(text.substr(kWouldWrite.size()));
             return text;
+        case Step::cleared: {
+            // Names within a sentence: each control character as '?', so the line stays one line.
+            std::string line = text;
+            for (char &c : line)
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+            return line;
+        }
         case Step::deleting:
             return "Deleting " + printable_name(source);
         case Step::done:
@@ -358,6 +385,12 @@ void convert_job(Run &run, FileJob &job, ImageExecutor *executor) {
         const ConversionTarget target{reporter, run.outputs, executor};
         const FileResult result = convert_file(record.source.c_str(), run.options, target,
                                                job.output_base.empty() ? nullptr : job.output_base.c_str());
+        if (!result.note.empty()) {
+            std::string note = result.note;
+            for (char &c : note)
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+            console.add_error(record, std::string(kProgram) + ": " + printable_name(record.source) + ": note: " + note);
+        }
         if (result.outcome == FileOutcome::skipped) {
             // Not a failure: said among the status lines.
             if (console.switches().status_lines) {
@@ -368,6 +401,10 @@ void convert_job(Run &run, FileJob &job, ImageExecutor *executor) {
             console.finish(record, FileRecord::Result::skipped, result.written, "");
         } else if (failed(result.outcome)) {
             console.finish(record, FileRecord::Result::failed, result.written, failure_line(record.source, result.reason));
+        } else if (result.outcome == FileOutcome::recovered) {
+            // Not a failure, but never silent: its line goes where failures go, also with -q.
+            console.finish(record, FileRecord::Result::recovered, result.written,
+                           failure_line(record.source, result.reason));
         } else {
             console.finish(record, FileRecord::Result::converted, result.written, "");
         }
@@ -405,6 +442,18 @@ void add_failure(Run &run, JobLine &line, const std::string &name, const char *r
         add_job(run, line, "", nullptr, record);
     } catch (const std::bad_alloc &) {
         run.console.fail_unlisted(name.c_str(), reason, !counted);
+    }
+}
+
+// A name that gives nothing to convert and is no failure: its line comes in its place among the
+// others', counted nowhere. Called on the main thread only.
+void add_note(Run &run, JobLine &line, const std::string &name, const char *text) {
+    try {
+        auto record = std::make_shared<FileRecord>();
+        record->source = name;
+        run.console.finish(*record, FileRecord::Result::noted, 0, error_line(name, text));
+        add_job(run, line, "", nullptr, record);
+    } catch (const std::bad_alloc &) {  // the note goes; nothing else depends on it
     }
 }
 
@@ -463,19 +512,27 @@ void add_name(Run &run, const std::string &name, JobLine &line) {
         return;
     }
     if (!run.settings.recursive) {
-        add_failure(run, line, name, std::strerror(EISDIR));
+        add_failure(run, line, name, (std::string(std::strerror(EISDIR)) + " (-r converts the GIF files of its tree)").c_str());
         return;
     }
     const size_t below = folder_prefix(name).size();
     std::string tree = output_dir.empty() ? "" : tree_name(name);
     if (!tree.empty()) tree += '/';
+    int64_t found = 0;
+    bool unreadable = false;
     walk_gif_files(
         name,
         [&](const std::string &path) {
+            ++found;
             add_source(run, line, path, output_dir, tree + path.substr(below));
             return true;
         },
-        [&](const std::string &folder, int error) { add_failure(run, line, folder, std::strerror(error)); });
+        [&](const std::string &folder, int error) {
+            unreadable = true;
+            add_failure(run, line, folder, std::strerror(error));
+        });
+    // A named folder that gives nothing is said, not passed over in silence (it is no failure).
+    if (found == 0 && !unreadable) add_note(run, line, name, "no GIF file in this folder or below it");
 }
 
 // add_name, with a name that runs out of memory failing alone (the files of its tree added so far
@@ -488,13 +545,58 @@ void add_name_or_fail(Run &run, const std::string &name, JobLine &line) {
     }
 }
 
-// Reads the names of the list one at a time; a read error is a failure of its own, and a name that
-// cannot be held in memory fails alone (its number in the list says which).
-void add_listed_names(Run &run, FILE *list, const std::string &list_name, JobLine &line) {
+// The text of a NUL met in a list of lines: its names end with NUL, and -0 was left out.
+const char kNulInLines[] = "a NUL byte in a list of lines (names that end with NUL need -0)";
+
+// The first line of a list of lines, read ahead before anything is converted or made.
+struct FirstLine {
+    enum class State { none, read, out_of_memory, nul, failed } state = State::none;  // none: the list is empty
+    std::string name;
+    int error = 0;  // errno of failed: the list could not be read
+};
+
+// Reads the first line; a NUL in it (find -print0 without -0) means that nothing of the list can be
+// trusted. At most that line is read, so a list without a line end stops at its first NUL.
+FirstLine read_first_line(FILE *list) {
+    FirstLine first;
+    int c = EOF;
+    errno = 0;
+    try {
+        while ((c = std::getc(list)) != EOF && c != '\n' && c != '\0') first.name.push_back(static_cast<char>(c));
+    } catch (const std::bad_alloc &) {
+        std::string().swap(first.name);
+        while ((c = std::getc(list)) != EOF && c != '\n' && c != '\0') {
+        }
+        if (c != '\0') first.state = FirstLine::State::out_of_memory;
+    }
+    if (c == '\0') {
+        first.state = FirstLine::State::nul;
+    } else if (c == EOF && std::ferror(list) != 0) {
+        first.state = FirstLine::State::failed;
+        first.error = errno != 0 ? errno : EIO;
+    } else if (first.state == FirstLine::State::none && (c == '\n' || !first.name.empty())) {
+        first.state = FirstLine::State::read;
+    }
+    return first;
+}
+
+// Reads the names of the list one at a time (after the first line, when it was read ahead); a read
+// error is a failure of its own, and a name that cannot be held in memory fails alone (its number in
+// the list says which). A NUL in a list of lines fails the list there: the names after it are not
+// read.
+void add_listed_names(Run &run, FILE *list, const std::string &list_name, const FirstLine &first, JobLine &line) {
     const int separator = run.settings.null_separated ? '\0' : '\n';
+    int64_t number = 1;
+    if (first.state == FirstLine::State::read && !first.name.empty()) add_name_or_fail(run, first.name, line);
+    if (first.state == FirstLine::State::out_of_memory) add_failure(run, line, list_name, "name 1: out of memory");
+    if (first.state == FirstLine::State::failed) {
+        add_failure(run, line, list_name, std::strerror(first.error));
+        return;
+    }
+    if (first.state != FirstLine::State::none) ++number;
     char *buffer = nullptr;
     size_t size = 0;
-    for (int64_t number = 1;; ++number) {
+    for (;; ++number) {
         errno = 0;
         const ssize_t length = getdelim(&buffer, &size, separator, list);
         if (length < 0) {
@@ -512,6 +614,12 @@ void add_listed_names(Run &run, FILE *list, const std::string &list_name, JobLin
             break;
         }
         if (buffer[length - 1] == static_cast<char>(separator)) buffer[length - 1] = '\0';
+        if (separator != '\0' && std::memchr(buffer, '\0', size_t(length) - 1) != nullptr) {
+            char reason[160];
+            std::snprintf(reason, sizeof reason, "name %lld: %s", static_cast<long long>(number), kNulInLines);
+            add_failure(run, line, list_name, reason);
+            break;
+        }
         if (buffer[0] == '\0') continue;  // blank lines name nothing
         try {
             add_name_or_fail(run, std::string(buffer), line);
@@ -620,6 +728,13 @@ int main(int argc, char **argv) {
             return 1;
         }
     }
+    // A NUL-separated list given without -0 (find -print0 | vantorel-cli --files-from -) would be one
+    // name: said before anything is converted.
+    FirstLine first_line;
+    if (list != nullptr && !settings.null_separated) {
+        first_line = read_first_line(list);
+        if (first_line.state == FirstLine::State::nul) return usage_error(list_name + ": " + kNulInLines);
+    }
     if (!settings.output_dir.empty()) {
         const std::string folder = without_trailing_slashes(settings.output_dir);
         if (const int error = dry_run ? folder_error(folder) : make_folders(folder, 0777)) {
@@ -649,11 +764,20 @@ int main(int argc, char **argv) {
     run.options.read.recover_damaged = settings.strict ? 0 : 1;
     run.options.read.skip_plain_text = 0;
     run.options.read.pixel_budget = settings.max_pixels;
+    // The progress line counts the files from the start when every name is a file; folders walked
+    // with -r and a list make a total that grows.
+    bool growing = list != nullptr;
+    for (const std::string &name : settings.names) {
+        struct stat info;
+        if (growing || !settings.recursive) break;
+        growing = stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    }
+    console.expect(int64_t(settings.names.size()), growing);
     console.start_progress_clock();
     {
         JobLine line(settings.jobs != 0 ? settings.jobs : default_jobs());
         for (const std::string &name : settings.names) add_name_or_fail(run, name, line);
-        if (list != nullptr) add_listed_names(run, list, list_name, line);
+        if (list != nullptr) add_listed_names(run, list, list_name, first_line, line);
         console.all_enlisted();
         line.finish();
     }

@@ -2,17 +2,25 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "apng_writer.h"
+#include "frame_source.h"
+#include "frame_writer.h"
 #include "gif.h"
 #include "image_writer.h"
 #include "source_file.h"
 #include "wording.h"
 
 namespace {
+
+// An image's pixel as the reader holds it: one colour index.
+constexpr int64_t kBytesPerImagePixel = int64_t(sizeof(uint8_t));
 
 FileResult failure(FileOutcome outcome, Failure kind) {
     FileResult result;
@@ -67,12 +75,13 @@ std::vector<ImageOutput> plan_outputs(GifFile &file, const std::string &output_b
 
 // The one output of the animated PNG switch: every image of file, as the frames of one animated PNG
 // (png/apng_writer.h), written through the same temporary file, checks and renaming as any output. The
-// bar moves with the frames written. The writer's canvases count against what the pixel budget leaves
-// beside the images.
+// bar moves with the frames written. The writer's canvases and frames count against what the pixel
+// budget leaves beside the images: the reader holds each pixel of an image as a byte (its colour
+// index), so the pixels left are as many bytes for the writer.
 ImageOutput animated_output(const GifFile &file, const std::string &name, const ReadResult &read,
                             const ConversionOptions &options, const ConversionTarget &target) {
     ImageOutput output{name, file.block_head.next, nullptr, 1, 50, nullptr};
-    const int64_t budget = options.read.pixel_budget - read.pixels_held;
+    const int64_t budget = (options.read.pixel_budget - read.pixels_held) * kBytesPerImagePixel;
     output.write = [&file, &options, &target, budget](FILE *stream) {
         const ApngResult result =
             write_apng(file.screen, file.block_head.next, options.write, budget, stream, target.executor,
@@ -98,6 +107,72 @@ ImageOutput animated_output(const GifFile &file, const std::string &name, const 
     return output;
 }
 
+// The whole frames of file: one output per frame (every image block, with pixels or not), each the
+// picture a browser shows at that frame, composed in order by one FrameSource and written by any of
+// the threads that write the file's outputs. helpers: how many threads besides the caller's may
+// write frames within the memory left (the budget less what the reader holds). refused: why no frame
+// can be written (over_budget, empty_canvas, out_of_memory), else written.
+struct FramePlan {
+    std::vector<ImageOutput> outputs;
+    unsigned helpers = 0;
+    PngWriteStatus refused = PngWriteStatus::written;
+    std::string first_name;  // the first frame's output
+};
+
+FramePlan plan_frames(const GifFile &file, const std::string &output_base, const ReadResult &read,
+                      const ConversionOptions &options, ImageExecutor *executor) {
+    FramePlan plan;
+    std::shared_ptr<FrameSource> source;
+    try {
+        source = std::make_shared<FrameSource>(file.screen, file.block_head.next);
+    } catch (const std::bad_alloc &) {
+        plan.refused = PngWriteStatus::out_of_memory;
+        return plan;
+    }
+    const std::string stem = output_stem(output_base);
+    const int64_t count = int64_t(source->frames());
+    plan.first_name = frame_name_of_stem(stem, 1, count);
+    const int32_t width = source->width(), height = source->height();
+    if (width <= 0 || height <= 0) {
+        plan.refused = PngWriteStatus::empty_canvas;
+        return plan;
+    }
+    const int64_t budget = options.read.pixel_budget - read.pixels_held;
+    if (FrameSource::memory(width, height, 1) > budget) {
+        plan.refused = PngWriteStatus::over_budget;
+        return plan;
+    }
+    const unsigned available = executor != nullptr ? executor->helpers() : 0;
+    while (plan.helpers < available && FrameSource::memory(width, height, plan.helpers + 2) <= budget) ++plan.helpers;
+
+    const PngWriteOptions write = options.write;
+    for (int64_t k = 0; k < count; ++k) {
+        const FrameChunks chunks = source->chunks(size_t(k));
+        const int percent = static_cast<int>(50 + 40 * k / count);
+        ImageOutput output{frame_name_of_stem(stem, k + 1, count), nullptr, nullptr, chunks.last ? 1 : 0, percent,
+                           nullptr};
+        output.write = [source, k, chunks, write](FILE *stream) {
+            std::vector<CanvasPixel> picture;
+            if (!source->take(size_t(k), picture)) return PngWriteResult{PngWriteStatus::out_of_memory, 0, ""};
+            return write_frame_png({picture.data(), source->width(), source->height()}, chunks, write, stream);
+        };
+        plan.outputs.push_back(std::move(output));
+    }
+    return plan;
+}
+
+// The executor's threads, at most limit of them.
+class FewerHelpers : public ImageExecutor {
+public:
+    FewerHelpers(ImageExecutor *executor, unsigned limit) : m_executor(executor), m_limit(limit) {}
+    unsigned helpers() const override { return m_executor != nullptr ? std::min(m_executor->helpers(), m_limit) : 0; }
+    void run(std::function<void()> task) override { m_executor->run(std::move(task)); }
+
+private:
+    ImageExecutor *m_executor;
+    unsigned m_limit;
+};
+
 FileResult convert_source(const char *path, const char *output_base, FILE *source, const struct stat &source_file,
                           const ConversionOptions &options, const ConversionTarget &target) {
     // The file's context: its list, screen and decoder live here and are released on every return.
@@ -119,16 +194,39 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
 
     std::vector<ImageOutput> outputs = plan_outputs(file, output_base);
     if (outputs.empty()) return failure(FileOutcome::not_readable, Failure::no_pixels);
-    // Two or more images with pixels and the switch on: one animated PNG under the first output's name.
-    const bool animated = options.animated_png != 0 && outputs.size() >= 2;
+    // Two or more images with pixels: one animated PNG under the first output's name, or the whole
+    // frames, as the switch says.
+    const bool animated = options.animated == AnimatedGif::animated_png && outputs.size() >= 2;
+    const bool frames = options.animated == AnimatedGif::whole_frames && outputs.size() >= 2;
     if (animated) outputs = {animated_output(file, outputs.front().name, read, options, target)};
+    unsigned frame_helpers = 0;
+    if (frames) {
+        FramePlan plan = plan_frames(file, output_base, read, options, target.executor);
+        if (plan.refused != PngWriteStatus::written) {
+            result = failure(FileOutcome::output_failed, Failure::image_not_written);
+            result.reason.name = plan.first_name;
+            result.reason.write.status = plan.refused;
+            return result;
+        }
+        outputs = std::move(plan.outputs);
+        frame_helpers = plan.helpers;
+    }
+    // The frames' pictures count against the budget: fewer threads write them where it is tight.
+    FewerHelpers frame_writers(target.executor, frame_helpers);
+    ImageExecutor *executor = frames && target.executor != nullptr ? &frame_writers : target.executor;
 
-    const bool incomplete = read_incompletely(read);
-    OutputSource output_source{&file.screen, options.write, source_identity(path, source_file), !incomplete,
-                               incomplete ? read_text(read) : "", options.no_clobber != 0, options.dry_run != 0};
+    // A damaged file gives what recovery could read; the rest of it is in no output, so the source
+    // stays the only copy of it: never replaced by its own output, never trashed.
+    const bool damaged = options.read.recover_damaged != 0 && read_damaged(read);
+    const bool whole = !refused && !damaged && !read_incompletely(read);
+    const std::string not_whole = damaged ? "recovered: " + damage_read_text(read) : whole ? "" : read_text(read);
+    OutputSource output_source{&file.screen, options.write, source_identity(path, source_file), whole, not_whole,
+                               options.no_clobber != 0, options.dry_run != 0, output_stem(output_base),
+                               read.images_seen};
     const OutputsWritten written =
-        write_outputs(std::move(outputs), output_source, target.outputs, target.reporter, target.executor);
+        write_outputs(std::move(outputs), output_source, target.outputs, target.reporter, executor);
     result.written = written.written;
+    result.note = written.note;
     if (written.failure.kind == Failure::output_exists) {
         result.outcome = FileOutcome::skipped;
         result.reason = written.failure;
@@ -141,12 +239,25 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
         if (result.reason.kind == Failure::source_kept) result.reason.read = read;
         return result;
     }
-    if (refused || incomplete) {
+    if (refused || (!whole && !damaged)) {
         // What could be read is written; the rest of the file is in no output.
         result.outcome = refused ? FileOutcome::output_failed : FileOutcome::incomplete;
         result.reason.kind = refused ? Failure::over_budget : Failure::incomplete;
         result.reason.read = read;
         result.reason.budget = options.read.pixel_budget;
+        return result;
+    }
+    if (damaged) {
+        if (options.delete_source != 0) {
+            result.outcome = FileOutcome::output_failed;
+            result.reason.kind = Failure::source_kept;
+            result.reason.detail = not_whole;
+            result.reason.read = read;  // the detail is its text, in any language
+            return result;
+        }
+        result.outcome = FileOutcome::recovered;
+        result.reason.kind = Failure::recovered;
+        result.reason.read = read;
         return result;
     }
     if (options.delete_source == 0) return result;
@@ -155,8 +266,8 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
     // However the name is spelt (an output base in "./in" for a source in "in"), such an output gave
     // the path a new file, so the source is trashed only while its path still leads to the file read.
     // A GIF with an image that gave no PNG stays the only copy of that image's blocks.
-    // An animated PNG holds an image without pixels as a frame of its own.
-    const std::string kept = animated ? "" : empty_image_reason(file);
+    // An animated PNG and the whole frames hold an image without pixels as a frame of its own.
+    const std::string kept = animated || frames ? "" : empty_image_reason(file);
     release_blocks(file);
     if (!kept.empty()) {
         result.outcome = FileOutcome::output_failed;

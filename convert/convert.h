@@ -4,9 +4,11 @@
 // <path>" at 0 (end), or one "Writing <output>" per written image at 50 + 40 * (i - 1) / n, then, with
 // delete_source set, "Deleting <path>" at 90, then "Done." at 100. A file that reads nothing, whose
 // output cannot be created or one of whose images fails to be written gets no "Done.", and neither
-// does a file that ran out of memory or whose images the pixel budget refused. Only regular files
-// are read. The source goes to the trash only when every image gave its PNG; a refusal of the trash
-// is a failure, as is a source kept for an image without a PNG.
+// does a file that ran out of memory or whose images the pixel budget refused. A damaged file whose
+// readable images are all written is recovered: no "Done." and no failure, and its source is never
+// trashed nor replaced by its own output. Only regular files are read. The source goes to the trash
+// only when every image gave its PNG; a refusal of the trash is a failure, as is a source kept for an
+// image without a PNG or for damage.
 //
 // Outputs never appear half-written (image_writer.h), and the images of a file may be written on
 // several threads at once.

@@ -71,8 +71,10 @@ std::string end_text(ReadEnd end, int32_t after_image, const Wording &w) {
 std::string read_text(const ReadResult &read, const Wording &w) {
     const bool damaged_image = read.damage.fault != ImageFault::none && !read.damage.completed;
     if (read.images == 0 || !read.usable) {
-        // What follows a broken image is read as blocks again: the break is the news, not the rest.
-        if (damaged_image && (read.images == 0 || read.end == ReadEnd::trailer)) return damage_text(read.damage, w);
+        // The break is the news: nothing before it was kept, or what came after it was the broken
+        // image's own data read as blocks.
+        if (damaged_image && (read.images == 0 || read.end == ReadEnd::trailer || read.ended_in_lost_data))
+            return damage_text(read.damage, w);
         if (read.end != ReadEnd::trailer) return end_text(read.end, read.images_seen, w);
         return say(w, QT_TRANSLATE_NOOP("FailureText", "the file holds no image"));
     }
@@ -88,8 +90,9 @@ std::string read_text(const ReadResult &read, const Wording &w) {
                         {number(read.refused_image)}) +
                     ")";
     }
-    // After an image that broke, what follows is read as blocks again: a stop there is its echo.
-    if (stopped_early(read.end) && !(damaged_image && read.images_seen > read.images)) {
+    // A stop inside a lost image's data is an echo of its break; after an image whose data ended, the
+    // stop is the file's own and is told too.
+    if (stopped_early(read.end) && !read.ended_in_lost_data) {
         const std::string stop = end_text(read.end, read.images_seen, w);
         text += text.empty() ? say(w, QT_TRANSLATE_NOOP("FailureText", "the reading stopped at %1"), {stop})
                              : say(w, QT_TRANSLATE_NOOP("FailureText", "; the reading stopped at %1"), {stop});
@@ -97,10 +100,33 @@ std::string read_text(const ReadResult &read, const Wording &w) {
     return text;
 }
 
-// The details that are texts of the reading, in English and in words, for the reading results that
-// make them: an incomplete file's detail is read_text() of its reading.
-bool is_english_read_text(const std::string &detail, const ReadResult &read) {
-    return !detail.empty() && detail == read_text(read, english_wording());
+std::string damage_read_text(const ReadResult &read, const Wording &w) {
+    if (data_fault(read.damage.fault) && read.damage.completed) {
+        // The completed image is the news; then what became of the rest of the file.
+        const std::string text = damage_text(read.damage, w);
+        if (read.end == ReadEnd::trailer) return text;
+        if (read.damage.image == read.images_seen)
+            return say(w, QT_TRANSLATE_NOOP("FailureText", "%1; images after it lost"), {text});
+        return text + say(w, QT_TRANSLATE_NOOP("FailureText", "; the reading stopped at %1"),
+                          {end_text(read.end, read.images_seen, w)});
+    }
+    if (read.end == ReadEnd::stream_cut && read.images_seen == read.images)
+        return end_text(read.end, read.images_seen, w);
+    return read_text(read, w);
+}
+
+std::string recovered_text(const ReadResult &read, const Wording &w) {
+    return say(w, QT_TRANSLATE_NOOP("FailureText", "recovered: %1"), {damage_read_text(read, w)});
+}
+
+// The details that are texts of the reading, in English, for the reading results that make them: an
+// incomplete file's detail is read_text() of its reading, a recovered file's its recovered_text().
+// In words, the same reading's text.
+std::string read_detail_text(const std::string &detail, const ReadResult &read, const Wording &w) {
+    if (detail.empty()) return "";
+    if (detail == read_text(read, english_wording())) return read_text(read, w);
+    if (detail == recovered_text(read, english_wording())) return recovered_text(read, w);
+    return "";
 }
 
 }  // namespace
@@ -133,8 +159,9 @@ std::string say(const Wording &words, const char *english, std::initializer_list
 
 std::string detail_text(const std::string &detail, const Wording &words) {
     using namespace detail_words;
-    for (const char *english : {kFolder, kGifFile, kReadOnly, kWrittenInRun, kWrittenFrom, kImageWithoutPixels,
-                                kTrashRefused, kNotRegular, kCompressionFailed}) {
+    for (const char *english : {kFolder, kGifFile, kReadOnly, kWrittenInRun, kWrittenFrom, kWrittenByAnother,
+                                kChangedInConversion, kImageWithoutPixels, kTrashRefused, kNotRegular,
+                                kCompressionFailed}) {
         const std::string pattern(english);
         const size_t marker = pattern.find("%1");
         if (marker == std::string::npos) {
@@ -151,6 +178,8 @@ std::string detail_text(const std::string &detail, const Wording &words) {
 
 std::string read_text(const ReadResult &read) { return read_text(read, english_wording()); }
 
+std::string damage_read_text(const ReadResult &read) { return damage_read_text(read, english_wording()); }
+
 std::string failure_text(const FileFailure &failure, const Wording &w) {
     switch (failure.kind) {
     case Failure::none:
@@ -161,6 +190,8 @@ std::string failure_text(const FileFailure &failure, const Wording &w) {
     case Failure::not_readable:
     case Failure::incomplete:
         return read_text(failure.read, w);
+    case Failure::recovered:
+        return recovered_text(failure.read, w);
     case Failure::no_pixels:
         return say(w, QT_TRANSLATE_NOOP("FailureText", "no image with pixels (every image is 0 pixels wide or high)"));
     case Failure::out_of_memory:
@@ -205,9 +236,9 @@ std::string failure_text(const FileFailure &failure, const Wording &w) {
             return say(w, QT_TRANSLATE_NOOP("FailureText", "cannot write %1"), {failure.name});
         }
     case Failure::source_kept: {
-        // The detail is a text of the reading when the file was read incompletely.
-        const std::string detail = is_english_read_text(failure.detail, failure.read) ? read_text(failure.read, w)
-                                                                                      : detail_text(failure.detail, w);
+        // The detail is a text of the reading when the file was read incompletely or recovered.
+        const std::string read_detail = read_detail_text(failure.detail, failure.read, w);
+        const std::string detail = !read_detail.empty() ? read_detail : detail_text(failure.detail, w);
         if (!failure.name.empty())
             return say(w, QT_TRANSLATE_NOOP("FailureText", "the GIF stored as %1 was not replaced by its output: %2"),
                        {failure.name, detail});

@@ -12,6 +12,8 @@
 
 enum class FileOutcome {
     converted,      // every output written ("Done." reported); in a dry run, every output would be
+    recovered,      // the file was damaged and every image that could be read is written (no "Done."):
+                    // not a failure, but said with its reason; the source is never trashed or replaced
     skipped,        // an output name already existed and the run keeps existing files (nothing written)
     open_failed,    // the source could not be opened ("Failed to open" reported)
     not_readable,   // opened, but nothing could be read from it that gives a PNG; no output made
@@ -22,7 +24,7 @@ enum class FileOutcome {
 
 // True for the outcomes that count as a failed file.
 inline bool failed(FileOutcome outcome) {
-    return outcome != FileOutcome::converted && outcome != FileOutcome::skipped;
+    return outcome != FileOutcome::converted && outcome != FileOutcome::recovered && outcome != FileOutcome::skipped;
 }
 
 enum class Failure {
@@ -33,6 +35,7 @@ enum class Failure {
     out_of_memory,
     over_budget,         // read: the image the budget refused (or its records); budget: the budget
     incomplete,          // read: what was lost
+    recovered,           // read: the damage (the file is recovered, not failed)
     output_exists,       // name: the output that exists (a run that keeps existing files: skipped)
     output_refused,      // name: the output; detail: what it holds
     output_not_created,  // name: the output; error: errno
@@ -46,7 +49,7 @@ struct FileFailure {
     Failure kind = Failure::none;
     std::string name;      // the output it concerns
     int error = 0;         // errno of open_failed and output_not_created
-    ReadResult read;       // not_readable, over_budget, incomplete
+    ReadResult read;       // not_readable, over_budget, incomplete, recovered
     int64_t budget = 0;    // over_budget: the pixels one file may hold
     PngWriteResult write;  // image_not_written
     std::string detail;    // output_refused, source_kept, trash_refused
@@ -56,6 +59,8 @@ struct FileResult {
     FileOutcome outcome = FileOutcome::converted;
     FileFailure reason;   // the first failure (or why the file was skipped); kind none when there was none
     int64_t written = 0;  // PNG files put in place
+    std::string note;     // what the user should know that is no failure, or empty: an output replaced a
+                          // file whose source cannot be told (said once per folder and run)
 };
 
 // The text of a failure, without the source's name: "not a GIF file", "image 2: LZW code 300 out of
@@ -63,3 +68,6 @@ struct FileResult {
 std::string failure_text(const FileFailure &failure, const Wording &words = english_wording());
 // What the reader said, as text: why nothing, or not everything, could be read.
 std::string read_text(const ReadResult &read);
+// The damage of a recovered file (read_damaged): "image 3: its data ends before its last pixel;
+// images after it lost", "the file ends after image 2" ...
+std::string damage_read_text(const ReadResult &read);

@@ -6,14 +6,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <system_error>
 
 #include "png_writer.h"
+#include "stale_outputs.h"
 #include "temporaries.h"
 
 namespace {
@@ -55,6 +59,24 @@ private:
     const int m_error;
 };
 
+// For the tests of two processes meeting in one folder, which must be certain of the moment they
+// meet: when VANTOREL_TEST_COMMIT_PAUSE names a FIFO, the process's first output waits there, its
+// name checked under the folder's lock and the output not yet in place, until the test has opened
+// the FIFO for writing and closed it again. Without the variable (read once) nothing happens.
+void pause_before_first_rename() {
+    static const char *const fifo = std::getenv("VANTOREL_TEST_COMMIT_PAUSE");
+    static std::atomic<bool> paused{false};
+    if (fifo == nullptr || fifo[0] == '\0' || paused.exchange(true)) return;
+    const int fd = open(fifo, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    for (;;) {  // until the test closes its end
+        char byte;
+        const ssize_t got = read(fd, &byte, 1);
+        if (got == 0 || (got < 0 && errno != EINTR)) break;
+    }
+    close(fd);
+}
+
 // What became of one image's temporary file.
 struct WrittenImage {
     enum class Result { written, image_failed, create_failed } result = Result::image_failed;
@@ -70,6 +92,7 @@ struct WriteContext {
     mode_t mode;        // the permissions of a new file
     int folder;         // the output folder's descriptor
     SourceIdentity source;
+    OutputRegistry *registry;  // marks each temporary with the source
 };
 
 // Writes the PNG of image into a new temporary file in the output folder; created is called once that
@@ -92,7 +115,7 @@ WrittenImage write_temporary(const ImageOutput &image, const WriteContext &conte
         remove_temporary(context.folder, written.temporary);
         return written;
     }
-    mark_output(fd, context.source);
+    context.registry->mark(fd, context.source);
 
     if (created) created();
     written.write = image.write ? image.write(output)
@@ -169,6 +192,51 @@ void help_write_images(const std::shared_ptr<FileImages> &images) {
     }
 }
 
+std::string outputs_text(size_t count) { return std::to_string(count) + (count == 1 ? " output" : " outputs"); }
+
+// The outputs an earlier conversion of the source left, once every output of this one is in place (or,
+// in a dry run, would be): removed under the folder's lock (no other process commits meanwhile) when
+// still marked as the source's, kept with no_clobber; files under its output names without a mark are
+// left. Each kind is one report.
+void clear_earlier_outputs(const std::vector<std::string> &written, const OutputSource &source, const OutputFolder *folder,
+                           Reporter &reporter) {
+    const StaleOutputs stale = find_stale_outputs(source.stem, written, source.source, source.images);
+    const std::string &path = source.source.path;
+    if (!stale.marked.empty()) {
+        const std::string what = " of an earlier conversion of " + path + ": ";
+        if (source.no_clobber) {
+            reporter.status(Step::cleared, 89, std::string(source.dry_run ? "Would keep " : "Kept ") +
+                                                   outputs_text(stale.marked.size()) + what + name_span(stale.marked) +
+                                                   " (existing files are kept)");
+        } else if (source.dry_run) {
+            reporter.status(Step::cleared, 89, "Would remove " + outputs_text(stale.marked.size()) + what +
+                                                   name_span(stale.marked));
+        } else {
+            std::vector<std::string> removed;
+            std::string refused;
+            folder->lock();
+            for (const std::string &name : stale.marked) {
+                if (!is_earlier_output(name, source.source)) continue;
+                if (unlinkat(folder->fd(), base_of(name).c_str(), 0) == 0)
+                    removed.push_back(name);
+                else if (refused.empty())
+                    refused = name + " could not be removed (" + std::generic_category().message(errno) + ")";
+            }
+            folder->unlock();
+            std::string text;
+            if (!removed.empty()) text = "Removed " + outputs_text(removed.size()) + what + name_span(removed);
+            if (!refused.empty()) text += (text.empty() ? "" : "; ") + refused;
+            if (!text.empty()) reporter.status(Step::cleared, 89, text);
+        }
+    }
+    if (!stale.unmarked.empty()) {
+        reporter.status(Step::cleared, 89,
+                        std::string(source.dry_run ? "Would leave " : "Left ") + name_list(stale.unmarked) + ": " +
+                            (stale.unmarked.size() == 1 ? "an output name of " + path + ", but no known output of it"
+                                                        : "output names of " + path + ", but no known outputs of it"));
+    }
+}
+
 FileFailure failure_of(Failure kind, const std::string &name) {
     FileFailure failure;
     failure.kind = kind;
@@ -205,11 +273,15 @@ OutputsWritten write_outputs(std::vector<ImageOutput> outputs, const OutputSourc
     result.failure = check_names(outputs, source, registry, &replaced);
     if (result.failure.kind != Failure::none) return result;
     const bool keep_source = replaced < outputs.size() && !source.read_whole;
+    std::vector<std::string> names;
+    for (const ImageOutput &output : outputs) names.push_back(output.name);
     if (source.dry_run) {
         for (const ImageOutput &output : outputs) reporter.status(Step::planned, output.percent, "Would write " + output.name);
         if (keep_source) {
             result.failure = failure_of(Failure::source_kept, outputs[replaced].name);
             result.failure.detail = source.incomplete;
+        } else if (source.read_whole && !source.stem.empty()) {
+            clear_earlier_outputs(names, source, nullptr, reporter);
         }
         return result;
     }
@@ -222,7 +294,8 @@ OutputsWritten write_outputs(std::vector<ImageOutput> outputs, const OutputSourc
 
     auto images = std::make_shared<FileImages>();
     FileImages &work = *images;
-    work.context = WriteContext{source.screen, source.options, registry.new_file_mode(), folder.fd(), source.source};
+    work.context = WriteContext{source.screen, source.options, registry.new_file_mode(), folder.fd(), source.source,
+                                &registry};
     work.outputs = std::move(outputs);
     const size_t count = work.outputs.size();
     work.written.resize(count);
@@ -253,6 +326,7 @@ OutputsWritten write_outputs(std::vector<ImageOutput> outputs, const OutputSourc
             remove_temporary(folder.fd(), temporary);
             return failure;
         }
+        pause_before_first_rename();
         const std::string base = base_of(output.name);
         if (fchmodat(folder.fd(), temporary.c_str(), mode, 0) != 0 ||
             renameat(folder.fd(), temporary.c_str(), folder.fd(), base.c_str()) != 0) {
@@ -265,6 +339,12 @@ OutputsWritten write_outputs(std::vector<ImageOutput> outputs, const OutputSourc
         folder.unlock();
         forget_temporary(folder.fd(), temporary);
         registry.record(output.name, source.source);
+        if (check == OutputCheck::replaces_unmarked && result.note.empty() &&
+            registry.first_unmarked_replacement(folder_of(output.name)))
+            result.note = "replaced " + output.name + ", whose source is unknown: the file system of " +
+                          folder_of(output.name) +
+                          " keeps no marks (user extended attributes), so outputs of GIFs of the same name cannot be "
+                          "told apart there";
         reporter.status(Step::written, output.percent, output.name);
         ++result.written;
         return FileFailure{};
@@ -355,5 +435,9 @@ OutputsWritten write_outputs(std::vector<ImageOutput> outputs, const OutputSourc
         result.failure = failure_of(Failure::source_kept, work.outputs[replaced].name);
         result.failure.detail = source.incomplete;
     }
+    // Only now do outputs of an earlier conversion go: every output of this one is in place, and what
+    // was read is whole (a damaged file's earlier outputs may hold images it has lost since).
+    if (result.failure.kind == Failure::none && source.read_whole && !source.stem.empty())
+        clear_earlier_outputs(names, source, &folder, reporter);
     return result;
 }

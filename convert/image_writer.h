@@ -4,7 +4,8 @@
 // renames the temporaries into place in image order, so no output appears half-written, the reports
 // and the order in which outputs appear are those of one thread, and when an output cannot be made no
 // later output of the file appears. A GIF stored under one of its own output names is replaced last,
-// only when every other output is in place and the file was read whole.
+// only when every other output is in place and the file was read whole. Then the outputs that an
+// earlier conversion of the source left under names this one does not write are removed.
 #pragma once
 
 #include <cstdio>
@@ -27,8 +28,8 @@ struct ImageOutput {
     GifBlock *image_block;
     int last;                 // 1 for the last counted image
     int percent;              // of its "Writing" report
-    // Writes the output's PNG instead of write_png_image (an animated PNG of the whole file); runs on
-    // the converting thread. Empty: the image's PNG.
+    // Writes the output's PNG instead of write_png_image (an animated PNG of the whole file, or a whole
+    // frame); runs on whichever thread writes the output. Empty: the image's PNG.
     std::function<PngWriteResult(FILE *output)> write;
 };
 
@@ -41,6 +42,10 @@ struct OutputSource {
     std::string incomplete;        // why not, when read_whole is false
     bool no_clobber = false;       // an existing output name skips the file
     bool dry_run = false;          // decide and say, write nothing
+    // Outputs an earlier conversion of the source left (stale_outputs.h) are removed once every
+    // output is in place and the file was read whole (kept with no_clobber, only said in a dry run).
+    std::string stem;              // the part all its output names keep; empty: none are looked for
+    int64_t images = 0;            // the images of the file
 };
 
 // What became of the outputs: written counts the outputs put in place; failure is the first thing
@@ -49,6 +54,7 @@ struct OutputsWritten {
     int64_t written = 0;
     bool source_replaced = false;  // one of the outputs took the source's own name
     FileFailure failure;
+    std::string note;              // said once per folder: an output replaced a file of unknown source
 };
 
 // Writes outputs, with helpers from executor (null: on this thread alone), and reports each one on

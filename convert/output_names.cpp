@@ -30,6 +30,32 @@ std::string output_name_of_stem(const std::string &stem, int64_t image) {
     return stem + suffix;
 }
 
+std::string frame_name_of_stem(const std::string &stem, int64_t frame, int64_t frames) {
+    int digits = 3;
+    for (int64_t limit = 1000; frames >= limit && digits < 18; limit *= 10) ++digits;
+    char number[32];
+    std::snprintf(number, sizeof number, "-%0*lld.png", digits, static_cast<long long>(frame));
+    return stem + number;
+}
+
 std::string first_output_name(const std::string &path) { return output_name(path, 1); }
 
 std::string output_name(const std::string &path, int64_t image) { return output_name_of_stem(output_stem(path), image); }
+
+namespace {
+
+// The names of the whole frames of an animation of at least frames frames (the digits they take).
+template <int64_t frames>
+std::string frame_naming(const std::string &stem, int64_t number) {
+    return frame_name_of_stem(stem, number, frames);
+}
+
+}  // namespace
+
+const std::vector<OutputNaming> &output_namings() {
+    // One PNG per image, and the animated PNG, which takes the first of those names; the whole frames,
+    // with three digits and more (up to a million frames).
+    static const std::vector<OutputNaming> namings = {output_name_of_stem, frame_naming<1>, frame_naming<1000>,
+                                                      frame_naming<10000>, frame_naming<100000>};
+    return namings;
+}

@@ -6,6 +6,9 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +24,8 @@ FileKey output_key_of(const struct stat &info) {
 // A source is known by its device and inode alone: its change time moves when it goes to the trash.
 FileKey key_of(const struct stat &info) { return FileKey{info.st_dev, info.st_ino, 0, 0}; }
 
-// True when the file at name starts with the GIF signature.
+}  // namespace
+
 bool holds_gif(const std::string &name) {
     const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return false;
@@ -32,6 +36,8 @@ bool holds_gif(const std::string &name) {
     close(fd);
     return gif;
 }
+
+namespace {
 
 // Reading the mask from /proc avoids umask(), whose set-and-restore would briefly change the mask
 // under other threads that create files.
@@ -51,6 +57,14 @@ mode_t process_umask() {
     return mask;
 }
 
+// The clock the kernel stamps files with: a file changed after this moment never carries an earlier
+// time, as it could against the finer clock.
+timespec coarse_now() {
+    timespec now{};
+    if (clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0) clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}
+
 }  // namespace
 
 size_t OutputRegistry::FileKeyHash::operator()(const FileKey &key) const {
@@ -59,7 +73,7 @@ size_t OutputRegistry::FileKeyHash::operator()(const FileKey &key) const {
 }
 
 // The program never changes its mask, so it is read once for the run.
-OutputRegistry::OutputRegistry() : m_new_file_mode(0666 & ~process_umask()) {}
+OutputRegistry::OutputRegistry() : m_new_file_mode(0666 & ~process_umask()), m_run_start(coarse_now()) {}
 
 SourceIdentity source_identity(const std::string &path, const struct stat &file) {
     SourceIdentity source{path, path, file};
@@ -74,10 +88,12 @@ namespace {
 
 const char kSourceAttribute[] = "user.vantorel.source";
 
-// The source path an output was marked with, or empty when it has no mark.
-std::string marked_source(const std::string &name) {
+// The source path an output was marked with, or empty when it has no mark; *unsupported: its file
+// system keeps no user extended attributes at all.
+std::string marked_source(const std::string &name, bool *unsupported) {
     char value[4096 + 64];
     const ssize_t length = lgetxattr(name.c_str(), kSourceAttribute, value, sizeof value - 1);
+    *unsupported = length < 0 && (errno == ENOTSUP || errno == EOPNOTSUPP);
     if (length <= 0) return "";
     value[length] = '\0';
     // "DEVICE INODE PATH"
@@ -88,11 +104,33 @@ std::string marked_source(const std::string &name) {
 
 }  // namespace
 
-void mark_output(int fd, const SourceIdentity &source) {
+OutputMark read_output_mark(const std::string &name) {
+    OutputMark mark;
+    bool unsupported = false;
+    mark.source = marked_source(name, &unsupported);
+    mark.marked = !mark.source.empty();
+    return mark;
+}
+
+void OutputRegistry::mark(int fd, const SourceIdentity &source) {
     const std::string value = std::to_string(static_cast<unsigned long long>(source.file.st_dev)) + " " +
                               std::to_string(static_cast<unsigned long long>(source.file.st_ino)) + " " +
                               source.absolute;
-    fsetxattr(fd, kSourceAttribute, value.data(), value.size(), 0);  // unsupported: no mark, all else works
+    if (fsetxattr(fd, kSourceAttribute, value.data(), value.size(), 0) == 0) return;
+    // Unsupported: no mark, and from now on the file system's outputs are judged without marks.
+    struct stat info;
+    if ((errno == ENOTSUP || errno == EOPNOTSUPP) && fstat(fd, &info) == 0) note_unmarked_device(info.st_dev);
+}
+
+void OutputRegistry::note_unmarked_device(dev_t device) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (std::find(m_unmarked_devices.begin(), m_unmarked_devices.end(), device) == m_unmarked_devices.end())
+        m_unmarked_devices.push_back(device);
+}
+
+bool OutputRegistry::first_unmarked_replacement(const std::string &folder) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_noted_folders.insert(folder).second;
 }
 
 OutputCheck OutputRegistry::check(const std::string &name, const SourceIdentity &source, mode_t *mode,
@@ -101,7 +139,16 @@ OutputCheck OutputRegistry::check(const std::string &name, const SourceIdentity 
     struct stat existing;
     if (lstat(name.c_str(), &existing) != 0) return OutputCheck::free_to_write;
     if (key_of(existing) == key_of(source.file)) {
-        // A GIF stored under its own output's name is replaced by that output.
+        // A GIF stored under its own output's name is replaced by that output, but only as it was read:
+        // rewritten in place since (the same inode), it holds another picture, which nothing else keeps.
+        // Its size and modification time say so, and its change time, which no writer can set back.
+        if (existing.st_size != source.file.st_size || existing.st_mtim.tv_sec != source.file.st_mtim.tv_sec ||
+            existing.st_mtim.tv_nsec != source.file.st_mtim.tv_nsec ||
+            existing.st_ctim.tv_sec != source.file.st_ctim.tv_sec ||
+            existing.st_ctim.tv_nsec != source.file.st_ctim.tv_nsec) {
+            *reason = detail_words::kChangedInConversion;
+            return OutputCheck::refused;
+        }
         *mode = existing.st_mode & 07777;
         return OutputCheck::replaces_source;
     }
@@ -109,6 +156,8 @@ OutputCheck OutputRegistry::check(const std::string &name, const SourceIdentity 
         *reason = detail_words::kFolder;
         return OutputCheck::refused;
     }
+    bool ours = false;  // an output this run wrote from this source
+    bool unmarked_device = false;
     {
         std::lock_guard<std::mutex> hold(m_lock);
         const auto found = m_source_of_output.find(output_key_of(existing));
@@ -118,14 +167,30 @@ OutputCheck OutputRegistry::check(const std::string &name, const SourceIdentity 
                 *reason = fill(detail_words::kWrittenInRun, {writer.second});
                 return OutputCheck::refused;
             }
+            ours = true;
         }
+        unmarked_device = std::find(m_unmarked_devices.begin(), m_unmarked_devices.end(), existing.st_dev) !=
+                          m_unmarked_devices.end();
     }
     // Another process, or an earlier run, wrote it from a source of another name: that source's image
     // would be lost (it may be gone to the trash since). The same name re-made (a GIF edited and
     // saved anew) may replace its outputs.
-    const std::string marked = marked_source(name);
+    bool unsupported = false;
+    const std::string marked = marked_source(name, &unsupported);
     if (!marked.empty() && marked != source.absolute) {
         *reason = fill(detail_words::kWrittenFrom, {marked});
+        return OutputCheck::refused;
+    }
+    if (unsupported) note_unmarked_device(existing.st_dev);
+    // Where the file system keeps no marks, an output of another source cannot be told from any other
+    // file. One that appeared after this run began (its inode changed since: a rename or a write) and
+    // is not this run's own was written by another program meanwhile, most likely another run on a
+    // GIF of the same name: it stays. An older one is replaced, and the caller says that it could not
+    // tell whose it was.
+    const bool unknown = !ours && marked.empty() && (unsupported || unmarked_device);
+    if (unknown && (existing.st_ctim.tv_sec > m_run_start.tv_sec ||
+                    (existing.st_ctim.tv_sec == m_run_start.tv_sec && existing.st_ctim.tv_nsec >= m_run_start.tv_nsec))) {
+        *reason = detail_words::kWrittenByAnother;
         return OutputCheck::refused;
     }
     if (holds_gif(name)) {
@@ -141,7 +206,7 @@ OutputCheck OutputRegistry::check(const std::string &name, const SourceIdentity 
         }
         *mode = existing.st_mode & 07777;
     }
-    return OutputCheck::free_to_write;
+    return unknown ? OutputCheck::replaces_unmarked : OutputCheck::free_to_write;
 }
 
 void OutputRegistry::record(const std::string &name, const SourceIdentity &source) {

@@ -14,6 +14,9 @@ enum class Step {
     progress,     // no text: the bar moves (the frames of an animated PNG, 50 to 89)
     written,      // the output's name (no status text of its own): the PNG is in place
     planned,      // "Would write <output>" or "Would move <path> to the trash" (a dry run; nothing is written)
+    cleared,      // outputs an earlier conversion of the source left: "Removed 32 outputs of an earlier
+                  // conversion of <path>: x.p01 to x.p32", "Left x.p05: an output name of <path>, but no
+                  // known output of it"; in a dry run "Would remove ..." (at 89)
     deleting,     // "Deleting <path>" at 90
     done,         // "Done." at 100; only for a file converted whole
 };

@@ -1,19 +1,25 @@
 #include "temporaries.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/random.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <cstdio>
 #include <mutex>
 #include <new>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -101,15 +107,157 @@ std::string random_suffix() {
     return suffix;
 }
 
+// ---- what tells a process ---------------------------------------------------------------------------
+
+// A process as its temporaries name it.
+struct ProcessTag {
+    std::string boot;       // the first 8 hexadecimal digits of the boot's id
+    std::string namespace_; // the process namespace's inode, in decimal
+    long long pid = 0;
+    unsigned long long start = 0;  // its start, in clock ticks since the boot
+};
+
+std::string read_small_file(const char *path) {
+    char text[1024];
+    FILE *file = std::fopen(path, "re");
+    if (file == nullptr) return "";
+    const size_t length = std::fread(text, 1, sizeof text - 1, file);
+    std::fclose(file);
+    return std::string(text, length);
+}
+
+// The start time of process pid (field 22 of /proc/PID/stat, after the name in parentheses, which
+// may hold any character), or 0 when there is no such process.
+unsigned long long start_of(long long pid) {
+    const std::string stat = read_small_file(("/proc/" + std::to_string(pid) + "/stat").c_str());
+    const size_t name_end = stat.rfind(')');
+    if (name_end == std::string::npos) return 0;
+    // After ") ": the state is field 3, so the start time is the 20th field from there.
+    const char *at = stat.c_str() + name_end + 1;
+    unsigned long long value = 0;
+    for (int field = 3; field <= 22; ++field) {
+        while (*at == ' ') ++at;
+        if (*at == '\0') return 0;
+        char *end = nullptr;
+        value = std::strtoull(at, &end, 10);
+        if (field == 22) return end != at ? value : 0;
+        while (*at != ' ' && *at != '\0') ++at;
+    }
+    return 0;
+}
+
+// This process: empty boot when any part cannot be had, or when /proc belongs to another process
+// namespace than this process (its numbers would not be this process's).
+ProcessTag own_process() {
+    ProcessTag tag;
+    std::string boot = read_small_file("/proc/sys/kernel/random/boot_id");
+    boot.erase(std::remove(boot.begin(), boot.end(), '-'), boot.end());
+    char link[64];
+    const ssize_t length = readlink("/proc/self/ns/pid", link, sizeof link - 1);
+    if (boot.size() < 8 || length <= 0) return tag;
+    link[length] = '\0';
+    const char *digits = std::strchr(link, '[');
+    tag.pid = static_cast<long long>(getpid());
+    tag.start = start_of(tag.pid);
+    const std::string self = read_small_file("/proc/self/stat");
+    if (digits == nullptr || tag.start == 0 || std::strtoll(self.c_str(), nullptr, 10) != tag.pid) return tag;
+    tag.namespace_ = std::string(digits + 1, std::strcspn(digits + 1, "]"));
+    tag.boot = boot.substr(0, 8);
+    return tag;
+}
+
+// Worked out once per process (a child made by fork is a process of its own).
+ProcessTag this_process() {
+    static std::mutex lock;
+    static ProcessTag tag;
+    static pid_t worked_out_for = 0;
+    std::lock_guard<std::mutex> hold(lock);
+    if (worked_out_for != getpid()) {
+        tag = own_process();
+        worked_out_for = getpid();
+    }
+    return tag;
+}
+
+// The process of a temporary's name after prefix: BOOT-NAMESPACE-PID-START-RANDOM; false when the
+// name has another form.
+bool parse_tag(const char *rest, ProcessTag *tag) {
+    const char *dash[4];
+    const char *at = rest;
+    for (const char *&d : dash) {
+        d = std::strchr(at, '-');
+        if (d == nullptr) return false;
+        at = d + 1;
+    }
+    tag->boot.assign(rest, size_t(dash[0] - rest));
+    tag->namespace_.assign(dash[0] + 1, size_t(dash[1] - dash[0] - 1));
+    char *end = nullptr;
+    tag->pid = std::strtoll(dash[1] + 1, &end, 10);
+    if (end != dash[2] || tag->pid <= 0) return false;
+    tag->start = std::strtoull(dash[2] + 1, &end, 10);
+    return end == dash[3] && std::strlen(dash[3] + 1) == 6;
+}
+
+// True when the temporary named name (after prefix) was made by a process of this boot and namespace
+// that has ended.
+bool abandoned(const char *rest, const ProcessTag &self) {
+    ProcessTag tag;
+    if (self.boot.empty() || !parse_tag(rest, &tag)) return false;
+    if (tag.boot != self.boot || tag.namespace_ != self.namespace_) return false;
+    if (tag.pid == self.pid && tag.start == self.start) return false;
+    return start_of(tag.pid) != tag.start;  // gone (0), or the number now names a younger process
+}
+
+// The folders whose abandoned temporaries this process has removed, each once. A handful of folders
+// is usual; past the cap the memory starts again, and a folder may be looked at a second time.
+std::mutex swept_lock;
+std::set<std::pair<dev_t, ino_t>> swept;
+constexpr size_t kSweptCap = 4096;
+
+void remove_abandoned(int folder, const std::string &prefix) {
+    struct stat info;
+    if (fstat(folder, &info) != 0) return;
+    {
+        std::lock_guard<std::mutex> hold(swept_lock);
+        if (swept.size() >= kSweptCap) swept.clear();
+        if (!swept.emplace(info.st_dev, info.st_ino).second) return;
+    }
+    // A listing of its own (a duplicate descriptor would share the folder's reading position).
+    const int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) return;
+    DIR *dir = fdopendir(listing);
+    if (dir == nullptr) {
+        close(listing);
+        return;
+    }
+    const ProcessTag self = this_process();
+    while (const dirent *entry = readdir(dir)) {
+        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+        if (!abandoned(entry->d_name + prefix.size(), self)) continue;
+        struct stat file;
+        if (fstatat(folder, entry->d_name, &file, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(file.st_mode))
+            unlinkat(folder, entry->d_name, 0);
+    }
+    closedir(dir);
+}
+
 }  // namespace
 
+std::string process_tag() {
+    const ProcessTag self = this_process();
+    if (self.boot.empty()) return "";
+    return self.boot + "-" + self.namespace_ + "-" + std::to_string(self.pid) + "-" + std::to_string(self.start);
+}
+
 int create_temporary(int folder, const std::string &prefix, std::string *name) {
+    remove_abandoned(folder, prefix);
+    const std::string tag = process_tag();
     for (int attempt = 0; attempt < 100; ++attempt) {
         if (temporaries.ending.load()) {
             errno = EINTR;
             return -1;
         }
-        *name = prefix + random_suffix();
+        *name = prefix + (tag.empty() ? "" : tag + "-") + random_suffix();
         const int fd = openat(folder, name->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;

@@ -7,11 +7,23 @@
 #include <cstddef>
 #include <string>
 
-// Creates a new file in folder (a descriptor of an open folder) named prefix followed by six random
-// characters, mode 0600, and lists it; *name receives its name. The descriptor, or -1 with errno set;
-// once a signal is ending the program no file is made (EINTR). The folder must stay open while the
-// temporary is listed.
+// Creates a new file in folder (a descriptor of an open folder), mode 0600, and lists it; *name
+// receives its name. The descriptor, or -1 with errno set; once a signal is ending the program no file
+// is made (EINTR). The folder must stay open while the temporary is listed.
+//
+// The name is prefix, then what tells the process that made it (the machine's boot, the process
+// namespace, the process number and its start time), then six random characters:
+//   .vantorel-513bd3c0-4026531836-12345-987654-Ab3dE9
+// A process killed outright (SIGKILL, a crash, a power cut) cannot remove its temporaries. So the
+// first time this process makes a temporary in a folder, it removes there the temporaries of prefix
+// whose process has ended: made since this boot, in this process namespace, by a process number that
+// is gone or now belongs to a process started at another time. Anything else stays: a live process's
+// temporaries, another machine's on a shared folder, another container's, an earlier boot's, and
+// names without these parts.
 int create_temporary(int folder, const std::string &prefix, std::string *name);
+// The process part of this process's temporaries ("513bd3c0-4026531836-12345-987654"), or empty where
+// it cannot be told (no /proc): the temporaries are then named prefix and six random characters.
+std::string process_tag();
 // Takes the temporary off the list; call it once it is renamed or removed.
 void forget_temporary(int folder, const std::string &name);
 // Removes the temporary and takes it off the list.

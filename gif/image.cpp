@@ -313,6 +313,8 @@ ImageResult read_image(GifFile &file, FILE *stream, int32_t left, int32_t top, i
         note_damage(reader, fault_of(d, v), v, false);
         unlink_current_block(file, before);
         reader.pixels_held -= area;
+        // The rest of the data is not passed over: what follows is read from inside it.
+        if (!d.data_ended) reader.in_lost_data = 1;
         return ImageResult::failed;
     }
     note_damage(reader, fault_of(d, v), v, true);

@@ -48,4 +48,6 @@ struct GifReaderState {
     int32_t over_budget;       // 1 when the records reached the budget, which ended the reading
     int32_t out_of_memory;     // 1 when memory ran out, which ends the reading
     ImageDamage damage;        // the first image lost, else the first completed (the budget's refusals aside)
+    int32_t in_lost_data;      // 1 once a lost image left the rest of its data unread: the reading went
+                               // on inside that data, reading it as blocks
 };

@@ -59,6 +59,15 @@ ColourCensus::ColourCensus(int32_t width, int32_t height)
       m_table(kTableSize, 0),
       m_transparent_now(int64_t(width) * height) {}
 
+ColourCensus::ColourCensus(const CanvasPixel *picture, int64_t pixels)
+    : m_width(0), m_height(0), m_table(kTableSize, 0), m_transparent_now(0) {
+    for (int64_t at = 0; at < pixels; ++at) count(picture[at], 1);
+    m_any_transparent = m_transparent_now > 0;
+    if (!m_counting) return;
+    m_transparent_total = uint64_t(m_transparent_now);
+    for (size_t k = 0; k < m_colours.size(); ++k) m_total[k] = uint64_t(m_now[k]);
+}
+
 int32_t ColourCensus::slot_of(CanvasPixel colour) {
     if (!m_counting) return -1;
     if (colour == m_cached_colour) return m_cached_slot;
@@ -125,13 +134,14 @@ void ColourCensus::add(const CanvasPixel *canvas, const CanvasRect &changed) {
     for (size_t k = 0; k < m_colours.size(); ++k) m_total[k] += uint64_t(m_now[k]);
 }
 
-PixelFormat ColourCensus::format() const {
+PixelFormat ColourCensus::format(bool spare_transparent) const {
     PixelFormat format;
     const size_t colours = m_colours.size();
     if (m_counting && colours + (m_any_transparent ? 1 : 0) <= 256) {
         format.kind = PixelKind::indexed;
         // A transparent entry where a frame needs one, or where it costs no depth.
-        format.has_transparent = m_any_transparent || (colours < 256 && depth_for(colours + 1) == depth_for(colours));
+        format.has_transparent = m_any_transparent || (spare_transparent && colours < 256 &&
+                                                       depth_for(colours + 1) == depth_for(colours));
         if (format.has_transparent) {
             format.palette.push_back(kTransparentPixel);
             format.usage.push_back(m_transparent_total);
@@ -144,6 +154,7 @@ PixelFormat ColourCensus::format() const {
     // A key colour that no frame shows; with 256 colours or fewer, one of the first 257 will do.
     format.kind = PixelKind::rgb;
     format.bit_depth = 8;
+    if (!m_any_transparent && !spare_transparent) return format;
     for (uint32_t c = 0; c < kColourCount; ++c) {
         bool seen;
         if (m_counting) {
@@ -293,10 +304,6 @@ FramePlanner::FramePlanner(const PixelFormat &format, int32_t width, int32_t hei
     }
 }
 
-namespace {
-
-// The bytes of one row of a rectangle: count pixels of values (transparent as the format shows it).
-// Indexed: the words hold the palette entry in their low byte, and transparent is entry 0.
 void pack_row(const PixelFormat &format, const CanvasPixel *values, int32_t count, uint8_t *out) {
     switch (format.kind) {
     case PixelKind::indexed: {
@@ -338,7 +345,40 @@ size_t row_bytes_of(const PixelFormat &format, int32_t width) {
     return (size_t(width) * size_t(format.bits_per_pixel()) + 7) / 8;
 }
 
-}  // namespace
+size_t weighed_size(Deflater &trial, const RawRows &rows, RowFilters filters, std::vector<uint8_t> &scratch) {
+    const int32_t height = rows.height;
+    scratch.clear();
+    if (rows.row_bytes * size_t(height) <= kSampleFrom) {
+        filter_rows(rows.raw, rows.row_bytes, 0, height, rows.step, filters, scratch);
+        return trial.compressed_size(scratch.data(), scratch.size());
+    }
+    // A large picture is weighed by bands of its rows (the first kSampleBand of every kSamplePeriod
+    // rows of the canvas), its size scaled from theirs.
+    int32_t sampled = 0;
+    for (int32_t y = 0; y < height;) {
+        const int32_t phase = (rows.top + y) % kSamplePeriod;
+        const int32_t end = std::min(height, y + kSamplePeriod - phase);
+        if (phase < kSampleBand) {
+            const int32_t band_end = std::min(end, y + kSampleBand - phase);
+            filter_rows(rows.raw, rows.row_bytes, y, band_end, rows.step, filters, scratch);
+            sampled += band_end - y;
+        }
+        y = end;
+    }
+    if (sampled == 0) {  // a short picture between the bands: all of it
+        filter_rows(rows.raw, rows.row_bytes, 0, height, rows.step, filters, scratch);
+        sampled = height;
+    }
+    return trial.compressed_size(scratch.data(), scratch.size()) * size_t(height) / size_t(sampled);
+}
+
+void filter_for_size(Deflater &trial, const RawRows &rows, size_t plain_size, std::vector<uint8_t> &scratch,
+                     std::vector<uint8_t> &out) {
+    const RowFilters filters =
+        weighed_size(trial, rows, RowFilters::adaptive, scratch) < plain_size ? RowFilters::adaptive : RowFilters::none;
+    out.clear();
+    filter_rows(rows.raw, rows.row_bytes, 0, rows.height, rows.step, filters, out);
+}
 
 CanvasPixel FramePlanner::word_of(CanvasPixel colour) const {
     if (m_format.kind != PixelKind::indexed) return colour;
@@ -379,39 +419,15 @@ void FramePlanner::pack(const Candidate &candidate, const CanvasPixel *canvas, s
 }
 
 size_t FramePlanner::trial_size(RowFilters filters, const CanvasRect &rect) {
-    const int32_t height = rect.y1 - rect.y0;
-    const size_t row_bytes = row_bytes_of(m_format, rect.x1 - rect.x0);
-    const int32_t step = m_format.filter_step();
-    m_rows.clear();
-    if (m_raw.size() <= kSampleFrom) {
-        filter_rows(m_raw.data(), row_bytes, 0, height, step, filters, m_rows);
-        return m_trial.compressed_size(m_rows.data(), m_rows.size());
-    }
-    // A large frame is weighed by bands of its rows (the first kSampleBand of every kSamplePeriod
-    // rows of the canvas), its size scaled from theirs.
-    int32_t sampled = 0;
-    for (int32_t y = 0; y < height;) {
-        const int32_t phase = (rect.y0 + y) % kSamplePeriod;
-        const int32_t end = std::min(height, y + kSamplePeriod - phase);
-        if (phase < kSampleBand) {
-            const int32_t band_end = std::min(end, y + kSampleBand - phase);
-            filter_rows(m_raw.data(), row_bytes, y, band_end, step, filters, m_rows);
-            sampled += band_end - y;
-        }
-        y = end;
-    }
-    if (sampled == 0) {  // a short frame between the bands: all of it
-        filter_rows(m_raw.data(), row_bytes, 0, height, step, filters, m_rows);
-        sampled = height;
-    }
-    return m_trial.compressed_size(m_rows.data(), m_rows.size()) * size_t(height) / size_t(sampled);
+    const RawRows rows{m_raw.data(), row_bytes_of(m_format, rect.x1 - rect.x0), rect.y0, rect.y1 - rect.y0,
+                       m_format.filter_step()};
+    return weighed_size(m_trial, rows, filters, m_rows);
 }
 
 void FramePlanner::finish_rows(const CanvasRect &rect, size_t plain_size, std::vector<uint8_t> &rows) {
-    const RowFilters filters = trial_size(RowFilters::adaptive, rect) < plain_size ? RowFilters::adaptive : RowFilters::none;
-    rows.clear();
-    filter_rows(m_raw.data(), row_bytes_of(m_format, rect.x1 - rect.x0), 0, rect.y1 - rect.y0, m_format.filter_step(),
-                filters, rows);
+    const RawRows raw{m_raw.data(), row_bytes_of(m_format, rect.x1 - rect.x0), rect.y0, rect.y1 - rect.y0,
+                      m_format.filter_step()};
+    filter_for_size(m_trial, raw, plain_size, m_rows, rows);
 }
 
 PlannedFrame FramePlanner::first(const CanvasPixel *canvas) {

@@ -35,9 +35,13 @@ struct PixelFormat {
 class ColourCensus {
 public:
     ColourCensus(int32_t width, int32_t height);  // std::bad_alloc when memory runs out
+    // The census of one still picture of count pixels, with no frames before it (add() is not called).
+    ColourCensus(const CanvasPixel *picture, int64_t pixels);
     // The canvas after each frame, with the rectangle where it may have changed since the last call.
     void add(const CanvasPixel *canvas, const CanvasRect &changed);
-    PixelFormat format() const;
+    // spare_transparent false: a transparent entry or key only where a pixel is transparent (a still
+    // picture, which has no frames to blend).
+    PixelFormat format(bool spare_transparent = true) const;
 
 private:
     void count(CanvasPixel colour, int64_t change);
@@ -155,3 +159,24 @@ private:
 // each row. step: the bytes of a pixel (at least 1).
 void filter_rows(const uint8_t *raw, size_t row_bytes, int32_t y0, int32_t y1, int32_t step, RowFilters filters,
                  std::vector<uint8_t> &rows);
+
+// The bytes of one row of count pixels in format. values: for an indexed format the entry (or gray
+// level) in the low byte of each word; otherwise the colours, transparent ones as kTransparentPixel.
+void pack_row(const PixelFormat &format, const CanvasPixel *values, int32_t count, uint8_t *out);
+size_t row_bytes_of(const PixelFormat &format, int32_t width);
+
+// The rows of a picture on their way to compression: raw holds height rows of row_bytes, the top one
+// being row top of the canvas (the sample bands follow the canvas's rows).
+struct RawRows {
+    const uint8_t *raw;
+    size_t row_bytes;
+    int32_t top, height;
+    int32_t step;  // PixelFormat::filter_step()
+};
+// The size of rows filtered with filters at the fast level (trial), scratch holding the filtered
+// rows: rows of more than kSampleFrom bytes are weighed by the sample bands and their size scaled.
+size_t weighed_size(Deflater &trial, const RawRows &rows, RowFilters filters, std::vector<uint8_t> &scratch);
+// Filters rows into out, with the adaptive filters when they weigh less than plain_size (the weighed
+// size of the unfiltered rows), else none.
+void filter_for_size(Deflater &trial, const RawRows &rows, size_t plain_size, std::vector<uint8_t> &scratch,
+                     std::vector<uint8_t> &out);

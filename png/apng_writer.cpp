@@ -17,77 +17,12 @@
 
 #include "apng_compose.h"
 #include "apng_encode.h"
+#include "chunk_writer.h"
 #include "gif_chunks.h"
 
 namespace {
 
-// ---- chunks --------------------------------------------------------------------------------------
-
-// Image data goes into chunks of at most this many bytes.
-constexpr size_t kDataChunkBytes = size_t(1) << 20;
-
-void put_u32(std::vector<uint8_t> &out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(value >> shift));
-}
-
-void put_u16(std::vector<uint8_t> &out, uint32_t value) {
-    out.push_back(uint8_t(value >> 8));
-    out.push_back(uint8_t(value));
-}
-
-// Writes chunks to a stream; the first failure is kept and later writes do nothing.
-class ChunkWriter {
-public:
-    explicit ChunkWriter(FILE *output) : m_output(output) {}
-
-    void raw(const void *bytes, size_t count) {
-        if (m_error != 0 || count == 0) return;
-        if (std::fwrite(bytes, 1, count, m_output) != count) m_error = errno != 0 ? errno : EIO;
-    }
-
-    // A chunk whose data is prefix (may be empty) followed by count bytes of data.
-    void chunk(const char *type, const std::vector<uint8_t> &prefix, const uint8_t *data, size_t count) {
-        std::vector<uint8_t> head;
-        put_u32(head, uint32_t(prefix.size() + count));
-        head.insert(head.end(), type, type + 4);
-        head.insert(head.end(), prefix.begin(), prefix.end());
-        uLong crc = crc32(0, head.data() + 4, uInt(head.size() - 4));
-        for (size_t done = 0; done < count;) {  // crc32 takes 32-bit lengths
-            const size_t piece = std::min<size_t>(count - done, size_t(1) << 30);
-            crc = crc32(crc, data + done, uInt(piece));
-            done += piece;
-        }
-        std::vector<uint8_t> tail;
-        put_u32(tail, uint32_t(crc));
-        raw(head.data(), head.size());
-        raw(data, count);
-        raw(tail.data(), tail.size());
-    }
-    void chunk(const char *type, const std::vector<uint8_t> &data) { chunk(type, data, nullptr, 0); }
-
-    // 0, or the errno of the first failure (also one that shows only at the flush).
-    int finish() {
-        if (m_error == 0 && (std::fflush(m_output) != 0 || std::ferror(m_output) != 0)) m_error = errno != 0 ? errno : EIO;
-        return m_error;
-    }
-    int error() const { return m_error; }
-
-private:
-    FILE *m_output;
-    int m_error = 0;
-};
-
 // ---- metadata ------------------------------------------------------------------------------------
-
-bool application_is(const GifBlock *block, const char id[12]) {
-    return block->type == kGifApplication && block->length >= 11 && std::memcmp(block->data, id, 11) == 0;
-}
-
-// A loop extension: NETSCAPE2.0 or ANIMEXTS1.0 whose data is the loop sub-block (1, count).
-bool is_loop_block(const GifBlock *block) {
-    return (application_is(block, "NETSCAPE2.0") || application_is(block, "ANIMEXTS1.0")) && block->length >= 14 &&
-           block->data[11] == 1;
-}
 
 // num_plays as browsers play the GIF: the last loop extension counts; none plays once, 0 for ever,
 // N repeats N times after the first play.
@@ -99,17 +34,6 @@ uint32_t plays_of(const GifBlock *first) {
         plays = count == 0 ? 0 : count + 1;
     }
     return plays;
-}
-
-// An ICC profile extension (ICCRGBG1 012) whose data is a whole RGB profile: its size field matches,
-// it carries the profile signature and its colour space is RGB, as PNG asks of a palette or colour
-// image's iCCP. Anything else keeps its bytes in a gIFx chunk.
-bool is_rgb_profile(const GifBlock *block) {
-    if (!application_is(block, "ICCRGBG1012") || block->length < 11 + 132) return false;
-    const uint8_t *profile = block->data + 11;
-    const int64_t size = int64_t(profile[0]) << 24 | int64_t(profile[1]) << 16 | int64_t(profile[2]) << 8 | profile[3];
-    return size == block->length - 11 && std::memcmp(profile + 36, "acsp", 4) == 0 &&
-           std::memcmp(profile + 16, "RGB ", 4) == 0;
 }
 
 // ---- frame compression on several threads --------------------------------------------------------
@@ -230,8 +154,7 @@ private:
 };
 
 void AnimationWriter::write_header(const PixelFormat &format) {
-    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    m_out.raw(kSignature, sizeof kSignature);
+    m_out.signature();
 
     std::vector<uint8_t> ihdr;
     put_u32(ihdr, uint32_t(m_width));
@@ -248,28 +171,8 @@ void AnimationWriter::write_header(const PixelFormat &format) {
     put_u32(actl, plays_of(m_first));
     m_out.chunk("acTL", actl);
 
-    const GifBlock *profile = nullptr;
-    for (const GifBlock *block = m_first; block != nullptr && profile == nullptr; block = block->next)
-        if (is_rgb_profile(block)) profile = block;
-    if (profile != nullptr) {
-        static const char kName[] = "ICC profile";
-        std::vector<uint8_t> iccp(kName, kName + sizeof kName);  // name and its NUL
-        iccp.push_back(0);                                       // deflate
-        const uint8_t *bytes = profile->data + 11;
-        const size_t size = size_t(profile->length - 11);
-        std::vector<uint8_t> stream;
-        Deflater deflater(kFrameLevel);
-        if (!deflater.compress(bytes, size, stream)) throw std::bad_alloc();
-        // libpng ignores an iCCP chunk of fewer than 92 bytes ("too short"): a profile that shrinks
-        // that far is stored in its zlib stream as it is.
-        if (iccp.size() + stream.size() < 92) {
-            uLongf stored = compressBound(uLong(size));
-            stream.resize(stored);
-            if (compress2(stream.data(), &stored, bytes, uLong(size), Z_NO_COMPRESSION) != Z_OK) throw std::bad_alloc();
-            stream.resize(stored);
-        }
-        m_out.chunk("iCCP", iccp, stream.data(), stream.size());
-    }
+    const GifBlock *profile = rgb_profile_of(m_first);
+    if (profile != nullptr) m_out.chunk("iCCP", iccp_chunk(profile));
 
     if (format.kind == PixelKind::indexed) {
         std::vector<uint8_t> plte, trns;
@@ -280,21 +183,7 @@ void AnimationWriter::write_header(const PixelFormat &format) {
         }
         m_out.chunk("PLTE", plte);
         if (format.has_transparent) m_out.chunk("tRNS", std::vector<uint8_t>{0});  // entry 0
-        if (m_options.histogram_chunk) {
-            // hIST holds 16-bit values: counts above 65535 are scaled so that the largest becomes
-            // 65535, and a used colour never falls to 0.
-            const uint64_t largest = *std::max_element(format.usage.begin(), format.usage.end());
-            std::vector<uint8_t> hist;
-            for (uint64_t count : format.usage) {
-                uint32_t value = uint32_t(count);
-                if (largest > 65535 && count > 0) {
-                    const double scaled = double(count) * 65535.0 / double(largest);
-                    value = scaled < 1.0 ? 1 : uint32_t(scaled);
-                }
-                put_u16(hist, value);
-            }
-            m_out.chunk("hIST", hist);
-        }
+        if (m_options.histogram_chunk) m_out.chunk("hIST", histogram_chunk(format.usage));
     } else if (format.kind == PixelKind::rgb && format.has_transparent) {
         std::vector<uint8_t> trns;
         put_u16(trns, format.key & 0xFF);
@@ -303,14 +192,8 @@ void AnimationWriter::write_header(const PixelFormat &format) {
         m_out.chunk("tRNS", trns);
     }
 
-    // A GIF aspect byte a stands for a pixel ratio of (a + 15) / 64; 0 gives no ratio and 49 is 1:1.
-    if (m_screen.aspect != 0 && m_screen.aspect != 49) {
-        std::vector<uint8_t> phys;
-        put_u32(phys, uint32_t(m_screen.aspect + 15));
-        put_u32(phys, 64);
-        phys.push_back(0);  // no unit
-        m_out.chunk("pHYs", phys);
-    }
+    const std::vector<uint8_t> phys = aspect_chunk(m_screen.aspect);
+    if (!phys.empty()) m_out.chunk("pHYs", phys);
     if (m_options.software_chunk) m_out.chunk("tEXt", software_chunk());
 
     // Application data the animation does not take over (the loop count, the profile) keeps its bytes.
@@ -386,10 +269,15 @@ ApngResult AnimationWriter::write(int64_t budget) {
     canvas_size(m_screen, m_frames, &m_width, &m_height);
     if (m_frames.empty() || m_width <= 0 || m_height <= 0) return {ApngStatus::empty_canvas, 0};
 
-    // Memory: pass one holds three canvases (the composer's two and the census's) and the census's
-    // 2 MiB of colour bits.
+    // Memory, in bytes. Pass one holds three canvases (the composer's two and the census's) and the
+    // census's 2 MiB of colour bits; pass two four canvases and seven frame buffers, whose rows take
+    // at least a bit a pixel (the pixel format, known after pass one, may take more). Both are weighed
+    // here, from the screen's size alone, before any canvas is made: an animation that pass two could
+    // not hold is refused at once, not after a pass over every frame.
     const int64_t canvas_bytes = int64_t(m_width) * m_height * int64_t(sizeof(CanvasPixel));
-    if (3 * canvas_bytes + (int64_t(1) << 21) > budget) return {ApngStatus::over_budget, 0};
+    const int64_t smallest_frame_bytes = int64_t(m_height) * (1 + (int64_t(m_width) + 7) / 8);
+    if (3 * canvas_bytes + (int64_t(1) << 21) > budget || 4 * canvas_bytes + 7 * smallest_frame_bytes > budget)
+        return {ApngStatus::over_budget, 0};
 
     // Pass one: the colours of every frame settle the format.
     PixelFormat format;

@@ -47,9 +47,9 @@ int64_t images_with_pixels(const GifBlock *first);
 
 // Writes the animated PNG of the blocks from first on (the list of one GifFile) with its screen into
 // output. Reads the blocks and changes nothing in them.
-// budget: the bytes the writer may hold at once (the file's pixel budget less the pixels the reader
-// holds). The writer's canvases (4 bytes a pixel) and the frames in hand count against it; it refuses
-// with over_budget rather than go past it. executor (null: none): threads that compress frames while
+// budget: the bytes the writer may hold at once. Its canvases (4 bytes a pixel) and the frames in
+// hand count against it; it refuses with over_budget rather than go past it, from the screen's size
+// before any canvas is made (and, for a pixel format wider than the smallest, after its first pass). executor (null: none): threads that compress frames while
 // the calling thread composes the next ones; the calling thread can finish alone, and tasks that
 // start late find nothing to do.
 ApngResult write_apng(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options, int64_t budget,

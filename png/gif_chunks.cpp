@@ -133,12 +133,19 @@ void write_extension_chunk(png_structp png, const GifBlock *block, const Compres
 //   GIF   09 0A 00 ..    packed 0000 1001: disposal 010 = 2, user input 0, transparency 1 (not kept)
 //   gIFg  02 00 00 0A    disposal 2, user input 0, delay 10 hundredths
 // The reader stores at least three bytes; any byte missing below that counts as 0.
-void write_graphic_control_chunk(png_structp png, const GifBlock *block) {
+void graphic_control_data(const GifBlock *block, uint8_t data[4]) {
     uint8_t gif[3] = {0, 0, 0};
     if (block->length > 0)
         std::memcpy(gif, block->data, static_cast<size_t>(block->length < 3 ? block->length : 3));
-    const png_byte chunk[4] = {static_cast<png_byte>((gif[0] >> 2) & 7),
-                               static_cast<png_byte>((gif[0] >> 1) & 1), gif[2], gif[1]};
+    data[0] = static_cast<uint8_t>((gif[0] >> 2) & 7);
+    data[1] = static_cast<uint8_t>((gif[0] >> 1) & 1);
+    data[2] = gif[2];
+    data[3] = gif[1];
+}
+
+void write_graphic_control_chunk(png_structp png, const GifBlock *block) {
+    png_byte chunk[4];
+    graphic_control_data(block, chunk);
     png_write_chunk(png, kGifgName, chunk, sizeof chunk);
 }
 

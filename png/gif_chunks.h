@@ -46,6 +46,8 @@ private:
 void write_extension_chunk(png_structp png, const GifBlock *block, const CompressedComments &comments);
 
 void write_graphic_control_chunk(png_structp png, const GifBlock *block);  // gIFg, 4 bytes
+// The 4 bytes of the gIFg chunk of a graphic control block.
+void graphic_control_data(const GifBlock *block, uint8_t data[4]);
 void write_application_chunk(png_structp png, const GifBlock *block);      // gIFx, the data unchanged
 // tEXt "Comment", or zTXt from the compressed entry when the comment has one.
 void write_comment_chunk(png_structp png, const GifBlock *block, const CompressedComments &comments);

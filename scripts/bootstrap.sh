@@ -19,8 +19,8 @@ packages=(
   # tests (xvfb and xauth: a real X server for the window; a CJK font: the windows in Japanese and Chinese)
   libgtest-dev libgmock-dev pngcheck libgif-dev dbus dbus-bin desktop-file-utils appstream man-db
   clang libclang-rt-14-dev bash-completion xvfb xauth fonts-wqy-microhei
-  # the browser that judges the animated PNG files (test_apng_browser)
-  chromium
+  # the browsers that judge the animated PNG files and the whole frames (test_apng_browser)
+  chromium firefox-esr
 )
 if [ "$mode" = "--packaging" ]; then
   # dpkg-buildpackage with debhelper, and the packages' checks
@@ -57,9 +57,14 @@ if [ ! -f "$build/build.ninja" ]; then
   echo "bootstrap: configuring ${build#"$root"/}/"
   cmake -S "$root" -B "$build" -G Ninja "${flags[@]}" >/dev/null
 fi
-# Silent when there is nothing to build; otherwise Ninja's progress, a line per step.
-cmake --build "$build" -j "$(nproc)" | awk -v name="${build#"$root"/}/" '
-  /^ninja: no work to do/ || /Re-checking globbed directories/ { next }
-  !started { print "bootstrap: building in " name; started = 1 }
-  { print; fflush() }'
+# Silent when there is nothing to build; otherwise Ninja's progress, a line per step, each as it
+# comes (read by the shell: an awk may wait for a full buffer of a pipe before it sees a line).
+cmake --build "$build" -j "$(nproc)" | {
+  started=0
+  while IFS= read -r line; do
+    case $line in "ninja: no work to do"* | *"Re-checking globbed directories"*) continue ;; esac
+    [ $started -eq 1 ] || { echo "bootstrap: building in ${build#"$root"/}/"; started=1; }
+    printf '%s\n' "$line"
+  done
+}
 

@@ -3,8 +3,10 @@
 # default), the GIF reader and image decoder, or convert, the whole conversion with every PNG read
 # back and checked (tests/fuzz/fuzz_convert.cpp). Each target keeps a corpus of its own. Runs are
 # seeded from the GIF corpus when there is one (VANTOREL_CORPUS, else ../shared/corpus beside the
-# source tree), otherwise from small GIF files made with the tests' own GIF writer. Exits non-zero when the fuzzer finds a crash, a leak, a
-# timeout or an out-of-memory input; the input is then in build-fuzz/artifacts/.
+# source tree), otherwise from small GIF files made with the tests' own GIF writer. Exits non-zero
+# when the fuzzer finds a crash, a leak, a timeout (its limit scaled to the machine's load; see below)
+# or an out-of-memory input; the input is then in build-fuzz/artifacts/. Scratch files go to a
+# folder of the run's own, removed on every exit.
 #   scripts/fuzz.sh [read_gif|convert] [SECONDS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -85,7 +87,27 @@ PY
   fi
 fi
 
-echo "fuzz: running for ${seconds}s"
+# The time-out of one input, scaled to the machine: a slow input on a loaded machine is no finding.
+# 20 s for the reader (60 s for the whole conversion) on a machine with a processor for every
+# runnable process, times the processes waiting for each processor beyond that (the 1-minute load
+# average over the processors); VANTOREL_FUZZ_TIMEOUT sets it outright.
+if [ -n "${VANTOREL_FUZZ_TIMEOUT:-}" ]; then
+  timeout=$VANTOREL_FUZZ_TIMEOUT
+else
+  base=20
+  [ "$name" = convert ] && base=60
+  timeout=$(awk -v base="$base" -v cores="$(nproc)" '{ f = $1 / cores; if (f < 1) f = 1; printf "%d\n", base * f + 0.5 }' \
+    /proc/loadavg)
+fi
+
+# The target's scratch files go to a folder of this run, removed however the run ends.
+scratch=$(mktemp -d "$build/tmp.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+echo "fuzz: running for ${seconds}s (time-out of one input: ${timeout}s)"
 cd "$build"
-"$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=20 -print_final_stats=1 \
-  -artifact_prefix="$build/artifacts/$name-" "$runs" "$build/seeds"
+TMPDIR="$scratch" "$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout="$timeout" \
+  -print_final_stats=1 -artifact_prefix="$build/artifacts/$name-" "$runs" "$build/seeds"

@@ -91,10 +91,6 @@
         <translation>&amp;Software-Chunk schreiben</translation>
     </message>
     <message>
-        <source>Create a&amp;nimated PNG file</source>
-        <translation>A&amp;nimiertes PNG erstellen</translation>
-    </message>
-    <message>
         <source>&amp;About</source>
         <translation>Ü&amp;ber</translation>
     </message>
@@ -179,10 +175,6 @@
         <translation>Vantorel in einem Software-Textchunk jeder PNG-Datei nennen</translation>
     </message>
     <message>
-        <source>Write an animated GIF as one animated PNG file instead of one PNG file per image</source>
-        <translation>Ein animiertes GIF als eine animierte PNG-Datei schreiben statt als eine PNG-Datei je Bild</translation>
-    </message>
-    <message>
         <source>Show the latest output in the file manager</source>
         <translation>Die zuletzt geschriebene Datei im Dateimanager zeigen</translation>
     </message>
@@ -251,6 +243,90 @@
     <message>
         <source>Conversion finished</source>
         <translation>Umwandlung beendet</translation>
+    </message>
+    <message>
+        <source>A&amp;nimated GIF:</source>
+        <translation>A&amp;nimiertes GIF:</translation>
+    </message>
+    <message>
+        <source>How a GIF of two or more images is written</source>
+        <translation>Wie ein GIF aus zwei oder mehr Bildern geschrieben wird</translation>
+    </message>
+    <message>
+        <source>As stored</source>
+        <translation>Wie gespeichert</translation>
+    </message>
+    <message>
+        <source>Whole frames</source>
+        <translation>Vollbilder</translation>
+    </message>
+    <message>
+        <source>Animated PNG</source>
+        <translation>Animiertes PNG</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files recovered.</source>
+        <translation>
+            <numerusform>%Ln Datei wiederhergestellt.</numerusform>
+            <numerusform>%Ln Dateien wiederhergestellt.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>One PNG per image, as the GIF stores it: x.png, x.p01, x.p02, ...</source>
+        <translation>Ein PNG je Bild, wie das GIF es speichert: x.png, x.p01, x.p02, ...</translation>
+    </message>
+    <message>
+        <source>One PNG per frame, whole, as a browser shows it: x-001.png, x-002.png, ...</source>
+        <translation>Ein PNG je Einzelbild, vollständig, wie ein Browser es zeigt: x-001.png, x-002.png, ...</translation>
+    </message>
+    <message>
+        <source>One animated PNG that plays as the GIF does: x.png</source>
+        <translation>Ein animiertes PNG, das wie das GIF abläuft: x.png</translation>
+    </message>
+    <message>
+        <source>Show the damaged files and what could not be read</source>
+        <translation>Die beschädigten Dateien zeigen und was nicht gelesen werden konnte</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files are still waiting, and a folder is still being searched for more.</source>
+        <translation>
+            <numerusform>%Ln Datei wartet noch, und ein Ordner wird noch nach weiteren durchsucht.</numerusform>
+            <numerusform>%Ln Dateien warten noch, und ein Ordner wird noch nach weiteren durchsucht.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files are still waiting.</source>
+        <translation>
+            <numerusform>%Ln Datei wartet noch.</numerusform>
+            <numerusform>%Ln Dateien warten noch.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Stop converting and close the window? The file being converted is finished first; the files waiting are not converted.</source>
+        <translation>Umwandlung anhalten und das Fenster schließen? Die Datei in Arbeit wird noch fertig umgewandelt; die wartenden Dateien werden nicht umgewandelt.</translation>
+    </message>
+    <message>
+        <source>&amp;Keep Converting</source>
+        <translation>&amp;Weiter umwandeln</translation>
+    </message>
+    <message>
+        <source>&amp;Stop and Close</source>
+        <translation>&amp;Anhalten und schließen</translation>
+    </message>
+    <message numerus="yes">
+        <source>... and %Ln more (a batch keeps the first %1 recovered files with their reasons)</source>
+        <translation>
+            <numerusform>... und %Ln weitere (ein Stapel behält die ersten %1 wiederhergestellten Dateien mit ihren Gründen)</numerusform>
+            <numerusform>... und %Ln weitere (ein Stapel behält die ersten %1 wiederhergestellten Dateien mit ihren Gründen)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Recovered Files</source>
+        <translation>Wiederhergestellte Dateien</translation>
+    </message>
+    <message>
+        <source>Show Recovered Files</source>
+        <translation>Wiederhergestellte zeigen</translation>
     </message>
 </context>
 <context>
@@ -442,6 +518,22 @@
     <message>
         <source>not converted</source>
         <translation>nicht umgewandelt</translation>
+    </message>
+    <message>
+        <source>%1; images after it lost</source>
+        <translation>%1; die Bilder danach sind verloren</translation>
+    </message>
+    <message>
+        <source>recovered: %1</source>
+        <translation>wiederhergestellt: %1</translation>
+    </message>
+    <message>
+        <source>written by another program during this run</source>
+        <translation>während dieses Laufs von einem anderen Programm geschrieben</translation>
+    </message>
+    <message>
+        <source>it changed during its conversion</source>
+        <translation>sie hat sich während ihrer Umwandlung geändert</translation>
     </message>
 </context>
 <context>

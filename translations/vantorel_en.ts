@@ -91,10 +91,6 @@
         <translation>Write &amp;Software Chunk</translation>
     </message>
     <message>
-        <source>Create a&amp;nimated PNG file</source>
-        <translation>Create a&amp;nimated PNG file</translation>
-    </message>
-    <message>
         <source>&amp;About</source>
         <translation>&amp;About</translation>
     </message>
@@ -179,10 +175,6 @@
         <translation>Name Vantorel in a Software text chunk of each PNG file</translation>
     </message>
     <message>
-        <source>Write an animated GIF as one animated PNG file instead of one PNG file per image</source>
-        <translation>Write an animated GIF as one animated PNG file instead of one PNG file per image</translation>
-    </message>
-    <message>
         <source>Show the latest output in the file manager</source>
         <translation>Show the latest output in the file manager</translation>
     </message>
@@ -251,6 +243,90 @@
     <message>
         <source>Conversion finished</source>
         <translation>Conversion finished</translation>
+    </message>
+    <message>
+        <source>A&amp;nimated GIF:</source>
+        <translation>A&amp;nimated GIF:</translation>
+    </message>
+    <message>
+        <source>How a GIF of two or more images is written</source>
+        <translation>How a GIF of two or more images is written</translation>
+    </message>
+    <message>
+        <source>As stored</source>
+        <translation>As stored</translation>
+    </message>
+    <message>
+        <source>Whole frames</source>
+        <translation>Whole frames</translation>
+    </message>
+    <message>
+        <source>Animated PNG</source>
+        <translation>Animated PNG</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files recovered.</source>
+        <translation>
+            <numerusform>%Ln file recovered.</numerusform>
+            <numerusform>%Ln files recovered.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>One PNG per image, as the GIF stores it: x.png, x.p01, x.p02, ...</source>
+        <translation>One PNG per image, as the GIF stores it: x.png, x.p01, x.p02, ...</translation>
+    </message>
+    <message>
+        <source>One PNG per frame, whole, as a browser shows it: x-001.png, x-002.png, ...</source>
+        <translation>One PNG per frame, whole, as a browser shows it: x-001.png, x-002.png, ...</translation>
+    </message>
+    <message>
+        <source>One animated PNG that plays as the GIF does: x.png</source>
+        <translation>One animated PNG that plays as the GIF does: x.png</translation>
+    </message>
+    <message>
+        <source>Show the damaged files and what could not be read</source>
+        <translation>Show the damaged files and what could not be read</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files are still waiting, and a folder is still being searched for more.</source>
+        <translation>
+            <numerusform>%Ln file is still waiting, and a folder is still being searched for more.</numerusform>
+            <numerusform>%Ln files are still waiting, and a folder is still being searched for more.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files are still waiting.</source>
+        <translation>
+            <numerusform>%Ln file is still waiting.</numerusform>
+            <numerusform>%Ln files are still waiting.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Stop converting and close the window? The file being converted is finished first; the files waiting are not converted.</source>
+        <translation>Stop converting and close the window? The file being converted is finished first; the files waiting are not converted.</translation>
+    </message>
+    <message>
+        <source>&amp;Keep Converting</source>
+        <translation>&amp;Keep Converting</translation>
+    </message>
+    <message>
+        <source>&amp;Stop and Close</source>
+        <translation>&amp;Stop and Close</translation>
+    </message>
+    <message numerus="yes">
+        <source>... and %Ln more (a batch keeps the first %1 recovered files with their reasons)</source>
+        <translation>
+            <numerusform>... and %Ln more (a batch keeps the first %1 recovered files with their reasons)</numerusform>
+            <numerusform>... and %Ln more (a batch keeps the first %1 recovered files with their reasons)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Recovered Files</source>
+        <translation>Recovered Files</translation>
+    </message>
+    <message>
+        <source>Show Recovered Files</source>
+        <translation>Show Recovered Files</translation>
     </message>
 </context>
 <context>
@@ -442,6 +518,22 @@
     <message>
         <source>not converted</source>
         <translation>not converted</translation>
+    </message>
+    <message>
+        <source>%1; images after it lost</source>
+        <translation>%1; images after it lost</translation>
+    </message>
+    <message>
+        <source>recovered: %1</source>
+        <translation>recovered: %1</translation>
+    </message>
+    <message>
+        <source>written by another program during this run</source>
+        <translation>written by another program during this run</translation>
+    </message>
+    <message>
+        <source>it changed during its conversion</source>
+        <translation>it changed during its conversion</translation>
     </message>
 </context>
 <context>

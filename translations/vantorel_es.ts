@@ -91,10 +91,6 @@
         <translation>Escribir bloque &amp;Software</translation>
     </message>
     <message>
-        <source>Create a&amp;nimated PNG file</source>
-        <translation>Crear PNG a&amp;nimado</translation>
-    </message>
-    <message>
         <source>&amp;About</source>
         <translation>Acerca &amp;de</translation>
     </message>
@@ -179,10 +175,6 @@
         <translation>Nombrar Vantorel en un bloque de texto Software de cada archivo PNG</translation>
     </message>
     <message>
-        <source>Write an animated GIF as one animated PNG file instead of one PNG file per image</source>
-        <translation>Escribir un GIF animado como un único archivo PNG animado en lugar de un archivo PNG por imagen</translation>
-    </message>
-    <message>
         <source>Show the latest output in the file manager</source>
         <translation>Mostrar el último archivo escrito en el gestor de archivos</translation>
     </message>
@@ -251,6 +243,90 @@
     <message>
         <source>Conversion finished</source>
         <translation>Conversión terminada</translation>
+    </message>
+    <message>
+        <source>A&amp;nimated GIF:</source>
+        <translation>GIF a&amp;nimado:</translation>
+    </message>
+    <message>
+        <source>How a GIF of two or more images is written</source>
+        <translation>Cómo se escribe un GIF de dos o más imágenes</translation>
+    </message>
+    <message>
+        <source>As stored</source>
+        <translation>Como se guarda</translation>
+    </message>
+    <message>
+        <source>Whole frames</source>
+        <translation>Fotogramas enteros</translation>
+    </message>
+    <message>
+        <source>Animated PNG</source>
+        <translation>PNG animado</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files recovered.</source>
+        <translation>
+            <numerusform>%Ln archivo recuperado.</numerusform>
+            <numerusform>%Ln archivos recuperados.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>One PNG per image, as the GIF stores it: x.png, x.p01, x.p02, ...</source>
+        <translation>Un PNG por imagen, tal como la guarda el GIF: x.png, x.p01, x.p02, ...</translation>
+    </message>
+    <message>
+        <source>One PNG per frame, whole, as a browser shows it: x-001.png, x-002.png, ...</source>
+        <translation>Un PNG por fotograma, completo, tal como lo muestra un navegador: x-001.png, x-002.png, ...</translation>
+    </message>
+    <message>
+        <source>One animated PNG that plays as the GIF does: x.png</source>
+        <translation>Un PNG animado que se reproduce como el GIF: x.png</translation>
+    </message>
+    <message>
+        <source>Show the damaged files and what could not be read</source>
+        <translation>Mostrar los archivos dañados y lo que no se pudo leer</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files are still waiting, and a folder is still being searched for more.</source>
+        <translation>
+            <numerusform>%Ln archivo sigue esperando, y aún se busca en una carpeta si hay más.</numerusform>
+            <numerusform>%Ln archivos siguen esperando, y aún se busca en una carpeta si hay más.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files are still waiting.</source>
+        <translation>
+            <numerusform>%Ln archivo sigue esperando.</numerusform>
+            <numerusform>%Ln archivos siguen esperando.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Stop converting and close the window? The file being converted is finished first; the files waiting are not converted.</source>
+        <translation>¿Detener la conversión y cerrar la ventana? Primero se termina el archivo que se está convirtiendo; los archivos en espera no se convierten.</translation>
+    </message>
+    <message>
+        <source>&amp;Keep Converting</source>
+        <translation>&amp;Seguir convirtiendo</translation>
+    </message>
+    <message>
+        <source>&amp;Stop and Close</source>
+        <translation>&amp;Detener y cerrar</translation>
+    </message>
+    <message numerus="yes">
+        <source>... and %Ln more (a batch keeps the first %1 recovered files with their reasons)</source>
+        <translation>
+            <numerusform>... y %Ln más (un lote conserva los primeros %1 archivos recuperados con sus motivos)</numerusform>
+            <numerusform>... y %Ln más (un lote conserva los primeros %1 archivos recuperados con sus motivos)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Recovered Files</source>
+        <translation>Archivos recuperados</translation>
+    </message>
+    <message>
+        <source>Show Recovered Files</source>
+        <translation>Ver archivos recuperados</translation>
     </message>
 </context>
 <context>
@@ -442,6 +518,22 @@
     <message>
         <source>not converted</source>
         <translation>no convertido</translation>
+    </message>
+    <message>
+        <source>%1; images after it lost</source>
+        <translation>%1; las imágenes posteriores se perdieron</translation>
+    </message>
+    <message>
+        <source>recovered: %1</source>
+        <translation>recuperado: %1</translation>
+    </message>
+    <message>
+        <source>written by another program during this run</source>
+        <translation>escrito por otro programa durante esta ejecución</translation>
+    </message>
+    <message>
+        <source>it changed during its conversion</source>
+        <translation>cambió durante su conversión</translation>
     </message>
 </context>
 <context>

@@ -91,10 +91,6 @@
         <translation>Écrire le bloc Soft&amp;ware</translation>
     </message>
     <message>
-        <source>Create a&amp;nimated PNG file</source>
-        <translation>Créer un PNG a&amp;nimé</translation>
-    </message>
-    <message>
         <source>&amp;About</source>
         <translation>À &amp;propos</translation>
     </message>
@@ -179,10 +175,6 @@
         <translation>Nommer Vantorel dans un bloc de texte Software de chaque fichier PNG</translation>
     </message>
     <message>
-        <source>Write an animated GIF as one animated PNG file instead of one PNG file per image</source>
-        <translation>Écrire un GIF animé en un seul fichier PNG animé au lieu d&apos;un fichier PNG par image</translation>
-    </message>
-    <message>
         <source>Show the latest output in the file manager</source>
         <translation>Afficher le dernier fichier écrit dans le gestionnaire de fichiers</translation>
     </message>
@@ -251,6 +243,90 @@
     <message>
         <source>Conversion finished</source>
         <translation>Conversion terminée</translation>
+    </message>
+    <message>
+        <source>A&amp;nimated GIF:</source>
+        <translation>GIF a&amp;nimé :</translation>
+    </message>
+    <message>
+        <source>How a GIF of two or more images is written</source>
+        <translation>Comment écrire un GIF de deux images ou plus</translation>
+    </message>
+    <message>
+        <source>As stored</source>
+        <translation>Tel que stocké</translation>
+    </message>
+    <message>
+        <source>Whole frames</source>
+        <translation>Images entières</translation>
+    </message>
+    <message>
+        <source>Animated PNG</source>
+        <translation>PNG animé</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files recovered.</source>
+        <translation>
+            <numerusform>%Ln fichier récupéré.</numerusform>
+            <numerusform>%Ln fichiers récupérés.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>One PNG per image, as the GIF stores it: x.png, x.p01, x.p02, ...</source>
+        <translation>Un PNG par image, telle que le GIF la stocke : x.png, x.p01, x.p02, ...</translation>
+    </message>
+    <message>
+        <source>One PNG per frame, whole, as a browser shows it: x-001.png, x-002.png, ...</source>
+        <translation>Un PNG par image de l&apos;animation, entière, telle qu&apos;un navigateur l&apos;affiche : x-001.png, x-002.png, ...</translation>
+    </message>
+    <message>
+        <source>One animated PNG that plays as the GIF does: x.png</source>
+        <translation>Un PNG animé qui se joue comme le GIF : x.png</translation>
+    </message>
+    <message>
+        <source>Show the damaged files and what could not be read</source>
+        <translation>Afficher les fichiers endommagés et ce qui n&apos;a pas pu être lu</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files are still waiting, and a folder is still being searched for more.</source>
+        <translation>
+            <numerusform>%Ln fichier attend encore, et un dossier est encore parcouru à la recherche d&apos;autres.</numerusform>
+            <numerusform>%Ln fichiers attendent encore, et un dossier est encore parcouru à la recherche d&apos;autres.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files are still waiting.</source>
+        <translation>
+            <numerusform>%Ln fichier attend encore.</numerusform>
+            <numerusform>%Ln fichiers attendent encore.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Stop converting and close the window? The file being converted is finished first; the files waiting are not converted.</source>
+        <translation>Arrêter la conversion et fermer la fenêtre ? Le fichier en cours est d&apos;abord terminé ; les fichiers en attente ne sont pas convertis.</translation>
+    </message>
+    <message>
+        <source>&amp;Keep Converting</source>
+        <translation>&amp;Continuer la conversion</translation>
+    </message>
+    <message>
+        <source>&amp;Stop and Close</source>
+        <translation>&amp;Arrêter et fermer</translation>
+    </message>
+    <message numerus="yes">
+        <source>... and %Ln more (a batch keeps the first %1 recovered files with their reasons)</source>
+        <translation>
+            <numerusform>... et %Ln autre (un lot garde les %1 premiers fichiers récupérés avec leurs raisons)</numerusform>
+            <numerusform>... et %Ln autres (un lot garde les %1 premiers fichiers récupérés avec leurs raisons)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Recovered Files</source>
+        <translation>Fichiers récupérés</translation>
+    </message>
+    <message>
+        <source>Show Recovered Files</source>
+        <translation>Voir les fichiers récupérés</translation>
     </message>
 </context>
 <context>
@@ -442,6 +518,22 @@
     <message>
         <source>not converted</source>
         <translation>non converti</translation>
+    </message>
+    <message>
+        <source>%1; images after it lost</source>
+        <translation>%1 ; les images suivantes sont perdues</translation>
+    </message>
+    <message>
+        <source>recovered: %1</source>
+        <translation>récupéré : %1</translation>
+    </message>
+    <message>
+        <source>written by another program during this run</source>
+        <translation>écrit par un autre programme pendant cette exécution</translation>
+    </message>
+    <message>
+        <source>it changed during its conversion</source>
+        <translation>il a changé pendant sa conversion</translation>
     </message>
 </context>
 <context>

@@ -91,10 +91,6 @@
         <translation>Scrivi blocco &amp;Software</translation>
     </message>
     <message>
-        <source>Create a&amp;nimated PNG file</source>
-        <translation>Crea PNG a&amp;nimato</translation>
-    </message>
-    <message>
         <source>&amp;About</source>
         <translation>Inf&amp;o</translation>
     </message>
@@ -179,10 +175,6 @@
         <translation>Indica Vantorel in un blocco di testo Software di ogni file PNG</translation>
     </message>
     <message>
-        <source>Write an animated GIF as one animated PNG file instead of one PNG file per image</source>
-        <translation>Scrivi una GIF animata come un unico file PNG animato invece di un file PNG per immagine</translation>
-    </message>
-    <message>
         <source>Show the latest output in the file manager</source>
         <translation>Mostra l&apos;ultimo file scritto nel gestore di file</translation>
     </message>
@@ -251,6 +243,90 @@
     <message>
         <source>Conversion finished</source>
         <translation>Conversione completata</translation>
+    </message>
+    <message>
+        <source>A&amp;nimated GIF:</source>
+        <translation>GIF a&amp;nimato:</translation>
+    </message>
+    <message>
+        <source>How a GIF of two or more images is written</source>
+        <translation>Come viene scritto un GIF di due o più immagini</translation>
+    </message>
+    <message>
+        <source>As stored</source>
+        <translation>Come memorizzato</translation>
+    </message>
+    <message>
+        <source>Whole frames</source>
+        <translation>Fotogrammi interi</translation>
+    </message>
+    <message>
+        <source>Animated PNG</source>
+        <translation>PNG animato</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files recovered.</source>
+        <translation>
+            <numerusform>%Ln file recuperato.</numerusform>
+            <numerusform>%Ln file recuperati.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>One PNG per image, as the GIF stores it: x.png, x.p01, x.p02, ...</source>
+        <translation>Un PNG per immagine, come la memorizza il GIF: x.png, x.p01, x.p02, ...</translation>
+    </message>
+    <message>
+        <source>One PNG per frame, whole, as a browser shows it: x-001.png, x-002.png, ...</source>
+        <translation>Un PNG per fotogramma, intero, come lo mostra un browser: x-001.png, x-002.png, ...</translation>
+    </message>
+    <message>
+        <source>One animated PNG that plays as the GIF does: x.png</source>
+        <translation>Un PNG animato che si riproduce come il GIF: x.png</translation>
+    </message>
+    <message>
+        <source>Show the damaged files and what could not be read</source>
+        <translation>Mostra i file danneggiati e ciò che non è stato possibile leggere</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files are still waiting, and a folder is still being searched for more.</source>
+        <translation>
+            <numerusform>%Ln file è ancora in attesa, e una cartella è ancora in esame per trovarne altri.</numerusform>
+            <numerusform>%Ln file sono ancora in attesa, e una cartella è ancora in esame per trovarne altri.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files are still waiting.</source>
+        <translation>
+            <numerusform>%Ln file è ancora in attesa.</numerusform>
+            <numerusform>%Ln file sono ancora in attesa.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Stop converting and close the window? The file being converted is finished first; the files waiting are not converted.</source>
+        <translation>Interrompere la conversione e chiudere la finestra? Il file in conversione viene prima completato; i file in attesa non vengono convertiti.</translation>
+    </message>
+    <message>
+        <source>&amp;Keep Converting</source>
+        <translation>&amp;Continua la conversione</translation>
+    </message>
+    <message>
+        <source>&amp;Stop and Close</source>
+        <translation>&amp;Interrompi e chiudi</translation>
+    </message>
+    <message numerus="yes">
+        <source>... and %Ln more (a batch keeps the first %1 recovered files with their reasons)</source>
+        <translation>
+            <numerusform>... e %Ln altro (un lotto conserva i primi %1 file recuperati con i loro motivi)</numerusform>
+            <numerusform>... e altri %Ln (un lotto conserva i primi %1 file recuperati con i loro motivi)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Recovered Files</source>
+        <translation>File recuperati</translation>
+    </message>
+    <message>
+        <source>Show Recovered Files</source>
+        <translation>Mostra file recuperati</translation>
     </message>
 </context>
 <context>
@@ -442,6 +518,22 @@
     <message>
         <source>not converted</source>
         <translation>non convertito</translation>
+    </message>
+    <message>
+        <source>%1; images after it lost</source>
+        <translation>%1; le immagini successive sono andate perse</translation>
+    </message>
+    <message>
+        <source>recovered: %1</source>
+        <translation>recuperato: %1</translation>
+    </message>
+    <message>
+        <source>written by another program during this run</source>
+        <translation>scritto da un altro programma durante questa esecuzione</translation>
+    </message>
+    <message>
+        <source>it changed during its conversion</source>
+        <translation>è cambiato durante la conversione</translation>
     </message>
 </context>
 <context>

@@ -91,10 +91,6 @@
         <translation>Software チャンクを書き込む(&amp;S)</translation>
     </message>
     <message>
-        <source>Create a&amp;nimated PNG file</source>
-        <translation>アニメーション PNG を作成(&amp;N)</translation>
-    </message>
-    <message>
         <source>&amp;About</source>
         <translation>情報(&amp;A)</translation>
     </message>
@@ -175,10 +171,6 @@
         <translation>各 PNG ファイルの Software テキストチャンクに Vantorel と記します</translation>
     </message>
     <message>
-        <source>Write an animated GIF as one animated PNG file instead of one PNG file per image</source>
-        <translation>アニメーション GIF を、画像ごとの PNG ファイルではなく 1 つのアニメーション PNG ファイルとして書き出します</translation>
-    </message>
-    <message>
         <source>Show the latest output in the file manager</source>
         <translation>最後に書き出したファイルをファイルマネージャーで表示します</translation>
     </message>
@@ -245,6 +237,86 @@
     <message>
         <source>Conversion finished</source>
         <translation>変換が終わりました</translation>
+    </message>
+    <message>
+        <source>A&amp;nimated GIF:</source>
+        <translation>アニメ GIF(&amp;N):</translation>
+    </message>
+    <message>
+        <source>How a GIF of two or more images is written</source>
+        <translation>2 枚以上の画像を持つ GIF の書き出し方</translation>
+    </message>
+    <message>
+        <source>As stored</source>
+        <translation>保存されたまま</translation>
+    </message>
+    <message>
+        <source>Whole frames</source>
+        <translation>完全なフレーム</translation>
+    </message>
+    <message>
+        <source>Animated PNG</source>
+        <translation>アニメーション PNG</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files recovered.</source>
+        <translation>
+            <numerusform>復元: %Ln 件</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>One PNG per image, as the GIF stores it: x.png, x.p01, x.p02, ...</source>
+        <translation>画像ごとに 1 つの PNG (GIF に保存されているとおり): x.png, x.p01, x.p02, ...</translation>
+    </message>
+    <message>
+        <source>One PNG per frame, whole, as a browser shows it: x-001.png, x-002.png, ...</source>
+        <translation>フレームごとに 1 つの PNG (ブラウザーが表示するとおりの完全な画像): x-001.png, x-002.png, ...</translation>
+    </message>
+    <message>
+        <source>One animated PNG that plays as the GIF does: x.png</source>
+        <translation>GIF と同じように再生されるアニメーション PNG 1 つ: x.png</translation>
+    </message>
+    <message>
+        <source>Show the damaged files and what could not be read</source>
+        <translation>破損したファイルと読めなかった部分を表示します</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files are still waiting, and a folder is still being searched for more.</source>
+        <translation>
+            <numerusform>まだ %Ln 件のファイルが待っています。フォルダーからさらにファイルを探しています。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files are still waiting.</source>
+        <translation>
+            <numerusform>まだ %Ln 件のファイルが待っています。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Stop converting and close the window? The file being converted is finished first; the files waiting are not converted.</source>
+        <translation>変換を中止してウィンドウを閉じますか? 変換中のファイルは最後まで変換します。待っているファイルは変換しません。</translation>
+    </message>
+    <message>
+        <source>&amp;Keep Converting</source>
+        <translation>変換を続ける(&amp;K)</translation>
+    </message>
+    <message>
+        <source>&amp;Stop and Close</source>
+        <translation>中止して閉じる(&amp;S)</translation>
+    </message>
+    <message numerus="yes">
+        <source>... and %Ln more (a batch keeps the first %1 recovered files with their reasons)</source>
+        <translation>
+            <numerusform>... ほか %Ln 件 (1 つのバッチでは、復元したファイルの最初の %1 件を理由とともに保持します)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Recovered Files</source>
+        <translation>復元したファイル</translation>
+    </message>
+    <message>
+        <source>Show Recovered Files</source>
+        <translation>復元したファイルを表示</translation>
     </message>
 </context>
 <context>
@@ -436,6 +508,22 @@
     <message>
         <source>not converted</source>
         <translation>変換されていません</translation>
+    </message>
+    <message>
+        <source>%1; images after it lost</source>
+        <translation>%1。それ以降の画像は失われました</translation>
+    </message>
+    <message>
+        <source>recovered: %1</source>
+        <translation>復元: %1</translation>
+    </message>
+    <message>
+        <source>written by another program during this run</source>
+        <translation>この実行中に別のプログラムが書き込んだもの</translation>
+    </message>
+    <message>
+        <source>it changed during its conversion</source>
+        <translation>変換中に変更されました</translation>
     </message>
 </context>
 <context>

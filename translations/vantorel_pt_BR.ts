@@ -91,10 +91,6 @@
         <translation>Gravar bloco &amp;Software</translation>
     </message>
     <message>
-        <source>Create a&amp;nimated PNG file</source>
-        <translation>Criar PNG a&amp;nimado</translation>
-    </message>
-    <message>
         <source>&amp;About</source>
         <translation>S&amp;obre</translation>
     </message>
@@ -179,10 +175,6 @@
         <translation>Citar o Vantorel em um bloco de texto Software de cada arquivo PNG</translation>
     </message>
     <message>
-        <source>Write an animated GIF as one animated PNG file instead of one PNG file per image</source>
-        <translation>Gravar um GIF animado como um único arquivo PNG animado em vez de um arquivo PNG por imagem</translation>
-    </message>
-    <message>
         <source>Show the latest output in the file manager</source>
         <translation>Mostrar o último arquivo gravado no gerenciador de arquivos</translation>
     </message>
@@ -251,6 +243,90 @@
     <message>
         <source>Conversion finished</source>
         <translation>Conversão concluída</translation>
+    </message>
+    <message>
+        <source>A&amp;nimated GIF:</source>
+        <translation>GIF a&amp;nimado:</translation>
+    </message>
+    <message>
+        <source>How a GIF of two or more images is written</source>
+        <translation>Como um GIF de duas ou mais imagens é gravado</translation>
+    </message>
+    <message>
+        <source>As stored</source>
+        <translation>Como armazenado</translation>
+    </message>
+    <message>
+        <source>Whole frames</source>
+        <translation>Quadros inteiros</translation>
+    </message>
+    <message>
+        <source>Animated PNG</source>
+        <translation>PNG animado</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files recovered.</source>
+        <translation>
+            <numerusform>%Ln arquivo recuperado.</numerusform>
+            <numerusform>%Ln arquivos recuperados.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>One PNG per image, as the GIF stores it: x.png, x.p01, x.p02, ...</source>
+        <translation>Um PNG por imagem, como o GIF a armazena: x.png, x.p01, x.p02, ...</translation>
+    </message>
+    <message>
+        <source>One PNG per frame, whole, as a browser shows it: x-001.png, x-002.png, ...</source>
+        <translation>Um PNG por quadro, inteiro, como um navegador o mostra: x-001.png, x-002.png, ...</translation>
+    </message>
+    <message>
+        <source>One animated PNG that plays as the GIF does: x.png</source>
+        <translation>Um PNG animado que é reproduzido como o GIF: x.png</translation>
+    </message>
+    <message>
+        <source>Show the damaged files and what could not be read</source>
+        <translation>Mostrar os arquivos danificados e o que não pôde ser lido</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files are still waiting, and a folder is still being searched for more.</source>
+        <translation>
+            <numerusform>%Ln arquivo ainda está esperando, e uma pasta ainda está sendo examinada em busca de mais.</numerusform>
+            <numerusform>%Ln arquivos ainda estão esperando, e uma pasta ainda está sendo examinada em busca de mais.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files are still waiting.</source>
+        <translation>
+            <numerusform>%Ln arquivo ainda está esperando.</numerusform>
+            <numerusform>%Ln arquivos ainda estão esperando.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Stop converting and close the window? The file being converted is finished first; the files waiting are not converted.</source>
+        <translation>Parar a conversão e fechar a janela? O arquivo em conversão é concluído primeiro; os arquivos em espera não são convertidos.</translation>
+    </message>
+    <message>
+        <source>&amp;Keep Converting</source>
+        <translation>&amp;Continuar convertendo</translation>
+    </message>
+    <message>
+        <source>&amp;Stop and Close</source>
+        <translation>&amp;Parar e fechar</translation>
+    </message>
+    <message numerus="yes">
+        <source>... and %Ln more (a batch keeps the first %1 recovered files with their reasons)</source>
+        <translation>
+            <numerusform>... e mais %Ln (um lote guarda os primeiros %1 arquivos recuperados com seus motivos)</numerusform>
+            <numerusform>... e mais %Ln (um lote guarda os primeiros %1 arquivos recuperados com seus motivos)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Recovered Files</source>
+        <translation>Arquivos recuperados</translation>
+    </message>
+    <message>
+        <source>Show Recovered Files</source>
+        <translation>Ver arquivos recuperados</translation>
     </message>
 </context>
 <context>
@@ -442,6 +518,22 @@
     <message>
         <source>not converted</source>
         <translation>não convertido</translation>
+    </message>
+    <message>
+        <source>%1; images after it lost</source>
+        <translation>%1; as imagens depois dela foram perdidas</translation>
+    </message>
+    <message>
+        <source>recovered: %1</source>
+        <translation>recuperado: %1</translation>
+    </message>
+    <message>
+        <source>written by another program during this run</source>
+        <translation>gravado por outro programa durante esta execução</translation>
+    </message>
+    <message>
+        <source>it changed during its conversion</source>
+        <translation>ele mudou durante a conversão</translation>
     </message>
 </context>
 <context>

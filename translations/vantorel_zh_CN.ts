@@ -91,10 +91,6 @@
         <translation>写入 Software 块(&amp;S)</translation>
     </message>
     <message>
-        <source>Create a&amp;nimated PNG file</source>
-        <translation>创建动画 PNG(&amp;N)</translation>
-    </message>
-    <message>
         <source>&amp;About</source>
         <translation>关于(&amp;A)</translation>
     </message>
@@ -175,10 +171,6 @@
         <translation>在每个 PNG 文件的 Software 文本块中写入 Vantorel</translation>
     </message>
     <message>
-        <source>Write an animated GIF as one animated PNG file instead of one PNG file per image</source>
-        <translation>将动画 GIF 写成一个动画 PNG 文件，而不是每幅图像一个 PNG 文件</translation>
-    </message>
-    <message>
         <source>Show the latest output in the file manager</source>
         <translation>在文件管理器中显示最近写入的文件</translation>
     </message>
@@ -245,6 +237,86 @@
     <message>
         <source>Conversion finished</source>
         <translation>转换完成</translation>
+    </message>
+    <message>
+        <source>A&amp;nimated GIF:</source>
+        <translation>动画 GIF(&amp;N)：</translation>
+    </message>
+    <message>
+        <source>How a GIF of two or more images is written</source>
+        <translation>包含两幅或更多图像的 GIF 的写出方式</translation>
+    </message>
+    <message>
+        <source>As stored</source>
+        <translation>按存储方式</translation>
+    </message>
+    <message>
+        <source>Whole frames</source>
+        <translation>完整帧</translation>
+    </message>
+    <message>
+        <source>Animated PNG</source>
+        <translation>动画 PNG</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files recovered.</source>
+        <translation>
+            <numerusform>已恢复：%Ln 个文件</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>One PNG per image, as the GIF stores it: x.png, x.p01, x.p02, ...</source>
+        <translation>每幅图像一个 PNG，按 GIF 的存储方式：x.png, x.p01, x.p02, ...</translation>
+    </message>
+    <message>
+        <source>One PNG per frame, whole, as a browser shows it: x-001.png, x-002.png, ...</source>
+        <translation>每帧一个 PNG，完整画面，与浏览器显示的一致：x-001.png, x-002.png, ...</translation>
+    </message>
+    <message>
+        <source>One animated PNG that plays as the GIF does: x.png</source>
+        <translation>一个与 GIF 同样播放的动画 PNG：x.png</translation>
+    </message>
+    <message>
+        <source>Show the damaged files and what could not be read</source>
+        <translation>显示损坏的文件及无法读取的部分</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files are still waiting, and a folder is still being searched for more.</source>
+        <translation>
+            <numerusform>还有 %Ln 个文件在等待，并且仍在文件夹中查找更多文件。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files are still waiting.</source>
+        <translation>
+            <numerusform>还有 %Ln 个文件在等待。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Stop converting and close the window? The file being converted is finished first; the files waiting are not converted.</source>
+        <translation>停止转换并关闭窗口吗？正在转换的文件会先完成；等待中的文件不会被转换。</translation>
+    </message>
+    <message>
+        <source>&amp;Keep Converting</source>
+        <translation>继续转换(&amp;K)</translation>
+    </message>
+    <message>
+        <source>&amp;Stop and Close</source>
+        <translation>停止并关闭(&amp;S)</translation>
+    </message>
+    <message numerus="yes">
+        <source>... and %Ln more (a batch keeps the first %1 recovered files with their reasons)</source>
+        <translation>
+            <numerusform>……另有 %Ln 个（每个批次保留前 %1 个已恢复文件及其原因）</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Recovered Files</source>
+        <translation>已恢复的文件</translation>
+    </message>
+    <message>
+        <source>Show Recovered Files</source>
+        <translation>显示已恢复的文件</translation>
     </message>
 </context>
 <context>
@@ -436,6 +508,22 @@
     <message>
         <source>not converted</source>
         <translation>未转换</translation>
+    </message>
+    <message>
+        <source>%1; images after it lost</source>
+        <translation>%1；其后的图像已丢失</translation>
+    </message>
+    <message>
+        <source>recovered: %1</source>
+        <translation>已恢复：%1</translation>
+    </message>
+    <message>
+        <source>written by another program during this run</source>
+        <translation>在本次运行期间由其他程序写入</translation>
+    </message>
+    <message>
+        <source>it changed during its conversion</source>
+        <translation>它在转换期间被更改</translation>
     </message>
 </context>
 <context>

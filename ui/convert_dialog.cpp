@@ -2,7 +2,10 @@
 
 #include "open_request.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -11,15 +14,20 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QSessionManager>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPointer>
 #include <QShortcut>
 #include <QUrl>
+
+#include <functional>
 
 #include "about_dialog.h"
 #include "desktop_notifier.h"
@@ -137,6 +145,26 @@ void make_two_state_on_click(QCheckBox *box) {
     QObject::connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
 }
 
+// Sees every event of the application (installed on it) and tells of the platform's request to quit,
+// before the toolkit acts on it; a child of the window, so it goes with it.
+class QuitWatcher : public QObject {
+public:
+    QuitWatcher(QObject *parent, std::function<void()> quitting) : QObject(parent), m_quitting(std::move(quitting)) {}
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Quit) m_quitting();
+        return false;
+    }
+
+private:
+    std::function<void()> m_quitting;
+};
+// A choice member in the form's terms: a value that is no line of the list (a hand-edited profile)
+// shows the first line. Only a change is written, as for the check boxes.
+void show_choice(QComboBox *list, int32_t &member) {
+    if (member < 0 || member >= list->count()) member = 0;
+    if (list->currentIndex() != member) list->setCurrentIndex(member);
+}
+
 int32_t state_of(const QCheckBox *box) {
     switch (box->checkState()) {
     case Qt::Checked:
@@ -167,6 +195,7 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
       m_strStatus(shown_status("Idle.")),
       m_strProcessed(tr("%Ln files processed.", nullptr, 0)),
       m_strFailed(tr("%Ln files failed.", nullptr, 0)),
+      m_strRecovered(tr("%Ln files recovered.", nullptr, 0)),
       m_strQueue(tr("%Ln files in queue.", nullptr, 0)),
       m_hIcon(vantorel_icon()),
       m_pLastPos(pLastPos),
@@ -174,19 +203,21 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
       m_bDeleteSource(options.delete_source),
       m_bHistogram(options.write.histogram_chunk),
       m_bSoftwareChunk(options.write.software_chunk),
-      m_bAnimatedPng(options.animated_png),
+      m_nAnimatedGif(static_cast<int32_t>(options.animated)),
       m_worker(worker),
       m_ui(std::make_unique<Ui::CConvertDialog>()) {
     m_ui->setupUi(this);
     m_ctlQueueCount = m_ui->queueCountText;
     m_ctlProcessedCount = m_ui->processedCountText;
     m_ctlFailedCount = m_ui->failedCountText;
-    // The toolkit puts only controls that take the focus in the Tab order; the failure count takes it
-    // while it is a link, in its place after the switches.
-    m_ctlFailedCount->setFocusPolicy(Qt::StrongFocus);
-    setTabOrder(m_ui->animatedPngCheck, m_ctlFailedCount);
-    setTabOrder(m_ctlFailedCount, m_ui->showOutputButton);
-    m_ctlFailedCount->setFocusPolicy(Qt::NoFocus);
+    m_ctlRecoveredCount = m_ui->recoveredCountText;
+    // The toolkit puts only controls that take the focus in the Tab order; the failure and recovered
+    // counts take it while they are links, in their places after the switches.
+    for (LinkLabel *count : {m_ctlFailedCount, m_ctlRecoveredCount}) count->setFocusPolicy(Qt::StrongFocus);
+    setTabOrder(m_ui->animatedGifChoice, m_ctlFailedCount);
+    setTabOrder(m_ctlFailedCount, m_ctlRecoveredCount);
+    setTabOrder(m_ctlRecoveredCount, m_ui->showOutputButton);
+    for (LinkLabel *count : {m_ctlFailedCount, m_ctlRecoveredCount}) count->setFocusPolicy(Qt::NoFocus);
     m_ctlStatus = m_ui->statusText;
     m_ctlProgress = m_ui->progressBar;
 
@@ -195,7 +226,7 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(m_hIcon);
     setAcceptDrops(true);
-    apply_dialog_units(this, QSize(300, 124));
+    apply_dialog_units(this, QSize(320, 133));
     DescribeControls();
 
     connect(m_ui->filesButton, &QPushButton::clicked, this, &CConvertDialog::OnFiles);
@@ -203,16 +234,30 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
     connect(m_ui->helpButton, &QPushButton::clicked, this, &CConvertDialog::ShowHelpPage);
     connect(m_ui->showOutputButton, &QPushButton::clicked, this, &CConvertDialog::ShowOutput);
     connect(m_ctlFailedCount, &LinkLabel::activated, this, &CConvertDialog::OnFailedFiles);
+    connect(m_ctlRecoveredCount, &LinkLabel::activated, this, &CConvertDialog::OnRecoveredFiles);
     // Ctrl+O: the "Files" button, as in every program that opens files.
     auto *open = new QShortcut(QKeySequence::Open, this);
     connect(open, &QShortcut::activated, this, &CConvertDialog::OnFiles);
     // The failure reasons of the list in the user's language.
     m_worker.set_wording(&window_wording());
     for (QCheckBox *box : {m_ui->interlaceCheck, m_ui->deleteSourceCheck, m_ui->histogramCheck,
-                           m_ui->softwareChunkCheck, m_ui->animatedPngCheck})
+                           m_ui->softwareChunkCheck})
         make_two_state_on_click(box);
+    // What each way of writing an animated GIF gives for x.gif, on its line of the list.
+    const QString kAnimatedGifTips[] = {tr("One PNG per image, as the GIF stores it: x.png, x.p01, x.p02, ..."),
+                                        tr("One PNG per frame, whole, as a browser shows it: x-001.png, x-002.png, ..."),
+                                        tr("One animated PNG that plays as the GIF does: x.png")};
+    for (int k = 0; k < m_ui->animatedGifChoice->count(); ++k)
+        m_ui->animatedGifChoice->setItemData(k, kAnimatedGifTips[k], Qt::ToolTipRole);
     UpdateData(false);
     m_worker.set_switches(switches());
+    // The end of the session never waits for a question: neither the session manager's request to
+    // save nor the platform's request to quit (which closes every window, and is dropped when one
+    // refuses).
+    qApp->installEventFilter(new QuitWatcher(this, [this] { OnSessionEnding(); }));
+#ifndef QT_NO_SESSIONMANAGER
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { OnSessionEnding(); });
+#endif
 
     m_worker.start(this);
 
@@ -232,7 +277,7 @@ void CConvertDialog::DescribeControls() {
         {m_ui->deleteSourceCheck, tr("Move each GIF file to the trash once all its images are converted")},
         {m_ui->histogramCheck, tr("Write how often each palette colour is used (the hIST chunk)")},
         {m_ui->softwareChunkCheck, tr("Name Vantorel in a Software text chunk of each PNG file")},
-        {m_ui->animatedPngCheck, tr("Write an animated GIF as one animated PNG file instead of one PNG file per image")},
+        {m_ui->animatedGifChoice, tr("How a GIF of two or more images is written")},
         {m_ui->showOutputButton, tr("Show the latest output in the file manager")},
         {m_ui->helpButton, tr("Open the help page (F1)")},
         {m_ui->aboutButton, tr("Version, credits and licence notices")},
@@ -244,6 +289,7 @@ void CConvertDialog::DescribeControls() {
     m_ctlProgress->setAccessibleName(tr("Progress of the file in hand"));
     m_ctlStatus->setAccessibleDescription(tr("What the converter is doing"));
     m_ctlFailedCount->setLinkDescription(tr("Show the files that failed, and why"));
+    m_ctlRecoveredCount->setLinkDescription(tr("Show the damaged files and what could not be read"));
 }
 
 CConvertDialog::~CConvertDialog() {
@@ -256,7 +302,7 @@ ConversionOptions CConvertDialog::switches() const {
     options.delete_source = m_bDeleteSource;
     options.write.histogram_chunk = m_bHistogram;
     options.write.software_chunk = m_bSoftwareChunk;
-    options.animated_png = m_bAnimatedPng;
+    options.animated = static_cast<AnimatedGif>(m_nAnimatedGif);
     return options;
 }
 
@@ -266,7 +312,7 @@ void CConvertDialog::UpdateData(bool bSaveAndValidate) {
         m_bDeleteSource = state_of(m_ui->deleteSourceCheck);
         m_bHistogram = state_of(m_ui->histogramCheck);
         m_bSoftwareChunk = state_of(m_ui->softwareChunkCheck);
-        m_bAnimatedPng = state_of(m_ui->animatedPngCheck);
+        m_nAnimatedGif = std::max(0, m_ui->animatedGifChoice->currentIndex());
         // The worker starts its next batch with what the window took last.
         m_worker.set_switches(switches());
         return;
@@ -278,6 +324,8 @@ void CConvertDialog::UpdateData(bool bSaveAndValidate) {
     m_ctlProcessedCount->setText(m_strProcessed);
     m_ctlFailedCount->setText(m_strFailed);
     m_ctlFailedCount->setLink(m_nFailed > 0);
+    m_ctlRecoveredCount->setText(m_strRecovered);
+    m_ctlRecoveredCount->setLink(m_nRecovered > 0);
     m_ctlQueueCount->setText(m_strQueue);
     m_ui->batchCountText->setText(m_strBatch);
     m_ui->timeLeftText->setText(m_strTimeLeft);
@@ -285,7 +333,7 @@ void CConvertDialog::UpdateData(bool bSaveAndValidate) {
     m_ui->diskFreeText->setText(m_strDiskFree);
     m_ui->memoryFreeText->setText(m_strMemoryFree);
     show_state(m_ui->softwareChunkCheck, m_bSoftwareChunk);
-    show_state(m_ui->animatedPngCheck, m_bAnimatedPng);
+    show_choice(m_ui->animatedGifChoice, m_nAnimatedGif);
 }
 
 void CConvertDialog::OnClose() {
@@ -297,6 +345,57 @@ void CConvertDialog::OnClose() {
     // The one deliberate wait of the UI thread: the worker never waits for it, so this ends.
     m_worker.stop();
     m_bClosed = true;
+}
+
+void CConvertDialog::OnCloseRequested() {
+    if (m_bClosed) return;
+    const int waiting = m_worker.files_waiting();
+    if (m_bSessionEnding || (waiting == 0 && !m_worker.arrivals_pending())) {
+        CloseNow();
+        return;
+    }
+    if (isMinimized()) showNormal();  // the question comes with its window
+    if (m_pCloseQuestion) {
+        bring_to_front(m_pCloseQuestion);
+        return;
+    }
+    auto *question = new QMessageBox(QMessageBox::Question, windowTitle(),
+                                      m_worker.arrivals_pending()
+                                          ? tr("%Ln files are still waiting, and a folder is still being searched "
+                                               "for more.",
+                                               nullptr, waiting)
+                                          : tr("%Ln files are still waiting.", nullptr, waiting),
+                                      QMessageBox::NoButton, this);
+    question->setInformativeText(
+        tr("Stop converting and close the window? The file being converted is finished first; the files waiting "
+           "are not converted."));
+    QPushButton *keep = question->addButton(tr("&Keep Converting"), QMessageBox::RejectRole);
+    QPushButton *stop = question->addButton(tr("&Stop and Close"), QMessageBox::DestructiveRole);
+    question->setDefaultButton(keep);
+    question->setEscapeButton(keep);
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    question->setWindowModality(Qt::WindowModal);
+    m_pCloseQuestion = question;
+    // Answered later, in the event loop: the worker and the window go on while the question is open.
+    connect(question, &QMessageBox::finished, this, [this, question, stop] {
+        const bool stopping = question->clickedButton() == stop && !m_bClosed;
+        m_pCloseQuestion = nullptr;
+        if (stopping) CloseNow();
+    });
+    question->open();
+}
+
+bool CConvertDialog::IsAskingToClose() const { return !m_pCloseQuestion.isNull(); }
+
+void CConvertDialog::CloseNow() {
+    m_bClosingNow = true;
+    close();
+    m_bClosingNow = false;
+}
+
+void CConvertDialog::OnSessionEnding() {
+    m_bSessionEnding = true;
+    if (m_pCloseQuestion) m_pCloseQuestion->reject();  // as "keep": the session decides what ends
 }
 
 void CConvertDialog::QueuePaths(const std::vector<std::string> &paths) {
@@ -342,22 +441,28 @@ void CConvertDialog::OnAbout() {
 
 void CConvertDialog::ShowHelpPage() { open_help_page(this, help_page_path()); }
 
-void CConvertDialog::OnFailedFiles() {
-    const BatchFailures failures = m_worker.failures();
-    if (failures.count == 0) return;
+void CConvertDialog::OnFailedFiles() { ShowFileList(m_worker.failures(), false); }
+
+void CConvertDialog::OnRecoveredFiles() { ShowFileList(m_worker.recovered(), true); }
+
+void CConvertDialog::ShowFileList(const BatchFailures &files, bool bRecovered) {
+    if (files.count == 0) return;
     QString text;
-    for (const FailedFile &file : failures.kept)
+    for (const FailedFile &file : files.kept)
         text += QString::fromLocal8Bit(file.path) + QStringLiteral(": ") + QString::fromUtf8(file.reason) +
                 QLatin1Char('\n');
-    const int32_t left_out = failures.count - int32_t(failures.kept.size());
+    const int32_t left_out = files.count - int32_t(files.kept.size());
     if (left_out > 0)
-        text += tr("... and %Ln more (a batch keeps the first %1 failed files with their reasons)", nullptr, left_out)
+        text += (bRecovered ? tr("... and %Ln more (a batch keeps the first %1 recovered files with their reasons)",
+                                 nullptr, left_out)
+                            : tr("... and %Ln more (a batch keeps the first %1 failed files with their reasons)",
+                                 nullptr, left_out))
                     .arg(QLocale().toString(BatchFailures::kKept)) +
                 QLatin1Char('\n');
 
     // One list at a time, always the latest; the window stays usable while it is open.
     if (m_pFailureList) m_pFailureList->close();
-    auto *list = new CTextViewDlg(text, tr("Files That Failed"), this);
+    auto *list = new CTextViewDlg(text, bRecovered ? tr("Recovered Files") : tr("Files That Failed"), this);
     list->setWindowModality(Qt::NonModal);
     list->setAttribute(Qt::WA_DeleteOnClose);
     m_pFailureList = list;
@@ -381,12 +486,16 @@ void CConvertDialog::OnBatchEnded(const BatchProgress &batch) {
     update();  // the counts of the ended batch
     if (m_notifications == Notifications::off || m_bClosed) return;
     if (isActiveWindow() && !isMinimized()) return;  // the user sees it end
-    const int32_t converted = batch.done - batch.failed;
+    // The counts of the window: converted whole, recovered (damaged, what could be read written), failed.
+    const int32_t converted = batch.done - batch.failed - batch.recovered;
     QString body = tr("%Ln files converted.", nullptr, converted);
+    if (batch.recovered > 0) body += QLatin1Char('\n') + tr("%Ln files recovered.", nullptr, batch.recovered);
     if (batch.failed > 0) body += QLatin1Char('\n') + tr("%Ln files failed.", nullptr, batch.failed);
     QString action;
     if (m_notifications == Notifications::with_action)
-        action = batch.failed > 0 ? tr("Show Failed Files") : tr("Show Window");
+        action = batch.failed > 0      ? tr("Show Failed Files")
+                 : batch.recovered > 0 ? tr("Show Recovered Files")
+                                       : tr("Show Window");
     if (m_pNotifier == nullptr) {
         m_pNotifier = new DesktopNotifier(this);
         connect(m_pNotifier, &DesktopNotifier::actionInvoked, this, &CConvertDialog::OnNotificationAction);
@@ -400,7 +509,10 @@ void CConvertDialog::OnNotificationAction() {
     if (isMinimized()) showNormal();
     show();
     bring_to_front(this);
-    if (m_worker.files_failed() > 0) OnFailedFiles();
+    if (m_worker.files_failed() > 0)
+        OnFailedFiles();
+    else if (m_worker.files_recovered() > 0)
+        OnRecoveredFiles();
 }
 
 void CConvertDialog::request_repaint() {
@@ -451,9 +563,18 @@ void CConvertDialog::set_progress_position(int percent) {
 
 void CConvertDialog::accept() {}
 
-void CConvertDialog::reject() { close(); }
+void CConvertDialog::reject() { OnCloseRequested(); }
 
 void CConvertDialog::closeEvent(QCloseEvent *event) {
+    // A close the user asks for (the title bar's button, the window manager) asks first when work is
+    // waiting; the program's own close, and one at the end of the session, close.
+    if (!m_bClosingNow && !m_bClosed && !m_bSessionEnding &&
+        (m_worker.files_waiting() > 0 || m_worker.arrivals_pending())) {
+        event->ignore();
+        OnCloseRequested();
+        return;
+    }
+    if (m_pCloseQuestion) m_pCloseQuestion->close();
     OnClose();
     event->accept();
 }
@@ -470,7 +591,8 @@ void CConvertDialog::paintEvent(QPaintEvent *event) {
     // refresh: one would chase a free-memory figure that changes from paint to paint.
     QRegion texts;
     for (QWidget *text : {static_cast<QWidget *>(m_ctlQueueCount), static_cast<QWidget *>(m_ctlProcessedCount),
-                          static_cast<QWidget *>(m_ctlFailedCount), static_cast<QWidget *>(m_ctlStatus),
+                          static_cast<QWidget *>(m_ctlFailedCount), static_cast<QWidget *>(m_ctlRecoveredCount),
+                          static_cast<QWidget *>(m_ctlStatus),
                           static_cast<QWidget *>(m_ui->batchCountText), static_cast<QWidget *>(m_ui->timeLeftText),
                           static_cast<QWidget *>(m_ui->diskFreeText), static_cast<QWidget *>(m_ui->memoryFreeText)})
         texts += text->geometry();
@@ -486,6 +608,8 @@ void CConvertDialog::RefreshDisplay() {
     m_strProcessed = tr("%Ln files processed.", nullptr, m_worker.files_processed());
     m_nFailed = m_worker.files_failed();
     m_strFailed = tr("%Ln files failed.", nullptr, m_nFailed);
+    m_nRecovered = m_worker.files_recovered();
+    m_strRecovered = tr("%Ln files recovered.", nullptr, m_nRecovered);
     const BatchProgress batch = m_worker.batch_progress();
     m_strBatch = batch_text(batch);
     m_strTimeLeft = time_left_text(batch);
@@ -502,7 +626,7 @@ void CConvertDialog::RefreshDisplay() {
 void CConvertDialog::keyPressEvent(QKeyEvent *event) {
     switch (event->key()) {
     case Qt::Key_Escape:
-        close();
+        OnCloseRequested();
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:

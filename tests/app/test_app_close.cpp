@@ -2,6 +2,7 @@
 // the next timer tick saves the window's switches, LastPos and the counters and ends the event loop.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -39,9 +40,9 @@ private slots:
         // Without a display (the offscreen platform) nobody would see a notification: none is sent.
         QCOMPARE(dialog->notifications(), CConvertDialog::Notifications::off);
 
-        // What the user did in the window: a switch turned on, a file picked.
+        // What the user did in the window: a switch turned on, whole frames chosen, a file picked.
         dialog->findChild<QCheckBox *>(QStringLiteral("interlaceCheck"))->setChecked(true);
-        dialog->findChild<QCheckBox *>(QStringLiteral("animatedPngCheck"))->setChecked(true);
+        dialog->findChild<QComboBox *>(QStringLiteral("animatedGifChoice"))->setCurrentIndex(1);
         theApp.m_strLastPos = "/pics/last one.gif";
         // As the window manager closes it (the title bar's close button), not through QWidget::close().
         QTimer::singleShot(0, dialog, [dialog] { dialog->windowHandle()->close(); });
@@ -51,7 +52,7 @@ private slots:
         QFile file(profile);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray text = file.readAll();
-        for (const char *line : {"\nInterlaced=1\n", "\nDeleteGIF=0\n", "\nHistograms=1\n", "\nSoftwareChunk=1\nAnimatedPNG=1\n",
+        for (const char *line : {"\nInterlaced=1\n", "\nDeleteGIF=0\n", "\nHistograms=1\n", "\nSoftwareChunk=1\nAnimatedGIF=1\n",
                                  "\nLastPos=/pics/last one.gif\n", "\nInstances=1\n", "\nGifsConverted=0\n"})
             QVERIFY2(text.contains(line), line);
     }

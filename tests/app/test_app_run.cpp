@@ -9,6 +9,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "gif_writer.h"
@@ -28,6 +33,54 @@ void write_gif(const QString &path) {
                                    .bytes();
     std::ofstream(path.toStdString(), std::ios::binary).write(reinterpret_cast<const char *>(gif.data()),
                                                               static_cast<std::streamsize>(gif.size()));
+}
+
+// images images of side x side pixels in 256 colours, in a pattern that compresses badly: each takes a
+// good part of a second to write.
+std::vector<uint8_t> large_gif(int images, int side) {
+    using namespace gif_writer;
+    std::vector<Rgb> colours;
+    for (int i = 0; i < 256; ++i) colours.push_back({uint8_t(i), uint8_t(255 - i), uint8_t(i / 2)});
+    GifWriter gif;
+    gif.header().screen(uint16_t(side), uint16_t(side), colours);
+    uint32_t state = 1;
+    for (int k = 0; k < images; ++k) {
+        std::vector<uint8_t> pixels(size_t(side) * size_t(side));
+        for (uint8_t &pixel : pixels) pixel = uint8_t((state = state * 1103515245u + 12345u) >> 24);
+        gif.image(uint16_t(side), uint16_t(side), pixels);
+    }
+    return gif.trailer().bytes();
+}
+
+void write_bytes(const QString &path, const std::vector<uint8_t> &bytes) {
+    std::ofstream(path.toStdString(), std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// count links named like GIF files in folder, each a few milliseconds' work for a walk that must know
+// whether it leads to a regular file: it leads through chain, forty links whose targets are 4000 bytes
+// of "./" (each a step of the lookup), back to the first, and the lookup gives up.
+void make_slow_links(const QString &folder, int count, const QString &chain) {
+    QDir().mkpath(folder);
+    if (!QFileInfo(chain + "/c1").isSymLink()) {
+        QDir().mkpath(chain);
+        const QByteArray steps = QByteArray("./").repeated(2000);
+        for (int k = 1; k <= 40; ++k) {
+            const QByteArray target = steps + "c" + QByteArray::number(k % 40 + 1);
+            const QByteArray link = QFile::encodeName(chain + "/c" + QString::number(k));
+            QVERIFY2(symlink(target.constData(), link.constData()) == 0, std::strerror(errno));
+        }
+    }
+    const QByteArray first = QFile::encodeName(chain + "/c1");
+    for (int k = 0; k < count; ++k) {
+        const QString link = folder + QStringLiteral("/link%1.gif").arg(k, 3, 10, QLatin1Char('0'));
+        QVERIFY2(symlink(first.constData(), QFile::encodeName(link).constData()) == 0, std::strerror(errno));
+    }
+}
+
+// The temporary files of outputs in folder.
+int temporaries_in(const QString &folder) {
+    return QDir(folder).entryList({QStringLiteral(".vantorel-*")}, QDir::Files | QDir::Hidden).size();
 }
 
 QString today() { return QLocale::c().toString(QDate::currentDate(), QStringLiteral("dddd MMMM dd, yyyy")); }
@@ -126,7 +179,7 @@ private slots:
                                         "DeleteGIF=0\n"
                                         "Histograms=1\n"
                                         "SoftwareChunk=1\n"
-                                        "AnimatedPNG=0\n"
+                                        "AnimatedGIF=0\n"
                                         "\n"
                                         "[Navigation]\n"
                                         "LastPos=\n");
@@ -188,11 +241,48 @@ private slots:
                                         "Histograms=0\n"
                                         "DeleteGIF=0\n"
                                         "SoftwareChunk=1\n"
-                                        "AnimatedPNG=0\n"
+                                        "AnimatedGIF=0\n"
                                         "[Navigation]\n"
                                         "LastPos=/pics/x, \"y\"; z\\w.gif\n"
                                         "[Other]\n"
                                         "Key=value\n");
+    }
+
+    // A profile from before the list of ways to write an animated GIF: its animated PNG switch chooses
+    // the animated PNG, and the list's own value is saved beside it, which is read from then on.
+    void animatedPngSwitchOfAnOlderProfileChoosesTheAnimatedPng() {
+        using namespace gif_writer;
+        const std::vector<uint8_t> gif = GifWriter()
+                                             .header()
+                                             .screen(2, 1, grey_map(2))
+                                             .image(2, 1, {0, 1})
+                                             .image(2, 1, {1, 0})
+                                             .trailer()
+                                             .bytes();
+        for (const char *name : {"/a.gif", "/b.gif"})
+            std::ofstream((dir() + name).toStdString(), std::ios::binary)
+                .write(reinterpret_cast<const char *>(gif.data()), std::streamsize(gif.size()));
+        put_profile("[Config]\nAnimatedPNG=1\n");
+        QProcess first;
+        start(first, {dir() + "/a.gif"});
+        QVERIFY(first.waitForFinished(20000));
+        QCOMPARE(first.exitCode(), 0);
+        QVERIFY(png_reader::walk_chunks(png_reader::read_file_bytes((dir() + "/a.png").toStdString())).find("acTL") !=
+                nullptr);
+        QVERIFY(!QFileInfo::exists(dir() + "/a.p01"));
+        QVERIFY(file_bytes(profile()).contains("[Config]\nAnimatedPNG=1\nInterlaced=0\n"));
+        QVERIFY(file_bytes(profile()).contains("\nAnimatedGIF=2\n"));
+
+        // The list's value wins over the old switch once it is there.
+        put_profile("[Config]\nAnimatedPNG=1\nAnimatedGIF=1\n");
+        QProcess second;
+        start(second, {dir() + "/b.gif"});
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitCode(), 0);
+        expect_png("b-001.png");
+        expect_png("b-002.png");
+        QVERIFY(!QFileInfo::exists(dir() + "/b.png"));
+        QVERIFY(file_bytes(profile()).contains("\nAnimatedPNG=1\nAnimatedGIF=1\n"));
     }
 
     // Started without files the program keeps running; killed, it has written only the dates.
@@ -287,6 +377,52 @@ private slots:
         QCOMPARE(file_bytes(profile()), saved);
     }
 
+    // Without a display, the files of a folder whose walk is slow reach the worker with long pauses
+    // between them (it waits for them within its batch, the walk still going): a file that failed
+    // early still makes the exit status 1, though the files after it converted whole.
+    void withoutDisplayEveryBatchCounts() {
+        // The walk: tree/0 (slow), tree/a.gif (queued alone, and it fails), tree/b (slower), tree/c.gif.
+        make_slow_links(dir() + "/tree/0", 100, dir() + "/chain");
+        make_slow_links(dir() + "/tree/b", 150, dir() + "/chain");
+        if (QTest::currentTestFailed()) return;
+        QFile text(dir() + "/tree/a.gif");
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("not a GIF\n");
+        text.close();
+        write_gif(dir() + "/tree/c.gif");
+        QProcess process;
+        start(process, {dir() + "/tree"}, false);
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(failure_lines(process),
+                 QList<QByteArray>({"vantorel: " + QFile::encodeName(dir()) + "/tree/a.gif: not a GIF file"}));
+        QCOMPARE(process.exitCode(), 1);
+        expect_png("tree/c.png");
+    }
+
+    // Ended by a signal while it writes large images (files on the command line, no display), the
+    // program leaves no temporary file behind: its handler removes those of every writing thread.
+    void aSignalWhileWritingLeavesNoTemporary_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+    void aSignalWhileWritingLeavesNoTemporary() {
+        QFETCH(int, signal);
+        static const std::vector<uint8_t> big = large_gif(2, 2000);
+        write_bytes(dir() + "/big.gif", big);
+        QProcess process;
+        start(process, {dir() + "/big.gif"}, false);
+        QTRY_VERIFY_WITH_TIMEOUT(temporaries_in(dir()) >= 1, 20000);
+        QCOMPARE(::kill(static_cast<pid_t>(process.processId()), signal), 0);
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(temporaries_in(dir()), 0);
+        QCOMPARE(file_bytes(dir() + "/big.gif"),
+                 QByteArray(reinterpret_cast<const char *>(big.data()), static_cast<int>(big.size())));
+    }
+
     // Without a display nobody sees the window: each file that failed is a line on standard error with
     // its reason, and the exit status is 1. A folder's files count as any other.
     void withoutDisplayFailuresAreLinesAndStatus() {
@@ -306,6 +442,22 @@ private slots:
                                                             "vantorel: " + d + "/tree/text.gif: not a GIF file"}));
         expect_png("a.png");
         QVERIFY(file_bytes(profile()).contains("GifsConverted=3\n"));
+    }
+
+    // A damaged file whose images are all written is recovered: its line says so, and it fails nothing.
+    void withoutDisplayRecoveredFilesAreLinesNotFailures() {
+        using namespace gif_writer;
+        const std::vector<uint8_t> cut = GifWriter().header().screen(4, 2, grey_map(4)).image(4, 2, {0, 1, 2, 3, 3, 2, 1, 0}).bytes();
+        std::ofstream((dir() + "/cut.gif").toStdString(), std::ios::binary)
+            .write(reinterpret_cast<const char *>(cut.data()), static_cast<std::streamsize>(cut.size()));
+        QProcess process;
+        start(process, {dir() + "/cut.gif"}, false);
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(failure_lines(process),
+                 QList<QByteArray>({"vantorel: " + QFile::encodeName(dir()) + "/cut.gif: recovered: the file ends after image 1"}));
+        expect_png("cut.png");
     }
 };
 

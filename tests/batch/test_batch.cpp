@@ -127,7 +127,7 @@ FileResult fake_convert(FakeConversion &fake, const char *path, const Conversion
 bool same_options(const ConversionOptions &a, const ConversionOptions &b) {
     return a.write.interlace == b.write.interlace && a.delete_source == b.delete_source &&
            a.write.histogram_chunk == b.write.histogram_chunk && a.write.software_chunk == b.write.software_chunk &&
-           a.animated_png == b.animated_png &&
+           a.animated == b.animated &&
            a.read.recover_damaged == 1 && a.read.skip_plain_text == 0 && a.read.pixel_budget == kDefaultPixelBudget;
 }
 

@@ -1,8 +1,10 @@
 // Batches that must keep every file a user owns and report honestly, run through the built tool:
-// outputs that would meet another source's (in one run and across two processes), each kind of
-// failure with its reason, a failed allocation, a FIFO, the trash refusing, a budget that refuses
-// an image, an empty image, a GIF stored under its own output name, the output's permissions,
-// keeping existing files and a dry run, the limits of memory, file size and disk, and signals.
+// outputs that would meet another source's (in one run and across two processes, also on a file
+// system without marks), each kind of failure with its reason, damaged files recovered, a failed
+// allocation, a FIFO, the trash refusing, a budget that refuses an image or an animation's
+// canvases, an empty image, a GIF stored under its own output name, the output's permissions,
+// keeping existing files and a dry run, the limits of memory, file size and disk, and signals (a
+// killed run's temporaries included).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -19,6 +21,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <filesystem>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -47,6 +50,8 @@ struct Launch {
     rlim_t address_space = 0;                                      // RLIMIT_AS for the child; 0: none
     rlim_t file_size = 0;                                          // RLIMIT_FSIZE for the child; 0: none
     rlim_t open_files = 0;                                         // RLIMIT_NOFILE for the child; 0: none
+    rlim_t cpu_seconds = 0;                                        // RLIMIT_CPU for the child; 0: none
+    int err_fd = -1;  // the child's standard error (a pipe); -1: the file start() is given
 };
 
 // Starts the tool with its standard output and error in files of the scratch root.
@@ -58,7 +63,7 @@ pid_t start(const Launch &launch, const std::string &out, const std::string &err
     if (pid != 0) return pid;
     // The child: only calls that are safe after fork until exec.
     const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err_fd = launch.err_fd >= 0 ? launch.err_fd : open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int in_fd = open("/dev/null", O_RDONLY);
     if (out_fd < 0 || err_fd < 0 || in_fd < 0 || dup2(in_fd, 0) < 0 || dup2(out_fd, 1) < 0 || dup2(err_fd, 2) < 0)
         _exit(127);
@@ -76,6 +81,10 @@ pid_t start(const Launch &launch, const std::string &out, const std::string &err
     if (launch.open_files != 0) {
         const rlimit limit{launch.open_files, launch.open_files};
         if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(127);
+    }
+    if (launch.cpu_seconds != 0) {
+        const rlimit limit{launch.cpu_seconds, launch.cpu_seconds};
+        if (setrlimit(RLIMIT_CPU, &limit) != 0) _exit(127);
     }
     execv(VANTOREL_CLI, argv.data());
     _exit(127);
@@ -104,7 +113,7 @@ bool contains(const std::string &text, const std::string &part) { return text.fi
 std::string without_closing(const std::string &err) {
     const size_t start = err.rfind('\n', err.size() >= 2 ? err.size() - 2 : 0);
     const size_t line = start == std::string::npos ? 0 : start + 1;
-    if (err.compare(line, 14, "vantorel-cli: ") == 0 && err.find(" converted, ", line) != std::string::npos)
+    if (err.compare(line, 14, "vantorel-cli: ") == 0 && err.find(" converted", line) != std::string::npos)
         return err.substr(0, line);
     return err;
 }
@@ -163,6 +172,17 @@ Bytes gif_with_a_bad_code() {
     return GifWriter().header().screen(2, 2, {{0, 0, 0}, {9, 9, 9}}).descriptor(0, 0, 2, 2).image_codes(2, {4, 7, 5}).trailer().bytes();
 }
 
+// Three 2x2 images, the file cut in the middle of the third's data.
+Bytes gif_cut_in_image_3() {
+    LzwOptions cut;
+    cut.truncate_at = 1;
+    cut.end_code = false;
+    cut.terminator = false;
+    const std::vector<uint8_t> pixels = {0, 1, 1, 0};
+    return GifWriter().header().screen(2, 2, {{0, 0, 0}, {9, 9, 9}}).image(2, 2, pixels).image(2, 2, pixels)
+        .image(2, 2, pixels, cut).bytes();
+}
+
 // One image 0 pixels wide.
 Bytes gif_with_a_zero_width_image() {
     return GifWriter().header().screen(2, 2, {{0, 0, 0}, {9, 9, 9}}).descriptor(0, 0, 0, 2).image_codes(2, {4, 5}).trailer().bytes();
@@ -210,7 +230,9 @@ TEST(BatchCases, KeepEverySourceAndReportHonestly) {
          {}, {"x.gif", "x.p01"}, {"x.png"}, {"x.gif: will not replace x.p01 (a GIF file)"}, false, nullptr},
         {"-d on a file whose second image cannot be read keeps it", {{"x.gif", gif_with_an_unreadable_image(2, 2)}}, nullptr,
          {"-d", "x.gif"}, 1, {"x.png"}, {"x.gif"}, {"x.p01"},
-         {"x.gif: only 1 of 2 images could be read (image 2: an LZW code size of 12 bits or more)"}, false, nullptr},
+         {"x.gif: not moved to the trash: recovered: only 1 of 2 images could be read (image 2: an LZW code size of 12 bits "
+          "or more)"},
+         false, nullptr},
         {"-d --strict on a file whose second image breaks off keeps it",
          {{"x.gif", GifWriter().header().screen(2, 2, {{0, 0, 0}, {9, 9, 9}}).image(2, 2, {0, 1, 1, 0})
                         .descriptor(0, 0, 2, 2).image_codes(2, {4, 0, 5}).trailer().bytes()}},
@@ -218,8 +240,8 @@ TEST(BatchCases, KeepEverySourceAndReportHonestly) {
          {"x.gif: only 1 of 2 images could be read (image 2: its end code comes before its last pixel)"}, false, nullptr},
         {"a GIF named x.png whose second image cannot be read is not replaced", {{"x.png", gif_with_an_unreadable_image(3, 2)}},
          nullptr, {"x.png"}, 1, {}, {"x.png"}, {"x.p01", "x.p02"},
-         {"x.png: the GIF stored as x.png was not replaced by its output: only 1 of 2 images could be read (image 2: an LZW "
-          "code size of 12 bits or more)"},
+         {"x.png: the GIF stored as x.png was not replaced by its output: recovered: only 1 of 2 images could be read "
+          "(image 2: an LZW code size of 12 bits or more)"},
          false, nullptr},
         {"a GIF named y.p01 whose third image the budget refuses is not replaced", {{"y.p01", gif_of_sizes({{2, 2}, {2, 2}, {3, 3}})}},
          nullptr, {"-d", "--max-pixels", "8", "y.p01"}, 1, {"y.png"}, {"y.p01"}, {"y.p02"},
@@ -251,6 +273,21 @@ TEST(BatchCases, KeepEverySourceAndReportHonestly) {
          {"b.gif: image 2 (100 pixels) would take the file past the pixel budget of 50 pixels"}, false, nullptr},
         {"an empty image keeps its source", {{"e.gif", gif_with_an_empty_image()}}, nullptr, {"-d", "e.gif"}, 1,
          {"e.p01"}, {"e.gif"}, {"e.png"}, {"e.gif: not moved to the trash: image 1 has no pixels"}, false, nullptr},
+        // Damage: what could be read is written, and the file is recovered (no failure, but its line
+        // says so); its source never goes, to the trash or under an output.
+        {"a GIF cut in its third image is recovered", {{"x.gif", gif_cut_in_image_3()}}, nullptr, {"-q", "x.gif"}, 0,
+         {"x.png", "x.p01", "x.p02"}, {"x.gif"}, {},
+         {"vantorel-cli: x.gif: recovered: image 3: its data ends before its last pixel; images after it lost\n"}, false,
+         nullptr},
+        {"... -d keeps it", {{"x.gif", gif_cut_in_image_3()}}, nullptr, {"-d", "x.gif"}, 1, {"x.png", "x.p01", "x.p02"},
+         {"x.gif"}, {},
+         {"x.gif: not moved to the trash: recovered: image 3: its data ends before its last pixel; images after it lost\n",
+          "vantorel-cli: 0 files converted, 1 failed"},
+         false, nullptr},
+        {"... and a hard link under its output's name stays a GIF", {{"x.gif", gif_cut_in_image_3()}},
+         [](const std::string &dir) { ASSERT_EQ(link((dir + "/x.gif").c_str(), (dir + "/x.png").c_str()), 0); },
+         {"-d", "x.gif"}, 1, {"x.p01", "x.p02"}, {"x.gif", "x.png"}, {},
+         {"x.gif: the GIF stored as x.png was not replaced by its output: recovered: image 3"}, false, nullptr},
         {"a read-only output is not replaced", {{"ro.gif", one}, {"ro.png", {'u', 's', 'e', 'r'}}},
          [](const std::string &dir) { chmod((dir + "/ro.png").c_str(), 0444); }, {"-d", "ro.gif"}, 1, {}, {"ro.gif"}, {},
          {"ro.gif: will not replace ro.png (read-only)"}, false,
@@ -304,6 +341,30 @@ TEST(BatchCases, AFailedAllocationFailsOneFile) {
     EXPECT_TRUE(is_png(dir + "/first.png"));
     EXPECT_TRUE(is_png(dir + "/last.png"));
     EXPECT_TRUE(is_gif(dir + "/huge.gif"));
+}
+
+// An animation on a screen far larger than its frames (12000 x 12000, twenty frames of one pixel: a
+// few hundred bytes) would need canvases past the pixel budget: it is refused from the screen's size
+// before any canvas is made, within a memory limit far below one canvas and a second of processor
+// time, as the failure of that file alone.
+TEST(BatchCases, TheAnimatedWritersBudgetComesFirst) {
+    const std::string dir = fresh_folder();
+    GifWriter gif;
+    gif.header().screen(12000, 12000, {{0, 0, 0}, {255, 255, 255}});
+    for (int k = 0; k < 20; ++k) gif.graphic_control(-1, 10).image({uint16_t(k), uint16_t(k), 1, 1, false, {}, {1}, {}});
+    write_file(dir + "/huge.gif", gif.trailer().bytes());
+    ASSERT_LT(read_file(dir + "/huge.gif").size(), 1000u);
+    write_file(dir + "/small.gif", gif_of_images(2));
+    Launch launch{dir, {"-a", "-j1", "huge.gif", "small.gif"}, {}, 0, 0, 0, 1};
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    launch.address_space = rlim_t(256) << 20;  // a sanitized tool reserves far more address space alone
+#endif
+    const ToolRun run = run_tool(launch);
+    EXPECT_EQ(run.signal, 0) << "within its processor time";
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(without_closing(run.err), "vantorel-cli: huge.gif: the animation's canvases would take the file past the pixel budget\n");
+    EXPECT_FALSE(exists(dir + "/huge.png"));
+    EXPECT_TRUE(is_png(dir + "/small.png"));
 }
 
 // A trash that cannot be made (XDG_DATA_HOME names a file) keeps the source, says why and fails.
@@ -385,19 +446,44 @@ TEST(BatchCases, AKillMidWriteLeavesNoTemporary) {
     }
 }
 
+// Killed outright (SIGKILL), the tool cannot remove its temporaries; the next run that writes into
+// that folder does, as they are named after a process that has ended.
+TEST(BatchCases, AKilledRunsTemporariesGoWithTheNextRun) {
+    const std::string dir = fresh_folder();
+    write_file(dir + "/slow.gif", noisy_gif(1, 1200));  // read in moments, its PNG written for a while
+    write_file(dir + "/small.gif", gif_of_images(1));
+    const std::string out = dir + ".out", err = dir + ".err";
+    const pid_t pid = start({dir, {"-j1", "slow.gif"}, {}, 0, 0, 0}, out, err);
+    ASSERT_TRUE(wait_for([&] { return temporaries_in(dir) > 0; }));
+    kill(pid, SIGKILL);
+    const ToolRun killed = finish(pid, out, err);
+    ASSERT_EQ(killed.signal, SIGKILL);
+    ASSERT_GT(temporaries_in(dir), 0) << "left by the killed run";
+
+    const ToolRun next = run_tool({dir, {"-q", "small.gif"}, {}, 0, 0, 0});
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(temporaries_in(dir), 0);
+    EXPECT_TRUE(is_png(dir + "/small.png"));
+}
+
 // A signal while one image takes far longer to write than any pause of the ending (4000 x 4000
 // pixels: about a second here), and while several images are in flight at -j2: the temporaries
-// are removed by the ending itself, not by an output that happens to finish meanwhile.
+// are removed by the ending itself, not by an output that happens to finish meanwhile. The same when
+// the reader of the progress line goes away (vantorel-cli --progress ... 2>&1 | head): the next
+// drawing meets a closed pipe, and SIGPIPE ends the run on the thread that drew it.
 TEST(BatchCases, ASignalDuringLargeImagesLeavesNoTemporary) {
     struct Case {
         const char *name;
-        Bytes gif;
+        const Bytes &gif;
         std::vector<std::string> arguments;
         int in_flight;  // temporaries to wait for
+        int ending;     // SIGTERM, sent; or SIGPIPE, from a standard error whose reader goes away
     };
+    const Bytes one = noisy_gif(1, 4000), four = noisy_gif(4, 2000);
     const std::vector<Case> cases = {
-        {"one large image", noisy_gif(1, 4000), {"-j1", "big.gif"}, 1},
-        {"several images at -j2", noisy_gif(4, 2000), {"-j2", "big.gif"}, 2},
+        {"one large image", one, {"-j1", "big.gif"}, 1, SIGTERM},
+        {"several images at -j2", four, {"-j2", "big.gif"}, 2, SIGTERM},
+        {"the progress line's reader gone", one, {"-j1", "--progress", "big.gif"}, 1, SIGPIPE},
     };
     const std::string root = fresh_folder();
     for (const Case &c : cases) {
@@ -406,51 +492,86 @@ TEST(BatchCases, ASignalDuringLargeImagesLeavesNoTemporary) {
         ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
         write_file(dir + "/big.gif", c.gif);
         const std::string out = dir + ".out", err = dir + ".err";
-        const pid_t pid = start({dir, c.arguments, {}, 0, 0, 0}, out, err);
+        int progress[2] = {-1, -1};
+        if (c.ending == SIGPIPE) {
+            ASSERT_EQ(pipe2(progress, O_CLOEXEC), 0);
+        }
+        Launch launch{dir, c.arguments, {}, 0, 0, 0};
+        launch.err_fd = progress[1];
+        const pid_t pid = start(launch, out, err);
+        if (progress[1] >= 0) close(progress[1]);
         const bool writing = wait_for([&] { return temporaries_in(dir) >= c.in_flight; });
-        kill(pid, SIGTERM);
+        if (c.ending == SIGPIPE)
+            close(progress[0]);
+        else
+            kill(pid, c.ending);
         const ToolRun run = finish(pid, out, err);
         ASSERT_TRUE(writing);
-        EXPECT_EQ(run.signal, SIGTERM);
+        EXPECT_EQ(run.signal, c.ending);
         EXPECT_EQ(temporaries_in(dir), 0);
         EXPECT_TRUE(is_gif(dir + "/big.gif"));
     }
 }
 
 // Interrupted with its standard output in a file, the tool's log names every output on disk, the
-// files in the order of the names, although lines of files that were still converting or waiting
-// for their turn were not printed yet.
+// files in the order of the names, although lines of files that were still converting or waiting for
+// their turn were not printed yet: the thread that takes the signal prints them before the run ends.
+// A file cut short by the signal gets no failure line. (The handler that removes the temporaries
+// gives the run a moment, in which files waiting for a temporary fail and the run may end by itself
+// and print its lines; a large image in hand keeps its file, and so the log, from ending that way.)
 TEST(BatchCases, AnInterruptLeavesALogOfEveryOutputOnDisk) {
-    const std::string dir = fresh_folder();
-    std::vector<std::string> arguments = {"-j2"};
-    for (int k = 0; k < 12; ++k) {
-        char name[16];
-        std::snprintf(name, sizeof name, "f%02d.gif", k);
-        write_file(dir + "/" + name, noisy_gif(k % 3 == 0 ? 60 : 8, 256, uint32_t(k)));
-        arguments.push_back(name);
-    }
-    auto outputs = [&] {
-        std::vector<std::string> names;
-        for (const std::string &name : folder_names(dir))
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".gif") != 0 && name[0] != '.') names.push_back(name);
-        return names;
+    struct Case {
+        const char *name;
+        std::vector<std::pair<std::string, Bytes>> files;
+        std::vector<std::string> arguments;
+        std::function<bool(const std::string &dir, size_t outputs)> ready;  // when to interrupt
     };
-    const std::string out = dir + ".out", err = dir + ".err";
-    const pid_t pid = start({dir, arguments, {}, 0, 0, 0}, out, err);
-    const bool started = wait_for([&] { return outputs().size() >= 40; });
-    kill(pid, SIGINT);
-    const ToolRun run = finish(pid, out, err);
-    ASSERT_TRUE(started);
-    EXPECT_EQ(run.signal, SIGINT);
-    EXPECT_EQ(temporaries_in(dir), 0);
-    const std::vector<std::string> on_disk = outputs();
-    EXPECT_GE(on_disk.size(), 40u);
-    for (const std::string &name : on_disk) EXPECT_TRUE(contains(run.out, "\nWriting " + name + "\n")) << name;
-    std::string last;
-    for (size_t at = 0; (at = run.out.find("Opening ", at)) != std::string::npos; at += 8) {
-        const std::string name = run.out.substr(at + 8, run.out.find('\n', at) - at - 8);
-        EXPECT_LT(last, name);
-        last = name;
+    std::vector<Case> cases;
+    {
+        Case twelve{"twelve files at -j2", {}, {"-j2"}, [](const std::string &, size_t outputs) { return outputs >= 40; }};
+        for (int k = 0; k < 12; ++k) {
+            char name[16];
+            std::snprintf(name, sizeof name, "f%02d.gif", k);
+            twelve.files.emplace_back(name, noisy_gif(k % 3 == 0 ? 60 : 8, 256, uint32_t(k)));
+            twelve.arguments.push_back(name);
+        }
+        cases.push_back(std::move(twelve));
+    }
+    // At -j1 the one temporary after the sixth output is the large image's.
+    cases.push_back({"six outputs and a large image in hand",
+                     {{"big.gif", noisy_gif_of_sides({256, 256, 256, 256, 256, 256, 2000})}, {"next.gif", gif_of_images(2)}},
+                     {"-j1", "big.gif", "next.gif"},
+                     [](const std::string &dir, size_t) { return exists(dir + "/big.p05") && temporaries_in(dir) >= 1; }});
+    const std::string root = fresh_folder();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = root + "/" + std::to_string(&c - cases.data());
+        ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+        for (const auto &[name, bytes] : c.files) write_file(dir + "/" + name, bytes);
+        auto outputs = [&] {
+            std::vector<std::string> names;
+            for (const std::string &name : folder_names(dir))
+                if (name.size() > 4 && name.compare(name.size() - 4, 4, ".gif") != 0 && name[0] != '.') names.push_back(name);
+            return names;
+        };
+        const std::string out = dir + ".out", err = dir + ".err";
+        const pid_t pid = start({dir, c.arguments, {}, 0, 0, 0}, out, err);
+        const bool started = wait_for([&] { return c.ready(dir, outputs().size()); });
+        kill(pid, SIGINT);
+        const ToolRun run = finish(pid, out, err);
+        ASSERT_TRUE(started);
+        EXPECT_EQ(run.signal, SIGINT);
+        EXPECT_EQ(run.err, "") << "no failure line for a file cut short by the signal, no closing count";
+        EXPECT_EQ(temporaries_in(dir), 0);
+        const std::vector<std::string> on_disk = outputs();
+        EXPECT_GE(on_disk.size(), 6u);
+        for (const std::string &name : on_disk) EXPECT_TRUE(contains(run.out, "\nWriting " + name + "\n")) << name;
+        std::string last;
+        for (size_t at = 0; (at = run.out.find("Opening ", at)) != std::string::npos; at += 8) {
+            const std::string name = run.out.substr(at + 8, run.out.find('\n', at) - at - 8);
+            EXPECT_LT(last, name);
+            last = name;
+        }
     }
 }
 
@@ -503,36 +624,81 @@ TEST(BatchCases, ADryRunChangesNothing) {
     }
 }
 
-// Two processes converting a.gif and a.GIF of one folder at once, each with -d: whichever comes
-// second finds outputs marked as another source's and refuses them, so each source is either still
-// there or has every image in an output of its own (a.gif's are 2 pixels wide, a.GIF's 3).
+// True once the process has ended (it stays waitable), without waiting.
+bool has_ended(pid_t pid) {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
+// True while the process waits for a lock of the whole file (flock) on the file or folder with this
+// inode: /proc/locks lists each waiter as "N: -> FLOCK ADVISORY WRITE PID MAJOR:MINOR:INODE ...".
+bool waits_for_lock(pid_t pid, ino_t inode) {
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream fields(line);
+        std::string number, arrow, kind, advisory, mode, holder, file;
+        fields >> number >> arrow >> kind >> advisory >> mode >> holder >> file;
+        if (arrow == "->" && kind == "FLOCK" && holder == std::to_string(pid) &&
+            file.substr(file.rfind(':') + 1) == std::to_string(inode))
+            return true;
+    }
+    return false;
+}
+
+// Two processes converting a.gif and a.GIF of one folder at once, each with -d, meet where one has
+// checked an output's name and not yet put the output in place: a.GIF's process waits there at its
+// first output (a test pause), and a.gif's runs meanwhile, its names still free, up to its first
+// output. It must wait for the folder's lock until a.GIF's output is in place, then refuse to replace
+// it: a.gif stays, without "Done.", and a.png and a.p01 both hold a.GIF's images (3 pixels wide).
+// Without the lock a.gif's outputs would go in place first and be replaced; without the refusal at
+// that moment a.gif would say "Done." and go to the trash with its images in no output.
 TEST(BatchCases, TwoProcessesNeverMixTheirOutputs) {
-    const std::string root = fresh_folder();
+    const std::string dir = fresh_folder();
     {
-        write_file(root + "/probe", {'p'});
+        write_file(dir + "/probe", {'p'});
         const char value = '1';
-        if (setxattr((root + "/probe").c_str(), "user.vantorel.probe", &value, 1, 0) != 0)
-            GTEST_SKIP() << "the file system of " << root << " keeps no user extended attributes; the README's recipe "
+        const bool kept = setxattr((dir + "/probe").c_str(), "user.vantorel.probe", &value, 1, 0) == 0;
+        unlink((dir + "/probe").c_str());
+        if (!kept)
+            GTEST_SKIP() << "the file system of " << dir << " keeps no user extended attributes; the README's recipe "
                          << "then keeps one folder's names in one process";
     }
-    for (int round = 0; round < 6; ++round) {
-        SCOPED_TRACE(round);
-        const std::string dir = root + "/" + std::to_string(round);
-        ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
-        write_file(dir + "/a.gif", gif_of_sizes({{2, 2}, {2, 2}}));
-        write_file(dir + "/a.GIF", gif_of_sizes({{3, 3}, {3, 3}}));
-        const pid_t lower = start({dir, {"-d", "a.gif"}, {}, 0, 0, 0}, dir + ".lower.out", dir + ".lower.err");
-        const pid_t upper = start({dir, {"-d", "a.GIF"}, {}, 0, 0, 0}, dir + ".upper.out", dir + ".upper.err");
-        const ToolRun lower_run = finish(lower, dir + ".lower.out", dir + ".lower.err");
-        const ToolRun upper_run = finish(upper, dir + ".upper.out", dir + ".upper.err");
-        EXPECT_EQ(lower_run.status + upper_run.status, 1) << lower_run.err << upper_run.err;
-        for (const auto &[source, width] : {std::pair<std::string, uint32_t>{"a.gif", 2}, {"a.GIF", 3}}) {
-            if (exists(dir + "/" + source)) continue;
-            EXPECT_EQ(png_width(dir + "/a.png"), width) << source;
-            EXPECT_EQ(png_width(dir + "/a.p01"), width) << source;
-        }
-        EXPECT_EQ(temporaries_in(dir), 0);
-    }
+    write_file(dir + "/a.gif", gif_of_sizes({{2, 2}, {2, 2}}));
+    write_file(dir + "/a.GIF", gif_of_sizes({{3, 3}, {3, 3}}));
+    const std::string pause = dir + ".pause";
+    ASSERT_EQ(mkfifo(pause.c_str(), 0600), 0);
+    struct stat folder;
+    ASSERT_EQ(stat(dir.c_str(), &folder), 0);
+
+    const pid_t upper = start({dir, {"-d", "a.GIF"}, {{"VANTOREL_TEST_COMMIT_PAUSE", pause}}, 0, 0, 0},
+                              dir + ".upper.out", dir + ".upper.err");
+    // Opened once a.GIF's process waits at the pause.
+    int paused = -1;
+    ASSERT_TRUE(wait_for([&] { return (paused = open(pause.c_str(), O_WRONLY | O_NONBLOCK)) >= 0 || has_ended(upper); }));
+    ASSERT_GE(paused, 0) << "a.GIF's process ended before its first output";
+
+    const pid_t lower = start({dir, {"-d", "a.gif"}, {}, 0, 0, 0}, dir + ".lower.out", dir + ".lower.err");
+    EXPECT_TRUE(wait_for([&] { return waits_for_lock(lower, folder.st_ino) || has_ended(lower); }));
+    EXPECT_FALSE(has_ended(lower)) << "a.gif's process did not wait for the folder's lock";
+    close(paused);
+
+    const ToolRun upper_run = finish(upper, dir + ".upper.out", dir + ".upper.err");
+    const ToolRun lower_run = finish(lower, dir + ".lower.out", dir + ".lower.err");
+    EXPECT_EQ(upper_run.status, 0) << upper_run.err;
+    EXPECT_TRUE(contains(upper_run.out, "a.GIF: Done.")) << upper_run.out;
+    EXPECT_FALSE(exists(dir + "/a.GIF")) << "in the trash";
+    EXPECT_EQ(lower_run.status, 1);
+    char *absolute = realpath(dir.c_str(), nullptr);
+    ASSERT_NE(absolute, nullptr);
+    EXPECT_EQ(without_closing(lower_run.err),
+              "vantorel-cli: a.gif: will not replace a.png (written from " + std::string(absolute) + "/a.GIF)\n");
+    std::free(absolute);
+    EXPECT_FALSE(contains(lower_run.out, "Done.")) << lower_run.out;
+    EXPECT_TRUE(is_gif(dir + "/a.gif"));
+    EXPECT_EQ(png_width(dir + "/a.png"), 3u);
+    EXPECT_EQ(png_width(dir + "/a.p01"), 3u);
+    EXPECT_EQ(temporaries_in(dir), 0);
+    unlink(pause.c_str());
 }
 
 // Memory too short for a name of the list, or for the threads asked for: the name fails alone and
@@ -595,25 +761,79 @@ TEST(BatchCases, AnOutputWithoutATemporaryStopsItsFile) {
     EXPECT_FALSE(contains(run.out, "Done."));
 }
 
-// A small file system of its own (tmpfs), mounted for the test where that is allowed (root).
+// A small file system of its own (tmpfs, or another type), mounted for the test where that is
+// allowed (root).
 class SmallDisk {
 public:
-    SmallDisk(const std::string &folder, const std::string &options) : m_folder(folder) {
+    SmallDisk(const std::string &folder, const std::string &options, const std::string &type = "tmpfs")
+        : m_folder(folder), m_type(type) {
         mkdir(folder.c_str(), 0755);
-        m_mounted = mount("vantorel-test", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+        m_mounted = mount("vantorel-test", folder.c_str(), type.c_str(), 0, options.c_str()) == 0;
         m_error = m_mounted ? 0 : errno;
     }
     ~SmallDisk() {
         if (m_mounted) umount2(m_folder.c_str(), MNT_DETACH);
     }
     bool mounted() const { return m_mounted; }
-    std::string why_not() const { return "no tmpfs could be mounted here (" + std::string(std::strerror(m_error)) + ")"; }
+    std::string why_not() const {
+        return "no " + m_type + " could be mounted here (" + std::string(std::strerror(m_error)) + ")";
+    }
 
 private:
     std::string m_folder;
+    std::string m_type;
     bool m_mounted = false;
     int m_error = 0;
 };
+
+// On a file system that keeps no user extended attributes (a ramfs), outputs carry no mark of their
+// source. A run still never lets another source's output be replaced silently: an output name that
+// another program wrote after the run began is refused, and a file of unknown source that an output
+// replaces is named, once per folder.
+TEST(BatchCases, WithoutMarksAnotherRunsOutputIsRefusedOrNamed) {
+    const std::string root = fresh_folder();
+    SmallDisk disk(root + "/ram", "", "ramfs");
+    if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+    const std::string dir = root + "/ram";
+    write_file(dir + "/probe", {'p'});
+    const char value = '1';
+    ASSERT_NE(setxattr((dir + "/probe").c_str(), "user.vantorel.probe", &value, 1, 0), 0) << "a ramfs keeps no marks";
+    write_file(dir + "/first.gif", gif_of_images(1));
+    write_file(dir + "/a.gif", gif_of_sizes({{2, 2}, {2, 2}}));
+    write_file(dir + "/a.GIF", gif_of_sizes({{3, 3}, {3, 3}}));
+    const std::string list = root + "/names";
+    ASSERT_EQ(mkfifo(list.c_str(), 0644), 0);
+
+    // The later run begins (its first name converted shows that it runs), then another run writes
+    // a.png from a.gif, then the later run is given a.GIF.
+    const std::string out = root + "/later.out", err = root + "/later.err";
+    const pid_t later = start({dir, {"--files-from", list}, {}, 0, 0, 0}, out, err);
+    const int names = open(list.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(names, 0);
+    ASSERT_EQ(write(names, "first.gif\n", 10), 10);
+    ASSERT_TRUE(wait_for([&] { return exists(dir + "/first.png"); }));
+    const ToolRun other = run_tool({dir, {"a.gif"}, {}, 0, 0, 0});
+    ASSERT_EQ(other.status, 0) << other.err;
+    ASSERT_EQ(write(names, "a.GIF\n", 6), 6);
+    close(names);
+    const ToolRun late = finish(later, out, err);
+    EXPECT_EQ(late.status, 1);
+    EXPECT_TRUE(contains(late.err, "vantorel-cli: a.GIF: will not replace a.png (written by another program during this run)\n"))
+        << late.err;
+    EXPECT_EQ(png_width(dir + "/a.png"), 2u);
+    EXPECT_EQ(png_width(dir + "/a.p01"), 2u);
+
+    // A run that begins afterwards cannot tell a.png from a file of its own source: it replaces it,
+    // and says so once for the folder (not again for a.p01).
+    const ToolRun next = run_tool({dir, {"a.GIF"}, {}, 0, 0, 0});
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(without_closing(next.err),
+              "vantorel-cli: a.GIF: note: replaced a.png, whose source is unknown: the file system of . keeps no marks "
+              "(user extended attributes), so outputs of GIFs of the same name cannot be told apart there\n");
+    EXPECT_EQ(png_width(dir + "/a.png"), 3u);
+    EXPECT_EQ(png_width(dir + "/a.p01"), 3u);
+    EXPECT_EQ(temporaries_in(dir), 0);
+}
 
 // A full disk, and a disk with no file left to make, so that the temporary of the first output
 // cannot be created although every name was free: each file fails with the system's reason, one

@@ -81,7 +81,7 @@ std::string closing(int converted_files, int failed_files, int skipped_files, in
 std::string without_closing(const std::string &err) {
     const size_t start = err.rfind('\n', err.size() >= 2 ? err.size() - 2 : 0);
     const size_t line = start == std::string::npos ? 0 : start + 1;
-    if (err.compare(line, 14, "vantorel-cli: ") == 0 && err.find(" converted, ", line) != std::string::npos)
+    if (err.compare(line, 14, "vantorel-cli: ") == 0 && err.find(" converted", line) != std::string::npos)
         return err.substr(0, line);
     return err;
 }
@@ -143,14 +143,19 @@ TEST(Cli, RunsEachCaseOfTheTable) {
         {"pixels too many for a number", {"--max-pixels=99999999999999999999", "top.gif"}, "", 2, "",
          "vantorel-cli: --max-pixels takes a number of at least 1, not '99999999999999999999'\n" + kHint, {}, {}},
         {"no file", {"-q"}, "", 2, "", "vantorel-cli: no file given\n" + kHint, {}, {}},
+        {"two ways to write an animated GIF", {"--frames", "-a", "top.gif"}, "", 2, "",
+         "vantorel-cli: --apng and --frames cannot be given together\n" + kHint, {}, {"!top.png"}},
         // -- folders
-        {"folder without -r", {"top.gif", "in", "-q"}, "", 1, "", "vantorel-cli: in: Is a directory\n", {"top.png"}, {"!in/a.png"}},
+        {"folder without -r", {"top.gif", "in", "-q"}, "", 1, "", "vantorel-cli: in: Is a directory (-r converts the GIF files of its tree)\n", {"top.png"}, {"!in/a.png"}},
         {"folder with -r, in path order", {"-r", "in/"}, "", 0, walked_in, closing(5, 0, 0, 6),
          {"in/a.png", "in/sub.x/e.png", "in/sub/c.png", "in/sub/deep/d.png", "in/two.png", "in/two.p01"},
          {"in/fake.gif", "in/notes.txt"}},
+        {"-r on a folder without GIF files says so, and fails nothing", {"-r", "in/gif", "top.gif"}, "", 0,
+         converted("top.gif", {"top.png"}),
+         "vantorel-cli: in/gif: no GIF file in this folder or below it\n" + closing(1, 0, 0, 1), {"top.png"}, {}},
         {"-r on a file is the file", {"-r", "top.gif"}, "", 0, converted("top.gif", {"top.png"}), closing(1, 0, 0, 1),
          {"top.png"}, {}},
-        {"a folder named .gif is no file", {"-q", "in/fake.gif"}, "", 1, "", "vantorel-cli: in/fake.gif: Is a directory\n", {}, {}},
+        {"a folder named .gif is no file", {"-q", "in/fake.gif"}, "", 1, "", "vantorel-cli: in/fake.gif: Is a directory (-r converts the GIF files of its tree)\n", {}, {}},
         // -- output folder
         {"-o puts the outputs in the folder", {"-o", "out", "top.gif", "in/two.gif"}, "", 0,
          converted("top.gif", {"out/top.png"}) + converted("in/two.gif", {"out/two.png", "out/two.p01"}),
@@ -173,6 +178,9 @@ TEST(Cli, RunsEachCaseOfTheTable) {
          "Opening in/a.gif\n" + converted("top.gif", {"blocked/top.png"}),
          "vantorel-cli: in/a.gif: will not replace blocked/a.png (a folder)\n" + closing(1, 1, 0, 1), {"blocked/top.png"},
          {}},
+        {"-F with -o writes the whole frames into the folder", {"-F", "-o", "out", "in/two.gif", "top.gif"}, "", 0,
+         converted("in/two.gif", {"out/two-001.png", "out/two-002.png"}) + converted("top.gif", {"out/top.png"}),
+         closing(2, 0, 0, 3), {"out/two-001.png", "out/two-002.png", "out/top.png"}, {"!out/two.png", "!out/two.p01"}},
         // -- keeping files, and saying what would be done
         {"-n skips a file any of whose outputs exists", {"-n", "self.png", "top.gif"}, "", 0,
          "Opening self.png\nself.png: skipped: self.png exists\n" + converted("top.gif", {"top.png"}),
@@ -182,6 +190,9 @@ TEST(Cli, RunsEachCaseOfTheTable) {
          "Would write out/two.png\nWould write out/two.p01\nWould move in/two.gif to the trash\nOpening text.gif\n",
          "vantorel-cli: text.gif: not a GIF file\nvantorel-cli: dry run: 2 files would be converted, 1 would fail, 0 skipped\n",
          {}, {"!out", "top.gif", "in/two.gif"}},
+        {"--dry-run with --frames names every frame", {"--dry-run", "--frames", "in/two.gif"}, "", 0,
+         "Opening in/two.gif\nWould write in/two-001.png\nWould write in/two-002.png\n",
+         "vantorel-cli: dry run: 1 file would be converted, 0 would fail, 0 skipped\n", {}, {"!in/two-001.png"}},
         // -- lists of names
         {"names from standard input", {"--files-from", "-"}, "top.gif\n\nin/a.gif\n", 0,
          converted("top.gif", {"top.png"}) + converted("in/a.gif", {"in/a.png"}), closing(2, 0, 0, 2),
@@ -199,6 +210,16 @@ TEST(Cli, RunsEachCaseOfTheTable) {
          "vantorel-cli: --files-from nolist: No such file or directory\n", {}, {"!top.png"}},
         {"a list that cannot be read", {"--files-from", "in"}, "", 1, "",
          "vantorel-cli: --files-from in: Is a directory\n" + closing(0, 1, 0, 0), {}, {}},
+        // find -print0 without -0: a usage error before anything is converted, names on the command
+        // line included.
+        {"NUL-separated names without -0", {"--files-from", "-", "in/a.gif"}, std::string("top.gif\0in/two.gif\0", 19), 2,
+         "", "vantorel-cli: --files-from -: a NUL byte in a list of lines (names that end with NUL need -0)\n" + kHint, {},
+         {"!top.png", "!in/a.png", "!in/two.png"}},
+        {"a NUL in a later line fails the list there", {"--files-from", "-"}, std::string("top.gif\nin/a.gif\0x\nin/two.gif\n", 30),
+         1, converted("top.gif", {"top.png"}),
+         "vantorel-cli: --files-from -: name 2: a NUL byte in a list of lines (names that end with NUL need -0)\n" +
+             closing(1, 1, 0, 1),
+         {"top.png"}, {"!in/a.png", "!in/two.png"}},
         // -- messages
         {"missing file", {"none.gif", "top.gif"}, "", 1, "Opening none.gif\n" + converted("top.gif", {"top.png"}),
          "vantorel-cli: none.gif: No such file or directory\n" + closing(1, 1, 0, 1), {"top.png"}, {}},
@@ -207,7 +228,7 @@ TEST(Cli, RunsEachCaseOfTheTable) {
          "vantorel-cli: 'it'\\''s'$'\\t''.gif': No such file or directory\n", {}, {}},
         {"not a GIF", {"-q", "text.gif"}, "", 1, "", "vantorel-cli: text.gif: not a GIF file\n", {}, {"!text.png"}},
         {"failures in the order of the names", {"-q", "-j4", "text.gif", "in", "none.gif"}, "", 1, "",
-         "vantorel-cli: text.gif: not a GIF file\nvantorel-cli: in: Is a directory\n"
+         "vantorel-cli: text.gif: not a GIF file\nvantorel-cli: in: Is a directory (-r converts the GIF files of its tree)\n"
          "vantorel-cli: none.gif: No such file or directory\n", {}, {}},
     };
     const std::string dir = fresh_folder();
@@ -303,8 +324,9 @@ TEST(Cli, KeepsTheProgressLineApartFromTheLines) {
     arguments.insert(arguments.end(), names.begin(), names.end());
     const CliRun drawn = run_cli(arguments);
     EXPECT_EQ(drawn.status, 1);
-    EXPECT_TRUE(contains(drawn.err, " files, 0 failed")) << drawn.err;
-    EXPECT_TRUE(contains(drawn.err, " files, 1 failed")) << drawn.err;
+    // Files named one by one are counted from the start.
+    EXPECT_TRUE(contains(drawn.err, "\r1 of 3 files, 0 failed")) << drawn.err;
+    EXPECT_TRUE(contains(drawn.err, " of 3 files, 1 failed")) << drawn.err;
     EXPECT_EQ(without_drawings(drawn.err),
               "vantorel-cli: " + dir + "/text.gif: not a GIF file\n" + closing(2, 1, 0, 3));
     arguments[1] = "--no-progress";
@@ -318,7 +340,7 @@ TEST(Cli, AnswersHelpAndVersion) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     for (const char *part : {"Usage: vantorel-cli", "--recursive", "--output-dir DIR", "--files-from LIST", "--null",
-                             "--apng", "-n, --no-clobber", "--dry-run", "--progress", "--no-progress", "(default: 2147483648)",
+                             "--apng", "-F, --frames", "NAME-001.png", "-n, --no-clobber", "--dry-run", "--progress", "--no-progress", "(default: 2147483648)",
                              "(default: one per processor", "\nReport bugs to: " VANTOREL_BUG_URL "\n"})
         EXPECT_TRUE(contains(help.out, part)) << part;
     // GNU style: name and version, copyright, licence, no warranty.
@@ -346,6 +368,26 @@ TEST(Cli, ApngWritesOneAnimatedFile) {
     }
 }
 
+// -F: an animated GIF gives its whole frames, a GIF of one image its usual x.png; run again with -n,
+// the animated GIF is skipped because its frames exist.
+TEST(Cli, FramesWritesEveryFrameWhole) {
+    const std::string dir = fresh_folder();
+    write_file(dir + "/anim.gif", gif_of_images(3));
+    write_file(dir + "/still.gif", gif_of_images(1));
+    const CliRun run = run_cli({"--frames", "-j2", dir + "/anim.gif", dir + "/still.gif"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, converted(dir + "/anim.gif", {dir + "/anim-001.png", dir + "/anim-002.png", dir + "/anim-003.png"}) +
+                           converted(dir + "/still.gif", {dir + "/still.png"}));
+    EXPECT_EQ(folder_names(dir), (std::vector<std::string>{"anim-001.png", "anim-002.png", "anim-003.png", "anim.gif",
+                                                           "still.gif", "still.png"}));
+    std::string report;
+    EXPECT_TRUE(pngcheck_ok({dir + "/anim-001.png", dir + "/anim-003.png"}, &report)) << report;
+
+    const CliRun again = run_cli({"-F", "-n", dir + "/anim.gif"});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.out, "Opening " + dir + "/anim.gif\n" + dir + "/anim.gif: skipped: " + dir + "/anim-001.png exists\n");
+}
+
 TEST(Cli, ExitsWithOneWhenAnyFileIsNotConverted) {
     const std::string dir = fresh_folder();
     write_file(dir + "/good.gif", gif_of_images(1));
@@ -361,7 +403,13 @@ TEST(Cli, ExitsWithOneWhenAnyFileIsNotConverted) {
         std::string err;  // part of standard error
     };
     const std::vector<Case> cases = {
-        {"converted", {dir + "/good.gif", dir + "/cut.gif"}, 0, ""},
+        {"converted", {dir + "/good.gif"}, 0, ""},
+        // Recovered is no failure, but never silent: its line stands where failures stand, also with -q.
+        {"recovered", {"-q", dir + "/good.gif", dir + "/cut.gif"}, 0,
+         "vantorel-cli: " + dir + "/cut.gif: recovered: the file ends after image 1\n"},
+        {"recovered, counted", {dir + "/cut.gif"}, 0, "vantorel-cli: 1 file converted (1 recovered), 0 failed"},
+        {"recovered and kept from the trash", {"-d", dir + "/cut.gif"}, 1,
+         "vantorel-cli: " + dir + "/cut.gif: not moved to the trash: recovered: the file ends after image 1\n"},
         {"not a GIF", {dir + "/good.gif", dir + "/text.gif"}, 1, dir + "/text.gif: not a GIF file"},
         {"missing", {dir + "/none.gif"}, 1, dir + "/none.gif"},
         {"strict refuses damage", {"--strict", dir + "/cut.gif"}, 1, "cut.gif: the file ends after image 1"},
@@ -374,6 +422,7 @@ TEST(Cli, ExitsWithOneWhenAnyFileIsNotConverted) {
         const CliRun run = run_cli(c.arguments);
         EXPECT_EQ(run.status, c.status) << run.out << run.err;
         EXPECT_TRUE(contains(run.err, c.err)) << run.err;
+        EXPECT_TRUE(exists(dir + "/cut.gif")) << "a recovered source never goes to the trash";
         if (c.err.empty()) {
             EXPECT_EQ(without_closing(run.err), "");
         }

@@ -1,5 +1,6 @@
-// The driver with the animated PNG switch: one x.png for a GIF of two or more images with pixels,
-// written and guarded like every other output; today's output for a GIF of one image with pixels.
+// The driver with the two ways of writing an animated GIF: one animated x.png, or the whole frames
+// x-001.png, x-002.png, ..., for a GIF of two or more images with pixels, written and guarded like
+// every other output; today's output for a GIF of one image with pixels.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -28,7 +29,7 @@ protected:
         options.write.histogram_chunk = 1;
         options.write.software_chunk = 1;
         options.read.recover_damaged = 1;
-        options.animated_png = 1;
+        options.animated = AnimatedGif::animated_png;
     }
     // One conversion with this test's reporter and a record of outputs of its own.
     FileResult convert(const std::string &path, const ConversionOptions &switches) {
@@ -69,13 +70,14 @@ TEST_F(AnimatedOutput, OneAnimatedPngTakesThePlaceOfThePngsOfTheImages) {
 TEST_F(AnimatedOutput, OneImageWithPixelsGivesTheOutputOfTheSwitchOff) {
     const std::vector<std::vector<uint8_t>> gifs = {gif_of_images(1), gif_of_sizes({{2, 2}, {0, 3}}),
                                                     gif_of_sizes({{0, 1}, {3, 3}, {1, 0}})};
-    for (size_t k = 0; k < gifs.size(); ++k) {
+    for (size_t k = 0; k < 2 * gifs.size(); ++k) {
         SCOPED_TRACE(k);
+        options.animated = k < gifs.size() ? AnimatedGif::animated_png : AnimatedGif::whole_frames;
         const std::string off = fresh_folder(), on = fresh_folder();
-        write_file(off + "/x.gif", gifs[k]);
-        write_file(on + "/x.gif", gifs[k]);
+        write_file(off + "/x.gif", gifs[k % gifs.size()]);
+        write_file(on + "/x.gif", gifs[k % gifs.size()]);
         ConversionOptions plain = options;
-        plain.animated_png = 0;
+        plain.animated = AnimatedGif::as_stored;
         ASSERT_EQ(convert(off + "/x.gif", plain).outcome, FileOutcome::converted);
         ASSERT_EQ(convert(on + "/x.gif", options).outcome, FileOutcome::converted);
         ASSERT_EQ(folder_names(on), folder_names(off));
@@ -149,6 +151,121 @@ TEST_F(AnimatedOutput, AFailedAnimationKeepsTheSourceAndLeavesNoPartialFile) {
         ASSERT_FALSE(reports.empty());
         EXPECT_NE(reports.back().second, "Done.");
     }
+}
+
+// ---- whole frames --------------------------------------------------------------------------------
+
+class WholeFrameOutput : public AnimatedOutput {
+protected:
+    void SetUp() override {
+        AnimatedOutput::SetUp();
+        options.animated = AnimatedGif::whole_frames;
+    }
+};
+
+// One file per frame, the image without pixels too (it shows what is left), each reported in order at
+// the percentage of its number; each the whole canvas.
+TEST_F(WholeFrameOutput, OneFilePerFrameInPlayingOrder) {
+    write_file(source, gif_of_sizes({{2, 2}, {4, 4}, {0, 2}, {3, 1}}));
+
+    EXPECT_EQ(convert(source, options).outcome, FileOutcome::converted);
+
+    EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"x-001.png", "x-002.png", "x-003.png", "x-004.png", "x.gif"}));
+    std::vector<Report> want = {{0, "Opening " + source}};
+    for (int k = 1; k <= 4; ++k) {
+        const std::string name = folder + "/x-00" + std::to_string(k) + ".png";
+        want.push_back({50 + 10 * (k - 1), "Writing " + name});
+        want.push_back({50 + 10 * (k - 1), "written " + name});
+        const png_reader::PngImage png = png_reader::read_png_file(name);
+        ASSERT_TRUE(png.ok) << name << ": " << png.error;
+        EXPECT_EQ(png.width, 4u) << "the canvas, grown to take in the first image";
+        EXPECT_EQ(png.height, 4u);
+    }
+    want.push_back({100, "Done."});
+    EXPECT_EQ(reporter.reports(), want);
+    std::string report;
+    EXPECT_TRUE(pngcheck_ok({folder + "/x-001.png", folder + "/x-004.png"}, &report)) << report;
+}
+
+// The source goes to the trash only once every frame is in place, an image without pixels being a
+// frame too; each way the frames can fail keeps it, leaves no frame and no temporary file, names the
+// failure and reports no "Done.".
+TEST_F(WholeFrameOutput, TheSourceGoesToTheTrashOnlyWhenEveryFrameIsInPlace) {
+    options.delete_source = 1;
+    write_file(source, gif_of_sizes({{2, 2}, {0, 1}, {2, 2}}));
+    EXPECT_EQ(convert(source, options).outcome, FileOutcome::converted);
+    EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"x-001.png", "x-002.png", "x-003.png"}));
+
+    const std::vector<uint8_t> other_gif = gif_of_images(1);
+    struct Case {
+        const char *name;
+        std::function<void(const std::string &folder, ConversionOptions &)> arrange;
+        std::string error;  // the failure's text; "@" stands for the folder
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases = {
+        {"the budget holds the images but not the frames' canvases",
+         [](const std::string &, ConversionOptions &o) { o.read.pixel_budget = 1000; },
+         "the animation's canvases would take the file past the pixel budget",
+         {"x.gif"}},
+        {"a folder where the third frame goes",
+         [](const std::string &dir, ConversionOptions &) { mkdir((dir + "/x-003.png").c_str(), 0755); },
+         "will not replace @/x-003.png (a folder)",
+         {"x-003.png", "x.gif"}},
+        {"another GIF named like the second frame",
+         [&other_gif](const std::string &dir, ConversionOptions &) { write_file(dir + "/x-002.png", other_gif); },
+         "will not replace @/x-002.png (a GIF file)",
+         {"x-002.png", "x.gif"}},
+        {"a full disk", [](const std::string &, ConversionOptions &) {}, "cannot write @/x-001.png: File too large",
+         {"x.gif"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = fresh_folder();
+        write_file(dir + "/x.gif", gif_of_images(3));
+        ConversionOptions o = options;
+        c.arrange(dir, o);
+        reporter.clear();
+        FileResult result;
+        {
+            std::unique_ptr<FileSizeLimit> limit;
+            if (std::string(c.name) == "a full disk") limit = std::make_unique<FileSizeLimit>(40);
+            result = convert(dir + "/x.gif", o);
+        }
+        EXPECT_EQ(result.outcome, FileOutcome::output_failed);
+        EXPECT_EQ(folder_names(dir), c.names);
+        std::string want = c.error;
+        const size_t at = want.find('@');
+        if (at != std::string::npos) want.replace(at, 1, dir);
+        EXPECT_EQ(failure_text(result.reason), want);
+        const std::vector<Report> reports = reporter.reports();
+        ASSERT_FALSE(reports.empty());
+        EXPECT_NE(reports.back().second, "Done.");
+    }
+}
+
+// A dry run names every frame and writes nothing; -n skips a GIF one of whose frames exists, whole.
+TEST_F(WholeFrameOutput, DryRunAndNoClobberSeeEveryFrame) {
+    write_file(source, gif_of_images(3));
+    ConversionOptions dry = options;
+    dry.dry_run = 1;
+    dry.delete_source = 1;
+    EXPECT_EQ(convert(source, dry).outcome, FileOutcome::converted);
+    EXPECT_EQ(folder_names(folder), std::vector<std::string>{"x.gif"});
+    EXPECT_EQ(reporter.reports(), (std::vector<Report>{{0, "Opening " + source},
+                                                       {50, "Would write " + folder + "/x-001.png"},
+                                                       {63, "Would write " + folder + "/x-002.png"},
+                                                       {76, "Would write " + folder + "/x-003.png"},
+                                                       {90, "Would move " + source + " to the trash"}}));
+
+    write_file(folder + "/x-003.png", {1, 2, 3});
+    ConversionOptions keep = options;
+    keep.no_clobber = 1;
+    const FileResult result = convert(source, keep);
+    EXPECT_EQ(result.outcome, FileOutcome::skipped);
+    EXPECT_EQ(failure_text(result.reason), "skipped: " + folder + "/x-003.png exists");
+    EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"x-003.png", "x.gif"}));
+    EXPECT_EQ(read_file(folder + "/x-003.png"), (std::vector<uint8_t>{1, 2, 3}));
 }
 
 }  // namespace

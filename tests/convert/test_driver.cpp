@@ -1,13 +1,18 @@
 // The per-file driver: output names, status texts and percentages, files on disk, the trash step.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -16,6 +21,7 @@
 
 #include "convert.h"
 #include "fixtures.h"
+#include "temporaries.h"
 #include "gif_writer.h"
 #include "png_reader.h"
 #include "source_file.h"
@@ -74,6 +80,16 @@ TEST(OutputName, FollowsTheSuffixRules) {
     // No length limit: the name keeps every byte of a path far past any fixed buffer.
     const std::string long_path = "/" + std::string(5000, 'd') + "/cat.gif";
     EXPECT_EQ(output_name(long_path, 3), long_path.substr(0, long_path.size() - 4) + ".p02");
+}
+
+// Whole frames sort in playing order: three digits, more from 1,000 frames on.
+TEST(OutputName, WholeFramesHaveAsManyDigitsAsTheirCountNeeds) {
+    const struct {
+        int64_t frame, frames;
+        const char *name;
+    } cases[] = {{1, 2, "/img/cat-001.png"},     {45, 45, "/img/cat-045.png"},     {999, 999, "/img/cat-999.png"},
+                 {1, 1000, "/img/cat-0001.png"}, {1000, 1000, "/img/cat-1000.png"}, {7, 10000, "/img/cat-00007.png"}};
+    for (const auto &c : cases) EXPECT_EQ(frame_name_of_stem(output_stem("/img/cat.gif"), c.frame, c.frames), c.name);
 }
 
 TEST_F(ConvertFile, ReportsEachStepWithItsPercentage) {
@@ -208,32 +224,44 @@ TEST_F(ConvertFile, GifNamedLikeItsOutputStaysWhenAnImageFails) {
     GifWriter::Image broken = whole;
     broken.pixels = {3, 0, 0, 0};  // index 3 in a 2-entry table at the first pixel: nothing decoded
     broken.lzw.min_code_size = 2;
+    GifWriter::Image no_data = whole;  // the data ends before the first pixel; the reading goes on
+    no_data.lzw.truncate_at = 0;
+    const GifWriter::Image big{0, 0, 3, 3, false, {}, std::vector<uint8_t>(9, 1), {}};
     struct Case {
         const char *name;
-        int broken;            // the image that fails (1..3), or 0
+        std::vector<GifWriter::Image> images;
         int64_t budget;        // 0: the default
         const char *reason;    // "@" stands for the folder
         std::vector<std::string> files;  // afterwards
     };
     // (A broken image leaves the reader in its data, which ends the reading there.)
     const Case cases[] = {
-        {"x.png", 2, 0,
-         "the GIF stored as @/x.png was not replaced by its output: only 1 of 2 images could be read (image 2: LZW code 3 out of range)",
+        {"x.png", {whole, broken, whole}, 0,
+         "the GIF stored as @/x.png was not replaced by its output: recovered: only 1 of 2 images could be read (image 2: LZW "
+         "code 3 out of range)",
          {"x.png"}},
-        {"y.p01", 3, 0,
-         "the GIF stored as @/y.p01 was not replaced by its output: only 2 of 3 images could be read (image 3: LZW code 3 out of range)",
+        {"y.p01", {whole, whole, broken}, 0,
+         "the GIF stored as @/y.p01 was not replaced by its output: recovered: only 2 of 3 images could be read (image 3: LZW "
+         "code 3 out of range)",
          {"y.p01", "y.png"}},
-        {"x.png", 0, 8,
+        {"x.png", {whole, whole, whole}, 8,
          "the GIF stored as @/x.png was not replaced by its output: only 2 of 3 images could be read (image 3 exceeds the pixel budget)",
          {"x.p01", "x.png"}},
+        // Damage and the budget: the first image that was not read says why.
+        {"x.png", {whole, no_data, big}, 8,
+         "the GIF stored as @/x.png was not replaced by its output: only 1 of 3 images could be read (image 2: its data ends before its last pixel)",
+         {"x.png"}},
+        {"x.png", {whole, big, no_data}, 8,
+         "the GIF stored as @/x.png was not replaced by its output: only 1 of 3 images could be read (image 2 exceeds the pixel budget)",
+         {"x.png"}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.broken));
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(&c - cases));
         const std::string dir = fresh_folder();
         const std::string source = dir + "/" + c.name;
         GifWriter writer;
         writer.header().screen(2, 2, grey_map(2));
-        for (int k = 1; k <= 3; ++k) writer.image(k == c.broken ? broken : whole);
+        for (const GifWriter::Image &image : c.images) writer.image(image);
         const std::vector<uint8_t> gif = writer.trailer().bytes();
         write_file(source, gif);
         ConversionOptions switches = options;
@@ -270,18 +298,58 @@ TEST_F(ConvertFile, AnOutputNameInTheWayStopsTheFileBeforeAnyIsWritten) {
     EXPECT_EQ(reporter.reports(), (std::vector<Report>{{0, "Opening " + source}}));
 }
 
+// A folder in which no file can be made, for root too: mounted read-only over itself where the system
+// lets this process mount (root), else without write permission (which stops any other user).
+class UnwritableFolder {
+public:
+    explicit UnwritableFolder(const std::string &folder) : m_folder(folder) {
+        if (mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0) {
+            m_mounted = true;
+            if (mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0) {
+                m_error = EROFS;
+                return;
+            }
+            m_why_not = std::string("the bind mount would not become read-only: ") + std::strerror(errno);
+        } else if (geteuid() != 0 && chmod(folder.c_str(), 0555) == 0) {
+            m_chmodded = true;
+            m_error = EACCES;
+        } else {
+            m_why_not = std::string("root, and no read-only bind mount could be made here: ") + std::strerror(errno);
+        }
+    }
+    ~UnwritableFolder() {
+        if (m_mounted) umount2(m_folder.c_str(), MNT_DETACH);
+        if (m_chmodded) chmod(m_folder.c_str(), 0755);
+    }
+    UnwritableFolder(const UnwritableFolder &) = delete;
+    UnwritableFolder &operator=(const UnwritableFolder &) = delete;
+
+    int error() const { return m_error; }  // what making a file there fails with; 0: it is not unwritable
+    const std::string &why_not() const { return m_why_not; }
+
+private:
+    std::string m_folder;
+    bool m_mounted = false, m_chmodded = false;
+    int m_error = 0;
+    std::string m_why_not;
+};
+
 TEST_F(ConvertFile, UnwritableFolderGivesNoOutput) {
-    if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not stop root";
+    options.delete_source = 1;
     const std::string source = folder + "/x.gif";
     write_file(source, gif_of_images(2));
-    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
-
-    const FileResult result = convert(source);
-    chmod(folder.c_str(), 0755);
-
-    EXPECT_EQ(failure_text(result.reason), "cannot create " + folder + "/x.png: Permission denied");
+    FileResult result;
+    {
+        const UnwritableFolder unwritable(folder);
+        if (unwritable.error() == 0) GTEST_SKIP() << unwritable.why_not();
+        result = convert(source);
+        EXPECT_EQ(failure_text(result.reason), "cannot create " + folder + "/x.png: " + std::strerror(unwritable.error()));
+    }
+    EXPECT_EQ(result.outcome, FileOutcome::output_failed);
+    EXPECT_EQ(result.written, 0);
     EXPECT_EQ(folder_names(folder), std::vector<std::string>{"x.gif"});
-    EXPECT_EQ(reporter.reports().size(), 1u);
+    EXPECT_EQ(read_file(source), gif_of_images(2));
+    EXPECT_EQ(reporter.reports(), (std::vector<Report>{{0, "Opening " + source}}));
 }
 
 TEST_F(ConvertFile, FailedImageLeavesNoPartialFileNoDoneAndTheSourceInPlace) {
@@ -345,7 +413,7 @@ TEST_F(ConvertFile, DeleteSourceMovesItToTheTrash) {
 
 // What each kind of damage is called: the one text the tool's line, the window's list and the
 // window program's line all show. With recovery on, the images before the damage are written and the
-// file still fails when part of it was lost.
+// file is recovered; a file that is whole but cannot be read whole fails.
 TEST_F(ConvertFile, EveryFailureSaysWhatWentWrong) {
     const GifWriter::Image good{0, 0, 2, 2, false, {}, {0, 1, 1, 0}, {}};
     auto start = [] { return GifWriter().header().screen(2, 2, grey_map(2)); };
@@ -355,12 +423,17 @@ TEST_F(ConvertFile, EveryFailureSaysWhatWentWrong) {
     GifWriter::Image cut = good;
     cut.lzw.truncate_at = 1;
     cut.lzw.end_code = false;
+    GifWriter::Image no_data = good;  // its data ends before the first pixel: lost, but the reader passes
+    no_data.lzw.truncate_at = 0;      // its terminator and reads the next block as it is
+    GifWriter::Image big{0, 0, 3, 3, false, {}, std::vector<uint8_t>(9, 1), {}};
     struct Case {
         const char *name;
         std::vector<uint8_t> bytes;
         FileOutcome outcome;
         int64_t written;
         const char *reason;
+        int recover = 1;
+        int64_t budget = 0;  // 0: the default
     };
     const Case cases[] = {
         {"empty", {}, FileOutcome::not_readable, 0, "the file is empty"},
@@ -371,23 +444,48 @@ TEST_F(ConvertFile, EveryFailureSaysWhatWentWrong) {
         {"cut before any image", start().bytes(), FileOutcome::not_readable, 0, "the file ends before its first image"},
         {"bad code in the only image", start().image(bad_code).trailer().bytes(), FileOutcome::not_readable, 0,
          "image 1: LZW code 3 out of range"},
+        // Damage: what could be read is written, and the file is recovered, not failed.
         {"bad code in the second image", start().image(good).image(bad_code).trailer().bytes(),
-         FileOutcome::incomplete, 1, "only 1 of 2 images could be read (image 2: LZW code 3 out of range)"},
+         FileOutcome::recovered, 1, "recovered: only 1 of 2 images could be read (image 2: LZW code 3 out of range)"},
+        {"unknown block", start().image(good).byte(0x99).trailer().bytes(), FileOutcome::recovered, 1,
+         "recovered: the reading stopped at a block of unknown type after image 1"},
+        {"cut in the last image", start().image(good).image(cut).bytes(), FileOutcome::recovered, 2,
+         "recovered: image 2: its data ends before its last pixel; images after it lost"},
+        // No damage, but a block the reading does not pass over: a failure.
         {"plain text after the first image", start().image(good).plain_text("hi").image(good).trailer().bytes(),
          FileOutcome::incomplete, 1,
          "the reading stopped at a plain text extension after image 1 (plain text is not converted)"},
-        {"unknown block", start().image(good).byte(0x99).trailer().bytes(), FileOutcome::incomplete, 1,
-         "the reading stopped at a block of unknown type after image 1"},
-        // The data breaks off in the last image: it is completed, and nothing is lost but pixels.
-        {"cut in the last image", start().image(good).image(cut).bytes(), FileOutcome::converted, 2, ""},
         {"zero width", start().image(0, 3, {}).trailer().bytes(), FileOutcome::not_readable, 0,
          "no image with pixels (every image is 0 pixels wide or high)"},
+        // Damage and a stop together. A bad code leaves the reader inside the image's data, so the
+        // block it then fails to read is that data, an echo of the break that is not told: the file is
+        // recovered. After an image whose data ended, or a completed one, the next block is the file's
+        // own, and a plain text extension there stops the reading: a failure.
+        {"bad code, then an image", start().image(good).image(bad_code).image(good).trailer().bytes(),
+         FileOutcome::recovered, 1, "recovered: only 1 of 2 images could be read (image 2: LZW code 3 out of range)"},
+        {"no data, then plain text", start().image(good).image(no_data).plain_text("hi").image(good).trailer().bytes(),
+         FileOutcome::incomplete, 1,
+         "only 1 of 2 images could be read (image 2: its data ends before its last pixel); the reading stopped at a "
+         "plain text extension after image 2 (plain text is not converted)"},
+        {"completed, then plain text", start().image(good).image(cut).plain_text("hi").image(good).trailer().bytes(),
+         FileOutcome::incomplete, 2,
+         "the reading stopped at a plain text extension after image 2 (plain text is not converted)"},
+        {"strict: bad code, then an image", start().image(good).image(bad_code).image(good).trailer().bytes(),
+         FileOutcome::not_readable, 0, "image 2: LZW code 3 out of range", 0},
+        {"strict: no data, then plain text", start().image(good).image(no_data).plain_text("hi").trailer().bytes(),
+         FileOutcome::not_readable, 0, "a plain text extension after image 2 (plain text is not converted)", 0},
+        // Damage and the budget together: the budget's refusal fails the file and names the image.
+        {"over the budget, then no data", start().image(good).image(big).image(no_data).trailer().bytes(),
+         FileOutcome::output_failed, 1, "image 2 (9 pixels) would take the file past the pixel budget of 8 pixels", 1, 8},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const std::string dir = fresh_folder();
         write_file(dir + "/x.gif", c.bytes);
-        const FileResult result = convert(dir + "/x.gif");
+        ConversionOptions switches = options;
+        switches.read.recover_damaged = c.recover;
+        if (c.budget != 0) switches.read.pixel_budget = c.budget;
+        const FileResult result = convert(dir + "/x.gif", switches);
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(result.written, c.written);
         EXPECT_EQ(failure_text(result.reason), c.reason);
@@ -444,6 +542,22 @@ TEST_F(ConvertFile, EveryWordOfAFailureComesThroughTheWordsGiven) {
     damaged.read.usable = true;
     damaged.read.damage = ImageDamage{ImageFault::bad_code, 2, 300, false};
     cases.push_back({"a damaged image", damaged});
+    damaged.read.end = ReadEnd::unknown_block;
+    cases.push_back({"a damaged image and a stop after it", damaged});
+    damaged.read.ended_in_lost_data = true;
+    cases.push_back({"a damaged image whose data the stop was in", damaged});
+    FileFailure recovered = failure(Failure::recovered);
+    recovered.read.end = ReadEnd::stream_cut;
+    recovered.read.images = 3;
+    recovered.read.images_seen = 3;
+    recovered.read.usable = true;
+    recovered.read.damage = ImageDamage{ImageFault::data_ended, 3, 0, true};
+    cases.push_back({"recovered, images after it lost", recovered});
+    recovered.read.images_seen = 4;
+    cases.push_back({"recovered, the reading stopped", recovered});
+    recovered.read.damage = ImageDamage{};
+    recovered.read.images_seen = 3;
+    cases.push_back({"recovered, cut between images", recovered});
     FileFailure budget = failure(Failure::over_budget);
     budget.read.refused_image = 2;
     budget.read.refused_area = 60000;
@@ -456,6 +570,10 @@ TEST_F(ConvertFile, EveryWordOfAFailureComesThroughTheWordsGiven) {
     cases.push_back({"written in this run",
                      failure(Failure::output_refused, fill(detail_words::kWrittenInRun, {"/P/Y.GIF"}))});
     cases.push_back({"written by another", failure(Failure::output_refused, fill(detail_words::kWrittenFrom, {"/P/Y.GIF"}))});
+    cases.push_back({"written by another program meanwhile",
+                     failure(Failure::output_refused, detail_words::kWrittenByAnother)});
+    cases.push_back({"the source rewritten meanwhile",
+                     failure(Failure::output_refused, detail_words::kChangedInConversion)});
     cases.push_back({"an empty image keeps the source",
                      failure(Failure::source_kept, fill(detail_words::kImageWithoutPixels, {"2"}), "")});
     cases.push_back({"the trash refused", failure(Failure::trash_refused, detail_words::kTrashRefused)});
@@ -477,6 +595,12 @@ TEST_F(ConvertFile, EveryWordOfAFailureComesThroughTheWordsGiven) {
     const FileResult kept = convert(folder + "/x.png");
     ASSERT_EQ(kept.reason.kind, Failure::source_kept);
     cases.push_back({"a GIF stored as its output", kept.reason});
+    write_file(folder + "/y.gif", GifWriter().header().screen(2, 2, grey_map(2)).image(whole).image(broken).trailer().bytes());
+    ConversionOptions trash = options;
+    trash.delete_source = 1;
+    const FileResult recovered_kept = convert(folder + "/y.gif", trash);
+    ASSERT_EQ(recovered_kept.reason.kind, Failure::source_kept);
+    cases.push_back({"a recovered file's source kept", recovered_kept.reason});
 
     // (The values of these failures are in capitals too; the real conversion's file is left out.)
     const std::string source = folder + "/x.png";
@@ -490,6 +614,86 @@ TEST_F(ConvertFile, EveryWordOfAFailureComesThroughTheWordsGiven) {
         for (size_t at; (at = said.find(source)) != std::string::npos;) said.erase(at, source.size());
         EXPECT_EQ(said.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << said;
     }
+}
+
+// Damaged files as users meet them: cut in the middle of an image, cut between two images, an image
+// whose codes go bad and the rest of the file unreadable after it. Each is recovered (every image
+// that could be read is written, with the reason) and its source is never lost: -d keeps it and says
+// why, an output never replaces it, under its own output's name or as a hard link there.
+TEST_F(ConvertFile, DamagedFilesAreRecoveredAndTheirSourcesStay) {
+    const GifWriter::Image good{0, 0, 2, 2, false, {}, {0, 1, 1, 0}, {}};
+    auto start = [] { return GifWriter().header().screen(2, 2, grey_map(2)); };
+    GifWriter::Image cut = good;  // its data breaks off after a byte, and so does the file
+    cut.lzw.truncate_at = 1;
+    cut.lzw.end_code = false;
+    cut.lzw.terminator = false;
+    struct Damage {
+        const char *name;
+        std::vector<uint8_t> gif;
+        int64_t images;      // PNG files written from it
+        const char *reason;  // the recovered text
+    };
+    const Damage damages[] = {
+        {"cut in image 3", start().image(good).image(good).image(cut).bytes(), 3,
+         "image 3: its data ends before its last pixel; images after it lost"},
+        {"cut between images 2 and 3", start().image(good).image(good).raw({0x2C, 0, 0}).bytes(), 2,
+         "the file ends after image 2"},
+        // Clear, 0, then 3: past the two colours; then a byte that begins no block.
+        {"garbled codes in image 2",
+         start().image(good).descriptor(0, 0, 2, 2).image_codes(2, {4, 0, 3, 0, 0}).byte(0x99).image(good).trailer().bytes(),
+         2, "image 2: LZW code 3 out of range; images after it lost"},
+    };
+    enum class Way { plain, delete_source, self_named, linked };
+    for (const Damage &d : damages) {
+        for (Way way : {Way::plain, Way::delete_source, Way::self_named, Way::linked}) {
+            SCOPED_TRACE(std::string(d.name) + ", way " + std::to_string(int(way)));
+            const std::string dir = fresh_folder();
+            const std::string source = dir + (way == Way::self_named ? "/x.png" : "/x.gif");
+            write_file(source, d.gif);
+            if (way == Way::linked) {
+                ASSERT_EQ(link(source.c_str(), (dir + "/x.png").c_str()), 0);
+            }
+            ConversionOptions switches = options;
+            switches.delete_source = way == Way::plain ? 0 : 1;
+            reporter.clear();
+
+            const FileResult result = convert(source, switches);
+
+            EXPECT_EQ(read_file(source), d.gif) << "the source stays whole, where it was";
+            for (const Report &report : reporter.reports()) EXPECT_NE(report.second, "Done.");
+            const std::string recovered = std::string("recovered: ") + d.reason;
+            switch (way) {
+            case Way::plain:
+                EXPECT_EQ(result.outcome, FileOutcome::recovered);
+                EXPECT_FALSE(failed(result.outcome));
+                EXPECT_EQ(failure_text(result.reason), recovered);
+                EXPECT_EQ(result.written, d.images);
+                for (int64_t image = 1; image <= d.images; ++image) EXPECT_TRUE(is_png(output_name(source, image)));
+                break;
+            case Way::delete_source:
+                EXPECT_EQ(result.outcome, FileOutcome::output_failed);
+                EXPECT_EQ(failure_text(result.reason), "not moved to the trash: " + recovered);
+                EXPECT_EQ(result.written, d.images);
+                break;
+            case Way::self_named:
+            case Way::linked:
+                EXPECT_TRUE(failed(result.outcome));
+                EXPECT_EQ(failure_text(result.reason),
+                          "the GIF stored as " + dir + "/x.png was not replaced by its output: " + recovered);
+                EXPECT_EQ(read_file(dir + "/x.png"), d.gif);
+                EXPECT_EQ(result.written, d.images - 1);
+                break;
+            }
+        }
+    }
+    // --strict, as before: a cut file gives nothing.
+    const std::string dir = fresh_folder();
+    write_file(dir + "/x.gif", damages[1].gif);
+    ConversionOptions strict = options;
+    strict.read.recover_damaged = 0;
+    const FileResult result = convert(dir + "/x.gif", strict);
+    EXPECT_EQ(result.outcome, FileOutcome::not_readable);
+    EXPECT_EQ(failure_text(result.reason), "the file ends after image 2");
 }
 
 TEST_F(ConvertFile, TheBudgetSaysWhichImageAndHowMuch) {
@@ -536,6 +740,112 @@ TEST_F(ConvertFile, OutputsOfAnotherSourceAreRefusedAcrossRuns) {
     options.delete_source = 0;
     EXPECT_EQ(convert_file(lower.c_str(), options, ConversionTarget{reporter, third_run}).outcome,
               FileOutcome::converted);
+}
+
+// Outputs of an earlier conversion of the same source (they carry its mark) that a new conversion
+// does not write are removed once its outputs are in place, and the report says how many; files
+// under its output names that it cannot know as its outputs stay and are named; another source's
+// outputs and GIF files stay unnamed. A dry run says it, keeping existing files keeps them, and a
+// damaged file removes nothing (the earlier outputs may hold images it has lost).
+TEST_F(ConvertFile, OutputsOfAnEarlierConversionAreCleared) {
+    if (!keeps_user_attributes(folder)) GTEST_SKIP() << "the scratch folder's file system keeps no user attributes";
+    GifWriter::Image cut_image{0, 0, 2, 2, false, {}, {0, 1, 1, 0}, {}};  // the file ends in its data
+    cut_image.lzw.truncate_at = 1;
+    cut_image.lzw.end_code = false;
+    cut_image.lzw.terminator = false;
+    GifWriter cut;
+    cut.header().screen(2, 2, grey_map(2)).image(2, 2, {0, 1, 1, 0}).image(cut_image);
+    struct Case {
+        const char *name;
+        std::vector<uint8_t> earlier, now;  // the GIF converted first (one PNG per image), then again
+        AnimatedGif animated;               // the second conversion's way of writing an animation
+        int dry_run, no_clobber;
+        std::function<void(const std::string &dir)> between;  // done between the two, or null
+        std::vector<std::string> reports;   // "cleared" reports of the second; "@" stands for the folder
+        std::vector<std::string> files;     // afterwards
+        AnimatedGif first = AnimatedGif::as_stored;  // the first conversion's
+    };
+    constexpr AnimatedGif as_stored = AnimatedGif::as_stored, frames = AnimatedGif::whole_frames,
+                          animated = AnimatedGif::animated_png;
+    const std::vector<Case> cases = {
+        {"per image, then animated", gif_of_images(3), gif_of_images(3), animated, 0, 0, nullptr,
+         {"Removed 2 outputs of an earlier conversion of @/x.gif: @/x.p01 and @/x.p02"}, {"x.gif", "x.png"}},
+        {"fewer images now", gif_of_images(5), gif_of_images(2), as_stored, 0, 0, nullptr,
+         {"Removed 3 outputs of an earlier conversion of @/x.gif: @/x.p02 to @/x.p04"}, {"x.gif", "x.p01", "x.png"}},
+        {"a gap left by an image without pixels", gif_of_sizes({{2, 2}, {0, 2}, {0, 2}, {2, 2}}),
+         gif_of_sizes({{2, 2}, {0, 2}, {0, 2}, {2, 2}}), animated, 0, 0, nullptr,
+         {"Removed 1 output of an earlier conversion of @/x.gif: @/x.p03"}, {"x.gif", "x.png"}},
+        {"a dry run says it", gif_of_images(3), gif_of_images(3), animated, 1, 0, nullptr,
+         {"Would remove 2 outputs of an earlier conversion of @/x.gif: @/x.p01 and @/x.p02"},
+         {"x.gif", "x.p01", "x.p02", "x.png"}},
+        {"keeping existing files keeps them", gif_of_images(3), gif_of_images(3), animated, 0, 1,
+         [](const std::string &dir) { unlink((dir + "/x.png").c_str()); },
+         {"Kept 2 outputs of an earlier conversion of @/x.gif: @/x.p01 and @/x.p02 (existing files are kept)"},
+         {"x.gif", "x.p01", "x.p02", "x.png"}},
+        {"... and a dry run says so", gif_of_images(3), gif_of_images(3), animated, 1, 1,
+         [](const std::string &dir) { unlink((dir + "/x.png").c_str()); },
+         {"Would keep 2 outputs of an earlier conversion of @/x.gif: @/x.p01 and @/x.p02 (existing files are kept)"},
+         {"x.gif", "x.p01", "x.p02"}},
+        {"files it cannot know as its outputs stay", gif_of_images(4), gif_of_images(4), animated, 0, 0,
+         [](const std::string &dir) {
+             write_file(dir + "/x.p01", {'m', 'i', 'n', 'e'});                       // a new file: no mark
+             std::vector<uint8_t> bytes = read_file(dir + "/x.p02");
+             bytes[0] = 'X';
+             write_file(dir + "/x.p02", bytes);                                    // marked, rewritten in place
+             write_file(dir + "/x.p03", gif_of_images(1));                         // a GIF
+         },
+         {"Left @/x.p01, @/x.p02: output names of @/x.gif, but no known outputs of it"},
+         {"x.gif", "x.p01", "x.p02", "x.p03", "x.png"}},
+        {"a damaged file removes nothing", gif_of_images(3), cut.bytes(), as_stored, 0, 0, nullptr, {},
+         {"x.gif", "x.p01", "x.p02", "x.png"}},
+        {"per image, then whole frames", gif_of_images(3), gif_of_images(3), frames, 0, 0, nullptr,
+         {"Removed 3 outputs of an earlier conversion of @/x.gif: @/x.png to @/x.p02"},
+         {"x-001.png", "x-002.png", "x-003.png", "x.gif"}},
+        {"whole frames, then fewer of them", gif_of_images(4), gif_of_images(2), frames, 0, 0, nullptr,
+         {"Removed 2 outputs of an earlier conversion of @/x.gif: @/x-003.png and @/x-004.png"},
+         {"x-001.png", "x-002.png", "x.gif"}, frames},
+        {"whole frames, then as stored", gif_of_images(2), gif_of_images(2), as_stored, 0, 0, nullptr,
+         {"Removed 2 outputs of an earlier conversion of @/x.gif: @/x-001.png and @/x-002.png"},
+         {"x.gif", "x.p01", "x.png"}, frames},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = fresh_folder();
+        const std::string source = dir + "/x.gif";
+        write_file(source, c.earlier);
+        ConversionOptions first = options;
+        first.animated = c.first;
+        ASSERT_FALSE(failed(convert(source, first).outcome));
+        if (c.between) c.between(dir);
+        write_file(source, c.now);
+        ConversionOptions switches = options;
+        switches.animated = c.animated;
+        switches.dry_run = c.dry_run;
+        switches.no_clobber = c.no_clobber;
+        RecordingReporter second;
+        const FileResult result = convert_file(source.c_str(), switches, ConversionTarget{second, registry});
+        EXPECT_FALSE(failed(result.outcome)) << failure_text(result.reason);
+
+        std::vector<std::string> cleared;
+        for (const Report &report : second.reports())
+            if (report.first == 89) cleared.push_back(report.second);
+        std::vector<std::string> want = c.reports;
+        for (std::string &text : want)
+            for (size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, dir);
+        EXPECT_EQ(cleared, want);
+        EXPECT_EQ(folder_names(dir), c.files);
+    }
+    // Another source's outputs are that source's.
+    const std::string dir = fresh_folder();
+    write_file(dir + "/x.p01", gif_of_images(3));  // a GIF under an output name of x.gif: it gives x.png to x.p02
+    ASSERT_FALSE(failed(convert(dir + "/x.p01").outcome));
+    write_file(dir + "/x.gif", gif_of_images(1));
+    ASSERT_EQ(unlink((dir + "/x.png").c_str()), 0);
+    RecordingReporter other;
+    EXPECT_EQ(convert_file((dir + "/x.gif").c_str(), options, ConversionTarget{other, registry}).outcome,
+              FileOutcome::converted);
+    for (const Report &report : other.reports()) EXPECT_NE(report.first, 89) << report.second;
+    EXPECT_EQ(folder_names(dir), (std::vector<std::string>{"x.gif", "x.p01", "x.p02", "x.png"}));
 }
 
 // Keeping existing files skips a file whole; a dry run reads the file and says what it would write.
@@ -595,6 +905,133 @@ TEST_F(ConvertFile, ASourceChangedDuringItsConversionStaysAndSaysSo) {
     EXPECT_EQ(failure_text(result.reason), "not moved to the trash: it changed during its conversion");
     EXPECT_TRUE(exists(source));
     EXPECT_EQ(result.written, 2);
+}
+
+// A reporter that runs an action once, at the report whose text is when.
+class ActingReporter : public RecordingReporter {
+public:
+    ActingReporter(std::string when, std::function<void()> action) : m_when(std::move(when)), m_action(std::move(action)) {}
+    void status(Step step, int percent, const std::string &text) override {
+        RecordingReporter::status(step, percent, text);
+        const std::string seen = step == Step::written ? "written " + text : text;
+        if (seen == m_when && m_action) std::exchange(m_action, nullptr)();
+    }
+
+private:
+    std::string m_when;
+    std::function<void()> m_action;
+};
+
+// A GIF stored under its own output's name and rewritten there while it converts (in place, the same
+// inode, as cp does; or replaced by another file) holds another picture now: it is never replaced,
+// neither at the check nor at the rename, and the file fails saying why.
+TEST_F(ConvertFile, ASourceRewrittenUnderItsOutputNameIsNeverReplaced) {
+    const std::vector<uint8_t> other = gif_of_sizes({{5, 5}});
+    struct Case {
+        const char *name;
+        int images;
+        const char *when;  // the report at which the source is rewritten; "@" stands for the folder
+        bool in_place;     // else a new file takes the name
+        const char *reason;
+        int64_t written;
+    };
+    const Case cases[] = {
+        {"in place, before its output is renamed", 1, "Writing @/x.png", true,
+         "will not replace @/x.png (it changed during its conversion)", 0},
+        {"in place, once the other outputs are in place", 3, "written @/x.p02", true,
+         "will not replace @/x.png (it changed during its conversion)", 2},
+        {"a new file under the name", 2, "written @/x.p01", false, "will not replace @/x.png (a GIF file)", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = fresh_folder();
+        const std::string source = dir + "/x.png";
+        write_file(source, gif_of_images(c.images));
+        auto here = [&dir](std::string text) {
+            text.replace(text.find('@'), 1, dir);
+            return text;
+        };
+        ActingReporter acting(here(c.when), [&] {
+            if (c.in_place) {
+                write_file(source, other);  // truncates and writes the same inode
+            } else {
+                write_file(dir + "/new", other);
+                ASSERT_EQ(rename((dir + "/new").c_str(), source.c_str()), 0);
+            }
+        });
+        const FileResult result = convert_file(source.c_str(), options, ConversionTarget{acting, registry});
+        EXPECT_EQ(result.outcome, FileOutcome::output_failed);
+        EXPECT_EQ(failure_text(result.reason), here(c.reason));
+        EXPECT_EQ(result.written, c.written);
+        EXPECT_EQ(read_file(source), other) << "the new picture stays";
+        for (const std::string &name : folder_names(dir)) EXPECT_NE(name.rfind(".vantorel-", 0), 0u) << name;
+    }
+}
+
+// A process killed outright leaves its temporaries. The first temporary another process makes in
+// that folder removes those of processes that have ended, and nothing else: not a live process's, not
+// one of another boot (or machine), not one named without the process's parts.
+TEST(Temporaries, ThoseOfAnEndedProcessGoWithTheNextInTheirFolder) {
+    const std::string tag = process_tag();
+    if (tag.empty()) GTEST_SKIP() << "no /proc here to tell processes apart";
+    const std::string dir = fresh_folder();
+    const int folder = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    // A child that makes a temporary and ends without removing it (as a killed process), or stays
+    // until told.
+    auto child_temporary = [&](bool stays, pid_t *pid, int *release) {
+        int name_pipe[2], stay_pipe[2];
+        EXPECT_EQ(pipe(name_pipe), 0);
+        EXPECT_EQ(pipe(stay_pipe), 0);
+        *pid = fork();
+        if (*pid == 0) {
+            std::string name;
+            const int fd = create_temporary(folder, ".vantorel-", &name);
+            const ssize_t sent = write(name_pipe[1], name.c_str(), name.size());
+            close(name_pipe[1]);
+            close(stay_pipe[1]);
+            char byte;
+            if (stays) (void)read(stay_pipe[0], &byte, 1);
+            _exit(fd >= 0 && sent == ssize_t(name.size()) ? 0 : 1);
+        }
+        close(name_pipe[1]);
+        close(stay_pipe[0]);
+        char name[256];
+        const ssize_t length = read(name_pipe[0], name, sizeof name);
+        close(name_pipe[0]);
+        *release = stay_pipe[1];
+        return std::string(name, size_t(length > 0 ? length : 0));
+    };
+    pid_t ended = 0, alive = 0;
+    int release_ended = -1, release_alive = -1;
+    const std::string of_ended = child_temporary(false, &ended, &release_ended);
+    int status = 0;
+    ASSERT_EQ(waitpid(ended, &status, 0), ended);
+    ASSERT_EQ(status, 0);
+    close(release_ended);
+    const std::string of_alive = child_temporary(true, &alive, &release_alive);
+    ASSERT_EQ(of_ended.rfind(".vantorel-", 0), 0u);
+    // The same parts but another boot's; this process's number with another start (a number used
+    // again); this process's own; the name of an earlier version.
+    const std::string other_boot = ".vantorel-00000000" + of_ended.substr(18);
+    const size_t start_at = tag.rfind('-') + 1;
+    const std::string reused = ".vantorel-" + tag.substr(0, start_at) + "1-Ab3dE9";
+    const std::string own = ".vantorel-" + tag + "-Zz9yX8";
+    for (const std::string &name : {other_boot, reused, own, std::string(".vantorel-Ab3dE9")})
+        write_file(dir + "/" + name, {'t'});
+
+    std::string mine;
+    const int fd = create_temporary(folder, ".vantorel-", &mine);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    remove_temporary(folder, mine);
+    std::vector<std::string> want = {other_boot, own, of_alive, ".vantorel-Ab3dE9"};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(folder_names(dir), want);
+
+    close(release_alive);
+    ASSERT_EQ(waitpid(alive, &status, 0), alive);
+    close(folder);
 }
 
 // Two different files converted at the same moment on two threads, each with switches of its own,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,6 +40,22 @@ public:
         }
         most_temporaries = std::max(most_temporaries, listed_temporaries());
         RecordingReporter::status(step, percent, text);
+    }
+};
+
+// Puts something in the way of an output once its "Writing" report comes: after every name was
+// checked and before the output is put in place, as another process may.
+class MeddlingReporter : public ThreadCheckingReporter {
+public:
+    std::string when;              // the status text that sets it off
+    std::function<void()> meddle;  // runs once
+
+    void status(Step step, int percent, const std::string &text) override {
+        ThreadCheckingReporter::status(step, percent, text);
+        if (text == when && meddle) {
+            meddle();
+            meddle = nullptr;
+        }
     }
 };
 
@@ -79,12 +96,14 @@ struct Result {
     std::map<std::string, std::vector<uint8_t>> files;  // the outputs' bytes by name
 };
 
-// Converts gif as folder/x.gif with threads threads in all (the calling thread and a pool).
+// Converts gif as folder/x.gif with threads threads in all (the calling thread and a pool), reporting
+// to reporter (null: one of its own).
 Result convert_with_threads(const std::string &folder, const std::vector<uint8_t> &gif, int threads,
-                            const ConversionOptions &options) {
+                            const ConversionOptions &options, ThreadCheckingReporter *given = nullptr) {
     const std::string source = folder + "/x.gif";
     write_file(source, gif);
-    ThreadCheckingReporter reporter;
+    ThreadCheckingReporter own;
+    ThreadCheckingReporter &reporter = given != nullptr ? *given : own;
     OutputRegistry registry;
     Result result;
     {
@@ -157,7 +176,7 @@ TEST_F(ParallelImages, WrittenByOneTwoAndFourThreadsGiveTheSameBytesAndReports) 
 
 // One animated PNG, its frames compressed by the helpers: the bytes and reports of one thread.
 TEST_F(ParallelImages, AnimatedPngWrittenWithHelpersIsTheSame) {
-    options.animated_png = 1;
+    options.animated = AnimatedGif::animated_png;
     const std::vector<uint8_t> gif =
         animation({{320, 240}, {64, 64}, {1, 1}, {0, 5}, {200, 150}, {2, 2}, {320, 240}, {17, 300}, {90, 90}});
     const Result one = convert_with_threads(fresh_folder(), gif, 1, options);
@@ -171,6 +190,31 @@ TEST_F(ParallelImages, AnimatedPngWrittenWithHelpersIsTheSame) {
         EXPECT_EQ(many.names, one.names);
         EXPECT_TRUE(many.files == one.files);
         EXPECT_EQ(many.reports.size(), one.reports.size());
+    }
+}
+
+// Whole frames composed on one thread and written by several: the bytes and reports of one thread,
+// each frame its own picture whichever thread asked for it first. A budget that holds the frames of
+// one writer only leaves the helpers out, and changes no byte.
+TEST_F(ParallelImages, WholeFramesWrittenByHelpersAreTheSame) {
+    options.animated = AnimatedGif::whole_frames;
+    const std::vector<uint8_t> gif = animation({{320, 240}, {64, 64}, {1, 1}, {0, 5}, {200, 150}, {2, 2}, {320, 240},
+                                                {17, 300}, {90, 90}, {5, 5}, {320, 240}, {30, 30}});
+    const Result one = convert_with_threads(fresh_folder(), gif, 1, options);
+    ASSERT_EQ(one.outcome, FileOutcome::converted);
+    ASSERT_EQ(one.files.size(), 12u);
+    // What one writer needs (two canvases, a picture, its rows) fits; a second writer does not.
+    ConversionOptions tight = options;
+    tight.read.pixel_budget = int64_t(320) * 300 * 4 * 9 + (int64_t(1) << 22);
+    for (const int threads : {2, 4}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        for (const ConversionOptions &o : {options, tight}) {
+            const Result many = convert_with_threads(fresh_folder(), gif, threads, o);
+            EXPECT_EQ(many.outcome, FileOutcome::converted) << many.reason;
+            EXPECT_EQ(many.names, one.names);
+            EXPECT_TRUE(many.files == one.files);
+            EXPECT_EQ(many.reports.size(), one.reports.size());
+        }
     }
 }
 
@@ -191,6 +235,40 @@ TEST_F(ParallelImages, AnOutputNameInTheWayStopsTheFileWithNothingWritten) {
         EXPECT_EQ(folder_names(folder + "/x.p02"), std::vector<std::string>{});
         EXPECT_EQ(result.reports, (std::vector<Report>{{0, "Opening " + folder + "/x.gif"}}));
         EXPECT_EQ(result.reason, "will not replace " + folder + "/x.p02 (a folder)");
+    }
+}
+
+// Something put where an output goes after the names were checked: that output is refused when it
+// would be put in place, no later output of the file appears (though helpers may have written them
+// already), no temporary file stays, and the file fails without "Done." and keeps its source.
+TEST_F(ParallelImages, AnOutputRefusedWhenItWouldBePutInPlaceStopsTheFile) {
+    options.delete_source = 1;
+    const std::vector<uint8_t> gif = animation({{16, 16}, {16, 16}, {16, 16}, {120, 90}, {16, 16}});
+    struct Case {
+        const char *name;
+        std::function<void(const std::string &path)> put;
+    };
+    const Case cases[] = {
+        {"a GIF file", [](const std::string &path) { write_file(path, gif_of_images(1)); }},
+        {"a folder", [](const std::string &path) { ASSERT_EQ(mkdir(path.c_str(), 0755), 0); }},
+    };
+    for (const Case &c : cases) {
+        for (const int threads : {1, 2, 4}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(threads) + " threads");
+            const std::string folder = fresh_folder();
+            const std::string in_the_way = folder + "/x.p01";
+            MeddlingReporter reporter;
+            reporter.when = "Writing " + in_the_way;
+            reporter.meddle = [&] { c.put(in_the_way); };
+
+            const Result result = convert_with_threads(folder, gif, threads, options, &reporter);
+
+            EXPECT_EQ(result.outcome, FileOutcome::output_failed);
+            EXPECT_EQ(result.reason, "will not replace " + in_the_way + " (" + c.name + ")");
+            EXPECT_EQ(result.names, (std::vector<std::string>{"x.gif", "x.p01", "x.png"}));
+            ASSERT_FALSE(result.reports.empty());
+            EXPECT_EQ(result.reports.back().second, "Writing " + in_the_way);
+        }
     }
 }
 

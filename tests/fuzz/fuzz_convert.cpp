@@ -4,24 +4,30 @@
 //
 // Input: one switch byte, then the GIF file.
 //   bit 0  recover_damaged   bit 1  skip_plain_text   bit 2  interlace
-//   bit 3  histogram_chunk   bit 4  software_chunk    bit 5  animated_png
+//   bit 3  histogram_chunk   bit 4  software_chunk    bit 5  animated PNG   bit 6  whole frames
+//   (bit 5 wins over bit 6)
 // The oracle:
 //   - every written PNG holds, pixel for pixel, the colour of the GIF index through the image's
 //     colour map, fully transparent exactly where the index is the image's transparent one (pixels
 //     filled in after broken data whose index no decoded pixel uses are stored as 0);
-//   - a file reported converted has a PNG for every image that has pixels, or with animated_png and
-//     two or more such images one animated PNG that libpng reads, with a frame for every image;
+//   - a file reported converted or recovered has a PNG for every image that has pixels, or with
+//     animated PNG and two or more such images one animated PNG that libpng reads, with a frame for
+//     every image; a file reported converted was read whole, without damage;
+//   - with whole frames and two or more such images, a PNG per image block whose pixels, read by
+//     libpng, are the canvas of the frame composer at that frame;
 //   - no temporary file is left in the folder.
 #include <dirent.h>
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "apng_compose.h"
 #include "apng_writer.h"
 #include "convert.h"
 #include "gif.h"
@@ -39,11 +45,13 @@ void check(bool ok, const char *what, const std::string &detail = "") {
     }
 }
 
+// In $TMPDIR (scripts/fuzz.sh gives a folder of its own, removed on every exit), else /tmp.
 const std::string &scratch_folder() {
     static const std::string folder = [] {
-        char name[] = "/tmp/vantorel-fuzz-XXXXXX";
-        check(mkdtemp(name) != nullptr, "no scratch folder");
-        return std::string(name);
+        const char *tmp = std::getenv("TMPDIR");
+        std::string name = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/vantorel-fuzz-XXXXXX";
+        check(mkdtemp(name.data()) != nullptr, "no scratch folder");
+        return name;
     }();
     return folder;
 }
@@ -112,6 +120,34 @@ void check_png(const std::string &path, const GifBlock *block) {
     }
 }
 
+// The whole frames of file against the composer's canvas, frame by frame; their names join expected.
+void check_frames(const GifFile &file, const std::string &source, const std::string &folder, FileOutcome outcome,
+                  std::vector<std::string> &expected) {
+    const std::vector<GifFrame> frames = gif_frames(file.screen, file.block_head.next);
+    int32_t width = 0, height = 0;
+    canvas_size(file.screen, frames, &width, &height);
+    if (width <= 0 || height <= 0) {
+        check(outcome != FileOutcome::converted, "frames without a canvas reported converted");
+        return;
+    }
+    GifComposer composer(width, height);
+    const std::string stem = output_stem(source);
+    for (size_t k = 0; k < frames.size(); ++k) {
+        composer.show(frames[k]);
+        const std::string name = frame_name_of_stem(stem, int64_t(k + 1), int64_t(frames.size()));
+        expected.push_back(name.substr(folder.size() + 1));
+        if (access(name.c_str(), F_OK) != 0) {
+            check(outcome != FileOutcome::converted, "a converted file lacks a frame:", name);
+            continue;
+        }
+        const png_reader::PngImage png = png_reader::read_png_file(name);
+        check(png.ok, "a frame cannot be read:", name + " " + png.error);
+        check(png.width == uint32_t(width) && png.height == uint32_t(height), "a frame's size differs:", name);
+        const std::vector<uint32_t> got = png.colours();
+        check(std::equal(got.begin(), got.end(), composer.canvas()), "a frame's pixels differ:", name);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -123,7 +159,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     options.write.interlace = (data[0] >> 2) & 1;
     options.write.histogram_chunk = (data[0] >> 3) & 1;
     options.write.software_chunk = (data[0] >> 4) & 1;
-    options.animated_png = (data[0] >> 5) & 1;
+    options.animated = (data[0] >> 5) & 1   ? AnimatedGif::animated_png
+                       : (data[0] >> 6) & 1 ? AnimatedGif::whole_frames
+                                            : AnimatedGif::as_stored;
     options.delete_source = 0;
     ++data;
     --size;
@@ -143,11 +181,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const ReadResult read = read_gif(file, stream);
     const int32_t decoded = read.usable ? read.images : -1;
     std::fclose(stream);
-    if (decoded <= 0) check(outcome != FileOutcome::converted, "a file without images reported converted");
+    const bool written_whole = outcome == FileOutcome::converted || outcome == FileOutcome::recovered;
+    if (decoded <= 0) check(!written_whole, "a file without images reported converted");
+    if (outcome == FileOutcome::converted)
+        check(read.end == ReadEnd::trailer && read.images_seen == read.images && read.damage.fault == ImageFault::none,
+              "a damaged file reported converted");
 
     int64_t number = 0;
     std::vector<std::string> expected;
-    const bool animated = decoded > 0 && options.animated_png && images_with_pixels(file.block_head.next) >= 2;
+    const bool several = decoded > 0 && images_with_pixels(file.block_head.next) >= 2;
+    const bool animated = several && options.animated == AnimatedGif::animated_png;
+    const bool frames = several && options.animated == AnimatedGif::whole_frames;
+    if (frames) check_frames(file, source, folder, outcome, expected);
     if (animated) {
         const std::string name = output_name(source, 1);
         expected.push_back(name.substr(folder.size() + 1));
@@ -164,10 +209,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                                     uint32_t(actl->data[2]) << 8 | actl->data[3];
             check(frames == images && walk.count("fcTL") == size_t(images), "frames and images differ");
         } else {
-            check(outcome != FileOutcome::converted, "a converted animation lacks its PNG:", name);
+            check(!written_whole, "a converted animation lacks its PNG:", name);
         }
     }
-    for (GifBlock *block = file.block_head.next; decoded > 0 && !animated && block != nullptr; block = block->next) {
+    for (GifBlock *block = file.block_head.next; decoded > 0 && !animated && !frames && block != nullptr;
+         block = block->next) {
         if (block->type != kGifImage) continue;
         const std::string name = output_name(source, ++number);
         if (block->image == nullptr) continue;
@@ -175,7 +221,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (access(name.c_str(), F_OK) == 0)
             check_png(name, block);
         else
-            check(outcome != FileOutcome::converted, "a converted file lacks an image's PNG:", name);
+            check(!written_whole, "a converted file lacks an image's PNG:", name);
     }
 
     for (const std::string &entry : folder_entries(folder)) {

@@ -1,4 +1,4 @@
-// The block list: growth rule, trimming, linking and release.
+// The block list: its data as bytes are appended and trimmed, linking and release.
 #include "gif_test_support.h"
 
 #include <cstring>
@@ -7,39 +7,49 @@ namespace {
 
 using BlockList = GifEngineTest;
 
-TEST_F(BlockList, GrowthRule) {
+// A block's data holds every byte appended to it, in order, however the appends are cut: many small
+// ones across the growth steps (as sub-blocks come), one far larger than a step, appends after a trim
+// (which leaves no room to spare) and after a trim to nothing. The block always has room for what it
+// holds, and a trim keeps every byte.
+TEST_F(BlockList, DataHoldsEveryByteAppended) {
+    constexpr int64_t kTrim = -1;
     struct Case {
         const char *name;
-        int64_t start_length;  // bytes appended and trimmed first (capacity == length), 0: empty block
-        int64_t reserve;
-        int64_t want_capacity;
+        std::vector<int64_t> steps;  // bytes appended, or kTrim
     };
     const Case cases[] = {
-        {"empty block, small need", 0, 1, 8192},
-        {"empty block, need 0", 0, 0, 8192},
-        {"empty block, big need", 0, 100000, 100000},
-        {"grows by at least the step", 100, 150, 8292},
-        {"grows by exactly what is missing", 100, 100000, 100000},
-        {"enough already", 100, 100, 100},
-        {"less than held", 100, 5, 100},
+        {"one byte at a time", std::vector<int64_t>(20000, 1)},
+        {"sub-blocks of 255 bytes", std::vector<int64_t>(200, 255)},
+        {"one append far larger than any step", {100000}},
+        {"small, far larger, small", {10, 100000, 3}},
+        {"after trims", {100, kTrim, 150, kTrim, 1, kTrim, 9000}},
+        {"after a trim to nothing", {0, kTrim, 5000, 0, 1}},
+        {"nothing", {0}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         release_blocks(file);
         file.current_block = &file.block_head;
-        new_block(file);
-        std::vector<uint8_t> bytes(size_t(c.start_length), 0xAB);
-        if (c.start_length > 0) {
-            append_block_data(file, bytes.data(), c.start_length);
-            trim_block_data(file);
-            ASSERT_EQ(file.current_block->capacity, c.start_length);
+        ASSERT_TRUE(new_block(file));
+        GifBlock *block = file.current_block;
+        std::vector<uint8_t> appended;
+        for (const int64_t step : c.steps) {
+            if (step == kTrim) {
+                trim_block_data(file);
+                EXPECT_EQ(block->capacity, block->length);
+                continue;
+            }
+            std::vector<uint8_t> bytes(static_cast<size_t>(step));
+            for (uint8_t &byte : bytes) byte = uint8_t(appended.size() * 7 + (&byte - bytes.data()) * 13);
+            ASSERT_TRUE(append_block_data(file, bytes.data(), step));
+            appended.insert(appended.end(), bytes.begin(), bytes.end());
+            ASSERT_EQ(block->length, int64_t(appended.size()));
+            ASSERT_GE(block->capacity, block->length);
         }
-        reserve_block_data(file, c.reserve);
-        EXPECT_EQ(file.current_block->capacity, c.want_capacity);
-        EXPECT_EQ(file.current_block->length, c.start_length);
-        if (c.start_length > 0) {
-            EXPECT_EQ(block_bytes(file.current_block), bytes);  // contents kept
-        }
+        EXPECT_EQ(block_bytes(block), appended);
+        trim_block_data(file);
+        EXPECT_EQ(block->capacity, block->length);
+        EXPECT_EQ(block_bytes(block), appended);
     }
 }
 

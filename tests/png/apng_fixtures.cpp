@@ -1,9 +1,12 @@
 #include "apng_fixtures.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 
+#include "frame_source.h"
+#include "frame_writer.h"
 #include "gif.h"
 #include "gif_writer.h"
 
@@ -59,6 +62,24 @@ Animation loops(const std::string &name, const std::function<void(GifWriter &)> 
     gif.graphic_control(-1, 5, 0).image(2, 1, {1, 0});
     after(gif);
     return {name, gif.trailer().bytes(), 2, plays};
+}
+
+// count colours shown over two frames, all opaque or with pixels the first frame leaves transparent
+// (a column beside it). Colour k is the word k (red k % 256, green k / 256): the lowest colours of
+// all, so that a key colour sought from the lowest up must pass every one of them.
+Animation colours_at_the_edge(int count, bool transparent) {
+    const int in_table = std::min(count, 256);
+    std::vector<Rgb> table;
+    for (int k = 0; k < in_table; ++k) table.push_back({uint8_t(k % 256), uint8_t(k / 256), 0});
+    GifWriter gif;
+    gif.header().screen(transparent ? 17 : 16, 16, table).netscape_loop(0);
+    gif.graphic_control(-1, 10, 0).image(image_at(0, 0, 16, 16, [in_table](int x, int y) { return (16 * y + x) % in_table; }));
+    // The second frame shows the colours past the global table's 256 from a local one.
+    GifWriter::Image second = image_at(5, 5, 1, 1, [](int, int) { return 0; });
+    for (int k = 256; k < count; ++k) second.local_map.push_back({uint8_t(k % 256), uint8_t(k / 256), 0});
+    if (second.local_map.empty()) second.pixels = {uint8_t(in_table - 1)};
+    gif.graphic_control(-1, 10, 0).image(second);
+    return {std::to_string(count) + " colours" + (transparent ? " and transparency" : ""), gif.trailer().bytes(), 2, 0};
 }
 
 // 256 colours of their own for frame k: no two frames share one.
@@ -197,6 +218,48 @@ std::vector<Animation> make_animations() {
         }
         all.push_back({"moving sprite", gif.trailer().bytes(), 9, 0});
     }
+    // One palette holds 256 entries: 255 and 256 colours fit it, with the transparent entry where one
+    // is needed; 256 colours and transparency, or 257 colours, are RGB with a key colour none shows.
+    for (int count : {255, 256, 257})
+        for (bool transparent : {false, true}) all.push_back(colours_at_the_edge(count, transparent));
+    {  // a frame's rectangle cleared by its disposal, the frame after it drawn elsewhere (so the
+       // cleared area lies outside the next frame's rectangle), then a frame that gives the cleared
+       // area back its old pixels: a viewer shows it transparent before that frame, not the sprite
+        GifWriter gif;
+        gif.header().screen(16, 8, kColours).netscape_loop(0);
+        gif.graphic_control(-1, 5, 0).image(image_at(0, 0, 16, 8, [](int x, int y) { return (x / 2 + y / 2) % 2; }));
+        const auto sprite = [](int x, int y) { return (x + y) % 3 + 2; };
+        gif.graphic_control(-1, 5, 2).image(image_at(1, 1, 6, 6, sprite));
+        gif.graphic_control(-1, 5, 3).image(image_at(13, 1, 2, 2, [](int, int) { return 6; }));
+        gif.graphic_control(-1, 5, 0).image(image_at(1, 1, 6, 6, sprite));
+        gif.graphic_control(-1, 5, 2).image(image_at(13, 5, 2, 2, [](int, int) { return 7; }));
+        gif.graphic_control(-1, 5, 0).image(image_at(9, 1, 2, 2, [](int, int) { return 5; }));
+        all.push_back({"cleared area outside the next frame", gif.trailer().bytes(), 6, 0});
+    }
+    {  // one pixel turns transparent (the screen is cleared, then drawn again but for that pixel) and
+       // one far from it changes: every other pixel of the rectangle stays, a noise that a frame
+       // drawn OVER the old one would leave out, but OVER would leave the pixel as it was
+        const auto noise = [](int x, int y) { return int((uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u) % 5); };
+        GifWriter gif;
+        gif.header().screen(16, 16, kColours).netscape_loop(0);
+        gif.graphic_control(-1, 5, 0).image(image_at(0, 0, 16, 16, noise));
+        gif.graphic_control(-1, 5, 2).image(image_at(0, 0, 16, 16, [&](int x, int y) { return x == 15 && y == 15 ? 5 : noise(x, y); }));
+        gif.graphic_control(7, 5, 0).image(image_at(0, 0, 16, 16, [&](int x, int y) {
+            return x == 0 && y == 0 ? 7 : x == 15 && y == 15 ? 6 : noise(x, y);
+        }));
+        all.push_back({"a pixel turns transparent among unchanged ones", gif.trailer().bytes(), 3, 0});
+    }
+    {  // images without a graphic control after images with one: no delay, no disposal and no
+       // transparent index of their own
+        GifWriter gif;
+        gif.header().screen(6, 4, kColours).netscape_loop(0);
+        gif.graphic_control(-1, 20, 0).image(image_at(0, 0, 6, 4, checker));
+        gif.graphic_control(3, 30, 2).image(image_at(1, 1, 3, 2, [](int x, int) { return x == 1 ? 3 : 4; }));
+        gif.image(image_at(2, 0, 3, 3, [](int x, int y) { return x == y ? 3 : 5; }));
+        gif.graphic_control(-1, 10, 0).image(image_at(5, 3, 1, 1, [](int, int) { return 6; }));
+        gif.image(image_at(0, 2, 2, 2, [](int, int) { return 3; }));
+        all.push_back({"images without a graphic control after one with it", gif.trailer().bytes(), 5, 0});
+    }
     {  // no global colour table: images without a local one take the default colour map
         GifWriter gif;
         gif.header().screen_packed(3, 3, 0x07);  // no table; 256 colours for the images without one
@@ -243,6 +306,78 @@ Converted convert(const std::vector<uint8_t> &gif, const PngWriteOptions &option
     converted.png.assign(buffer, buffer + size);
     std::free(buffer);
     return converted;
+}
+
+namespace {
+
+// What writer writes into memory.
+std::vector<uint8_t> written_bytes(const std::function<PngWriteResult(FILE *)> &writer, PngWriteStatus *status) {
+    char *buffer = nullptr;
+    size_t size = 0;
+    FILE *out = open_memstream(&buffer, &size);
+    *status = writer(out).status;
+    std::fclose(out);
+    std::vector<uint8_t> bytes(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
+}
+
+}  // namespace
+
+WholeFrames whole_frames(const std::vector<uint8_t> &gif, const PngWriteOptions &options) {
+    WholeFrames frames;
+    ReadOptions read;
+    read.recover_damaged = 1;
+    GifFile file(read);
+    FILE *in = fmemopen(const_cast<uint8_t *>(gif.data()), gif.size(), "rb");
+    const ReadResult read_result = read_gif(file, in);
+    std::fclose(in);
+    if (!read_result.usable || read_result.images <= 0) {
+        frames.status = PngWriteStatus::no_pixels;
+        return frames;
+    }
+    if (images_with_pixels(file.block_head.next) < 2) {
+        // The one image with pixels, with the blocks from the one before it on, as the GIF stores it.
+        GifBlock *group_start = file.block_head.next;
+        for (GifBlock *block = file.block_head.next; block != nullptr; block = block->next) {
+            if (block->type != kGifImage) continue;
+            if (block->image != nullptr && block->image->width > 0 && block->image->height > 0) {
+                PngWriteStatus status = PngWriteStatus::written;
+                frames.files.push_back(written_bytes(
+                    [&](FILE *out) { return write_png_image(file.screen, group_start, block, options, out, 1); },
+                    &status));
+                frames.status = status;
+                return frames;
+            }
+            group_start = block->next;
+        }
+        frames.status = PngWriteStatus::no_pixels;
+        return frames;
+    }
+    FrameSource source(file.screen, file.block_head.next);
+    if (source.width() <= 0 || source.height() <= 0) {
+        frames.status = PngWriteStatus::empty_canvas;
+        return frames;
+    }
+    for (size_t k = 0; k < source.frames(); ++k) {
+        std::vector<CanvasPixel> picture;
+        if (!source.take(k, picture)) {
+            frames.status = PngWriteStatus::out_of_memory;
+            return frames;
+        }
+        PngWriteStatus status = PngWriteStatus::written;
+        frames.files.push_back(written_bytes(
+            [&](FILE *out) {
+                return write_frame_png({picture.data(), source.width(), source.height()}, source.chunks(k), options,
+                                       out);
+            },
+            &status));
+        if (status != PngWriteStatus::written) {
+            frames.status = status;
+            return frames;
+        }
+    }
+    return frames;
 }
 
 }  // namespace apng_test

@@ -1,5 +1,6 @@
-// Animated GIF fixtures for the animated PNG writer, made with the tests' GIF writer, and the writer
-// run on GIF bytes in memory. The structural tests and the browser comparison share the table.
+// Animated GIF fixtures for the animated PNG writer and the whole frames, made with the tests' GIF
+// writer, and the writers run on GIF bytes in memory. The structural tests and the browser comparison
+// share the table.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "apng_writer.h"
 #include "image_executor.h"
 #include "png_write_options.h"
+#include "png_writer.h"
 
 namespace apng_test {
 
@@ -20,8 +22,10 @@ struct Animation {
 };
 
 // Each disposal, transparency, offsets out of the screen, a first frame larger than the screen, an
-// empty screen, local palettes over 256 colours in total, interlace, delays, loop counts, an image
-// without pixels, unchanged frames and a damaged last frame.
+// empty screen, local palettes over 256 colours in total, 255 to 257 colours with and without
+// transparency, interlace, delays, loop counts, an image without pixels, unchanged frames, a cleared
+// area outside the next frame, a pixel that turns transparent, images without a graphic control and
+// a damaged last frame.
 const std::vector<Animation> &animations();
 
 struct Converted {
@@ -33,5 +37,15 @@ struct Converted {
 // Reads gif (damaged files recovered) and writes its animated PNG into memory.
 Converted convert(const std::vector<uint8_t> &gif, const PngWriteOptions &options = {},
                   ImageExecutor *executor = nullptr, int64_t budget = int64_t(1) << 40);
+
+struct WholeFrames {
+    PngWriteStatus status = PngWriteStatus::written;  // the first frame that failed, else written
+    std::vector<std::vector<uint8_t>> files;          // in playing order
+};
+
+// Reads gif (damaged files recovered) and writes into memory what the whole-frames switch gives for it:
+// a PNG per frame (frame_writer.h) when two or more images have pixels, else the one image's PNG as
+// the GIF stores it.
+WholeFrames whole_frames(const std::vector<uint8_t> &gif, const PngWriteOptions &options = {});
 
 }  // namespace apng_test

@@ -31,8 +31,22 @@ namespace browser_oracle {
 namespace {
 
 // The page: decodes each pair as the browser shows it and posts one verdict per pair, then "done".
+// A verdict's first line is the GIF's frame count; then lines that begin "P " (a problem of the
+// animated PNG), "F " (of the whole frames), "G ", "A ", "W " (how the GIF, the animated PNG and the
+// whole frames were shown).
 const char kPage[] = R"PAGE(<!doctype html><html><body><script>
 "use strict";
+// Two 32-bit hashes of the pixels, every transparent pixel taken as 0.
+function hash(pixels) {
+  const words = new Uint32Array(pixels.buffer, pixels.byteOffset, pixels.length / 4);
+  let a = 0x811c9dc5, b = 0x2545f491;
+  for (let i = 0; i < words.length; ++i) {
+    const w = (words[i] >>> 24) === 0 ? 0 : words[i];
+    a = Math.imul(a ^ w, 16777619);
+    b = Math.imul(b ^ (w >>> 7 | w << 25), 0x5bd1e995) ^ (b >>> 13);
+  }
+  return (a >>> 0).toString(16).padStart(8, '0') + (b >>> 0).toString(16).padStart(8, '0');
+}
 async function decode(path, type) {
   const response = await fetch(path);
   const decoder = new ImageDecoder({data: response.body, type,
@@ -48,63 +62,168 @@ async function decode(path, type) {
     const canvas = new OffscreenCanvas(image.displayWidth, image.displayHeight);
     const context = canvas.getContext('2d');
     context.drawImage(image, 0, 0);
-    result.frames.push({width: canvas.width, height: canvas.height, duration: image.duration,
-                        pixels: context.getImageData(0, 0, canvas.width, canvas.height).data});
+    const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    result.frames.push({width: canvas.width, height: canvas.height, duration: image.duration, pixels,
+                        hash: hash(pixels)});
     image.close();
   }
   decoder.close();
   return result;
 }
+// A still image as the browser shows it.
+async function decode_still(path) {
+  const blob = await (await fetch(path)).blob();
+  const image = await createImageBitmap(blob, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+  const canvas = new OffscreenCanvas(image.width, image.height);
+  const context = canvas.getContext('2d');
+  context.drawImage(image, 0, 0);
+  image.close();
+  const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
+  return {width: canvas.width, height: canvas.height, pixels, hash: hash(pixels)};
+}
+function shown(decoded) {
+  return [`${decoded.count} ${decoded.repetitions}`,
+          ...decoded.frames.map(f => `${f.width}x${f.height} ${f.duration} ${f.hash}`)];
+}
 function colour(p, k) {
   return p[k + 3] === 0 ? 'transparent'
       : 'rgba(' + [p[k], p[k + 1], p[k + 2], p[k + 3]].join(',') + ')';
 }
-async function compare(k) {
-  const problems = [];
-  let gif, png;
-  try { gif = await decode('/gif/' + k, 'image/gif'); } catch (e) { return [0, ['GIF: ' + e]]; }
-  try { png = await decode('/png/' + k, 'image/png'); } catch (e) { return [gif.count, ['PNG: ' + e]]; }
-  if (gif.count !== png.count) problems.push(`frames: GIF ${gif.count}, PNG ${png.count}`);
-  if (gif.repetitions !== png.repetitions)
-    problems.push(`repetitions: GIF ${gif.repetitions}, PNG ${png.repetitions}`);
-  for (let i = 0; i < Math.min(gif.frames.length, png.frames.length); ++i) {
-    const a = gif.frames[i], b = png.frames[i];
-    if (a.duration !== b.duration) problems.push(`frame ${i}: duration GIF ${a.duration}, PNG ${b.duration}`);
-    if (a.width !== b.width || a.height !== b.height) {
-      problems.push(`frame ${i}: size GIF ${a.width}x${a.height}, PNG ${b.width}x${b.height}`);
-      continue;
+// The problems of frame b against the GIF's frame a, each beginning with what.
+function compare_frame(what, a, b, problems) {
+  if (a.width !== b.width || a.height !== b.height) {
+    problems.push(`${what}: size GIF ${a.width}x${a.height}, PNG ${b.width}x${b.height}`);
+    return;
+  }
+  const p = a.pixels, q = b.pixels;
+  let differing = 0, first = '';
+  for (let j = 0; j < p.length; j += 4) {
+    if (p[j + 3] === 0 && q[j + 3] === 0) continue;  // transparent whatever the colour
+    if (p[j] === q[j] && p[j + 1] === q[j + 1] && p[j + 2] === q[j + 2] && p[j + 3] === q[j + 3]) continue;
+    if (differing++ === 0) {
+      const x = (j / 4) % a.width, y = Math.floor(j / 4 / a.width);
+      first = ` first at (${x},${y}): GIF ${colour(p, j)}, PNG ${colour(q, j)}`;
     }
-    const p = a.pixels, q = b.pixels;
-    let differing = 0, first = '';
-    for (let j = 0; j < p.length; j += 4) {
-      if (p[j + 3] === 0 && q[j + 3] === 0) continue;  // transparent whatever the colour
-      if (p[j] === q[j] && p[j + 1] === q[j + 1] && p[j + 2] === q[j + 2] && p[j + 3] === q[j + 3]) continue;
-      if (differing++ === 0) {
-        const x = (j / 4) % a.width, y = Math.floor(j / 4 / a.width);
-        first = ` first at (${x},${y}): GIF ${colour(p, j)}, PNG ${colour(q, j)}`;
+  }
+  if (differing > 0) problems.push(`${what}: ${differing} pixels differ,${first}`);
+}
+async function check(k) {
+  const [has_png, files] = (await (await fetch('/pair/' + k)).text()).split(' ').map(Number);
+  const lines = [];
+  // A GIF the browser cannot show is a problem; the converter's files are still shown, so that
+  // another browser's view of the GIF can be held against them.
+  let gif, failed = '';
+  try {
+    gif = await decode('/gif/' + k, 'image/gif');
+  } catch (e) {
+    failed = 'GIF: ' + e;
+    gif = {count: 0, repetitions: '', frames: []};
+  }
+  lines.push(String(gif.count));
+  if (!failed) lines.push(...shown(gif).map(line => 'G ' + line));
+  if (has_png) {
+    const problems = failed ? [failed] : [];
+    try {
+      const png = await decode('/png/' + k, 'image/png');
+      lines.push(...shown(png).map(line => 'A ' + line));
+      if (!failed && gif.count !== png.count) problems.push(`frames: GIF ${gif.count}, PNG ${png.count}`);
+      if (!failed && gif.repetitions !== png.repetitions)
+        problems.push(`repetitions: GIF ${gif.repetitions}, PNG ${png.repetitions}`);
+      for (let i = 0; i < Math.min(gif.frames.length, png.frames.length); ++i) {
+        const a = gif.frames[i], b = png.frames[i];
+        if (a.duration !== b.duration) problems.push(`frame ${i}: duration GIF ${a.duration}, PNG ${b.duration}`);
+        compare_frame(`frame ${i}`, a, b, problems);
+      }
+    } catch (e) {
+      problems.push('PNG: ' + e);
+    }
+    lines.push(...problems.map(problem => 'P ' + problem));
+  }
+  if (files > 0) {
+    const problems = failed ? [failed] : [];
+    if (!failed && files !== gif.count) problems.push(`frames: GIF ${gif.count}, files ${files}`);
+    for (let i = 0; i < files; ++i) {
+      try {
+        const still = await decode_still(`/frame/${k}/${i}`);
+        lines.push(`W ${still.width}x${still.height} ${still.hash}`);
+        if (i < gif.frames.length) compare_frame(`file ${i + 1}`, gif.frames[i], still, problems);
+      } catch (e) {
+        problems.push(`file ${i + 1}: ` + e);
       }
     }
-    if (differing > 0) problems.push(`frame ${i}: ${differing} pixels differ,${first}`);
+    lines.push(...problems.map(problem => 'F ' + problem));
   }
-  return [gif.count, problems];
+  return lines;
 }
 (async () => {
   const count = Number(await (await fetch('/count')).text());
   for (let k = 0; k < count; ++k) {
-    let verdict;
+    let lines;
     try {
-      verdict = await Promise.race([compare(k), new Promise(done => setTimeout(() => done([0, ['timed out']]), 30000))]);
+      lines = await Promise.race([check(k), new Promise(done => setTimeout(() => done(['0', 'P timed out', 'F timed out']), 60000))]);
     } catch (e) {
-      verdict = [0, ['page: ' + e]];
+      lines = ['0', 'P page: ' + e, 'F page: ' + e];
     }
-    await fetch('/verdict/' + k, {method: 'POST', body: [String(verdict[0]), ...verdict[1]].join('\n')});
+    await fetch('/verdict/' + k, {method: 'POST', body: lines.join('\n')});
   }
   await fetch('/done', {method: 'POST', body: ''});
 })();
 </script></body></html>
 )PAGE";
 
-constexpr auto kTimeLimit = std::chrono::minutes(5);
+constexpr auto kTimeLimit = std::chrono::minutes(7);  // within the test's 10 minutes, with the conversions before it
+
+// Firefox's user.js for the run's profile: no first-start pages, no updates, telemetry, safe-browsing
+// lists or other network services.
+const char kFirefoxPreferences[] = R"PREFS(
+user_pref("browser.shell.checkDefaultBrowser", false);
+user_pref("browser.startup.homepage_override.mstone", "ignore");
+user_pref("browser.aboutwelcome.enabled", false);
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+user_pref("datareporting.healthreport.uploadEnabled", false);
+user_pref("toolkit.telemetry.enabled", false);
+user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
+user_pref("app.update.auto", false);
+user_pref("extensions.update.enabled", false);
+user_pref("browser.safebrowsing.malware.enabled", false);
+user_pref("browser.safebrowsing.phishing.enabled", false);
+user_pref("browser.safebrowsing.downloads.enabled", false);
+user_pref("network.captive-portal-service.enabled", false);
+user_pref("network.connectivity-service.enabled", false);
+user_pref("browser.newtabpage.enabled", false);
+)PREFS";
+
+// The bytes of the whole frame whose number (from 0) is text.
+bool frame_at(const Pair &pair, const std::string &text, std::string *content) {
+    const size_t i = size_t(std::strtoull(text.c_str(), nullptr, 10));
+    if (text.empty() || i >= pair.frames.size()) return false;
+    content->assign(pair.frames[i].begin(), pair.frames[i].end());
+    return true;
+}
+
+void read_verdict(const std::string &body, Verdict *verdict) {
+    std::istringstream lines(body);
+    std::string line;
+    std::getline(lines, line);
+    verdict->frames = std::strtoll(line.c_str(), nullptr, 10);
+    verdict->problems.clear();
+    verdict->frame_problems.clear();
+    verdict->gif_shown.clear();
+    verdict->png_shown.clear();
+    verdict->frames_shown.clear();
+    while (std::getline(lines, line)) {
+        if (line.size() < 2) continue;
+        const std::string rest = line.substr(2);
+        switch (line[0]) {
+        case 'P': verdict->problems.push_back(rest); break;
+        case 'F': verdict->frame_problems.push_back(rest); break;
+        case 'G': verdict->gif_shown.push_back(rest); break;
+        case 'A': verdict->png_shown.push_back(rest); break;
+        case 'W': verdict->frames_shown.push_back(rest); break;
+        default: break;
+        }
+    }
+}
 
 bool send_all(int fd, const std::string &bytes) {
     size_t sent = 0;
@@ -246,16 +365,16 @@ private:
             type = "text/plain";
         } else if (method == "GET" && path.rfind("/gif/", 0) == 0 && pair_at(5, &k)) {
             content.assign(m_pairs[k].gif.begin(), m_pairs[k].gif.end());
+        } else if (method == "GET" && path.rfind("/pair/", 0) == 0 && pair_at(6, &k)) {
+            content = std::string(m_pairs[k].png.empty() ? "0 " : "1 ") + std::to_string(m_pairs[k].frames.size());
+            type = "text/plain";
         } else if (method == "GET" && path.rfind("/png/", 0) == 0 && pair_at(5, &k)) {
             content.assign(m_pairs[k].png.begin(), m_pairs[k].png.end());
+        } else if (method == "GET" && path.rfind("/frame/", 0) == 0 && pair_at(7, &k) &&
+                   frame_at(m_pairs[k], path.substr(path.find('/', 7) + 1), &content)) {
         } else if (method == "POST" && path.rfind("/verdict/", 0) == 0 && pair_at(9, &k)) {
             std::lock_guard<std::mutex> hold(m_lock);
-            std::istringstream lines(body);
-            std::string line;
-            std::getline(lines, line);
-            m_verdicts[k].frames = std::strtoll(line.c_str(), nullptr, 10);
-            m_verdicts[k].problems.clear();
-            while (std::getline(lines, line)) m_verdicts[k].problems.push_back(line);
+            read_verdict(body, &m_verdicts[k]);
             m_received.insert(k);
         } else if (method == "POST" && path == "/done") {
             std::lock_guard<std::mutex> hold(m_lock);
@@ -290,20 +409,36 @@ std::string tail_of(const std::string &path) {
 
 }  // namespace
 
-std::string find_browser() {
-    if (const char *named = std::getenv("VANTOREL_BROWSER"); named != nullptr && named[0] != '\0') return named;
+const char *browser_name(Browser browser) { return browser == Browser::firefox ? "Firefox" : "Chromium"; }
+
+std::string find_browser(Browser browser) {
+    const char *variable = browser == Browser::firefox ? "VANTOREL_FIREFOX" : "VANTOREL_BROWSER";
+    if (const char *named = std::getenv(variable); named != nullptr && named[0] != '\0') return named;
+    const std::vector<std::string> names =
+        browser == Browser::firefox ? std::vector<std::string>{"firefox-esr", "firefox"} : std::vector<std::string>{"chromium"};
     const char *path = std::getenv("PATH");
-    std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        const std::string candidate = (folder.empty() ? "." : folder) + "/chromium";
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    for (const std::string &name : names) {
+        std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");
+        std::string folder;
+        while (std::getline(folders, folder, ':')) {
+            const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+            if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        }
     }
     return "";
 }
 
-bool compare(const std::string &browser, const std::vector<Pair> &pairs, std::vector<Verdict> *verdicts,
-             std::string *failure) {
+std::vector<std::string> still_lines(const std::vector<std::string> &shown) {
+    std::vector<std::string> lines;
+    for (size_t k = 1; k < shown.size(); ++k) {
+        const size_t first = shown[k].find(' '), last = shown[k].rfind(' ');
+        lines.push_back(shown[k].substr(0, first) + shown[k].substr(last));
+    }
+    return lines;
+}
+
+bool compare(const std::string &program, const std::vector<Pair> &pairs, std::vector<Verdict> *verdicts,
+             std::string *failure, Browser browser) {
     Server server(pairs);
     const int port = server.start();
     if (port == 0) {
@@ -317,20 +452,30 @@ bool compare(const std::string &browser, const std::vector<Pair> &pairs, std::ve
     }
     const std::string folder = folder_template;
     const std::string log = folder + "/browser.log";
-    // Headless, without the sandbox (it needs privileges that test machines and root lack), and
-    // without any of the network services that would otherwise keep it waiting.
-    std::vector<std::string> arguments = {browser,
-                                          "--headless",
-                                          "--no-sandbox",
-                                          "--disable-gpu",
-                                          "--disable-dev-shm-usage",
-                                          "--disable-quic",
-                                          "--no-first-run",
-                                          "--disable-background-networking",
-                                          "--disable-component-update",
-                                          "--disable-sync",
-                                          "--user-data-dir=" + folder + "/profile",
-                                          "http://127.0.0.1:" + std::to_string(port) + "/"};
+    const std::string page = "http://127.0.0.1:" + std::to_string(port) + "/";
+    std::vector<std::string> arguments;
+    if (browser == Browser::firefox) {
+        // A profile of its own, told not to reach for the network or to greet a first start.
+        const std::string profile = folder + "/profile";
+        std::filesystem::create_directory(profile);
+        std::ofstream(profile + "/user.js") << kFirefoxPreferences;
+        arguments = {program, "--headless", "--no-remote", "--profile", profile, page};
+    } else {
+        // Headless, without the sandbox (it needs privileges that test machines and root lack), and
+        // without any of the network services that would otherwise keep it waiting.
+        arguments = {program,
+                     "--headless",
+                     "--no-sandbox",
+                     "--disable-gpu",
+                     "--disable-dev-shm-usage",
+                     "--disable-quic",
+                     "--no-first-run",
+                     "--disable-background-networking",
+                     "--disable-component-update",
+                     "--disable-sync",
+                     "--user-data-dir=" + folder + "/profile",
+                     page};
+    }
     std::vector<char *> argv;
     for (std::string &argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -345,12 +490,12 @@ bool compare(const std::string &browser, const std::vector<Pair> &pairs, std::ve
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attributes, 0);  // its own group, so that its helpers end with it
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, browser.c_str(), &actions, &attributes, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     bool finished = false;
     if (spawned != 0) {
-        *failure = browser + " could not be started: " + std::strerror(spawned);
+        *failure = program + " could not be started: " + std::strerror(spawned);
     } else {
         bool exited = false;
         finished = server.wait_done([pid, &exited] {

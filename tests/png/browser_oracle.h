@@ -1,10 +1,14 @@
-// A real browser as the judge of animated files: headless Chromium decodes a GIF and its animated PNG
-// with the WebCodecs ImageDecoder (no colour space conversion, no premultiplied alpha), draws every
-// frame to an OffscreenCanvas and reads it back, and compares frame count, repetition count, every
-// frame's duration and every pixel (fully transparent pixels are alike whatever their colour).
+// A real browser as the judge of what the converter writes for animated GIFs: headless Chromium or
+// Firefox decodes a GIF and its animated PNG with the WebCodecs ImageDecoder and each whole-frame file
+// as a still image (createImageBitmap), without colour space conversion or premultiplied alpha, draws
+// every frame to an OffscreenCanvas and reads it back. The animated PNG must show the GIF's frame count, repetition count, every frame's duration
+// and every pixel; the whole frames, one still file per frame, the GIF's frame count and every
+// frame's size and pixels. Fully transparent pixels are alike whatever their colour.
 //
 // One browser start serves all the pairs: the page and the files come from a small HTTP server on
-// 127.0.0.1 that runs in this process, and the page posts a verdict per pair back to it.
+// 127.0.0.1 that runs in this process (a page there is a secure one, which ImageDecoder asks for),
+// and the page posts a verdict per pair back to it. The verdict also says how the browser showed
+// each file, so that two browsers' views of one GIF can be held against each other.
 #pragma once
 
 #include <cstdint>
@@ -16,21 +20,36 @@ namespace browser_oracle {
 struct Pair {
     std::string name;
     std::vector<uint8_t> gif;
-    std::vector<uint8_t> png;
+    std::vector<uint8_t> png;                  // the animated PNG; empty: none to compare
+    std::vector<std::vector<uint8_t>> frames;  // the whole frames in playing order; empty: none
 };
 
 struct Verdict {
     std::string name;
-    int64_t frames = 0;                 // frames of the GIF as the browser decoded it
-    std::vector<std::string> problems;  // empty when the browser shows both alike
+    int64_t frames = 0;                       // frames of the GIF as the browser decoded it
+    std::vector<std::string> problems;        // the animated PNG against the GIF; empty when alike
+    std::vector<std::string> frame_problems;  // the whole frames against the GIF; empty when alike
+    // How the browser showed each: the GIF and the animated PNG as "frames repetitions" and a line
+    // per frame, "WIDTHxHEIGHT duration hash"; the whole frames a line per file, "WIDTHxHEIGHT hash".
+    // The hash is of the frame's pixels, every transparent pixel alike.
+    std::vector<std::string> gif_shown, png_shown, frames_shown;
 };
 
-// The browser to start: $VANTOREL_BROWSER, else "chromium" on the PATH. Empty when there is none.
-std::string find_browser();
+enum class Browser { chromium, firefox };
+const char *browser_name(Browser browser);
 
-// Compares every pair in one browser run. False with *failure set when the browser could not do it
-// (it would not start, or did not finish in time); *verdicts then holds what it finished.
-bool compare(const std::string &browser, const std::vector<Pair> &pairs, std::vector<Verdict> *verdicts,
-             std::string *failure);
+// The browser to start: $VANTOREL_BROWSER (Chromium) or $VANTOREL_FIREFOX, else "chromium", or
+// "firefox-esr" or "firefox", on the PATH. Empty when there is none.
+std::string find_browser(Browser browser = Browser::chromium);
+
+// Compares every pair in one run of program, a browser of that kind. False with *failure set when the
+// browser could not do it (it would not start, or did not finish in time); *verdicts then holds what
+// it finished.
+bool compare(const std::string &program, const std::vector<Pair> &pairs, std::vector<Verdict> *verdicts,
+             std::string *failure, Browser browser = Browser::chromium);
+
+// The GIF's frames as shown (gif_shown) in the form frames_shown has: a line per frame, its size and
+// hash.
+std::vector<std::string> still_lines(const std::vector<std::string> &shown);
 
 }  // namespace browser_oracle

@@ -206,6 +206,13 @@ TEST(AnimatedPng, OnePixelFormatKeepsEveryColour) {
         {"first frame larger than the screen", PNG_COLOR_TYPE_PALETTE, 4, 7, true},
         {"local palettes that fit one", PNG_COLOR_TYPE_PALETTE, 8, 193, true},
         {"local palettes over 256 colours", PNG_COLOR_TYPE_RGB, 8, 0, true},
+        // At the edge of one palette: 256 entries, one of them transparent where a frame needs it.
+        {"255 colours", PNG_COLOR_TYPE_PALETTE, 8, 256, true},
+        {"255 colours and transparency", PNG_COLOR_TYPE_PALETTE, 8, 256, true},
+        {"256 colours", PNG_COLOR_TYPE_PALETTE, 8, 256, false},
+        {"256 colours and transparency", PNG_COLOR_TYPE_RGB, 8, 0, true},
+        {"257 colours", PNG_COLOR_TYPE_RGB, 8, 0, true},
+        {"257 colours and transparency", PNG_COLOR_TYPE_RGB, 8, 0, true},
     };
     for (const FormatCase &c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -219,8 +226,10 @@ TEST(AnimatedPng, OnePixelFormatKeepsEveryColour) {
         if (c.colour_type == PNG_COLOR_TYPE_PALETTE && c.transparent) {
             EXPECT_EQ(still.trns_alpha, std::vector<uint8_t>{0}) << "entry 0 is the transparent one";
         }
-        const std::set<std::array<uint8_t, 3>> entries(still.palette.begin(), still.palette.end());
-        EXPECT_EQ(entries.size(), still.palette.size()) << "no colour twice";
+        // No opaque colour twice (the transparent entry may have the RGB of one).
+        const size_t first_opaque = still.has_trns && !still.palette.empty() ? 1 : 0;
+        const std::set<std::array<uint8_t, 3>> entries(still.palette.begin() + long(first_opaque), still.palette.end());
+        EXPECT_EQ(entries.size(), still.palette.size() - first_opaque) << "no colour twice";
     }
     // The key colour of the RGB file is none of the frames' colours: the local tables' colours all
     // have green 1, 41 or 81, and the last image, which has no colour table, shows black.
@@ -232,6 +241,20 @@ TEST(AnimatedPng, OnePixelFormatKeepsEveryColour) {
     const std::array<uint16_t, 3> key = {u16_at(trns->data, 0), green, u16_at(trns->data, 4)};
     EXPECT_TRUE(green != 1 && green != 41 && green != 81) << green;
     EXPECT_NE(key, (std::array<uint16_t, 3>{0, 0, 0}));
+
+    // The edge fixtures show colours 0 to count - 1, each the word red + 256 green: the key is none of
+    // them, not even the black of colour 0.
+    for (int count : {256, 257}) {
+        SCOPED_TRACE(count);
+        const apng_test::Animation &edge = animation_named(std::to_string(count) + " colours and transparency");
+        const ChunkWalk edge_walk = png_reader::walk_chunks(convert(edge.gif).png);
+        const PngChunk *edge_trns = edge_walk.find("tRNS");
+        ASSERT_NE(edge_trns, nullptr);
+        ASSERT_EQ(edge_trns->data.size(), 6u);
+        const std::vector<uint8_t> &rgb = edge_trns->data;
+        const uint32_t word = u16_at(rgb, 0) + 256u * u16_at(rgb, 2) + 65536u * u16_at(rgb, 4);
+        EXPECT_GE(word, uint32_t(count));
+    }
 }
 
 // hIST counts the pixels shown with each entry over all frames.

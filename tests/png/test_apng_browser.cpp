@@ -1,10 +1,18 @@
-// A real browser judges the animated PNG writer: headless Chromium shows each GIF and its animated
-// PNG, and every frame, every pixel, every duration and the repetition count must agree. The fixture
-// table always; the animated files of the corpus when it is present (the undamaged ones must all
-// agree; the damaged ones are counted and told). Skipped, with the reason, where no browser can be had.
+// Real browsers judge what an animated GIF becomes: headless Chromium and Firefox each show every GIF,
+// its animated PNG and its whole frames, and the animated PNG must play as the GIF does (every frame,
+// pixel and duration, and the repetition count) and the whole frames must be the GIF's frames (their
+// count, sizes and pixels). The fixture table always; the animated files of the corpus when it is
+// present (the undamaged ones must all agree; the damaged ones are counted and told). A test is
+// skipped, with the reason, where its browser cannot be had.
+//
+// Where Firefox shows a GIF otherwise than Chromium does (it plays two loop extensions, or one after
+// the later images, otherwise, and does not grow the canvas for a first image that reaches past the
+// screen), the converter follows Chromium. Such a file passes in Firefox when Firefox shows the
+// converter's output as Chromium shows the GIF; the cases are told.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,28 +20,29 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "apng_fixtures.h"
 #include "browser_oracle.h"
 #include "corpus.h"
 #include "gif.h"
+#include "gif_writer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using browser_oracle::Browser;
+using browser_oracle::Pair;
+using browser_oracle::Verdict;
 
-struct CorpusFile {
-    bool damaged = false;  // the reader, with recovery off, does not read every image
-};
-
-// Everything compared in the one browser run of this program.
-struct BrowserRun {
-    std::string skip;     // why there is no browser
-    std::string failure;  // why the browser could not compare
-    std::map<std::string, browser_oracle::Verdict> verdicts;
-    std::map<std::string, CorpusFile> corpus;  // the corpus's animated files, by their pair names
-};
+// The window's defaults: hIST and Software, which change no pixel.
+PngWriteOptions default_switches() {
+    PngWriteOptions options;
+    options.histogram_chunk = 1;
+    options.software_chunk = 1;
+    return options;
+}
 
 std::vector<uint8_t> file_bytes(const fs::path &path) {
     std::ifstream in(path, std::ios::binary);
@@ -41,7 +50,7 @@ std::vector<uint8_t> file_bytes(const fs::path &path) {
 }
 
 // Images read by read_gif with recovery on or off, and whether every image the file holds was read.
-int32_t read_images(const std::vector<uint8_t> &gif, int32_t recover, bool *whole) {
+int32_t read_images(const std::vector<uint8_t> &gif, int32_t recover, bool *whole, int64_t *with_pixels = nullptr) {
     ReadOptions options;
     options.recover_damaged = recover;
     GifFile file(options);
@@ -50,108 +59,250 @@ int32_t read_images(const std::vector<uint8_t> &gif, int32_t recover, bool *whol
     std::fclose(in);
     const int32_t images = read.usable ? read.images : -1;
     *whole = images >= 0 && read.images_seen == images;
+    if (with_pixels != nullptr) *with_pixels = images > 0 ? images_with_pixels(file.block_head.next) : 0;
     return images;
 }
 
-// One browser run over the fixtures, or over the corpus's animated files.
-BrowserRun compare_in_browser(bool fixtures) {
+// The pair of a GIF with its animated PNG and its whole frames (each left out when it could not be
+// written: the structural tests see to that).
+Pair pair_of(const std::string &name, const std::vector<uint8_t> &gif, bool animated_png = true) {
+    Pair pair{name, gif, {}, {}};
+    if (animated_png) {
+        const apng_test::Converted converted = apng_test::convert(gif, default_switches());
+        if (converted.result.status == ApngStatus::written) pair.png = converted.png;
+    }
+    const apng_test::WholeFrames frames = apng_test::whole_frames(gif, default_switches());
+    if (frames.status == PngWriteStatus::written) pair.frames = frames.files;
+    return pair;
+}
+
+// GIFs that only the whole frames are held against: one image, which gives the PNG of the image as
+// the GIF stores it (covering the screen, with its transparency).
+std::vector<Pair> frames_only_fixtures() {
+    const std::vector<gif_writer::Rgb> colours = {{255, 0, 0}, {0, 0, 255}, {9, 9, 9}};
+    const std::vector<uint8_t> one = gif_writer::GifWriter()
+                                         .header()
+                                         .screen(3, 2, colours)
+                                         .graphic_control(2)
+                                         .image(3, 2, {0, 1, 2, 2, 1, 0})
+                                         .trailer()
+                                         .bytes();
+    return {pair_of("one image", one, false)};
+}
+
+// Everything one browser judged in one run, by pair name.
+struct BrowserRun {
+    std::string skip;     // why there is no browser
+    std::string failure;  // why the browser could not compare
+    std::map<std::string, Verdict> verdicts;
+};
+
+BrowserRun run_in(Browser browser, const std::vector<Pair> &pairs) {
     BrowserRun run;
-    const std::string browser = browser_oracle::find_browser();
-    if (browser.empty()) {
-        run.skip = "no browser: install Debian's chromium (scripts/bootstrap.sh does) or name one in VANTOREL_BROWSER";
+    const std::string program = browser_oracle::find_browser(browser);
+    if (program.empty()) {
+        run.skip = browser == Browser::firefox
+                       ? "no Firefox: install Debian's firefox-esr (scripts/bootstrap.sh does) or name one in VANTOREL_FIREFOX"
+                       : "no browser: install Debian's chromium (scripts/bootstrap.sh does) or name one in VANTOREL_BROWSER";
         return run;
     }
-    PngWriteOptions options;  // the window's defaults: hIST and Software, which change no pixel
-    options.histogram_chunk = 1;
-    options.software_chunk = 1;
-    std::vector<browser_oracle::Pair> pairs;
-    if (fixtures) {
-        for (const apng_test::Animation &animation : apng_test::animations()) {
-            const apng_test::Converted converted = apng_test::convert(animation.gif, options);
-            pairs.push_back({animation.name, animation.gif, converted.png});
-        }
-    }
-    const fs::path corpus = corpus_folder();
-    if (!fixtures && !corpus.empty()) {
-        std::vector<fs::path> files;
-        for (const auto &entry : fs::recursive_directory_iterator(corpus))
-            if (entry.is_regular_file() && entry.path().extension() == ".gif") files.push_back(entry.path());
-        std::sort(files.begin(), files.end());
-        for (const fs::path &path : files) {
-            const std::vector<uint8_t> gif = file_bytes(path);
-            // Animated: two or more images with pixels, as the converter decides.
-            ReadOptions read;
-            read.recover_damaged = 1;
-            GifFile file(read);
-            FILE *in = fmemopen(const_cast<uint8_t *>(gif.data()), gif.size(), "rb");
-            const ReadResult read_result = read_gif(file, in);
-            std::fclose(in);
-            const int32_t images = read_result.usable ? read_result.images : -1;
-            if (images <= 0 || images_with_pixels(file.block_head.next) < 2) continue;
-            const apng_test::Converted converted = apng_test::convert(gif, options);
-            if (converted.result.status != ApngStatus::written) continue;  // the structural tests see to it
-            const std::string name = fs::relative(path, corpus).string();
-            bool whole = false;
-            const int32_t strict = read_images(gif, 0, &whole);
-            run.corpus[name].damaged = strict < 0 || !whole;
-            pairs.push_back({name, gif, converted.png});
-        }
-    }
-    std::vector<browser_oracle::Verdict> verdicts;
-    if (!browser_oracle::compare(browser, pairs, &verdicts, &run.failure) && run.failure.empty())
+    std::vector<Verdict> verdicts;
+    if (!browser_oracle::compare(program, pairs, &verdicts, &run.failure, browser) && run.failure.empty())
         run.failure = "the browser did not compare";
-    for (browser_oracle::Verdict &verdict : verdicts) run.verdicts[verdict.name] = verdict;
+    for (Verdict &verdict : verdicts) run.verdicts[verdict.name] = verdict;
     return run;
 }
 
-std::string problems_of(const browser_oracle::Verdict &verdict) {
+std::vector<Pair> fixture_pairs() {
+    std::vector<Pair> pairs;
+    for (const apng_test::Animation &animation : apng_test::animations()) pairs.push_back(pair_of(animation.name, animation.gif));
+    for (Pair &pair : frames_only_fixtures()) pairs.push_back(std::move(pair));
+    return pairs;
+}
+
+// The corpus's animated files (two or more images with pixels, as the converter decides), each
+// marked damaged when the reader, with recovery off, does not read every image. Converted on every
+// processor: the converter's work on the corpus takes longer than the browsers'.
+std::vector<Pair> corpus_pairs(std::map<std::string, bool> *damaged) {
+    const fs::path corpus = corpus_folder();
+    std::vector<fs::path> files;
+    for (const auto &entry : fs::recursive_directory_iterator(corpus))
+        if (entry.is_regular_file() && entry.path().extension() == ".gif") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::vector<Pair> converted(files.size());
+    std::vector<char> is_damaged(files.size(), 0);
+    // The largest first, so that no thread is left with a large file at the end.
+    std::vector<size_t> order(files.size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(),
+                     [&files](size_t a, size_t b) { return fs::file_size(files[a]) > fs::file_size(files[b]); });
+    std::atomic<size_t> next{0};
+    auto convert_some = [&] {
+        for (size_t at; (at = next.fetch_add(1)) < files.size();) {
+            const size_t k = order[at];
+            const std::vector<uint8_t> gif = file_bytes(files[k]);
+            bool whole = false;
+            int64_t with_pixels = 0;
+            if (read_images(gif, 1, &whole, &with_pixels) <= 0 || with_pixels < 2) continue;
+            converted[k] = pair_of(fs::relative(files[k], corpus).string(), gif);
+            is_damaged[k] = read_images(gif, 0, &whole) < 0 || !whole;
+        }
+    };
+    std::vector<std::thread> threads(std::max(1u, std::thread::hardware_concurrency()) - 1);
+    for (std::thread &thread : threads) thread = std::thread(convert_some);
+    convert_some();
+    for (std::thread &thread : threads) thread.join();
+    std::vector<Pair> pairs;
+    for (size_t k = 0; k < files.size(); ++k) {
+        if (converted[k].png.empty() && converted[k].frames.empty()) continue;
+        (*damaged)[converted[k].name] = is_damaged[k] != 0;
+        pairs.push_back(std::move(converted[k]));
+    }
+    return pairs;
+}
+
+std::string lines_of(const std::vector<std::string> &lines) {
     std::string text;
-    for (const std::string &problem : verdict.problems) text += "\n  " + problem;
+    for (const std::string &line : lines) text += "\n  " + line;
     return text;
 }
 
-TEST(BrowserOracle, EveryFixturePlaysAsItsGif) {
-    const BrowserRun r = compare_in_browser(true);
-    if (!r.skip.empty()) GTEST_SKIP() << r.skip;
-    EXPECT_EQ(r.failure, "");
-    for (const apng_test::Animation &animation : apng_test::animations()) {
-        SCOPED_TRACE(animation.name);
-        const auto found = r.verdicts.find(animation.name);
-        ASSERT_NE(found, r.verdicts.end()) << "no verdict";
-        EXPECT_TRUE(found->second.problems.empty()) << problems_of(found->second);
-        EXPECT_EQ(found->second.frames, int64_t(animation.frames));
-    }
+// Held against the GIF in one browser run: the animated PNG and the whole frames of every pair alike;
+// otherwise the problems, as text (empty when alike).
+std::string problems_of(const Pair &pair, const Verdict &verdict) {
+    std::string text;
+    if (!pair.png.empty() && !verdict.problems.empty()) text += "\n animated PNG:" + lines_of(verdict.problems);
+    if (!pair.frames.empty() && !verdict.frame_problems.empty()) text += "\n whole frames:" + lines_of(verdict.frame_problems);
+    return text;
 }
 
-TEST(BrowserOracle, EveryUndamagedCorpusAnimationPlaysAsItsGif) {
-    SKIP_WITHOUT_CORPUS();
-    const BrowserRun r = compare_in_browser(false);
-    if (!r.skip.empty()) GTEST_SKIP() << r.skip;
-    EXPECT_EQ(r.failure, "");
-    int64_t files = 0, frames = 0, damaged = 0, damaged_alike = 0;
-    for (const auto &[name, file] : r.corpus) {
-        const auto found = r.verdicts.find(name);
-        if (found == r.verdicts.end()) {
-            ADD_FAILURE() << name << ": no verdict";
+// A view of an animation without its frames' durations: the two browsers give the same durations
+// differently (Firefox makes a delay of 0 one of 100 ms, in a GIF and in an animated PNG alike).
+std::vector<std::string> without_durations(const std::vector<std::string> &shown) {
+    std::vector<std::string> lines;
+    for (size_t k = 0; k < shown.size(); ++k) {
+        const size_t first = shown[k].find(' '), last = shown[k].rfind(' ');
+        lines.push_back(k == 0 || first == last ? shown[k] : shown[k].substr(0, first) + shown[k].substr(last));
+    }
+    return lines;
+}
+
+bool is_duration_problem(const std::string &problem) { return problem.find(": duration GIF ") != std::string::npos; }
+
+// Firefox's problems with a pair that Chromium's view of the GIF explains: Firefox shows the GIF
+// otherwise than Chromium (or not at all), and shows the converter's files as Chromium shows the GIF,
+// with the durations it gives the GIF's frames itself. Empty when it does not explain them.
+std::string explained_by_chromium(const Pair &pair, const Verdict &firefox, const Verdict &chromium) {
+    if (chromium.gif_shown.empty() || without_durations(firefox.gif_shown) == without_durations(chromium.gif_shown))
+        return "";
+    if (!pair.png.empty() && !firefox.problems.empty() &&
+        (without_durations(firefox.png_shown) != without_durations(chromium.gif_shown) ||
+         std::any_of(firefox.problems.begin(), firefox.problems.end(), is_duration_problem)))
+        return "";
+    if (!pair.frames.empty() && !firefox.frame_problems.empty() &&
+        firefox.frames_shown != browser_oracle::still_lines(chromium.gif_shown))
+        return "";
+    return pair.name + ": Firefox shows the GIF otherwise:" + lines_of(firefox.problems) + lines_of(firefox.frame_problems);
+}
+
+// Where Firefox's view of the converter's files first differs from Chromium's view of the GIF.
+std::string differences(const Verdict &firefox, const Verdict &chromium) {
+    auto first_difference = [](const char *what, const std::vector<std::string> &mine, const std::vector<std::string> &theirs) {
+        for (size_t k = 0; k < std::max(mine.size(), theirs.size()); ++k) {
+            const std::string a = k < mine.size() ? mine[k] : "(none)", b = k < theirs.size() ? theirs[k] : "(none)";
+            if (a != b) return std::string("\n ") + what + " line " + std::to_string(k + 1) + ": Firefox " + a + ", Chromium's GIF " + b;
+        }
+        return std::string();
+    };
+    return first_difference("animated PNG", without_durations(firefox.png_shown), without_durations(chromium.gif_shown)) +
+           first_difference("whole frames", firefox.frames_shown, browser_oracle::still_lines(chromium.gif_shown));
+}
+
+// The two browsers' runs over the same pairs, side by side on two threads.
+struct BothRuns {
+    BrowserRun chromium, firefox;
+};
+
+BothRuns run_in_both(const std::vector<Pair> &pairs) {
+    BothRuns runs;
+    std::thread firefox([&] { runs.firefox = run_in(Browser::firefox, pairs); });
+    runs.chromium = run_in(Browser::chromium, pairs);
+    firefox.join();
+    return runs;
+}
+
+// Every pair alike in Chromium, and in Firefox alike or explained by Chromium's view; damaged files
+// (by name) are only counted and told. Prints what was compared and where Firefox follows Chromium.
+// Skipped, with the reason, without Chromium; without Firefox, skipped after Chromium's judgement.
+void judge(const std::vector<Pair> &pairs, const std::map<std::string, bool> &damaged, const BothRuns &runs) {
+    if (!runs.chromium.skip.empty()) GTEST_SKIP() << runs.chromium.skip;
+    EXPECT_EQ(runs.chromium.failure, "") << "Chromium";
+    const bool with_firefox = runs.firefox.skip.empty();
+    if (with_firefox) {
+        EXPECT_EQ(runs.firefox.failure, "") << "Firefox";
+    }
+    int64_t files = 0, frames = 0, damaged_files = 0, damaged_alike = 0, followed = 0;
+    for (const Pair &pair : pairs) {
+        const auto seen = runs.chromium.verdicts.find(pair.name);
+        if (seen == runs.chromium.verdicts.end()) {
+            ADD_FAILURE() << pair.name << ": no verdict from Chromium";
             continue;
         }
-        const browser_oracle::Verdict &verdict = found->second;
-        if (file.damaged) {
-            ++damaged;
-            damaged_alike += verdict.problems.empty() ? 1 : 0;
-            if (!verdict.problems.empty()) std::cout << "damaged, shown otherwise: " << name << problems_of(verdict) << "\n";
+        const std::string problems = problems_of(pair, seen->second);
+        if (damaged.count(pair.name) != 0 && damaged.at(pair.name)) {
+            ++damaged_files;
+            damaged_alike += problems.empty() ? 1 : 0;
+            if (!problems.empty()) std::cout << "damaged, shown otherwise by Chromium: " << pair.name << problems << "\n";
             continue;
         }
         ++files;
-        frames += verdict.frames;
-        EXPECT_TRUE(verdict.problems.empty()) << name << problems_of(verdict);
+        frames += seen->second.frames;
+        EXPECT_TRUE(problems.empty()) << pair.name << " in Chromium" << problems;
+        if (!with_firefox) continue;
+        const auto shown = runs.firefox.verdicts.find(pair.name);
+        if (shown == runs.firefox.verdicts.end()) {
+            ADD_FAILURE() << pair.name << ": no verdict from Firefox";
+            continue;
+        }
+        if (problems_of(pair, shown->second).empty()) continue;
+        const std::string explained = explained_by_chromium(pair, shown->second, seen->second);
+        if (explained.empty()) {
+            ADD_FAILURE() << pair.name << " in Firefox" << problems_of(pair, shown->second)
+                          << differences(shown->second, seen->second);
+        } else {
+            ++followed;
+            std::cout << "follows Chromium: " << explained << "\n";
+        }
     }
-    EXPECT_GT(files, 0) << "no undamaged animated file in " << corpus_folder();
-    std::cout << files << " undamaged animated files (" << frames << " frames) compared; " << damaged_alike << " of "
-              << damaged << " damaged ones shown alike\n";
-    testing::Test::RecordProperty("undamaged_files", int(files));
+    EXPECT_GT(files, 0);
+    std::cout << files << " files (" << frames << " frames) compared";
+    if (with_firefox) std::cout << ", " << followed << " of them shown otherwise by Firefox and their outputs as Chromium shows them";
+    if (damaged_files > 0) std::cout << "; " << damaged_alike << " of " << damaged_files << " damaged ones shown alike by Chromium";
+    std::cout << "\n";
+    testing::Test::RecordProperty("files", int(files));
     testing::Test::RecordProperty("frames", int(frames));
-    testing::Test::RecordProperty("damaged_alike", std::to_string(damaged_alike) + " of " + std::to_string(damaged));
+    if (!with_firefox && !testing::Test::HasFailure()) GTEST_SKIP() << runs.firefox.skip << " (Chromium's judgement passed)";
+}
+
+// The fixtures, each with as many frames in Chromium, whose view the converter follows, as the table
+// says it has.
+TEST(BrowserOracle, EveryFixtureInChromiumAndFirefox) {
+    const std::vector<Pair> pairs = fixture_pairs();
+    const BothRuns runs = run_in_both(pairs);
+    for (const apng_test::Animation &animation : apng_test::animations()) {
+        const auto found = runs.chromium.verdicts.find(animation.name);
+        if (found != runs.chromium.verdicts.end()) {
+            EXPECT_EQ(found->second.frames, int64_t(animation.frames)) << animation.name;
+        }
+    }
+    judge(pairs, {}, runs);
+}
+
+TEST(BrowserOracle, EveryUndamagedCorpusAnimationInChromiumAndFirefox) {
+    SKIP_WITHOUT_CORPUS();
+    std::map<std::string, bool> damaged;
+    const std::vector<Pair> pairs = corpus_pairs(&damaged);
+    judge(pairs, damaged, run_in_both(pairs));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ inline ConversionOptions window_switches(int32_t interlace, int32_t delete_sourc
     options.delete_source = delete_source;
     options.write.histogram_chunk = histogram;
     options.write.software_chunk = software;
-    options.animated_png = animated;
+    options.animated = static_cast<AnimatedGif>(animated);
     return options;
 }
 

@@ -63,8 +63,10 @@ void read_header(png_structp png, png_infop info, PngImage *out) {
         out->has_trns = true;
         if (colour == PNG_COLOR_TYPE_PALETTE)
             out->trns_alpha.assign(alpha, alpha + alpha_count);
-        else if (transparent != nullptr)
+        else if (transparent != nullptr) {
             out->trns_gray = transparent->gray;
+            out->trns_rgb = {transparent->red, transparent->green, transparent->blue};
+        }
     }
 
     png_color_16p background = nullptr;
@@ -164,6 +166,37 @@ PngImage read_png(const std::vector<uint8_t> &bytes, bool deinterlace) {
 
 PngImage read_png_file(const std::string &path, bool deinterlace) {
     return read_png(read_file_bytes(path), deinterlace);
+}
+
+std::vector<uint32_t> PngImage::colours() const {
+    std::vector<uint32_t> words(size_t(width) * height, 0);
+    if (!ok || pixels.size() != words.size() * size_t(channels)) return words;
+    const uint32_t top = (1u << bit_depth) - 1;  // 8-bit samples for RGB and RGBA (the writer's only depth)
+    for (size_t k = 0; k < words.size(); ++k) {
+        const uint8_t *p = &pixels[k * size_t(channels)];
+        uint32_t r = 0, g = 0, b = 0, a = 255;
+        switch (colour_type) {
+        case PNG_COLOR_TYPE_PALETTE:
+            if (p[0] < palette.size()) r = palette[p[0]][0], g = palette[p[0]][1], b = palette[p[0]][2];
+            if (has_trns && p[0] < trns_alpha.size()) a = trns_alpha[p[0]];
+            break;
+        case PNG_COLOR_TYPE_GRAY:
+            r = g = b = p[0] * 255u / top;
+            if (has_trns && p[0] == trns_gray) a = 0;
+            break;
+        case PNG_COLOR_TYPE_RGB:
+            r = p[0], g = p[1], b = p[2];
+            if (has_trns && r == trns_rgb[0] && g == trns_rgb[1] && b == trns_rgb[2]) a = 0;
+            break;
+        case PNG_COLOR_TYPE_RGB_ALPHA:
+            r = p[0], g = p[1], b = p[2], a = p[3];
+            break;
+        default:
+            break;
+        }
+        words[k] = a == 0 ? 0 : r | g << 8 | b << 16 | a << 24;
+    }
+    return words;
 }
 
 ChunkWalk walk_chunks(const std::vector<uint8_t> &bytes) {

@@ -36,6 +36,7 @@ struct PngImage {
     bool has_trns = false;
     std::vector<uint8_t> trns_alpha;  // palette images: the tRNS entries as written
     uint16_t trns_gray = 0;           // grayscale images
+    std::array<uint16_t, 3> trns_rgb{};  // RGB images: the transparent colour
 
     bool has_bkgd = false;
     uint8_t bkgd_index = 0;  // palette images
@@ -60,6 +61,9 @@ struct PngImage {
     std::vector<uint8_t> pixels;
 
     uint8_t pixel(uint32_t x, uint32_t y) const { return pixels[size_t(y) * width + x]; }
+    // Every pixel (de-interlaced files of 8 bits or fewer a sample) as red | green << 8 | blue << 16 |
+    // alpha << 24, a fully transparent pixel as 0 whatever its colour.
+    std::vector<uint32_t> colours() const;
 };
 
 PngImage read_png(const std::vector<uint8_t> &bytes, bool deinterlace = true);

@@ -2,16 +2,19 @@
 //   cmake --build BUILD --target grab_dialogs
 //   QT_QPA_PLATFORM=offscreen BUILD/grab_dialogs [FOLDER [POINT_SIZE]]
 // FOLDER (default "grabs") receives main_window_idle.png, main_window_converting.png (a batch of
-// 1,703 files under way, with its count and time left), main_window_long_path.png,
-// main_window_failures.png (after a batch in which files failed), failed_files.png (their list),
-// about_box.png, text_viewer.png, help_page_box.png, main_window_de.png (the window in German,
-// converting) and notification.png (the desktop notification of a batch that ended, as a
-// notification server received it). The windows are in English, whatever the locale.
+// 1,703 files under way, with its count and time left, whole frames chosen for animated GIFs),
+// main_window_converting_behind_question.png and close_question.png (closing it while files wait),
+// main_window_long_path.png, main_window_failures.png (after a batch in which files failed and
+// others were recovered), failed_files.png and recovered_files.png (their lists), about_box.png,
+// text_viewer.png, help_page_box.png, main_window_de.png (the window in German, converting) and
+// notification.png (the desktop notification of a batch that ended, as a notification server
+// received it). The windows are in English, whatever the locale.
 // QT_SCALE_FACTOR=2 gives pictures at twice the pixels; POINT_SIZE sets the font of every window,
 // as a desktop with large text does.
 // On a real display (QT_QPA_PLATFORM unset) the windows are shown there while they are taken.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDBusConnection>
 #include <QDir>
 #include <QGridLayout>
@@ -94,8 +97,29 @@ std::map<std::string, FileFailure> failing_files() {
 
 const std::map<std::string, FileFailure> failing = failing_files();
 
-// Stays inside its file, at "Writing", until released; the files of the failure picture fail.
-FileResult held_convert(const char *path, const ConversionOptions &, const ConversionTarget &target) {
+// The damaged files of the batch picture: recovered, with what was damaged.
+std::map<std::string, FileFailure> recovered_files() {
+    const std::string folder = "/home/user/Pictures/holiday/";
+    std::map<std::string, FileFailure> recovered;
+    FileFailure cut;
+    cut.kind = Failure::recovered;
+    cut.read.end = ReadEnd::stream_cut;
+    cut.read.images = cut.read.images_seen = 3;
+    cut.read.damage = ImageDamage{ImageFault::data_ended, 3, -1, true};
+    recovered[folder + "beach_walk.gif"] = cut;
+    FileFailure short_file;
+    short_file.kind = Failure::recovered;
+    short_file.read.end = ReadEnd::stream_cut;
+    short_file.read.images = short_file.read.images_seen = 2;
+    recovered[folder + "old_scan.gif"] = short_file;
+    return recovered;
+}
+
+const std::map<std::string, FileFailure> recovered = recovered_files();
+
+// Stays inside its file, at "Writing" (its first frame when whole frames are chosen), until released;
+// the files of the failure picture fail.
+FileResult held_convert(const char *path, const ConversionOptions &options, const ConversionTarget &target) {
     std::string name(path);
     target.reporter.status(Step::opening, 0, "Opening " + name);
     if (auto it = failing.find(name); it != failing.end()) {
@@ -104,15 +128,22 @@ FileResult held_convert(const char *path, const ConversionOptions &, const Conve
         result.reason = it->second;
         return result;
     }
-    target.reporter.status(Step::writing, 60, "Writing " + name.substr(0, name.size() - 4) + ".png");
+    if (auto it = recovered.find(name); it != recovered.end()) {
+        FileResult result;
+        result.outcome = FileOutcome::recovered;
+        result.reason = it->second;
+        return result;
+    }
+    const std::string output = name.substr(0, name.size() - 4) +
+                               (options.animated == AnimatedGif::whole_frames ? "-001.png" : ".png");
+    target.reporter.status(Step::writing, 50, "Writing " + output);
     if (files_let_through.load() > 0) {
         files_let_through.fetch_sub(1);
         std::this_thread::sleep_for(kLetThroughTime);
-        target.reporter.status(Step::written, 89, name.substr(0, name.size() - 4) + ".png");
     } else {
         while (hold_conversion.load()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        target.reporter.status(Step::written, 89, name.substr(0, name.size() - 4) + ".png");
     }
+    target.reporter.status(Step::written, 89, output);
     target.reporter.status(Step::done, 100, "Done.");
     return FileResult{};
 }
@@ -132,7 +163,7 @@ void wait_until(Condition done) {
 }
 
 // A batch of 1,703 files under way in window: twelve of them done, the thirteenth being written.
-void convert_a_large_batch(ConversionWorker &worker, QWidget *window) {
+void convert_a_large_batch(ConversionWorker &worker, QWidget *window, const char *suffix = ".png") {
     std::vector<std::string> batch;
     for (int i = 1; i <= 1703; ++i) {
         char name[64];
@@ -143,7 +174,7 @@ void convert_a_large_batch(ConversionWorker &worker, QWidget *window) {
     hold_conversion = true;
     worker.queue_files(batch);
     wait_until([&] {
-        return files_let_through.load() == 0 && status_text(window).endsWith(QLatin1String("page_0013.png")) &&
+        return files_let_through.load() == 0 && status_text(window).endsWith(QLatin1String("page_0013") + QLatin1String(suffix)) &&
                !qobject_cast<QLabel *>(find_control(window, IDC_TIME_LEFT))->text().isEmpty();
     });
 }
@@ -220,14 +251,27 @@ int main(int argc, char **argv) {
     wait_until([&] { return worker.idle(); });
     save(&main_window, folder + QStringLiteral("/main_window_idle.png"));
 
-    // A large batch under way, in a window of its own (its counts start from none).
+    // A large batch under way, in a window of its own (its counts start from none), whole frames
+    // chosen for the animations, which the window hands the worker with the files.
     {
         ConversionWorker batch_worker(held_convert);
         CConvertDialog batch_window(&last_pos, first_start, batch_worker);
-        convert_a_large_batch(batch_worker, &batch_window);
+        qobject_cast<QComboBox *>(find_control(&batch_window, IDC_ANIMATED_GIF))->setCurrentIndex(1);
+        batch_window.UpdateData(true);
+        convert_a_large_batch(batch_worker, &batch_window, "-001.png");
         save(&batch_window, folder + QStringLiteral("/main_window_converting.png"));
+
+        // Closing while files wait: the question, over the window.
+        batch_window.OnCloseRequested();
+        wait_until([&] { return batch_window.IsAskingToClose(); });
+        QTest::qWait(400);
+        batch_window.grab().save(folder + QStringLiteral("/main_window_converting_behind_question.png"));
+        if (QWidget *question = QApplication::activeModalWidget()) {
+            question->grab().save(folder + QStringLiteral("/close_question.png"));
+            question->close();
+        }
         hold_conversion = false;  // the file in hand ends, and the window closes
-        batch_window.close();
+        batch_window.CloseNow();
         hold_conversion = true;
     }
 
@@ -238,12 +282,14 @@ int main(int argc, char **argv) {
     save(&main_window, folder + QStringLiteral("/main_window_long_path.png"));
     hold_conversion = false;
 
-    // A batch of 50 files in a window of its own, 11 of which fail, and the list of those.
+    // A batch of 50 files in a window of its own, 11 of which fail and 2 are recovered, and the lists
+    // of those.
     {
         ConversionWorker batch_worker(held_convert);
         CConvertDialog batch_window(&last_pos, first_start, batch_worker);
         std::vector<std::string> batch;
         for (const auto &file : failing) batch.push_back(file.first);
+        for (const auto &file : recovered) batch.push_back(file.first);
         for (int i = 1; batch.size() < 50; ++i) {
             char name[64];
             std::snprintf(name, sizeof name, "/home/user/Pictures/holiday/img_%04d.gif", i);
@@ -260,7 +306,11 @@ int main(int argc, char **argv) {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *list = qobject_cast<CTextViewDlg *>(w); list != nullptr && list->isVisible())
                 save(list, folder + QStringLiteral("/failed_files.png"));
-        batch_window.close();
+        batch_window.OnRecoveredFiles();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *list = qobject_cast<CTextViewDlg *>(w); list != nullptr && list->isVisible())
+                save(list, folder + QStringLiteral("/recovered_files.png"));
+        batch_window.CloseNow();
     }
 
     // The same batch in German.
@@ -272,7 +322,7 @@ int main(int argc, char **argv) {
         convert_a_large_batch(batch_worker, &batch_window);
         save(&batch_window, folder + QStringLiteral("/main_window_de.png"));
         hold_conversion = false;  // the file in hand ends, and the window closes
-        batch_window.close();
+        batch_window.CloseNow();
         hold_conversion = true;
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         install_translations(QLocale());
@@ -295,12 +345,13 @@ int main(int argc, char **argv) {
             wait_until([&] { return QApplication::activeWindow() == &elsewhere; });
             std::vector<std::string> batch;
             for (const auto &file : failing) batch.push_back(file.first);
+            for (const auto &file : recovered) batch.push_back(file.first);
             for (int i = 1; batch.size() < 240; ++i) batch.push_back("/home/user/Pictures/holiday/img_" + std::to_string(i) + ".gif");
             hold_conversion = false;
             batch_worker.queue_files(batch);
             wait_until([&] { return !server.summary.isEmpty(); });
             notification_picture(server).save(folder + QStringLiteral("/notification.png"));
-            batch_window.close();
+            batch_window.CloseNow();
         } else {
             std::fprintf(stderr, "grab_dialogs: another notification server owns the name: no notification.png\n");
         }

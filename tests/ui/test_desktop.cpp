@@ -4,12 +4,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -20,6 +22,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -44,16 +47,30 @@ std::atomic<int> slow_files{0};  // the next this many files take kSlowFile each
 
 constexpr auto kSlowFile = std::chrono::milliseconds(150);
 
-// A name ending in ".bad" is read as no GIF file; every other file "writes" NAME.png.
+// A name ending in ".bad" is read as no GIF file, one ending in ".cut" as a GIF cut after its first
+// image (recovered); every other file "writes" NAME.png.
 FileResult fake_convert(const char *path, const ConversionOptions &options, const ConversionTarget &target) {
     std::string name(path);
     fake.record(name, options);
     target.reporter.status(Step::opening, 0, "Opening " + name);
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bad") == 0) {
+    auto ends_with = [&name](const char *end) {
+        const size_t size = std::strlen(end);
+        return name.size() > size && name.compare(name.size() - size, size, end) == 0;
+    };
+    if (ends_with(".bad")) {
         FileResult result;
         result.outcome = FileOutcome::not_readable;
         result.reason.kind = Failure::not_readable;
         result.reason.read.end = ReadEnd::not_a_gif;
+        return result;
+    }
+    if (ends_with(".cut")) {
+        FileResult result;
+        result.outcome = FileOutcome::recovered;
+        result.reason.kind = Failure::recovered;
+        result.reason.read.end = ReadEnd::stream_cut;
+        result.reason.read.images = result.reason.read.images_seen = 1;
+        result.reason.read.usable = true;
         return result;
     }
     target.reporter.status(Step::writing, 60, "Writing " + name + ".png");
@@ -213,22 +230,23 @@ private slots:
     }
 
     // Tab visits every control in reading order from "Files", which has the focus at the start; the
-    // failure count joins once it is a link, "Show Output" once there is an output. The focused link
-    // shows its focus.
+    // failure and recovered counts join once they are links, "Show Output" once there is an output.
+    // The focused link shows its focus; Enter or the space bar on it lists its files.
     void tabReachesEveryControlInOrder() {
         CConvertDialog *dialog = open_window();
         QVERIFY(dialog != nullptr);
         QTRY_COMPARE(QApplication::focusWidget(), find_control(dialog, IDC_FILES));
         QCOMPARE(tab_round(), QStringList({"interlaceCheck", "deleteSourceCheck", "histogramCheck", "softwareChunkCheck",
-                                           "animatedPngCheck", "helpButton", "aboutButton", "filesButton"}));
+                                           "animatedGifChoice", "helpButton", "aboutButton", "filesButton"}));
 
-        m_worker->queue_files({"/x/a.gif", "/x/b.bad"});
+        m_worker->queue_files({"/x/a.gif", "/x/b.bad", "/x/c.cut"});
         QTRY_VERIFY(find_control(dialog, IDC_SHOW_OUTPUT)->isEnabled());
         auto *failed = qobject_cast<LinkLabel *>(find_control(dialog, IDC_FAILED_COUNT));
-        QTRY_VERIFY(failed->isLink());
+        auto *recovered = qobject_cast<LinkLabel *>(find_control(dialog, IDC_RECOVERED_COUNT));
+        QTRY_VERIFY(failed->isLink() && recovered->isLink());
         QCOMPARE(tab_round(), QStringList({"interlaceCheck", "deleteSourceCheck", "histogramCheck", "softwareChunkCheck",
-                                           "animatedPngCheck", "failedCountText", "showOutputButton", "helpButton",
-                                           "aboutButton", "filesButton"}));
+                                           "animatedGifChoice", "failedCountText", "recoveredCountText",
+                                           "showOutputButton", "helpButton", "aboutButton", "filesButton"}));
 
         const QImage unfocused = failed->grab().toImage();
         failed->setFocus(Qt::TabFocusReason);
@@ -236,6 +254,17 @@ private slots:
         QVERIFY2(failed->grab().toImage() != unfocused, "the focused link looks focused");
         QTest::keyClick(failed, Qt::Key_Return);  // Enter on the link lists the failures
         QTRY_VERIFY(top_level<CTextViewDlg>() != nullptr);
+        QCOMPARE(top_level<CTextViewDlg>()->windowTitle(), QStringLiteral("Files That Failed"));
+        top_level<CTextViewDlg>()->close();
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        recovered->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(recovered->hasFocus());
+        QTest::keyClick(recovered, Qt::Key_Space);  // the space bar on the other lists the recovered files
+        QTRY_VERIFY(top_level<CTextViewDlg>() != nullptr);
+        QCOMPARE(top_level<CTextViewDlg>()->windowTitle(), QStringLiteral("Recovered Files"));
+        QCOMPARE(top_level<CTextViewDlg>()->findChild<QPlainTextEdit *>(QStringLiteral("viewText"))->toPlainText(),
+                 QStringLiteral("/x/c.cut: recovered: the file ends after image 1"));
     }
 
     // Each mnemonic does what its control does; Ctrl+O and Enter on the focused button open the file
@@ -250,15 +279,23 @@ private slots:
             Qt::Key key;
             int box;
         } switches[] = {{Qt::Key_I, IDC_INTERLACE},   {Qt::Key_D, IDC_DELETE_SOURCE}, {Qt::Key_G, IDC_HISTOGRAM},
-                        {Qt::Key_S, IDC_SOFTWARE_CHUNK}, {Qt::Key_N, IDC_ANIMATED_PNG}};
+                        {Qt::Key_S, IDC_SOFTWARE_CHUNK}};
         for (const auto &s : switches) {
             auto *box = qobject_cast<QCheckBox *>(find_control(dialog, s.box));
             const bool before = box->isChecked();
             QTest::keyClick(dialog, s.key, Qt::AltModifier);
             QTRY_VERIFY2(box->isChecked() != before, qPrintable(box->text()));  // a mnemonic clicks in a moment
         }
+        // The label's mnemonic takes the keyboard to its list, whose arrow keys choose the way.
+        auto *animated = qobject_cast<QComboBox *>(find_control(dialog, IDC_ANIMATED_GIF));
+        QTest::keyClick(dialog, Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(animated));
+        QTest::keyClick(animated, Qt::Key_Down);
+        QCOMPARE(animated->currentText(), QStringLiteral("Whole frames"));
         dialog->UpdateData(true);
         QCOMPARE(dialog->interlace_switch(), 1);
+        QCOMPARE(dialog->animated_gif_choice(), int(AnimatedGif::whole_frames));
+        QCOMPARE(m_worker->switches().animated, AnimatedGif::whole_frames);
 
         // The file dialogs that open are counted and cancelled.
         int dialogs = 0;
@@ -327,7 +364,8 @@ private slots:
     }
 
     // A batch that ends while the window is not the active one is told by a notification whose action
-    // brings the window up with the list of failed files; a batch the user watches end is not.
+    // brings the window up with the list of failed (or else recovered) files; a batch the user watches
+    // end is not.
     void notificationOfABatchThatEndsBehindOtherWindows() {
         CConvertDialog *dialog = open_window();
         QVERIFY(dialog != nullptr);
@@ -335,14 +373,14 @@ private slots:
         QTRY_VERIFY(m_worker->idle());
         work_elsewhere();
 
-        m_worker->queue_files({"/x/a.gif", "/x/b.bad", "/x/c.gif"});
+        m_worker->queue_files({"/x/a.gif", "/x/b.bad", "/x/c.gif", "/x/r.cut"});
         QTRY_COMPARE(m_notifications.calls.size(), 1);
         const NotificationServer::Call call = m_notifications.calls[0];
         QCOMPARE(call.app, QStringLiteral("Vantorel"));
         QCOMPARE(call.icon, QStringLiteral("org.vantorel.Vantorel"));
         QCOMPARE(call.replaces, 0u);
         QCOMPARE(call.summary, QStringLiteral("Conversion finished, with failures"));
-        QCOMPARE(call.body, QStringLiteral("2 files converted.\n1 file failed."));
+        QCOMPARE(call.body, QStringLiteral("2 files converted.\n1 file recovered.\n1 file failed."));
         QCOMPARE(call.actions, QStringList({"default", "Show Failed Files", "show", "Show Failed Files"}));
         QCOMPARE(call.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("org.vantorel.Vantorel"));
 
@@ -371,6 +409,18 @@ private slots:
         QCOMPARE(m_notifications.calls[1].summary, QStringLiteral("Conversion finished"));
         QCOMPARE(m_notifications.calls[1].body, QStringLiteral("1 file converted."));
         QCOMPARE(m_notifications.calls[1].actions, QStringList({"default", "Show Window", "show", "Show Window"}));
+
+        // Recovered files and no failures: the action lists the recovered files.
+        m_worker->queue_files({"/x/f.gif", "/x/g.cut", "/x/h.cut"});
+        QTRY_COMPARE(m_notifications.calls.size(), 3);
+        QCOMPARE(m_notifications.calls[2].summary, QStringLiteral("Conversion finished"));
+        QCOMPARE(m_notifications.calls[2].body, QStringLiteral("1 file converted.\n2 files recovered."));
+        QCOMPARE(m_notifications.calls[2].actions,
+                 QStringList({"default", "Show Recovered Files", "show", "Show Recovered Files"}));
+        emit_action(m_notifications.next_id, QStringLiteral("default"));
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTRY_VERIFY(top_level<CTextViewDlg>() != nullptr);
+        QCOMPARE(top_level<CTextViewDlg>()->windowTitle(), QStringLiteral("Recovered Files"));
 
         // Gone with the window: its action would reach nobody.
         m_dialog.reset();
@@ -457,15 +507,44 @@ private slots:
         QCOMPARE(dialog->windowTitle(), QStringLiteral("GIF nach PNG"));
         QCOMPARE(qobject_cast<QAbstractButton *>(find_control(dialog, IDC_FILES))->text(), QStringLiteral("&Dateien"));
         QCOMPARE(text_of(dialog, IDC_STATUS), QStringLiteral("Bereit."));
-        m_worker->queue_files({"/x/a.gif", "/x/b.bad", "/x/c.bad"});
+        QCOMPARE(text_of(dialog, IDC_ANIMATED_GIF_LABEL), QStringLiteral("A&nimiertes GIF:"));
+        auto *animated = qobject_cast<QComboBox *>(find_control(dialog, IDC_ANIMATED_GIF));
+        QCOMPARE(animated->itemText(1), QStringLiteral("Vollbilder"));
+        QVERIFY(animated->itemData(1, Qt::ToolTipRole).toString().startsWith(QLatin1String("Ein PNG je Einzelbild")));
+        m_worker->queue_files({"/x/a.gif", "/x/b.bad", "/x/c.bad", "/x/d.cut"});
         QTRY_COMPARE(text_of(dialog, IDC_FAILED_COUNT), QStringLiteral("2 Dateien fehlgeschlagen."));
-        QCOMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("3 Dateien verarbeitet."));
-        QCOMPARE(text_of(dialog, IDC_BATCH_COUNT), QStringLiteral("Stapel: 3 von 3 Dateien"));
+        QCOMPARE(text_of(dialog, IDC_RECOVERED_COUNT), QStringLiteral("1 Datei wiederhergestellt."));
+        QCOMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("4 Dateien verarbeitet."));
+        QCOMPARE(text_of(dialog, IDC_BATCH_COUNT), QStringLiteral("Stapel: 4 von 4 Dateien"));
         dialog->OnFailedFiles();
         QTRY_VERIFY(top_level<CTextViewDlg>() != nullptr);
         QCOMPARE(top_level<CTextViewDlg>()->windowTitle(), QStringLiteral("Fehlgeschlagene Dateien"));
         QCOMPARE(top_level<CTextViewDlg>()->findChild<QPlainTextEdit *>(QStringLiteral("viewText"))->toPlainText(),
                  QStringLiteral("/x/b.bad: keine GIF-Datei\n/x/c.bad: keine GIF-Datei"));
+        dialog->OnRecoveredFiles();
+        QTRY_COMPARE(top_level<CTextViewDlg>()->windowTitle(), QStringLiteral("Wiederhergestellte Dateien"));
+        QCOMPARE(top_level<CTextViewDlg>()->findChild<QPlainTextEdit *>(QStringLiteral("viewText"))->toPlainText(),
+                 QStringLiteral("/x/d.cut: wiederhergestellt: die Datei endet nach Bild 1"));
+        top_level<CTextViewDlg>()->close();
+
+        // Closing while files wait: the question in German, its default keeping the work.
+        fake.set_gate(false);
+        m_worker->queue_files({"/x/e.gif", "/x/f.gif"});
+        QTRY_COMPARE(m_worker->files_waiting(), 2);
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(dialog->IsAskingToClose());
+        auto *question = dialog->findChild<QMessageBox *>();
+        QCOMPARE(question->text(), QStringLiteral("2 Dateien warten noch."));
+        QCOMPARE(question->defaultButton()->text(), QStringLiteral("&Weiter umwandeln"));
+        QStringList answers;
+        for (QAbstractButton *answer : question->buttons()) answers << answer->text();
+        answers.sort();
+        QCOMPARE(answers, QStringList({"&Anhalten und schließen", "&Weiter umwandeln"}));
+        QTest::keyClick(question, Qt::Key_Return);
+        QTRY_VERIFY(!dialog->IsAskingToClose());
+        QVERIFY(!dialog->IsClosed());
     }
 };
 

@@ -4,8 +4,10 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,8 +30,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include <condition_variable>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -53,16 +57,31 @@ namespace {
 
 FakeConversion fake;
 
-// A name ending in ".bad" is read as no GIF file.
+bool ends_with(const std::string &name, const char *suffix) {
+    const size_t length = std::strlen(suffix);
+    return name.size() > length && name.compare(name.size() - length, length, suffix) == 0;
+}
+
+// A name ending in ".bad" is read as no GIF file, one ending in ".cut" as a GIF cut after its first
+// image (recovered).
 FileResult fake_convert(const char *path, const ConversionOptions &options, const ConversionTarget &target) {
     std::string name(path);
     fake.record(name, options);
     target.reporter.status(Step::opening, 0, "Opening " + name);
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bad") == 0) {
+    if (ends_with(name, ".bad")) {
         FileResult result;
         result.outcome = FileOutcome::not_readable;
         result.reason.kind = Failure::not_readable;
         result.reason.read.end = ReadEnd::not_a_gif;
+        return result;
+    }
+    if (ends_with(name, ".cut")) {
+        FileResult result;
+        result.outcome = FileOutcome::recovered;
+        result.reason.kind = Failure::recovered;
+        result.reason.read.end = ReadEnd::stream_cut;
+        result.reason.read.images = result.reason.read.images_seen = 1;
+        result.reason.read.usable = true;
         return result;
     }
     target.reporter.status(Step::writing, 60, "Writing " + name + ".png");
@@ -77,6 +96,14 @@ QString text_of(QWidget *dialog, int id) {
 }
 
 QCheckBox *check_box(QWidget *dialog, int id) { return qobject_cast<QCheckBox *>(find_control(dialog, id)); }
+
+QComboBox *animated_gif_list(QWidget *dialog) { return qobject_cast<QComboBox *>(find_control(dialog, IDC_ANIMATED_GIF)); }
+
+QStringList list_texts(const QComboBox *list) {
+    QStringList texts;
+    for (int k = 0; k < list->count(); ++k) texts << list->itemText(k);
+    return texts;
+}
 
 QPushButton *button(QWidget *dialog, int id) { return qobject_cast<QPushButton *>(find_control(dialog, id)); }
 
@@ -207,14 +234,20 @@ private slots:
         QCOMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("0 files processed."));
         QCOMPARE(text_of(dialog, IDC_DISK_FREE), QString());
         QCOMPARE(text_of(dialog, IDC_MEMORY_FREE), QString());
-        for (int id : {IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_ANIMATED_PNG})
+        for (int id : {IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK})
             QCOMPARE(check_box(dialog, id)->checkState(), shown);
-        QCOMPARE(check_box(dialog, IDC_ANIMATED_PNG)->text(), QStringLiteral("Create a&nimated PNG file"));
+        // The list of the ways to write an animated GIF shows the stored line; a number that is no
+        // line shows the first.
+        QComboBox *animated = animated_gif_list(dialog);
+        QCOMPARE(text_of(dialog, IDC_ANIMATED_GIF_LABEL), QStringLiteral("A&nimated GIF:"));
+        QCOMPARE(list_texts(animated), QStringList({"As stored", "Whole frames", "Animated PNG"}));
+        const int line = stored >= 0 && stored <= 2 ? stored : 0;
+        QCOMPARE(animated->currentIndex(), line);
         dialog->UpdateData(true);
         QCOMPARE(dialog->interlace_switch(), readBack);
         QCOMPARE(dialog->software_chunk_switch(), readBack);
-        QCOMPARE(dialog->animated_png_switch(), readBack);
-        QCOMPARE(m_worker->switches().animated_png, readBack);
+        QCOMPARE(dialog->animated_gif_choice(), line);
+        QCOMPARE(int(m_worker->switches().animated), line);
 
         // Enter presses the button that has the focus, and none other; Tab runs from "Files", which has
         // the focus, through the switches to the other buttons ("Show Output" only once there is an
@@ -224,7 +257,7 @@ private slots:
         for (int id : {IDC_ABOUT, IDC_HELP_PAGE, IDC_SHOW_OUTPUT}) QVERIFY(!button(dialog, id)->isDefault());
         QVERIFY(!button(dialog, IDC_SHOW_OUTPUT)->isEnabled());
         QWidget *stop = button(dialog, IDC_FILES);
-        for (int id : {IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_ANIMATED_PNG,
+        for (int id : {IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_ANIMATED_GIF,
                        IDC_HELP_PAGE, IDC_ABOUT, IDC_FILES}) {
             stop = next_tab_stop(stop);
             while (!stop->isEnabled()) stop = next_tab_stop(stop);
@@ -354,15 +387,20 @@ private slots:
     // the count (the window goes on working meanwhile), and counted anew by the next batch.
     void failedFilesAreCountedAndListed() {
         // The first batch is queued before the worker starts, so that idle() marks its end.
-        m_worker->queue_files({"/x/a.gif", "/x/b.bad", "/x/c.gif", "/x/d e.bad"});
+        m_worker->queue_files({"/x/a.gif", "/x/b.bad", "/x/c.gif", "/x/d e.bad", "/x/g.cut"});
         CConvertDialog *dialog = open_window();
         auto *count = qobject_cast<QLabel *>(find_control(dialog, IDC_FAILED_COUNT));
-        QVERIFY(count != nullptr);
+        auto *recovered = qobject_cast<QLabel *>(find_control(dialog, IDC_RECOVERED_COUNT));
+        QVERIFY(count != nullptr && recovered != nullptr);
         QCOMPARE(count->text(), QStringLiteral("0 files failed."));
+        QCOMPARE(recovered->text(), QStringLiteral("0 files recovered."));
+        QVERIFY(!recovered->font().underline());
         QTRY_VERIFY(m_worker->idle());
         QTRY_COMPARE(count->text(), QStringLiteral("2 files failed."));
-        QCOMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("4 files processed."));
+        QCOMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("5 files processed."));
+        QCOMPARE(recovered->text(), QStringLiteral("1 file recovered."));
         QVERIFY(count->font().underline());
+        QVERIFY(recovered->font().underline());
 
         auto shown_list = [] {
             CTextViewDlg *list = top_level<CTextViewDlg>();
@@ -372,11 +410,16 @@ private slots:
         QTest::mouseClick(count, Qt::LeftButton);
         QCOMPARE(shown_list(), QStringLiteral("/x/b.bad: not a GIF file\n/x/d e.bad: not a GIF file"));
         QVERIFY(QApplication::activeModalWidget() == nullptr);
+        // The recovered files have a list of their own, in place of the failures'.
+        QTest::mouseClick(recovered, Qt::LeftButton);
+        QTRY_COMPARE(shown_list(), QStringLiteral("/x/g.cut: recovered: the file ends after image 1"));
 
         // The next batch counts from none, and a click shows its list in place of the first.
         m_worker->queue_files({"/x/e.bad", "/x/f.gif"});
-        QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("6 files processed."));
+        QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("7 files processed."));
         QTRY_COMPARE(count->text(), QStringLiteral("1 file failed."));
+        QCOMPARE(recovered->text(), QStringLiteral("0 files recovered."));
+        QVERIFY(!recovered->font().underline());
         QTest::mouseClick(count, Qt::LeftButton);
         QTRY_COMPARE(shown_list(), QStringLiteral("/x/e.bad: not a GIF file"));
         int lists = 0;
@@ -573,6 +616,7 @@ private slots:
             {IDC_QUEUE_COUNT, said("CConvertDialog", "%Ln files in queue.", 88888)},
             {IDC_PROCESSED_COUNT, said("CConvertDialog", "%Ln files processed.", 88888)},
             {IDC_FAILED_COUNT, said("CConvertDialog", "%Ln files failed.", 88888)},
+            {IDC_RECOVERED_COUNT, said("CConvertDialog", "%Ln files recovered.", 88888)},
             {IDC_BATCH_COUNT, said("CConvertDialog", "Batch: %1 of %Ln files", 88888).arg(locale.toString(88888))},
             {IDC_TIME_LEFT, said("CConvertDialog", "About %1 left").arg(hours)},
             {IDC_TIME_LEFT, said("CConvertDialog", "Finished in %1").arg(hours)},
@@ -588,18 +632,22 @@ private slots:
         std::vector<QWidget *> controls;
         for (QWidget *w : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             if (w->property("controlId").isValid() && qobject_cast<DialogGroupBox *>(w) == nullptr) controls.push_back(w);
-        QCOMPARE(controls.size(), size_t(18));
+        QCOMPARE(controls.size(), size_t(20));
         QMap<QChar, QString> mnemonics;
         for (QWidget *control : controls) {
             QString name = control->objectName();
             QVERIFY2(dialog->rect().contains(control->geometry()), qPrintable(name));
             QFontMetrics metrics = control->fontMetrics();
-            if (auto *pressable = qobject_cast<QAbstractButton *>(control)) {
-                const qsizetype amp = pressable->text().indexOf(QLatin1Char('&'));
-                QVERIFY2(amp >= 0 && amp + 1 < pressable->text().size(), qPrintable(pressable->text()));
-                const QChar key = pressable->text().at(amp + 1).toLower();
-                QVERIFY2(!mnemonics.contains(key), qPrintable(mnemonics.value(key) + " / " + pressable->text()));
-                mnemonics.insert(key, pressable->text());
+            // Every button and check box has a mnemonic, and so has the label of the list (its buddy's).
+            auto *buddy_label = qobject_cast<QLabel *>(control);
+            if (buddy_label != nullptr && buddy_label->buddy() == nullptr) buddy_label = nullptr;
+            if (qobject_cast<QAbstractButton *>(control) != nullptr || buddy_label != nullptr) {
+                const QString text = buddy_label != nullptr ? buddy_label->text() : qobject_cast<QAbstractButton *>(control)->text();
+                const qsizetype amp = text.indexOf(QLatin1Char('&'));
+                QVERIFY2(amp >= 0 && amp + 1 < text.size(), qPrintable(text));
+                const QChar key = text.at(amp + 1).toLower();
+                QVERIFY2(!mnemonics.contains(key), qPrintable(mnemonics.value(key) + " / " + text));
+                mnemonics.insert(key, text);
             }
             if (auto *box = qobject_cast<QCheckBox *>(control)) {
                 // The indicator and the whole text; the style's sizeHint also counts the focus frame's air.
@@ -607,6 +655,11 @@ private slots:
                 QVERIFY2(box->sizeHint().width() <= box->width() && tall <= box->height(),
                          qPrintable(QStringLiteral("%1 needs %2x%3, has %4x%5").arg(name).arg(box->sizeHint().width())
                                         .arg(tall).arg(box->width()).arg(box->height())));
+            } else if (auto *list = qobject_cast<QComboBox *>(control)) {
+                // The longest line with the arrow beside it, and the text's height.
+                QVERIFY2(list->sizeHint().width() <= list->width() && metrics.height() <= list->height(),
+                         qPrintable(QStringLiteral("%1 needs %2 wide, has %3x%4").arg(name).arg(list->sizeHint().width())
+                                        .arg(list->width()).arg(list->height())));
             } else if (auto *push = qobject_cast<QPushButton *>(control)) {
                 const QString shown = QString(push->text()).remove(QLatin1Char('&'));
                 QVERIFY2(metrics.horizontalAdvance(shown) + 8 <= push->width(),
@@ -614,8 +667,9 @@ private slots:
                 QVERIFY2(metrics.height() + 4 <= push->height(), qPrintable(name));
             } else if (auto *label = qobject_cast<QLabel *>(control)) {
                 QVERIFY2(metrics.height() <= label->height(), qPrintable(name));
+                const QString shown = label->buddy() != nullptr ? QString(label->text()).remove(QLatin1Char('&')) : label->text();
                 if (qobject_cast<ElidedLabel *>(label) == nullptr)
-                    QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
+                    QVERIFY2(metrics.horizontalAdvance(shown) <= label->width(), qPrintable(label->text()));
             }
         }
         // Each group's title and top line stay clear of the controls it frames and of all others.
@@ -638,19 +692,28 @@ private slots:
     // switches whose text says little a description, the progress bar a name of its own; the failure
     // count is a link that can be pressed while files failed, and plain text otherwise.
     void screenReadersAreToldWhatEachControlDoes() {
-        m_worker->queue_files({"/x/a.bad"});
+        m_worker->queue_files({"/x/a.bad", "/x/c.cut"});
         CConvertDialog *dialog = open_window();
         auto said = [](QWidget *w, QAccessible::Text what) {
             QAccessibleInterface *face = QAccessible::queryAccessibleInterface(w);
             return face != nullptr ? face->text(what) : QStringLiteral("<no interface>");
         };
-        for (int id : {IDC_FILES, IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_ANIMATED_PNG,
+        for (int id : {IDC_FILES, IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_ANIMATED_GIF,
                        IDC_SHOW_OUTPUT, IDC_HELP_PAGE, IDC_ABOUT}) {
             QWidget *control = find_control(dialog, id);
             QVERIFY2(!said(control, QAccessible::Name).isEmpty(), qPrintable(control->objectName()));
             QVERIFY2(said(control, QAccessible::Description).size() > 15, qPrintable(control->objectName()));
             QCOMPARE(control->toolTip(), said(control, QAccessible::Description));
         }
+        // The list of ways to write an animated GIF is labelled by its label (its buddy), as screen
+        // readers on this platform read it.
+        QWidget *list = find_control(dialog, IDC_ANIMATED_GIF);
+        QAccessibleInterface *list_face = QAccessible::queryAccessibleInterface(list);
+        QStringList labelled_by;
+        for (const auto &relation : list_face->relations(QAccessible::Label))
+            labelled_by << relation.first->text(QAccessible::Name);
+        QCOMPARE(labelled_by, QStringList({"Animated GIF:"}));
+        QCOMPARE(list_face->text(QAccessible::Value), QStringLiteral("As stored"));
         QCOMPARE(said(find_control(dialog, IDC_PROGRESS), QAccessible::Name), QStringLiteral("Progress of the file in hand"));
         QCOMPARE(said(find_control(dialog, IDC_STATUS), QAccessible::Description), QStringLiteral("What the converter is doing"));
 
@@ -663,10 +726,23 @@ private slots:
         link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QTRY_VERIFY(top_level<CTextViewDlg>() != nullptr);
 
-        m_worker->queue_files({"/x/b.gif"});  // a batch without failures: the count is plain text again
-        QTRY_COMPARE(link->role(), QAccessible::StaticText);
-        QVERIFY(link->actionInterface() == nullptr || link->actionInterface()->actionNames().isEmpty());
-        QVERIFY(!(count->focusPolicy() & Qt::TabFocus));
+        // The recovered count the same, with its own list.
+        auto *recovered = find_control(dialog, IDC_RECOVERED_COUNT);
+        QAccessibleInterface *recovered_link = QAccessible::queryAccessibleInterface(recovered);
+        QCOMPARE(recovered_link->role(), QAccessible::Link);
+        QCOMPARE(recovered_link->text(QAccessible::Name), QStringLiteral("1 file recovered."));
+        QCOMPARE(recovered_link->text(QAccessible::Description),
+                 QStringLiteral("Show the damaged files and what could not be read"));
+        QVERIFY(recovered->focusPolicy() & Qt::TabFocus);
+        recovered_link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(top_level<CTextViewDlg>()->windowTitle(), QStringLiteral("Recovered Files"));
+
+        m_worker->queue_files({"/x/b.gif"});  // a batch without failures: the counts are plain text again
+        for (auto [face, control] : {std::pair{link, count}, std::pair{recovered_link, recovered}}) {
+            QTRY_COMPARE(face->role(), QAccessible::StaticText);
+            QVERIFY(face->actionInterface() == nullptr || face->actionInterface()->actionNames().isEmpty());
+            QVERIFY(!(control->focusPolicy() & Qt::TabFocus));
+        }
     }
 
     void damagedFileQueuedBeforeTheWindowIsRecovered() {
@@ -698,33 +774,58 @@ private slots:
         QCOMPARE(png.height, 8u);
     }
 
-    // The fifth switch with the real converter: an animated GIF dropped on the window becomes one
-    // animated x.png (no x.p01); turned off, the same drop gives a PNG per image.
-    void droppedAnimationFollowsTheAnimatedPngSwitch() {
-        for (const int animated : {1, 0}) {
-            QTemporaryDir folder;
-            QVERIFY(folder.isValid());
-            gif_writer::GifWriter writer;
-            writer.header().screen(4, 4, gif_writer::grey_map(4)).netscape_loop(0);
-            for (uint8_t k = 0; k < 3; ++k)
-                writer.graphic_control(-1, 10).image(4, 4, std::vector<uint8_t>(16, k));
-            const std::vector<uint8_t> gif = writer.trailer().bytes();
-            const QString source = folder.filePath(QStringLiteral("spin.gif"));
-            QFile file(source);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(reinterpret_cast<const char *>(gif.data()), qint64(gif.size()));
-            file.close();
+    // The list of ways to write an animated GIF, with the real converter: an animated GIF dropped on
+    // the window gives a PNG per image, its whole frames, or one animated PNG.
+    void droppedAnimationFollowsTheAnimatedGifChoice_data() {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QStringList>("outputs");
+        QTest::addColumn<bool>("animated");
+        QTest::newRow("as stored") << 0 << QStringList({"spin.gif", "spin.p01", "spin.p02", "spin.png"}) << false;
+        QTest::newRow("whole frames") << 1 << QStringList({"spin-001.png", "spin-002.png", "spin-003.png", "spin.gif"})
+                                      << false;
+        QTest::newRow("animated PNG") << 2 << QStringList({"spin.gif", "spin.png"}) << true;
+    }
+    void droppedAnimationFollowsTheAnimatedGifChoice() {
+        QFETCH(int, choice);
+        QFETCH(QStringList, outputs);
+        QFETCH(bool, animated);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        gif_writer::GifWriter writer;
+        writer.header().screen(4, 4, gif_writer::grey_map(4)).netscape_loop(0);
+        // The second image covers a corner only: its whole frame shows the first image around it.
+        writer.graphic_control(-1, 10).image(4, 4, std::vector<uint8_t>(16, 0));
+        gif_writer::GifWriter::Image corner;
+        corner.width = corner.height = 2;
+        corner.pixels = std::vector<uint8_t>(4, 3);
+        writer.graphic_control(-1, 10).image(corner);
+        writer.graphic_control(-1, 10).image(4, 4, std::vector<uint8_t>(16, 2));
+        const std::vector<uint8_t> gif = writer.trailer().bytes();
+        const QString source = folder.filePath(QStringLiteral("spin.gif"));
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char *>(gif.data()), qint64(gif.size()));
+        file.close();
 
-            m_dialog.reset();
-            m_worker = std::make_unique<ConversionWorker>();  // the real converter
-            m_options = window_switches(0, 0, 1, 1, animated);
-            CConvertDialog *dialog = open_window();
-            drop(dialog, {QUrl::fromLocalFile(source)});
-            QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("1 file processed."));
-            QTRY_COMPARE(text_of(dialog, IDC_STATUS), QStringLiteral("Idle."));
-            const std::vector<uint8_t> png = png_reader::read_file_bytes(folder.filePath(QStringLiteral("spin.png")).toStdString());
-            QCOMPARE(png_reader::walk_chunks(png).find("acTL") != nullptr, animated == 1);
-            QCOMPARE(QFileInfo::exists(folder.filePath(QStringLiteral("spin.p01"))), animated == 0);
+        m_worker = std::make_unique<ConversionWorker>();  // the real converter
+        m_options = window_switches(0, 0, 1, 1);
+        CConvertDialog *dialog = open_window();
+        animated_gif_list(dialog)->setCurrentIndex(choice);  // chosen in the window before the drop
+        drop(dialog, {QUrl::fromLocalFile(source)});
+        QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("1 file processed."));
+        QTRY_COMPARE(text_of(dialog, IDC_STATUS), QStringLiteral("Idle."));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name), outputs);
+        const QString first = folder.filePath(choice == 1 ? QStringLiteral("spin-001.png") : QStringLiteral("spin.png"));
+        const std::vector<uint8_t> png = png_reader::read_file_bytes(first.toStdString());
+        QCOMPARE(png_reader::walk_chunks(png).find("acTL") != nullptr, animated);
+        if (choice == 1) {
+            const png_reader::PngImage second =
+                png_reader::read_png_file(folder.filePath(QStringLiteral("spin-002.png")).toStdString());
+            QVERIFY(second.ok);
+            QCOMPARE(second.width, 4u);
+            QCOMPARE(second.height, 4u);
+            QCOMPARE(second.colours()[0], 0xFFFFFFFFu);  // the corner, in the last gray of four
+            QCOMPARE(second.colours()[15], 0xFF000000u);  // the first image, black
         }
     }
 
@@ -769,10 +870,18 @@ private slots:
             QTRY_VERIFY(m_worker->idle());
         }
 
-        if (escape)
+        if (escape) {
             QTest::keyClick(histogram, Qt::Key_Escape);
-        else
-            dialog->close();
+            if (converting) {  // files wait: Escape asks, and "Stop and Close" closes
+                QTRY_VERIFY(dialog->IsAskingToClose());
+                auto *question = dialog->findChild<QMessageBox *>();
+                QVERIFY(question != nullptr);
+                for (QAbstractButton *answer : question->buttons())
+                    if (answer->text() == QStringLiteral("&Stop and Close")) answer->click();
+            }
+        } else {
+            dialog->CloseNow();  // the program's own close never asks
+        }
         if (opener.joinable()) opener.join();
 
         QVERIFY(dialog->IsClosed());
@@ -786,8 +895,92 @@ private slots:
         QCOMPARE(fake.paths().size(), size_t(converting ? 1 : 0));
         QCOMPARE(m_worker->queue_count(), converting ? 2 : 0);
 
-        dialog->close();  // the application's close after the user's: no second handshake
+        dialog->CloseNow();  // the application's close after the user's: no second handshake
         QVERIFY(dialog->IsClosed());
+    }
+
+    // With files waiting or converting, closing asks whether to stop ("N files are still waiting"),
+    // by Escape or by the title bar's close button; the question's default and its Escape keep the
+    // work going, and the window goes on working while it is open. "Stop and Close" closes after the
+    // file in hand.
+    void closeAsksWhileFilesWait() {
+        m_options = window_switches(0, 0, 0, 0);
+        CConvertDialog *dialog = open_window();
+        fake.set_gate(false);
+        m_worker->queue_files({"/x/one.gif", "/x/two.gif", "/x/three.gif"});
+        QTRY_COMPARE(fake.paths().size(), size_t(1));
+        auto question = [dialog] { return dialog->findChild<QMessageBox *>(); };
+
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(question() != nullptr && question()->isVisible());
+        QCOMPARE(question()->text(), QStringLiteral("3 files are still waiting."));
+        QVERIFY(question()->informativeText().contains(QStringLiteral("the files waiting are not converted")));
+        QCOMPARE(question()->defaultButton()->text(), QStringLiteral("&Keep Converting"));
+        QTest::keyClick(question(), Qt::Key_Return);
+        QTRY_VERIFY(question() == nullptr);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!dialog->IsClosed());
+
+        // As the window manager closes it; the question's Escape keeps the work too, and the worker
+        // went on meanwhile.
+        dialog->windowHandle()->close();
+        QTRY_VERIFY(question() != nullptr && question()->isVisible());
+        fake.set_gate(true);
+        QTRY_COMPARE(fake.paths().size(), size_t(3));
+        fake.set_gate(false);
+        m_worker->queue_files({"/x/four.gif", "/x/five.gif"});
+        QTest::keyClick(question(), Qt::Key_Escape);
+        QTRY_VERIFY(question() == nullptr);
+        QVERIFY(!dialog->IsClosed());
+
+        QTRY_COMPARE(fake.paths().size(), size_t(4));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(question() != nullptr);
+        QCOMPARE(question()->text(), QStringLiteral("2 files are still waiting."));
+        std::thread opener([&] {
+            while (!m_worker->stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            fake.set_gate(true);
+        });
+        for (QAbstractButton *answer : question()->buttons())
+            if (answer->text() == QStringLiteral("&Stop and Close")) answer->click();
+        opener.join();
+        QVERIFY(dialog->IsClosed());
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(fake.paths().size(), size_t(4));  // five.gif was not started
+        QCOMPARE(m_worker->queue_count(), 1);
+    }
+
+    // A session that ends is never held up by the question. The platform's request to quit reaches
+    // the application first (and the toolkit then closes every window, dropping the quit when one
+    // refuses): an open question goes away, and the window then closes without asking.
+    void sessionEndNeverAsks() {
+        // Keeps the quit from the toolkit's own handling (which would end this test's event loops):
+        // installed before the window's, it sees the event after the window's filter.
+        struct QuitCatcher : QObject {
+            bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::Quit; }
+        } catcher;
+        qApp->installEventFilter(&catcher);
+        CConvertDialog *dialog = open_window();
+        fake.set_gate(false);
+        m_worker->queue_files({"/x/one.gif", "/x/two.gif"});
+        QTRY_COMPARE(fake.paths().size(), size_t(1));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(dialog->IsAskingToClose());
+
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(qApp, &quit);
+        QTRY_VERIFY(!dialog->IsAskingToClose());
+        QVERIFY(!dialog->IsClosed());
+        std::thread opener([&] {
+            while (!m_worker->stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            fake.set_gate(true);
+        });
+        dialog->windowHandle()->close();  // as the toolkit closes every window
+        opener.join();
+        QVERIFY(dialog->IsClosed());
+        QVERIFY(!dialog->IsAskingToClose());
+        QCOMPARE(m_worker->queue_count(), 1);
+        qApp->removeEventFilter(&catcher);
     }
 
     void filesButtonQueuesTheSelection() {

@@ -1,0 +1,238 @@
+// The whole-frame writer: the frame's format, its rows, and its chunks.
+#include "frame_writer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "apng_encode.h"
+#include "chunk_writer.h"
+#include "gif_chunks.h"
+
+namespace {
+
+// Every whole frame holds the whole canvas, so a file's frames carry many times the rows of its
+// animated PNG. Frames of more than kSmallFrameBytes of rows are compressed at libdeflate's default
+// level: on the benchmark's photo animations it took 0.6 of the time of the animated PNG's level 9
+// for 0.5 % fewer bytes. Smaller frames get the strongest level, as in the animated PNG.
+constexpr int kWholeFrameLevel = 6;
+
+// Palette entries and gray levels of one frame, looked up by colour: open addressing over at most
+// 257 colours (256 and the transparent one).
+class ValueTable {
+public:
+    void add(CanvasPixel colour, uint8_t value) {
+        uint32_t at = hash(colour);
+        while (m_used[at]) at = (at + 1) & (kSize - 1);
+        m_used[at] = true;
+        m_colours[at] = colour;
+        m_values[at] = value;
+    }
+    // The value of a colour that was added.
+    uint8_t value_of(CanvasPixel colour) const {
+        for (uint32_t at = hash(colour);; at = (at + 1) & (kSize - 1))
+            if (!m_used[at] || m_colours[at] == colour) return m_values[at];
+    }
+
+private:
+    static constexpr uint32_t kSize = 1024;
+    static uint32_t hash(CanvasPixel colour) { return (colour * 0x9E3779B1u) >> 22; }  // 10 bits
+    bool m_used[kSize] = {};
+    CanvasPixel m_colours[kSize] = {};
+    uint8_t m_values[kSize] = {};
+};
+
+// A frame in grayscale: the depth and the gray value of the transparent pixels.
+struct Grayscale {
+    int32_t depth = 0;        // 0: not gray
+    int32_t transparent = 0;  // the tRNS level, when the frame has transparent pixels
+};
+
+// Grayscale where every colour of the palette is gray and the levels, with a free level for the
+// transparent pixels where there are any, fit a depth no larger than the palette's. Levels that are
+// all multiples of 17 fit 4 bits, of 85 fit 2 bits, and 0 or 255 only fit 1 bit.
+Grayscale grayscale_of(const PixelFormat &format) {
+    bool used[256] = {};
+    int32_t levels = 0;
+    for (CanvasPixel colour : format.palette) {
+        if (colour == kTransparentPixel) continue;
+        const uint8_t red = uint8_t(colour), green = uint8_t(colour >> 8), blue = uint8_t(colour >> 16);
+        if (red != green || green != blue) return {};
+        levels += used[red] ? 0 : 1;
+        used[red] = true;
+    }
+    for (int32_t depth : {1, 2, 4, 8}) {
+        if (depth > format.bit_depth) break;
+        const int32_t step = 255 / ((1 << depth) - 1);
+        bool fits = true;
+        for (int level = 0; level < 256 && fits; ++level) fits = !used[level] || level % step == 0;
+        if (!fits || (format.has_transparent && levels >= (1 << depth))) continue;
+        Grayscale gray{depth, 0};
+        while (format.has_transparent && used[gray.transparent * step]) ++gray.transparent;
+        return gray;
+    }
+    return {};
+}
+
+// The frame's rows, packed, with the format they are in (an indexed format packs gray levels too).
+struct PackedRows {
+    PixelFormat packing;
+    std::vector<uint8_t> raw;
+    size_t row_bytes = 0;
+};
+
+void pack_rows(const FramePicture &picture, const PixelFormat &format, const Grayscale &gray, PackedRows &rows) {
+    rows.packing = format;
+    if (gray.depth != 0) rows.packing.bit_depth = gray.depth;
+    const int32_t width = picture.width;
+    rows.row_bytes = row_bytes_of(rows.packing, width);
+    rows.raw.resize(rows.row_bytes * size_t(picture.height));
+    if (format.kind != PixelKind::indexed) {
+        for (int32_t y = 0; y < picture.height; ++y)
+            pack_row(format, picture.pixels + size_t(y) * size_t(width), width, &rows.raw[size_t(y) * rows.row_bytes]);
+        return;
+    }
+    // Palette entries, or gray levels at the frame's depth: the value of each colour, in the low byte.
+    auto table = std::make_unique<ValueTable>();
+    for (size_t k = 0; k < format.palette.size(); ++k) {
+        const CanvasPixel colour = format.palette[k];
+        uint8_t value = uint8_t(k);
+        if (gray.depth != 0) {
+            const int32_t step = 255 / ((1 << gray.depth) - 1);
+            value = uint8_t(colour == kTransparentPixel ? gray.transparent : int32_t(colour & 0xFF) / step);
+        }
+        table->add(colour, value);
+    }
+    std::vector<CanvasPixel> values(static_cast<size_t>(width));
+    CanvasPixel last = picture.pixels[0];
+    CanvasPixel last_value = table->value_of(last);
+    for (int32_t y = 0; y < picture.height; ++y) {
+        const CanvasPixel *row = picture.pixels + size_t(y) * size_t(width);
+        for (int32_t x = 0; x < width; ++x) {
+            if (row[x] != last) {
+                last = row[x];
+                last_value = table->value_of(last);
+            }
+            values[size_t(x)] = last_value;
+        }
+        pack_row(rows.packing, values.data(), width, &rows.raw[size_t(y) * rows.row_bytes]);
+    }
+}
+
+// The chunks of the blocks from first to the end of the frame's part of the list (to, exclusive;
+// null: the end of the list), in file order.
+void write_group_chunks(ChunkWriter &out, const GifBlock *first, const GifBlock *to, const GifBlock *profile) {
+    for (const GifBlock *block = first; block != to && block != nullptr; block = block->next) {
+        switch (block->type) {
+        case kGifGraphicControl: {
+            uint8_t data[4];
+            graphic_control_data(block, data);
+            out.chunk("gIFg", {}, data, sizeof data);
+            break;
+        }
+        case kGifApplication:
+            if (block != profile) out.chunk("gIFx", {}, block->data, size_t(block->length));
+            break;
+        case kGifComment: {
+            char type[5];
+            std::vector<uint8_t> data;
+            if (!comment_chunk(block, type, data)) throw std::bad_alloc();
+            out.chunk(type, data);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+PngWriteResult write_frame(const FramePicture &picture, const FrameChunks &chunks, const PngWriteOptions &options,
+                           FILE *output) {
+    const int64_t pixels = int64_t(picture.width) * picture.height;
+    PixelFormat format = ColourCensus(picture.pixels, pixels).format(false);
+    const Grayscale gray = chunks.profile == nullptr && format.kind == PixelKind::indexed ? grayscale_of(format)
+                                                                                          : Grayscale{};
+
+    std::vector<uint8_t> data;
+    {
+        PackedRows packed;
+        pack_rows(picture, format, gray, packed);
+        const RawRows rows{packed.raw.data(), packed.row_bytes, 0, picture.height, packed.packing.filter_step()};
+        std::vector<uint8_t> scratch, filtered;
+        Deflater trial(kTrialLevel);
+        filter_for_size(trial, rows, weighed_size(trial, rows, RowFilters::none, scratch), scratch, filtered);
+        std::vector<uint8_t>().swap(scratch);
+        std::vector<uint8_t>().swap(packed.raw);
+        Deflater deflater(filtered.size() <= kSmallFrameBytes ? kSmallFrameLevel : kWholeFrameLevel);
+        if (!deflater.compress(filtered.data(), filtered.size(), data))
+            return {PngWriteStatus::library_error, 0, "the compression library failed"};
+    }
+
+    ChunkWriter out(output);
+    out.signature();
+    std::vector<uint8_t> ihdr;
+    put_u32(ihdr, uint32_t(picture.width));
+    put_u32(ihdr, uint32_t(picture.height));
+    ihdr.push_back(uint8_t(gray.depth != 0 ? gray.depth : format.bit_depth));
+    ihdr.push_back(uint8_t(gray.depth != 0 ? 0 : format.colour_type()));
+    ihdr.push_back(0);  // deflate
+    ihdr.push_back(0);  // adaptive filtering
+    ihdr.push_back(0);  // not interlaced
+    out.chunk("IHDR", ihdr);
+    if (chunks.profile != nullptr) out.chunk("iCCP", iccp_chunk(chunks.profile));
+    if (gray.depth != 0) {
+        if (format.has_transparent) {
+            std::vector<uint8_t> trns;
+            put_u16(trns, uint32_t(gray.transparent));
+            out.chunk("tRNS", trns);
+        }
+    } else if (format.kind == PixelKind::indexed) {
+        std::vector<uint8_t> plte;
+        for (CanvasPixel colour : format.palette) {
+            plte.push_back(uint8_t(colour));
+            plte.push_back(uint8_t(colour >> 8));
+            plte.push_back(uint8_t(colour >> 16));
+        }
+        out.chunk("PLTE", plte);
+        if (format.has_transparent) out.chunk("tRNS", std::vector<uint8_t>{0});  // entry 0
+        if (options.histogram_chunk) out.chunk("hIST", histogram_chunk(format.usage));
+    } else if (format.kind == PixelKind::rgb && format.has_transparent) {
+        std::vector<uint8_t> trns;
+        put_u16(trns, format.key & 0xFF);
+        put_u16(trns, (format.key >> 8) & 0xFF);
+        put_u16(trns, (format.key >> 16) & 0xFF);
+        out.chunk("tRNS", trns);
+    }
+    const std::vector<uint8_t> phys = aspect_chunk(chunks.aspect);
+    if (!phys.empty()) out.chunk("pHYs", phys);
+    if (options.software_chunk) out.chunk("tEXt", software_chunk());
+
+    write_group_chunks(out, chunks.group_start, chunks.image_block, chunks.profile);
+    for (size_t at = 0; at < data.size() || at == 0; at += kDataChunkBytes)
+        out.chunk("IDAT", {}, data.data() + at, std::min(kDataChunkBytes, data.size() - at));
+    if (chunks.last && chunks.image_block != nullptr)
+        write_group_chunks(out, chunks.image_block->next, nullptr, chunks.profile);
+    out.chunk("IEND", {});
+    if (const int error = out.finish()) return {PngWriteStatus::stream_failed, error, ""};
+    return {};
+}
+
+}  // namespace
+
+PngWriteResult write_frame_png(const FramePicture &picture, const FrameChunks &chunks, const PngWriteOptions &options,
+                               FILE *output) {
+    try {
+        return write_frame(picture, chunks, options, output);
+    } catch (const std::bad_alloc &) {
+        return {PngWriteStatus::out_of_memory, 0, ""};
+    }
+}
+
+int64_t frame_png_memory(int32_t width, int32_t height) {
+    // At most four copies of the rows at four bytes a pixel (packed, filtered, the trial's, the
+    // compressed stream), and the census's 2 MiB of colour bits.
+    const int64_t rows = int64_t(height) * (1 + 4 * int64_t(width));
+    return 4 * rows + (int64_t(1) << 21);
+}
