@@ -209,7 +209,7 @@ void ConversionWorker::note_failure(std::string path, const FileFailure &reason,
 void ConversionWorker::run() {
     m_window.load()->set_progress_range(0, 100);
     WindowReporter reporter(*this);
-    const ConversionTarget target{reporter, m_outputs, &m_pool};
+    const ConversionTarget target{reporter, m_outputs, &m_pool, m_wording};
 
     while (m_stop_requested.load() == 0) {
         // A batch: the switches are taken once, so files that arrive during it share them.

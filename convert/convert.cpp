@@ -223,6 +223,7 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
     OutputSource output_source{&file.screen, options.write, source_identity(path, source_file), whole, not_whole,
                                options.no_clobber != 0, options.dry_run != 0, output_stem(output_base),
                                read.images_seen};
+    output_source.words = target.words;
     const OutputsWritten written =
         write_outputs(std::move(outputs), output_source, target.outputs, target.reporter, executor);
     result.written = written.written;

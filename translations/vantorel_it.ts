@@ -535,6 +535,34 @@
         <source>it changed during its conversion</source>
         <translation>è cambiato durante la conversione</translation>
     </message>
+    <message>
+        <source>%1 could not be removed (%2)</source>
+        <translation>non è stato possibile rimuovere %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Removed 1 output of an earlier conversion of %1: %2</source>
+        <translation>Rimosso 1 output di una conversione precedente di %1: %2</translation>
+    </message>
+    <message>
+        <source>Removed %1 outputs of an earlier conversion of %2: %3</source>
+        <translation>Rimossi %1 output di una conversione precedente di %2: %3</translation>
+    </message>
+    <message>
+        <source>Left %1: an output name of %2, but no known output of it</source>
+        <translation>Lasciato %1: un nome di output di %2, ma nessun suo output noto</translation>
+    </message>
+    <message>
+        <source>Left %1: output names of %2, but no known outputs of it</source>
+        <translation>Lasciati %1: nomi di output di %2, ma nessun suo output noto</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 e %2</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>da %1 a %2</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>

@@ -535,6 +535,34 @@
         <source>it changed during its conversion</source>
         <translation>ele mudou durante a conversão</translation>
     </message>
+    <message>
+        <source>%1 could not be removed (%2)</source>
+        <translation>%1 não pôde ser removido (%2)</translation>
+    </message>
+    <message>
+        <source>Removed 1 output of an earlier conversion of %1: %2</source>
+        <translation>Removida 1 saída de uma conversão anterior de %1: %2</translation>
+    </message>
+    <message>
+        <source>Removed %1 outputs of an earlier conversion of %2: %3</source>
+        <translation>Removidas %1 saídas de uma conversão anterior de %2: %3</translation>
+    </message>
+    <message>
+        <source>Left %1: an output name of %2, but no known output of it</source>
+        <translation>Mantido %1: um nome de saída de %2, mas nenhuma saída conhecida dele</translation>
+    </message>
+    <message>
+        <source>Left %1: output names of %2, but no known outputs of it</source>
+        <translation>Mantidos %1: nomes de saída de %2, mas nenhuma saída conhecida dele</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 e %2</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 a %2</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>

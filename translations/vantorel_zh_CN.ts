@@ -525,6 +525,34 @@
         <source>it changed during its conversion</source>
         <translation>它在转换期间被更改</translation>
     </message>
+    <message>
+        <source>%1 could not be removed (%2)</source>
+        <translation>无法删除 %1（%2）</translation>
+    </message>
+    <message>
+        <source>Removed 1 output of an earlier conversion of %1: %2</source>
+        <translation>已删除 %1 先前转换的 1 个输出：%2</translation>
+    </message>
+    <message>
+        <source>Removed %1 outputs of an earlier conversion of %2: %3</source>
+        <translation>已删除 %2 先前转换的 %1 个输出：%3</translation>
+    </message>
+    <message>
+        <source>Left %1: an output name of %2, but no known output of it</source>
+        <translation>保留了 %1：它是 %2 的输出名称，但不是其已知的输出</translation>
+    </message>
+    <message>
+        <source>Left %1: output names of %2, but no known outputs of it</source>
+        <translation>保留了 %1：它们是 %2 的输出名称，但不是其已知的输出</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 和 %2</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 至 %2</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>

@@ -746,7 +746,8 @@ TEST_F(ConvertFile, OutputsOfAnotherSourceAreRefusedAcrossRuns) {
 // does not write are removed once its outputs are in place, and the report says how many; files
 // under its output names that it cannot know as its outputs stay and are named; another source's
 // outputs and GIF files stay unnamed. A dry run says it, keeping existing files keeps them, and a
-// damaged file removes nothing (the earlier outputs may hold images it has lost).
+// damaged file removes nothing (the earlier outputs may hold images it has lost). The lines a window
+// shows (no dry run, none kept) come in the words the target gives, every word of them.
 TEST_F(ConvertFile, OutputsOfAnEarlierConversionAreCleared) {
     if (!keeps_user_attributes(folder)) GTEST_SKIP() << "the scratch folder's file system keeps no user attributes";
     GifWriter::Image cut_image{0, 0, 2, 2, false, {}, {0, 1, 1, 0}, {}};  // the file ends in its data
@@ -823,7 +824,10 @@ TEST_F(ConvertFile, OutputsOfAnEarlierConversionAreCleared) {
         switches.dry_run = c.dry_run;
         switches.no_clobber = c.no_clobber;
         RecordingReporter second;
-        const FileResult result = convert_file(source.c_str(), switches, ConversionTarget{second, registry});
+        const CapitalWording capitals;
+        const bool in_words = c.dry_run == 0 && c.no_clobber == 0;
+        const FileResult result = convert_file(source.c_str(), switches,
+                                               ConversionTarget{second, registry, nullptr, in_words ? &capitals : nullptr});
         EXPECT_FALSE(failed(result.outcome)) << failure_text(result.reason);
 
         std::vector<std::string> cleared;
@@ -832,6 +836,17 @@ TEST_F(ConvertFile, OutputsOfAnEarlierConversionAreCleared) {
         std::vector<std::string> want = c.reports;
         for (std::string &text : want)
             for (size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, dir);
+        if (in_words) {
+            for (std::string &text : cleared) {
+                // Without the paths (folder and names), nothing is in small letters.
+                std::string words = text;
+                for (size_t at; (at = words.find(dir + "/")) != std::string::npos;)
+                    words.erase(at, words.find_first_of(" ,:;", at) - at);
+                EXPECT_EQ(words.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << words;
+                text = lower(text);
+            }
+            for (std::string &text : want) text = lower(text);
+        }
         EXPECT_EQ(cleared, want);
         EXPECT_EQ(folder_names(dir), c.files);
     }
