@@ -154,6 +154,17 @@ void save(QWidget *window, const QString &file) {
     window->grab().save(file);
 }
 
+// The list of files on screen. Taking it runs the event loop, which deletes a list closed before it:
+// the top-level windows are not looked at again after that.
+void save_shown_list(const QString &file) {
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *list = qobject_cast<CTextViewDlg *>(w); list != nullptr && list->isVisible()) {
+            save(list, file);
+            return;
+        }
+    }
+}
+
 QString status_text(QWidget *window) { return qobject_cast<QLabel *>(find_control(window, IDC_STATUS))->text(); }
 
 // Runs the event loop until done() holds, at most 10 s.
@@ -303,13 +314,9 @@ int main(int argc, char **argv) {
         });
         save(&batch_window, folder + QStringLiteral("/main_window_failures.png"));
         batch_window.OnFailedFiles();
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *list = qobject_cast<CTextViewDlg *>(w); list != nullptr && list->isVisible())
-                save(list, folder + QStringLiteral("/failed_files.png"));
-        batch_window.OnRecoveredFiles();
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *list = qobject_cast<CTextViewDlg *>(w); list != nullptr && list->isVisible())
-                save(list, folder + QStringLiteral("/recovered_files.png"));
+        save_shown_list(folder + QStringLiteral("/failed_files.png"));
+        batch_window.OnRecoveredFiles();  // in place of the first list, which goes while the second is taken
+        save_shown_list(folder + QStringLiteral("/recovered_files.png"));
         batch_window.CloseNow();
     }
 
