@@ -31,7 +31,9 @@ void print_usage() {
         "      --         every argument after it is a file\n"
         "\n"
         "The window's switches and two counters live in ~/.config/vantorel.INI\n"
-        "($XDG_CONFIG_HOME). For scripts, see vantorel-cli --help.\n"
+        "($XDG_CONFIG_HOME). The window speaks the desktop's language (LANGUAGE,\n"
+        "LC_ALL, LC_MESSAGES, LANG) when it is shipped; these lines and those on\n"
+        "standard error stay in English. For scripts, see vantorel-cli --help.\n"
         "\n"
         "Report bugs to: " VANTOREL_BUG_URL "\n"
         "Vantorel home page: " VANTOREL_HOMEPAGE "\n");

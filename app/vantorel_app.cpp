@@ -10,6 +10,7 @@
 #include "convert_dialog.h"
 #include "open_request.h"
 #include "profile.h"
+#include "translations.h"
 #include "vantorel_frame.h"
 
 CVantorelApp theApp;
@@ -43,6 +44,8 @@ bool CVantorelApp::InitInstance(int argc, char **argv, ConvertFunction convert) 
     QCoreApplication::setApplicationVersion(QStringLiteral(VANTOREL_VERSION));
     // Closing the main window hides the last window; the shutdown check ends the run, after saving.
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    // The windows in the user's language (the lines on standard error stay English).
+    install_translations();
     // The queue exists before the window that starts its worker: the command line is its first batch.
     worker = std::make_unique<ConversionWorker>(std::move(convert));
     QueueCommandLine(argc, argv);
@@ -82,6 +85,11 @@ bool CVantorelApp::InitInstance(int argc, char **argv, ConvertFunction convert) 
     write_profile_string(file, "Info", "LastExecution", m_strLastExecution);
 
     main_dialog = std::make_unique<CConvertDialog>(&m_strLastPos, options, *worker);
+    // A batch that ends behind other windows is told by the desktop. Nobody sees a headless run; in
+    // command-line mode the program ends with the batch, so there is no window to bring up.
+    if (!headless_platform())
+        main_dialog->SetNotifications(command_line_mode != 0 ? CConvertDialog::Notifications::without_action
+                                                             : CConvertDialog::Notifications::with_action);
 
     main_frame = std::make_unique<CVantorelFrame>();
     ConnectFrame(main_frame.get());

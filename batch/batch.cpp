@@ -28,7 +28,9 @@ public:
     void status(Step step, int percent, const std::string &text) override {
         if (step == Step::progress)
             m_worker.report_status(percent, nullptr);
-        else if (step != Step::written)
+        else if (step == Step::written)
+            m_worker.note_output(text);
+        else
             m_worker.report_status(percent, text.c_str());
     }
 
@@ -63,7 +65,7 @@ int ConversionWorker::queue_count() const {
 
 int ConversionWorker::files_waiting() const {
     std::lock_guard<std::mutex> hold(m_queue_lock);
-    return static_cast<int>(m_queue.size()) + (m_in_hand ? 1 : 0);
+    return static_cast<int>(m_queue.size()) + m_batch.in_hand;
 }
 
 std::vector<std::string> ConversionWorker::queued_paths() const {
@@ -111,8 +113,32 @@ std::optional<std::string> ConversionWorker::take_next_path() {
     if (m_queue.empty()) return std::nullopt;
     std::string path = std::move(m_queue.front());
     m_queue.pop_front();
-    m_in_hand = true;
+    m_batch.in_hand = 1;
     return path;
+}
+
+BatchProgress ConversionWorker::batch_progress() const {
+    std::lock_guard<std::mutex> hold(m_queue_lock);
+    BatchProgress progress;
+    progress.done = m_batch.done;
+    progress.failed = m_batch.failed;
+    progress.recovered = m_batch.recovered;
+    progress.running = m_batch.running;
+    // Files queued after a batch has ended belong to the next one.
+    progress.known = m_batch.done + (m_batch.running ? m_batch.in_hand + static_cast<int32_t>(m_queue.size()) : 0);
+    const auto until = m_batch.running ? std::chrono::steady_clock::now() : m_batch.ended;
+    progress.elapsed_ms = std::chrono::duration_cast<std::chrono::milliseconds>(until - m_batch.began).count();
+    return progress;
+}
+
+std::string ConversionWorker::latest_output() const {
+    std::lock_guard<std::mutex> hold(m_output_lock);
+    return m_latest_output;
+}
+
+void ConversionWorker::note_output(const std::string &name) {
+    std::lock_guard<std::mutex> hold(m_output_lock);
+    m_latest_output = name;
 }
 
 void ConversionWorker::request_status_repaint() {
@@ -164,9 +190,14 @@ void ConversionWorker::forget_failures() {
 }
 
 void ConversionWorker::note_failure(std::string path, const FileFailure &reason, bool recovered) {
+    const char *not_converted = QT_TRANSLATE_NOOP("FailureText", "not converted");
     FailedFile file{std::move(path), failure_text(reason)};
-    if (file.reason.empty()) file.reason = "not converted";
+    if (file.reason.empty()) file.reason = not_converted;
     if (m_failure_listener) m_failure_listener(file);
+    if (m_wording != nullptr) {
+        file.reason = failure_text(reason, *m_wording);
+        if (file.reason.empty()) file.reason = m_wording->pattern(not_converted);
+    }
     if (!recovered) m_files_failed_in_run.fetch_add(1);
     std::lock_guard<std::mutex> hold(m_failures_lock);
     BatchFailures &list = recovered ? m_recovered : m_failures;
@@ -178,34 +209,63 @@ void ConversionWorker::note_failure(std::string path, const FileFailure &reason,
 void ConversionWorker::run() {
     m_window.load()->set_progress_range(0, 100);
     WindowReporter reporter(*this);
-    const ConversionTarget target{reporter, m_outputs, &m_pool};
+    const ConversionTarget target{reporter, m_outputs, &m_pool, m_wording};
 
     while (m_stop_requested.load() == 0) {
         // A batch: the switches are taken once, so files that arrive during it share them.
         // The failures shown are those of the batch: they start again with it.
         const ConversionOptions options = window_reading(switches());
         forget_failures();
+        bool any_file = false;
+        {
+            std::lock_guard<std::mutex> hold(m_queue_lock);
+            m_batch = BatchState{};
+            m_batch.running = true;
+            m_batch.began = std::chrono::steady_clock::now();
+        }
         while (m_stop_requested.load() == 0) {
             std::optional<std::string> path = take_next_path();
-            if (!path) break;
+            if (!path) {
+                // A folder still being walked: the files it has yet to find belong to this batch.
+                if (!m_arrivals.pending()) break;
+                std::unique_lock<std::mutex> hold(m_queue_lock);
+                m_queue_changed.wait_for(hold, kIdleLook,
+                                         [this] { return !m_queue.empty() || m_stop_requested.load() != 0; });
+                continue;
+            }
+            any_file = true;
             request_status_repaint();
             const FileResult result = m_convert(path->c_str(), options, target);
-            {
-                std::lock_guard<std::mutex> hold(m_queue_lock);
-                m_in_hand = false;
-            }
             m_files_processed.fetch_add(1);
             if (!result.note.empty() && m_failure_listener) m_failure_listener(FailedFile{*path, "note: " + result.note});
-            if (failed(result.outcome) || result.outcome == FileOutcome::recovered)
-                note_failure(std::move(*path), result.reason, result.outcome == FileOutcome::recovered);
+            const bool file_failed = failed(result.outcome);
+            const bool file_recovered = result.outcome == FileOutcome::recovered;
+            if (file_failed || file_recovered) note_failure(std::move(*path), result.reason, file_recovered);
+            {
+                std::lock_guard<std::mutex> hold(m_queue_lock);
+                ++m_batch.done;
+                if (file_failed) ++m_batch.failed;
+                if (file_recovered) ++m_batch.recovered;
+                m_batch.in_hand = 0;
+            }
             request_status_repaint();
             report_status(0, "Idle.");
             m_gifs_converted.fetch_add(1);
+        }
+        {
+            std::lock_guard<std::mutex> hold(m_queue_lock);
+            m_batch.running = false;
+            m_batch.in_hand = 0;
+            m_batch.ended = std::chrono::steady_clock::now();
         }
 
         // The pause is kept whole: a close during it completes once it is over.
         std::this_thread::sleep_for(kBatchPause);
         request_status_repaint();
+        if (any_file && m_stop_requested.load() == 0) {
+            StatusWindow *window = m_window.load();
+            if (window != nullptr) window->batch_ended(batch_progress());
+        }
         m_idle.store(1);
 
         // Idle: a new path or a stop wakes the worker at once, and it looks anyway every 100 ms.

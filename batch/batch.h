@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -40,6 +41,16 @@ struct BatchFailures {
     std::vector<FailedFile> kept;  // the first kKept of them, in the order they failed
 };
 
+// The batch in hand, or the latest one once it has ended: what the window shows of the whole batch.
+struct BatchProgress {
+    int32_t done = 0;        // files of the batch finished, converted or failed
+    int32_t failed = 0;      // of them, the files that failed
+    int32_t recovered = 0;   // of them, the files recovered (damaged, every readable image written)
+    int32_t known = 0;       // done, the file in hand and the files waiting in the queue
+    bool running = false;    // a batch is in hand (false before the first and once one has ended)
+    int64_t elapsed_ms = 0;  // since the batch began, until it ended
+};
+
 // What the worker needs of the main window. Implementations post to the UI thread and return at once.
 // The calls come several times per file; a window shows their latest state at its own repaint rate,
 // so that its work does not grow with the number of files.
@@ -49,6 +60,8 @@ public:
     virtual void request_repaint() = 0;  // the window refreshes its texts soon
     virtual void set_progress_range(int low, int high) = 0;
     virtual void set_progress_position(int percent) = 0;
+    // A batch of at least one file has ended (after the worker's pause): what became of it.
+    virtual void batch_ended(const BatchProgress &batch) { (void)batch; }
 };
 
 // The per-file work: convert_file in the program, a stand-in in tests.
@@ -115,6 +128,10 @@ public:
     int32_t files_failed() const { return m_files_failed.load(); }
     // Files that failed in this run, all batches.
     int32_t files_failed_in_run() const { return m_files_failed_in_run.load(); }
+    // The batch in hand, or the latest: its counts agree with each other and with the queue.
+    BatchProgress batch_progress() const;
+    // The output last put in place in this run (its name as the converter made it), or empty.
+    std::string latest_output() const;
     // The current batch's failed files, as one copy whose count and list agree.
     BatchFailures failures() const;
     // Files of the current batch that were recovered (damaged; every image that could be read is
@@ -122,9 +139,12 @@ public:
     int32_t files_recovered() const { return m_files_recovered.load(); }
     BatchFailures recovered() const;
     // Told of every file that fails or is recovered (its reason then begins with "recovered: "), and of
-    // a file's note ("note: ..."), on the worker thread, as it ends (before the counts show it). Set it
-    // before start().
+    // a file's note ("note: ..."), on the worker thread, as it ends (before the counts show it), with
+    // the reason in English. Set it before start().
     void set_failure_listener(std::function<void(const FailedFile &file)> listener);
+    // The words of the reasons kept for the window's list (default: English). Set it before start();
+    // it must outlive the thread.
+    void set_wording(const Wording *words) { m_wording = words; }
 
     // ---- the status mailbox ----------------------------------------------------------------------
     // The sink of the worker's reports: ignored while a stop is requested; otherwise the text (when
@@ -145,12 +165,23 @@ private:
 
     const ConvertFunction m_convert;
 
-    mutable std::mutex m_queue_lock;   // guards m_queue, m_switches, m_thread_started and m_in_hand
+    void note_output(const std::string &name);
+
+    mutable std::mutex m_queue_lock;   // guards m_queue, m_switches, m_thread_started and m_batch
     std::condition_variable m_queue_changed;  // a path arrived or a stop was requested
     std::deque<std::string> m_queue;   // full paths waiting, first in first out
     ConversionOptions m_switches;      // the next batch's switches
     bool m_thread_started = false;
-    bool m_in_hand = false;            // a file is being converted (set as it leaves the queue)
+    // The batch's counts; taken from the queue under the same lock, so done + in hand + queued is
+    // never a file short or over. The times are the steady clock's.
+    struct BatchState {
+        int32_t done = 0;
+        int32_t failed = 0;
+        int32_t recovered = 0;
+        int32_t in_hand = 0;
+        bool running = false;
+        std::chrono::steady_clock::time_point began, ended;
+    } m_batch;
 
     std::atomic<int32_t> m_stop_requested{0};  // 1: asked to stop; the worker sets 0 to acknowledge
     std::mutex m_stop_lock;
@@ -166,9 +197,12 @@ private:
     BatchFailures m_failures;
     BatchFailures m_recovered;
     std::function<void(const FailedFile &)> m_failure_listener;  // set before the thread starts
+    const Wording *m_wording = nullptr;                          // set before the thread starts
 
     std::mutex m_status_lock;  // guards m_pending_status_text and nothing else
     std::optional<std::string> m_pending_status_text;
+    mutable std::mutex m_output_lock;  // guards m_latest_output and nothing else
+    std::string m_latest_output;
     std::atomic<StatusWindow *> m_window{nullptr};  // set before the thread starts, null after the stop
 
     OutputRegistry m_outputs;  // the outputs written in this run

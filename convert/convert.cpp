@@ -15,6 +15,7 @@
 #include "gif.h"
 #include "image_writer.h"
 #include "source_file.h"
+#include "wording.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ std::string empty_image_reason(const GifFile &file) {
     for (const GifBlock *block = file.block_head.next; block != nullptr; block = block->next) {
         if (block->type != kGifImage) continue;
         ++number;
-        if (block->image == nullptr) return "image " + std::to_string(number) + " has no pixels";
+        if (block->image == nullptr) return fill(detail_words::kImageWithoutPixels, {std::to_string(number)});
     }
     return "";
 }
@@ -101,7 +102,7 @@ ImageOutput animated_output(const GifFile &file, const std::string &name, const 
         case ApngStatus::library_failed:
             break;
         }
-        return PngWriteResult{PngWriteStatus::library_error, 0, "the compression library failed"};
+        return PngWriteResult{PngWriteStatus::library_error, 0, detail_words::kCompressionFailed};
     };
     return output;
 }
@@ -222,6 +223,7 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
     OutputSource output_source{&file.screen, options.write, source_identity(path, source_file), whole, not_whole,
                                options.no_clobber != 0, options.dry_run != 0, output_stem(output_base),
                                read.images_seen};
+    output_source.words = target.words;
     const OutputsWritten written =
         write_outputs(std::move(outputs), output_source, target.outputs, target.reporter, executor);
     result.written = written.written;
@@ -234,6 +236,8 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
     if (written.failure.kind != Failure::none) {
         result.outcome = FileOutcome::output_failed;
         result.reason = written.failure;
+        // A source kept because the reading was incomplete: the reading says why, in any language.
+        if (result.reason.kind == Failure::source_kept) result.reason.read = read;
         return result;
     }
     if (refused || (!whole && !damaged)) {
@@ -249,6 +253,7 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
             result.outcome = FileOutcome::output_failed;
             result.reason.kind = Failure::source_kept;
             result.reason.detail = not_whole;
+            result.reason.read = read;  // the detail is its text, in any language
             return result;
         }
         result.outcome = FileOutcome::recovered;

@@ -20,6 +20,7 @@
 #include "output_names.h"
 #include "output_registry.h"
 #include "reporter.h"
+#include "wording.h"
 
 // Where one conversion runs: what it reports to, the run's record of its outputs, and the threads
 // that may write images of the file besides the caller (null: none).
@@ -27,6 +28,8 @@ struct ConversionTarget {
     Reporter &reporter;
     OutputRegistry &outputs;
     ImageExecutor *executor = nullptr;
+    // The words of the status lines a window shows in its language (null: English).
+    const Wording *words = nullptr;
 };
 
 // Converts one file with the switches of options, which hold for the whole file. Each call works on a

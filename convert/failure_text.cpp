@@ -1,158 +1,253 @@
 // The one table of the texts users see for a file that failed: the headless tool's lines, the
-// window's list of failed files and the window program's lines without a display all use it.
+// window's list of failed files and the window program's lines without a display all use it. The
+// window's list has them in the user's language (wording.h).
 #include <system_error>
 
 #include "file_result.h"
 #include "source_file.h"
+#include "wording.h"
 
 namespace {
 
 std::string system_text(int error) { return std::generic_category().message(error); }
+std::string number(int64_t n) { return std::to_string(n); }
 
-std::string where(int32_t after_image) {
-    return after_image == 0 ? "before the first image" : "after image " + std::to_string(after_image);
+std::string where(int32_t after_image, const Wording &w) {
+    return after_image == 0 ? say(w, QT_TRANSLATE_NOOP("FailureText", "before the first image"))
+                            : say(w, QT_TRANSLATE_NOOP("FailureText", "after image %1"), {number(after_image)});
 }
 
-std::string damage_text(const ImageDamage &damage) {
-    const std::string image = "image " + std::to_string(damage.image) + ": ";
+std::string damage_text(const ImageDamage &damage, const Wording &w) {
+    const std::string image = number(damage.image);
     switch (damage.fault) {
     case ImageFault::bad_code:
-        return image + "LZW code " + std::to_string(damage.code) + " out of range";
+        return say(w, QT_TRANSLATE_NOOP("FailureText", "image %1: LZW code %2 out of range"),
+                   {image, number(damage.code)});
     case ImageFault::data_ended:
-        return image + "its data ends before its last pixel";
+        return say(w, QT_TRANSLATE_NOOP("FailureText", "image %1: its data ends before its last pixel"), {image});
     case ImageFault::early_end_code:
-        return image + "its end code comes before its last pixel";
+        return say(w, QT_TRANSLATE_NOOP("FailureText", "image %1: its end code comes before its last pixel"), {image});
     case ImageFault::bad_code_size:
-        return image + "an LZW code size of 12 bits or more";
+        return say(w, QT_TRANSLATE_NOOP("FailureText", "image %1: an LZW code size of 12 bits or more"), {image});
     case ImageFault::out_of_memory:
-        return image + "out of memory";
+        return say(w, QT_TRANSLATE_NOOP("FailureText", "image %1: out of memory"), {image});
     case ImageFault::over_budget:
     case ImageFault::none:
         break;
     }
-    return image + "damaged";
+    return say(w, QT_TRANSLATE_NOOP("FailureText", "image %1: damaged"), {image});
 }
 
-std::string end_text(ReadEnd end, int32_t after_image) {
+std::string end_text(ReadEnd end, int32_t after_image, const Wording &w) {
     switch (end) {
     case ReadEnd::trailer:
         return "";
     case ReadEnd::empty:
-        return "the file is empty";
+        return say(w, QT_TRANSLATE_NOOP("FailureText", "the file is empty"));
     case ReadEnd::not_a_gif:
-        return "not a GIF file";
+        return say(w, QT_TRANSLATE_NOOP("FailureText", "not a GIF file"));
     case ReadEnd::header_cut:
-        return "the file ends inside its header";
+        return say(w, QT_TRANSLATE_NOOP("FailureText", "the file ends inside its header"));
     case ReadEnd::stream_cut:
-        return after_image == 0 ? "the file ends before its first image"
-                                : "the file ends after image " + std::to_string(after_image);
+        return after_image == 0
+                   ? say(w, QT_TRANSLATE_NOOP("FailureText", "the file ends before its first image"))
+                   : say(w, QT_TRANSLATE_NOOP("FailureText", "the file ends after image %1"), {number(after_image)});
     case ReadEnd::unknown_block:
-        return "a block of unknown type " + where(after_image);
+        return say(w, QT_TRANSLATE_NOOP("FailureText", "a block of unknown type %1"), {where(after_image, w)});
     case ReadEnd::unknown_extension:
-        return "an extension of unknown type " + where(after_image);
+        return say(w, QT_TRANSLATE_NOOP("FailureText", "an extension of unknown type %1"), {where(after_image, w)});
     case ReadEnd::plain_text:
-        return "a plain text extension " + where(after_image) + " (plain text is not converted)";
+        return say(w, QT_TRANSLATE_NOOP("FailureText", "a plain text extension %1 (plain text is not converted)"),
+                   {where(after_image, w)});
     case ReadEnd::over_budget:
-        return "more blocks " + where(after_image) + " than the pixel budget allows";
+        return say(w, QT_TRANSLATE_NOOP("FailureText", "more blocks %1 than the pixel budget allows"),
+                   {where(after_image, w)});
     case ReadEnd::out_of_memory:
-        return "out of memory";
+        return say(w, QT_TRANSLATE_NOOP("FailureText", "out of memory"));
     }
     return "";
 }
 
-}  // namespace
-
-std::string read_text(const ReadResult &read) {
+std::string read_text(const ReadResult &read, const Wording &w) {
     const bool damaged_image = read.damage.fault != ImageFault::none && !read.damage.completed;
     if (read.images == 0 || !read.usable) {
         // The break is the news: nothing before it was kept, or what came after it was the broken
         // image's own data read as blocks.
         if (damaged_image && (read.images == 0 || read.end == ReadEnd::trailer || read.ended_in_lost_data))
-            return damage_text(read.damage);
-        if (read.end != ReadEnd::trailer) return end_text(read.end, read.images_seen);
-        return "the file holds no image";
+            return damage_text(read.damage, w);
+        if (read.end != ReadEnd::trailer) return end_text(read.end, read.images_seen, w);
+        return say(w, QT_TRANSLATE_NOOP("FailureText", "the file holds no image"));
     }
     std::string text;
     if (read.images_seen > read.images) {
-        text = "only " + std::to_string(read.images) + " of " + std::to_string(read.images_seen) +
-               " images could be read";
+        text = say(w, QT_TRANSLATE_NOOP("FailureText", "only %1 of %2 images could be read"),
+                   {number(read.images), number(read.images_seen)});
         if (damaged_image && (read.refused_image == 0 || read.damage.image < read.refused_image))
-            text += " (" + damage_text(read.damage) + ")";
+            text += " (" + damage_text(read.damage, w) + ")";
         else if (read.refused_image != 0)
-            text += " (image " + std::to_string(read.refused_image) + " exceeds the pixel budget)";
+            text += " (" +
+                    say(w, QT_TRANSLATE_NOOP("FailureText", "image %1 exceeds the pixel budget"),
+                        {number(read.refused_image)}) +
+                    ")";
     }
     // A stop inside a lost image's data is an echo of its break; after an image whose data ended, the
     // stop is the file's own and is told too.
     if (stopped_early(read.end) && !read.ended_in_lost_data) {
-        const std::string stop = end_text(read.end, read.images_seen);
-        text += text.empty() ? "the reading stopped at " + stop : "; the reading stopped at " + stop;
+        const std::string stop = end_text(read.end, read.images_seen, w);
+        text += text.empty() ? say(w, QT_TRANSLATE_NOOP("FailureText", "the reading stopped at %1"), {stop})
+                             : say(w, QT_TRANSLATE_NOOP("FailureText", "; the reading stopped at %1"), {stop});
     }
     return text;
 }
 
-std::string damage_read_text(const ReadResult &read) {
+std::string damage_read_text(const ReadResult &read, const Wording &w) {
     if (data_fault(read.damage.fault) && read.damage.completed) {
         // The completed image is the news; then what became of the rest of the file.
-        std::string text = damage_text(read.damage);
+        const std::string text = damage_text(read.damage, w);
         if (read.end == ReadEnd::trailer) return text;
-        if (read.damage.image == read.images_seen) return text + "; images after it lost";
-        return text + "; the reading stopped at " + end_text(read.end, read.images_seen);
+        if (read.damage.image == read.images_seen)
+            return say(w, QT_TRANSLATE_NOOP("FailureText", "%1; images after it lost"), {text});
+        return text + say(w, QT_TRANSLATE_NOOP("FailureText", "; the reading stopped at %1"),
+                          {end_text(read.end, read.images_seen, w)});
     }
-    if (read.end == ReadEnd::stream_cut && read.images_seen == read.images) return end_text(read.end, read.images_seen);
-    return read_text(read);
+    if (read.end == ReadEnd::stream_cut && read.images_seen == read.images)
+        return end_text(read.end, read.images_seen, w);
+    return read_text(read, w);
 }
 
-std::string failure_text(const FileFailure &failure) {
+std::string recovered_text(const ReadResult &read, const Wording &w) {
+    return say(w, QT_TRANSLATE_NOOP("FailureText", "recovered: %1"), {damage_read_text(read, w)});
+}
+
+// The details that are texts of the reading, in English, for the reading results that make them: an
+// incomplete file's detail is read_text() of its reading, a recovered file's its recovered_text().
+// In words, the same reading's text.
+std::string read_detail_text(const std::string &detail, const ReadResult &read, const Wording &w) {
+    if (detail.empty()) return "";
+    if (detail == read_text(read, english_wording())) return read_text(read, w);
+    if (detail == recovered_text(read, english_wording())) return recovered_text(read, w);
+    return "";
+}
+
+}  // namespace
+
+std::string Wording::pattern(const char *english) const { return english; }
+
+const Wording &english_wording() {
+    static const Wording english;
+    return english;
+}
+
+std::string fill(const std::string &pattern, std::initializer_list<std::string> values) {
+    std::string text;
+    text.reserve(pattern.size());
+    for (size_t k = 0; k < pattern.size(); ++k) {
+        const char next = k + 1 < pattern.size() ? pattern[k + 1] : '\0';
+        if (pattern[k] == '%' && next >= '1' && next <= '9' && size_t(next - '1') < values.size()) {
+            text += *(values.begin() + (next - '1'));
+            ++k;
+        } else {
+            text += pattern[k];
+        }
+    }
+    return text;
+}
+
+std::string say(const Wording &words, const char *english, std::initializer_list<std::string> values) {
+    return fill(words.pattern(english), values);
+}
+
+std::string detail_text(const std::string &detail, const Wording &words) {
+    using namespace detail_words;
+    for (const char *english : {kFolder, kGifFile, kReadOnly, kWrittenInRun, kWrittenFrom, kWrittenByAnother,
+                                kChangedInConversion, kImageWithoutPixels, kTrashRefused, kNotRegular,
+                                kCompressionFailed}) {
+        const std::string pattern(english);
+        const size_t marker = pattern.find("%1");
+        if (marker == std::string::npos) {
+            if (detail == pattern) return words.pattern(english);
+            continue;
+        }
+        const std::string before = pattern.substr(0, marker), after = pattern.substr(marker + 2);
+        if (detail.size() > before.size() + after.size() && detail.compare(0, before.size(), before) == 0 &&
+            detail.compare(detail.size() - after.size(), after.size(), after) == 0)
+            return say(words, english, {detail.substr(before.size(), detail.size() - before.size() - after.size())});
+    }
+    return detail;
+}
+
+std::string read_text(const ReadResult &read) { return read_text(read, english_wording()); }
+
+std::string damage_read_text(const ReadResult &read) { return damage_read_text(read, english_wording()); }
+
+std::string failure_text(const FileFailure &failure, const Wording &w) {
     switch (failure.kind) {
     case Failure::none:
         return "";
     case Failure::open_failed:
+        if (failure.error == kNotRegularFile) return w.pattern(detail_words::kNotRegular);
         return open_failure_reason(failure.error);
     case Failure::not_readable:
     case Failure::incomplete:
-        return read_text(failure.read);
+        return read_text(failure.read, w);
     case Failure::recovered:
-        return "recovered: " + damage_read_text(failure.read);
+        return recovered_text(failure.read, w);
     case Failure::no_pixels:
-        return "no image with pixels (every image is 0 pixels wide or high)";
+        return say(w, QT_TRANSLATE_NOOP("FailureText", "no image with pixels (every image is 0 pixels wide or high)"));
     case Failure::out_of_memory:
-        return "out of memory";
+        return say(w, QT_TRANSLATE_NOOP("FailureText", "out of memory"));
     case Failure::over_budget:
         if (failure.read.refused_image != 0)
-            return "image " + std::to_string(failure.read.refused_image) + " (" +
-                   std::to_string(failure.read.refused_area) + " pixels) would take the file past the pixel budget of " +
-                   std::to_string(failure.budget) + " pixels";
-        return "its blocks would take the file past the pixel budget of " + std::to_string(failure.budget) +
-               " (blocks count against it too)";
+            return say(w,
+                       QT_TRANSLATE_NOOP("FailureText",
+                                         "image %1 (%2 pixels) would take the file past the pixel budget of %3 pixels"),
+                       {number(failure.read.refused_image), number(failure.read.refused_area), number(failure.budget)});
+        return say(w,
+                   QT_TRANSLATE_NOOP(
+                       "FailureText",
+                       "its blocks would take the file past the pixel budget of %1 (blocks count against it too)"),
+                   {number(failure.budget)});
     case Failure::output_exists:
-        return "skipped: " + failure.name + " exists";
+        return say(w, QT_TRANSLATE_NOOP("FailureText", "skipped: %1 exists"), {failure.name});
     case Failure::output_refused:
-        return "will not replace " + failure.name + " (" + failure.detail + ")";
+        return say(w, QT_TRANSLATE_NOOP("FailureText", "will not replace %1 (%2)"),
+                   {failure.name, detail_text(failure.detail, w)});
     case Failure::output_not_created:
-        return "cannot create " + failure.name + ": " + system_text(failure.error);
+        return say(w, QT_TRANSLATE_NOOP("FailureText", "cannot create %1: %2"),
+                   {failure.name, system_text(failure.error)});
     case Failure::image_not_written:
         switch (failure.write.status) {
         case PngWriteStatus::out_of_memory:
-            return "out of memory";
+            return say(w, QT_TRANSLATE_NOOP("FailureText", "out of memory"));
         case PngWriteStatus::stream_failed:
-            return "cannot write " + failure.name + ": " + system_text(failure.write.error);
+            return say(w, QT_TRANSLATE_NOOP("FailureText", "cannot write %1: %2"),
+                       {failure.name, system_text(failure.write.error)});
         case PngWriteStatus::library_error:
-            return "cannot write " + failure.name + ": the PNG library failed (" + failure.write.message + ")";
+            return say(w, QT_TRANSLATE_NOOP("FailureText", "cannot write %1: the PNG library failed (%2)"),
+                       {failure.name, detail_text(failure.write.message, w)});
         case PngWriteStatus::over_budget:
-            return "the animation's canvases would take the file past the pixel budget";
+            return say(w, QT_TRANSLATE_NOOP("FailureText",
+                                            "the animation's canvases would take the file past the pixel budget"));
         case PngWriteStatus::empty_canvas:
-            return "the screen and the first image hold no pixels: there is no animation to show";
+            return say(
+                w, QT_TRANSLATE_NOOP("FailureText",
+                                     "the screen and the first image hold no pixels: there is no animation to show"));
         default:
-            return "cannot write " + failure.name;
+            return say(w, QT_TRANSLATE_NOOP("FailureText", "cannot write %1"), {failure.name});
         }
-    case Failure::source_kept:
+    case Failure::source_kept: {
+        // The detail is a text of the reading when the file was read incompletely or recovered.
+        const std::string read_detail = read_detail_text(failure.detail, failure.read, w);
+        const std::string detail = !read_detail.empty() ? read_detail : detail_text(failure.detail, w);
         if (!failure.name.empty())
-            return "the GIF stored as " + failure.name + " was not replaced by its output: " + failure.detail;
-        return "not moved to the trash: " + failure.detail;
+            return say(w, QT_TRANSLATE_NOOP("FailureText", "the GIF stored as %1 was not replaced by its output: %2"),
+                       {failure.name, detail});
+        return say(w, QT_TRANSLATE_NOOP("FailureText", "not moved to the trash: %1"), {detail});
+    }
     case Failure::source_changed:
-        return "not moved to the trash: it changed during its conversion";
+        return say(w, QT_TRANSLATE_NOOP("FailureText", "not moved to the trash: it changed during its conversion"));
     case Failure::trash_refused:
-        return "not moved to the trash: " + failure.detail;
+        return say(w, QT_TRANSLATE_NOOP("FailureText", "not moved to the trash: %1"), {detail_text(failure.detail, w)});
     }
     return "";
 }

@@ -8,6 +8,7 @@
 
 #include "png_writer.h"
 #include "read_result.h"
+#include "wording.h"
 
 enum class FileOutcome {
     converted,      // every output written ("Done." reported); in a dry run, every output would be
@@ -63,8 +64,8 @@ struct FileResult {
 };
 
 // The text of a failure, without the source's name: "not a GIF file", "image 2: LZW code 300 out of
-// range", "will not replace x.png (a GIF file)" ...
-std::string failure_text(const FileFailure &failure);
+// range", "will not replace x.png (a GIF file)" ..., in English or in the words given.
+std::string failure_text(const FileFailure &failure, const Wording &words = english_wording());
 // What the reader said, as text: why nothing, or not everything, could be read.
 std::string read_text(const ReadResult &read);
 // The damage of a recovered file (read_damaged): "image 3: its data ends before its last pixel;

@@ -202,6 +202,8 @@ void clear_earlier_outputs(const std::vector<std::string> &written, const Output
                            Reporter &reporter) {
     const StaleOutputs stale = find_stale_outputs(source.stem, written, source.source, source.images);
     const std::string &path = source.source.path;
+    // The lines a window shows come in its words; a dry run and kept outputs are the headless tool's.
+    const Wording &w = source.words != nullptr ? *source.words : english_wording();
     if (!stale.marked.empty()) {
         const std::string what = " of an earlier conversion of " + path + ": ";
         if (source.no_clobber) {
@@ -220,20 +222,33 @@ void clear_earlier_outputs(const std::vector<std::string> &written, const Output
                 if (unlinkat(folder->fd(), base_of(name).c_str(), 0) == 0)
                     removed.push_back(name);
                 else if (refused.empty())
-                    refused = name + " could not be removed (" + std::generic_category().message(errno) + ")";
+                    refused = say(w, QT_TRANSLATE_NOOP("FailureText", "%1 could not be removed (%2)"),
+                                  {name, std::generic_category().message(errno)});
             }
             folder->unlock();
             std::string text;
-            if (!removed.empty()) text = "Removed " + outputs_text(removed.size()) + what + name_span(removed);
+            if (removed.size() == 1)
+                text = say(w, QT_TRANSLATE_NOOP("FailureText", "Removed 1 output of an earlier conversion of %1: %2"),
+                           {path, removed.front()});
+            else if (!removed.empty())
+                text = say(w, QT_TRANSLATE_NOOP("FailureText", "Removed %1 outputs of an earlier conversion of %2: %3"),
+                           {std::to_string(removed.size()), path, name_span(removed, w)});
             if (!refused.empty()) text += (text.empty() ? "" : "; ") + refused;
             if (!text.empty()) reporter.status(Step::cleared, 89, text);
         }
     }
-    if (!stale.unmarked.empty()) {
+    if (!stale.unmarked.empty() && source.dry_run) {
         reporter.status(Step::cleared, 89,
-                        std::string(source.dry_run ? "Would leave " : "Left ") + name_list(stale.unmarked) + ": " +
+                        "Would leave " + name_list(stale.unmarked) + ": " +
                             (stale.unmarked.size() == 1 ? "an output name of " + path + ", but no known output of it"
                                                         : "output names of " + path + ", but no known outputs of it"));
+    } else if (!stale.unmarked.empty()) {
+        reporter.status(Step::cleared, 89,
+                        stale.unmarked.size() == 1
+                            ? say(w, QT_TRANSLATE_NOOP("FailureText", "Left %1: an output name of %2, but no known output of it"),
+                                  {name_list(stale.unmarked), path})
+                            : say(w, QT_TRANSLATE_NOOP("FailureText", "Left %1: output names of %2, but no known outputs of it"),
+                                  {name_list(stale.unmarked), path}));
     }
 }
 

@@ -46,6 +46,9 @@ struct OutputSource {
     // output is in place and the file was read whole (kept with no_clobber, only said in a dry run).
     std::string stem;              // the part all its output names keep; empty: none are looked for
     int64_t images = 0;            // the images of the file
+    // The words of the lines on the outputs an earlier conversion left, where a window shows them in
+    // its language (null: English, as the headless tool prints them).
+    const Wording *words = nullptr;
 };
 
 // What became of the outputs: written counts the outputs put in place; failure is the first thing

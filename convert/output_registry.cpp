@@ -1,5 +1,7 @@
 #include "output_registry.h"
 
+#include "wording.h"
+
 #include <fcntl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -144,14 +146,14 @@ OutputCheck OutputRegistry::check(const std::string &name, const SourceIdentity 
             existing.st_mtim.tv_nsec != source.file.st_mtim.tv_nsec ||
             existing.st_ctim.tv_sec != source.file.st_ctim.tv_sec ||
             existing.st_ctim.tv_nsec != source.file.st_ctim.tv_nsec) {
-            *reason = "it changed during its conversion";
+            *reason = detail_words::kChangedInConversion;
             return OutputCheck::refused;
         }
         *mode = existing.st_mode & 07777;
         return OutputCheck::replaces_source;
     }
     if (S_ISDIR(existing.st_mode)) {  // a rename cannot replace it
-        *reason = "a folder";
+        *reason = detail_words::kFolder;
         return OutputCheck::refused;
     }
     bool ours = false;  // an output this run wrote from this source
@@ -162,7 +164,7 @@ OutputCheck OutputRegistry::check(const std::string &name, const SourceIdentity 
         if (found != m_source_of_output.end()) {
             const auto &writer = m_sources[found->second];
             if (!(writer.first == key_of(source.file))) {
-                *reason = "written from " + writer.second + " in this run";
+                *reason = fill(detail_words::kWrittenInRun, {writer.second});
                 return OutputCheck::refused;
             }
             ours = true;
@@ -176,7 +178,7 @@ OutputCheck OutputRegistry::check(const std::string &name, const SourceIdentity 
     bool unsupported = false;
     const std::string marked = marked_source(name, &unsupported);
     if (!marked.empty() && marked != source.absolute) {
-        *reason = "written from " + marked;
+        *reason = fill(detail_words::kWrittenFrom, {marked});
         return OutputCheck::refused;
     }
     if (unsupported) note_unmarked_device(existing.st_dev);
@@ -188,18 +190,18 @@ OutputCheck OutputRegistry::check(const std::string &name, const SourceIdentity 
     const bool unknown = !ours && marked.empty() && (unsupported || unmarked_device);
     if (unknown && (existing.st_ctim.tv_sec > m_run_start.tv_sec ||
                     (existing.st_ctim.tv_sec == m_run_start.tv_sec && existing.st_ctim.tv_nsec >= m_run_start.tv_nsec))) {
-        *reason = "written by another program during this run";
+        *reason = detail_words::kWrittenByAnother;
         return OutputCheck::refused;
     }
     if (holds_gif(name)) {
-        *reason = "a GIF file";
+        *reason = detail_words::kGifFile;
         return OutputCheck::refused;
     }
     if (S_ISREG(existing.st_mode)) {
         // A file the user has made read-only stays as it is, also for a user (root) whom the system
         // would let write it.
         if (access(name.c_str(), W_OK) != 0 || (existing.st_mode & 0222) == 0) {
-            *reason = "read-only";
+            *reason = detail_words::kReadOnly;
             return OutputCheck::refused;
         }
         *mode = existing.st_mode & 07777;

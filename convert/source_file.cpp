@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "wording.h"
+
 FILE *open_source(const char *path, struct stat *info, int *error) {
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
@@ -29,6 +31,6 @@ FILE *open_source(const char *path, struct stat *info, int *error) {
 }
 
 std::string open_failure_reason(int error) {
-    if (error == kNotRegularFile) return "is not a regular file";
+    if (error == kNotRegularFile) return detail_words::kNotRegular;
     return std::generic_category().message(error);
 }

@@ -63,11 +63,11 @@ StaleOutputs find_stale_outputs(const std::string &stem, const std::vector<std::
     return stale;
 }
 
-std::string name_span(const std::vector<std::string> &names) {
+std::string name_span(const std::vector<std::string> &names, const Wording &words) {
     if (names.empty()) return "";
     if (names.size() == 1) return names.front();
-    if (names.size() == 2) return names.front() + " and " + names.back();
-    return names.front() + " to " + names.back();
+    if (names.size() == 2) return say(words, QT_TRANSLATE_NOOP("FailureText", "%1 and %2"), {names.front(), names.back()});
+    return say(words, QT_TRANSLATE_NOOP("FailureText", "%1 to %2"), {names.front(), names.back()});
 }
 
 std::string name_list(const std::vector<std::string> &names) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "output_registry.h"
+#include "wording.h"
 
 struct StaleOutputs {
     std::vector<std::string> marked;    // earlier outputs of the source, in name order per naming
@@ -28,7 +29,7 @@ StaleOutputs find_stale_outputs(const std::string &stem, const std::vector<std::
 // True while name still holds an earlier output of source (looked at again just before it goes).
 bool is_earlier_output(const std::string &name, const SourceIdentity &source);
 
-// "x.p01", "x.p01 and x.p02", "x.p01 to x.p32" (the first and the last of more than two).
-std::string name_span(const std::vector<std::string> &names);
+// "x.p01", "x.p01 and x.p02", "x.p01 to x.p32" (the first and the last of more than two), in words.
+std::string name_span(const std::vector<std::string> &names, const Wording &words = english_wording());
 // Every name: "x.p01, x.p05, x.p07".
 std::string name_list(const std::vector<std::string> &names);

@@ -12,7 +12,7 @@ int recycle_file(const char *path, std::string *reason) {
         if (reason != nullptr) *reason = error->message;
         g_error_free(error);
     } else if (!moved && reason != nullptr) {
-        *reason = "the trash refused it";
+        *reason = detail_words::kTrashRefused;
     }
     g_object_unref(file);
     return moved ? 0 : 1;

@@ -1,5 +1,6 @@
 #include "library_info.h"
 
+#include <libdeflate.h>
 #include <png.h>
 #include <zlib.h>
 
@@ -10,3 +11,5 @@ const char *png_library_version_line() { return png_get_header_version(nullptr);
 const char *png_library_copyright() { return png_get_copyright(nullptr); }
 
 const char *zlib_library_version() { return zlibVersion(); }
+
+const char *deflate_library_version() { return LIBDEFLATE_VERSION_STRING; }

@@ -1,5 +1,11 @@
-// The string table: the program's texts that are addressed by number.
+// The string table: the program's texts that are addressed by number. The window shows them through
+// QCoreApplication::translate("StringTable", ...), in the user's language; the marks let Qt's lupdate
+// gather them (they leave each text as it is).
 #pragma once
+
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, text) text
+#endif
 
 constexpr int IDS_OLE_INIT_FAILED = 100;
 constexpr int IDS_ABOUTBOX = 101;
@@ -12,15 +18,15 @@ constexpr int IDR_VANTORELTYPE = 108;  // document type: seven fields separated 
 constexpr const char *load_string(int id) {
     switch (id) {
     case IDS_OLE_INIT_FAILED:
-        return "OLE initialization failed.  Make sure that the OLE libraries are the correct version.";
+        return QT_TRANSLATE_NOOP("StringTable", "OLE initialization failed.  Make sure that the OLE libraries are the correct version.");
     case IDS_ABOUTBOX:
-        return "&About Vantorel...";
+        return QT_TRANSLATE_NOOP("StringTable", "&About Vantorel...");
     case IDS_MEMORY_FREE:
-        return "%lu MB Free Memory";
+        return QT_TRANSLATE_NOOP("StringTable", "%lu MB Free Memory");
     case IDS_DISK_FREE:
-        return "%lu MB Free on %s";
+        return QT_TRANSLATE_NOOP("StringTable", "%lu MB Free on %s");
     case IDS_UNAVAILABLE:
-        return "Unavailable";
+        return QT_TRANSLATE_NOOP("StringTable", "Unavailable");
     case IDR_VANTORELTYPE:
         return "\nVantorel\nVantorel\nGIF (*.gif)\n.gif\nVantorel.Document\nVantorel";
     default:

@@ -11,12 +11,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 mode=${1:-}
 
 packages=(
-  # build (scdoc: the manual pages)
+  # build (scdoc: the manual pages; lrelease of qt6-l10n-tools and gettext's msgfmt: the translations)
   cmake ninja-build g++ pkg-config libpng-dev zlib1g-dev libdeflate-dev libglib2.0-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev scdoc
-  # tests
+  qt6-base-dev qt6-base-dev-tools libgl-dev scdoc qt6-l10n-tools gettext
+  # the toolkit's own texts in the shipped languages
+  qt6-translations-l10n
+  # tests (xvfb and xauth: a real X server for the window; a CJK font: the windows in Japanese and Chinese)
   libgtest-dev libgmock-dev pngcheck libgif-dev dbus dbus-bin desktop-file-utils appstream man-db
-  clang libclang-rt-14-dev bash-completion
+  clang libclang-rt-14-dev bash-completion xvfb xauth fonts-wqy-microhei
   # the browsers that judge the animated PNG files and the whole frames (test_apng_browser)
   chromium firefox-esr
 )

@@ -20,3 +20,7 @@ bool open_request_path(const std::string &command, std::string &path);
 // not UTF-8 survive). false for other schemes, for a host other than none or "localhost", and for
 // malformed URIs.
 bool local_path_from_uri(const std::string &uri, std::string &path);
+
+// The "file://" URI of a local path (bytes): every byte other than letters, digits and "-._~/"
+// written as "%" and two hexadecimal digits, so local_path_from_uri gives the path back.
+std::string file_uri(const std::string &path);

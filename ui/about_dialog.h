@@ -1,5 +1,6 @@
-// The About box (dialog 100): the product text and four buttons that each open a text viewer with
-// one notice.
+// The About box (dialog 100): the product text, and a row of buttons that each show the licence
+// notice of one part of the program: Vantorel itself, its conversion core Tessera, libpng, zlib,
+// libdeflate and Qt.
 #pragma once
 
 #include <QDialog>
@@ -21,9 +22,11 @@ private slots:
     void OnConverterCredits();
     void OnPngLibCredits();
     void OnFrontEndCredits();
+    void OnDeflateCredits();
+    void OnQtCredits();
 
 private:
-    void ShowNotice(const std::string &notice);
+    void ShowNotice(const QString &name, const std::string &notice);
 
     std::unique_ptr<Ui::CAboutDlg> m_ui;
 };

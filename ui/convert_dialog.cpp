@@ -21,21 +21,25 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QShortcut>
 #include <QUrl>
 
 #include <functional>
 
 #include "about_dialog.h"
+#include "desktop_notifier.h"
 #include "dialog_units.h"
+#include "file_manager.h"
 #include "help_page.h"
 #include "icon.h"
+#include "link_label.h"
 #include "string_table.h"
 #include "system_info.h"
 #include "text_view_dialog.h"
+#include "translations.h"
 #include "ui_convert_dialog.h"
 
 namespace {
@@ -44,6 +48,80 @@ namespace {
 // latest state (the mailbox keeps only the latest text anyway). A person cannot read faster, and the
 // window's work then depends on time, not on the number of files.
 constexpr qint64 kRefreshIntervalMs = 50;
+
+// While a batch runs, the time left is counted down this often between the worker's reports.
+constexpr int kBatchTickMs = 1000;
+// The time left is estimated once this many files of the batch are done and this much time has passed.
+constexpr int32_t kFilesBeforeEstimate = 3;
+constexpr int64_t kTimeBeforeEstimateMs = 1000;
+
+// The converter's and the worker's status texts, in the words they are reported in (English, as the
+// headless tool prints them); each "%1" is the path or output name that ends the text.
+const char *const kStatusTexts[] = {
+    QT_TRANSLATE_NOOP("StatusText", "Opening %1"),  QT_TRANSLATE_NOOP("StatusText", "Failed to open %1"),
+    QT_TRANSLATE_NOOP("StatusText", "Writing %1"),  QT_TRANSLATE_NOOP("StatusText", "Deleting %1"),
+    QT_TRANSLATE_NOOP("StatusText", "Done."),       QT_TRANSLATE_NOOP("StatusText", "Idle."),
+};
+
+// A status text in the user's language: the reported words translated, the path kept as its bytes
+// (the local encoding). A text of another form is shown as it came.
+QString shown_status(const std::string &text) {
+    for (const char *english : kStatusTexts) {
+        const std::string pattern(english);
+        const size_t marker = pattern.find("%1");
+        if (marker == std::string::npos) {
+            if (text == pattern) return QCoreApplication::translate("StatusText", english);
+        } else if (text.size() > marker && text.compare(0, marker, pattern, 0, marker) == 0) {
+            return QCoreApplication::translate("StatusText", english).arg(QString::fromLocal8Bit(text.substr(marker).c_str()));
+        }
+    }
+    return QString::fromLocal8Bit(text.c_str());
+}
+
+// A span of time as people read it: "45 s", "3 min 20 s", "2 h 5 min".
+QString duration_text(int64_t seconds) {
+    const QLocale locale;
+    if (seconds < 60) return QCoreApplication::translate("CConvertDialog", "%1 s").arg(locale.toString(seconds));
+    if (seconds < 3600) {
+        if (seconds % 60 == 0)
+            return QCoreApplication::translate("CConvertDialog", "%1 min").arg(locale.toString(seconds / 60));
+        return QCoreApplication::translate("CConvertDialog", "%1 min %2 s")
+            .arg(locale.toString(seconds / 60), locale.toString(seconds % 60));
+    }
+    return QCoreApplication::translate("CConvertDialog", "%1 h %2 min")
+        .arg(locale.toString(seconds / 3600), locale.toString(seconds / 60 % 60));
+}
+
+// The time left of a batch, rounded to what an estimate can tell: 5 s under a minute, 10 s under ten
+// minutes, whole minutes above. Empty until enough files are done to tell; after the batch, the time
+// it took.
+QString time_left_text(const BatchProgress &batch) {
+    if (!batch.running) {
+        if (batch.done == 0) return QString();
+        return QCoreApplication::translate("CConvertDialog", "Finished in %1")
+            .arg(duration_text(qMax<int64_t>(1, (batch.elapsed_ms + 500) / 1000)));
+    }
+    if (batch.done < kFilesBeforeEstimate || batch.elapsed_ms < kTimeBeforeEstimateMs) return QString();
+    const int64_t left_ms = batch.elapsed_ms * (batch.known - batch.done) / batch.done;
+    int64_t seconds = (left_ms + 999) / 1000;
+    const int64_t step = seconds < 60 ? 5 : seconds < 600 ? 10 : 60;
+    seconds = qMax<int64_t>(step, (seconds + step - 1) / step * step);
+    return QCoreApplication::translate("CConvertDialog", "About %1 left").arg(duration_text(seconds));
+}
+
+QString batch_text(const BatchProgress &batch) {
+    if (!batch.running && batch.done == 0) return QString();
+    return QCoreApplication::translate("CConvertDialog", "Batch: %1 of %Ln files", nullptr, batch.known)
+        .arg(QLocale().toString(batch.done));
+}
+
+// Raises window and gives it the keyboard. The offscreen platform of a headless run has no stacking
+// order and warns on every raise.
+void bring_to_front(QWidget *window) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+    window->raise();
+    window->activateWindow();
+}
 
 // A check-box member in the form's terms: a value outside 0..2 (a hand-edited profile) shows clear.
 Qt::CheckState check_state_of(int32_t &member) {
@@ -65,21 +143,6 @@ void show_state(QCheckBox *box, int32_t &member) {
 // bar on such a box sets it; from then on it toggles between set and clear.
 void make_two_state_on_click(QCheckBox *box) {
     QObject::connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
-}
-
-// A count of files is a link to their list when there is one to see.
-void show_as_link(QLabel *label, bool link, const QString &tip) {
-    if (label->property("isLink").toBool() == link) return;
-    label->setProperty("isLink", link);
-    QFont font = label->font();
-    font.setUnderline(link);
-    label->setFont(font);
-    label->setForegroundRole(link ? QPalette::Link : QPalette::WindowText);
-    if (link)
-        label->setCursor(Qt::PointingHandCursor);
-    else
-        label->unsetCursor();
-    label->setToolTip(link ? tip : QString());
 }
 
 // Sees every event of the application (installed on it) and tells of the platform's request to quit,
@@ -129,11 +192,11 @@ QString help_page_path() {
 CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &options, ConversionWorker &worker,
                                QWidget *pParent)
     : QDialog(pParent),
-      m_strStatus(QStringLiteral("Idle.")),
-      m_strProcessed(tr("%1 files processed.").arg(0)),
-      m_strFailed(tr("%1 files failed.").arg(0)),
-      m_strRecovered(tr("%1 files recovered.").arg(0)),
-      m_strQueue(tr("%1 files in queue.").arg(0)),
+      m_strStatus(shown_status("Idle.")),
+      m_strProcessed(tr("%Ln files processed.", nullptr, 0)),
+      m_strFailed(tr("%Ln files failed.", nullptr, 0)),
+      m_strRecovered(tr("%Ln files recovered.", nullptr, 0)),
+      m_strQueue(tr("%Ln files in queue.", nullptr, 0)),
       m_hIcon(vantorel_icon()),
       m_pLastPos(pLastPos),
       m_bInterlace(options.write.interlace),
@@ -147,9 +210,14 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
     m_ctlQueueCount = m_ui->queueCountText;
     m_ctlProcessedCount = m_ui->processedCountText;
     m_ctlFailedCount = m_ui->failedCountText;
-    m_ctlFailedCount->installEventFilter(this);
     m_ctlRecoveredCount = m_ui->recoveredCountText;
-    m_ctlRecoveredCount->installEventFilter(this);
+    // The toolkit puts only controls that take the focus in the Tab order; the failure and recovered
+    // counts take it while they are links, in their places after the switches.
+    for (LinkLabel *count : {m_ctlFailedCount, m_ctlRecoveredCount}) count->setFocusPolicy(Qt::StrongFocus);
+    setTabOrder(m_ui->animatedGifChoice, m_ctlFailedCount);
+    setTabOrder(m_ctlFailedCount, m_ctlRecoveredCount);
+    setTabOrder(m_ctlRecoveredCount, m_ui->showOutputButton);
+    for (LinkLabel *count : {m_ctlFailedCount, m_ctlRecoveredCount}) count->setFocusPolicy(Qt::NoFocus);
     m_ctlStatus = m_ui->statusText;
     m_ctlProgress = m_ui->progressBar;
 
@@ -158,11 +226,20 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(m_hIcon);
     setAcceptDrops(true);
-    apply_dialog_units(this, QSize(274, 116));
+    apply_dialog_units(this, QSize(320, 133));
+    DescribeControls();
 
     connect(m_ui->filesButton, &QPushButton::clicked, this, &CConvertDialog::OnFiles);
     connect(m_ui->aboutButton, &QPushButton::clicked, this, &CConvertDialog::OnAbout);
     connect(m_ui->helpButton, &QPushButton::clicked, this, &CConvertDialog::ShowHelpPage);
+    connect(m_ui->showOutputButton, &QPushButton::clicked, this, &CConvertDialog::ShowOutput);
+    connect(m_ctlFailedCount, &LinkLabel::activated, this, &CConvertDialog::OnFailedFiles);
+    connect(m_ctlRecoveredCount, &LinkLabel::activated, this, &CConvertDialog::OnRecoveredFiles);
+    // Ctrl+O: the "Files" button, as in every program that opens files.
+    auto *open = new QShortcut(QKeySequence::Open, this);
+    connect(open, &QShortcut::activated, this, &CConvertDialog::OnFiles);
+    // The failure reasons of the list in the user's language.
+    m_worker.set_wording(&window_wording());
     for (QCheckBox *box : {m_ui->interlaceCheck, m_ui->deleteSourceCheck, m_ui->histogramCheck,
                            m_ui->softwareChunkCheck})
         make_two_state_on_click(box);
@@ -185,12 +262,34 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
     m_worker.start(this);
 
     show();
-    // The offscreen platform of a headless run has no stacking order and warns on every raise.
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        raise();
-        activateWindow();
+    bring_to_front(this);
+    m_ui->filesButton->setFocus();
+}
+
+void CConvertDialog::DescribeControls() {
+    // The buttons say what they do; the switches' texts are short, so they get a longer word.
+    const struct {
+        QWidget *control;
+        QString description;
+    } described[] = {
+        {m_ui->filesButton, tr("Choose GIF files to convert (Ctrl+O)")},
+        {m_ui->interlaceCheck, tr("Write interlaced (Adam7) PNG files, which a viewer can show coarse first")},
+        {m_ui->deleteSourceCheck, tr("Move each GIF file to the trash once all its images are converted")},
+        {m_ui->histogramCheck, tr("Write how often each palette colour is used (the hIST chunk)")},
+        {m_ui->softwareChunkCheck, tr("Name Vantorel in a Software text chunk of each PNG file")},
+        {m_ui->animatedGifChoice, tr("How a GIF of two or more images is written")},
+        {m_ui->showOutputButton, tr("Show the latest output in the file manager")},
+        {m_ui->helpButton, tr("Open the help page (F1)")},
+        {m_ui->aboutButton, tr("Version, credits and licence notices")},
+    };
+    for (const auto &control : described) {
+        control.control->setToolTip(control.description);
+        control.control->setAccessibleDescription(control.description);
     }
-    m_ui->interlaceCheck->setFocus();
+    m_ctlProgress->setAccessibleName(tr("Progress of the file in hand"));
+    m_ctlStatus->setAccessibleDescription(tr("What the converter is doing"));
+    m_ctlFailedCount->setLinkDescription(tr("Show the files that failed, and why"));
+    m_ctlRecoveredCount->setLinkDescription(tr("Show the damaged files and what could not be read"));
 }
 
 CConvertDialog::~CConvertDialog() {
@@ -224,10 +323,13 @@ void CConvertDialog::UpdateData(bool bSaveAndValidate) {
     show_state(m_ui->histogramCheck, m_bHistogram);
     m_ctlProcessedCount->setText(m_strProcessed);
     m_ctlFailedCount->setText(m_strFailed);
-    show_as_link(m_ctlFailedCount, m_nFailed > 0, tr("Show the files that failed, and why"));
+    m_ctlFailedCount->setLink(m_nFailed > 0);
     m_ctlRecoveredCount->setText(m_strRecovered);
-    show_as_link(m_ctlRecoveredCount, m_nRecovered > 0, tr("Show the damaged files and what could not be read"));
+    m_ctlRecoveredCount->setLink(m_nRecovered > 0);
     m_ctlQueueCount->setText(m_strQueue);
+    m_ui->batchCountText->setText(m_strBatch);
+    m_ui->timeLeftText->setText(m_strTimeLeft);
+    m_ui->showOutputButton->setEnabled(!m_strLatestOutput.empty());
     m_ui->diskFreeText->setText(m_strDiskFree);
     m_ui->memoryFreeText->setText(m_strMemoryFree);
     show_state(m_ui->softwareChunkCheck, m_bSoftwareChunk);
@@ -254,15 +356,15 @@ void CConvertDialog::OnCloseRequested() {
     }
     if (isMinimized()) showNormal();  // the question comes with its window
     if (m_pCloseQuestion) {
-        m_pCloseQuestion->raise();
-        m_pCloseQuestion->activateWindow();
+        bring_to_front(m_pCloseQuestion);
         return;
     }
     auto *question = new QMessageBox(QMessageBox::Question, windowTitle(),
                                       m_worker.arrivals_pending()
-                                          ? tr("%1 files are still waiting, and a folder is still being searched for more.")
-                                                .arg(waiting)
-                                          : tr("%1 files are still waiting.").arg(waiting),
+                                          ? tr("%Ln files are still waiting, and a folder is still being searched "
+                                               "for more.",
+                                               nullptr, waiting)
+                                          : tr("%Ln files are still waiting.", nullptr, waiting),
                                       QMessageBox::NoButton, this);
     question->setInformativeText(
         tr("Stop converting and close the window? The file being converted is finished first; the files waiting "
@@ -307,7 +409,7 @@ void CConvertDialog::OnFiles() {
     // widget dialog otherwise. The desktop's chooser takes no title of its own: it is given here.
     QPointer<QFileDialog> dialog = new QFileDialog(this, tr("Open"));
     dialog->setFileMode(QFileDialog::ExistingFiles);
-    dialog->setNameFilters({QStringLiteral("GIF Files (*.gif *.GIF *.Gif)"), QStringLiteral("All Files (*)")});
+    dialog->setNameFilters({tr("GIF Files (*.gif *.GIF *.Gif)"), tr("All Files (*)")});
     dialog->setDefaultSuffix(QStringLiteral("gif"));
     if (!m_pLastPos->empty()) {
         QString last = QFile::decodeName(m_pLastPos->c_str());
@@ -334,6 +436,7 @@ void CConvertDialog::OnAbout() {
     auto *about = new CAboutDlg;
     about->setAttribute(Qt::WA_DeleteOnClose);
     about->show();
+    bring_to_front(about);  // the keys go to it, also when it was opened from the keyboard
 }
 
 void CConvertDialog::ShowHelpPage() { open_help_page(this, help_page_path()); }
@@ -346,37 +449,70 @@ void CConvertDialog::ShowFileList(const BatchFailures &files, bool bRecovered) {
     if (files.count == 0) return;
     QString text;
     for (const FailedFile &file : files.kept)
-        text += QString::fromLocal8Bit(file.path) + QStringLiteral(": ") + QString::fromLocal8Bit(file.reason) +
+        text += QString::fromLocal8Bit(file.path) + QStringLiteral(": ") + QString::fromUtf8(file.reason) +
                 QLatin1Char('\n');
     const int32_t left_out = files.count - int32_t(files.kept.size());
     if (left_out > 0)
-        text += (bRecovered ? tr("... and %1 more (a batch keeps the first %2 recovered files with their reasons)\n")
-                            : tr("... and %1 more (a batch keeps the first %2 failed files with their reasons)\n"))
-                    .arg(left_out)
-                    .arg(BatchFailures::kKept);
+        text += (bRecovered ? tr("... and %Ln more (a batch keeps the first %1 recovered files with their reasons)",
+                                 nullptr, left_out)
+                            : tr("... and %Ln more (a batch keeps the first %1 failed files with their reasons)",
+                                 nullptr, left_out))
+                    .arg(QLocale().toString(BatchFailures::kKept)) +
+                QLatin1Char('\n');
 
     // One list at a time, always the latest; the window stays usable while it is open.
     if (m_pFailureList) m_pFailureList->close();
-    auto *list = new CTextViewDlg(text, this);
+    auto *list = new CTextViewDlg(text, bRecovered ? tr("Recovered Files") : tr("Files That Failed"), this);
     list->setWindowModality(Qt::NonModal);
     list->setAttribute(Qt::WA_DeleteOnClose);
     m_pFailureList = list;
     list->show();
+    bring_to_front(list);
 }
 
-bool CConvertDialog::eventFilter(QObject *watched, QEvent *event) {
-    if ((watched == m_ctlFailedCount || watched == m_ctlRecoveredCount) && event->type() == QEvent::MouseButtonRelease) {
-        auto *click = static_cast<QMouseEvent *>(event);
-        auto *label = static_cast<QLabel *>(watched);
-        if (click->button() == Qt::LeftButton && label->rect().contains(click->position().toPoint())) {
-            if (watched == m_ctlFailedCount)
-                OnFailedFiles();
-            else
-                OnRecoveredFiles();
-            return true;
-        }
+void CConvertDialog::ShowOutput() {
+    if (m_strLatestOutput.empty()) return;
+    std::string path = m_strLatestOutput;
+    // The converter names an output after its source as given: relative to this process's folder.
+    if (path[0] != '/') path = QFile::encodeName(QDir::currentPath()).toStdString() + "/" + path;
+    show_in_file_manager(path, this);
+}
+
+void CConvertDialog::batch_ended(const BatchProgress &batch) {
+    QMetaObject::invokeMethod(this, [this, batch] { OnBatchEnded(batch); }, Qt::QueuedConnection);
+}
+
+void CConvertDialog::OnBatchEnded(const BatchProgress &batch) {
+    update();  // the counts of the ended batch
+    if (m_notifications == Notifications::off || m_bClosed) return;
+    if (isActiveWindow() && !isMinimized()) return;  // the user sees it end
+    // The counts of the window: converted whole, recovered (damaged, what could be read written), failed.
+    const int32_t converted = batch.done - batch.failed - batch.recovered;
+    QString body = tr("%Ln files converted.", nullptr, converted);
+    if (batch.recovered > 0) body += QLatin1Char('\n') + tr("%Ln files recovered.", nullptr, batch.recovered);
+    if (batch.failed > 0) body += QLatin1Char('\n') + tr("%Ln files failed.", nullptr, batch.failed);
+    QString action;
+    if (m_notifications == Notifications::with_action)
+        action = batch.failed > 0      ? tr("Show Failed Files")
+                 : batch.recovered > 0 ? tr("Show Recovered Files")
+                                       : tr("Show Window");
+    if (m_pNotifier == nullptr) {
+        m_pNotifier = new DesktopNotifier(this);
+        connect(m_pNotifier, &DesktopNotifier::actionInvoked, this, &CConvertDialog::OnNotificationAction);
     }
-    return QDialog::eventFilter(watched, event);
+    m_pNotifier->Notify(batch.failed > 0 ? tr("Conversion finished, with failures") : tr("Conversion finished"), body,
+                        action);
+}
+
+void CConvertDialog::OnNotificationAction() {
+    if (m_bClosed) return;
+    if (isMinimized()) showNormal();
+    show();
+    bring_to_front(this);
+    if (m_worker.files_failed() > 0)
+        OnFailedFiles();
+    else if (m_worker.files_recovered() > 0)
+        OnRecoveredFiles();
 }
 
 void CConvertDialog::request_repaint() {
@@ -395,6 +531,10 @@ void CConvertDialog::OnWorkerReport() {
 }
 
 void CConvertDialog::timerEvent(QTimerEvent *event) {
+    if (event->timerId() == m_batchTimer.timerId()) {
+        update();
+        return;
+    }
     if (event->timerId() != m_refreshTimer.timerId()) {
         QDialog::timerEvent(event);
         return;
@@ -453,6 +593,7 @@ void CConvertDialog::paintEvent(QPaintEvent *event) {
     for (QWidget *text : {static_cast<QWidget *>(m_ctlQueueCount), static_cast<QWidget *>(m_ctlProcessedCount),
                           static_cast<QWidget *>(m_ctlFailedCount), static_cast<QWidget *>(m_ctlRecoveredCount),
                           static_cast<QWidget *>(m_ctlStatus),
+                          static_cast<QWidget *>(m_ui->batchCountText), static_cast<QWidget *>(m_ui->timeLeftText),
                           static_cast<QWidget *>(m_ui->diskFreeText), static_cast<QWidget *>(m_ui->memoryFreeText)})
         texts += text->geometry();
     if (!event->region().subtracted(texts).isEmpty()) RefreshDisplay();
@@ -463,14 +604,22 @@ void CConvertDialog::RefreshDisplay() {
     UpdateData(true);
     m_strMemoryFree = memory_free_text();
     m_strDiskFree = disk_free_text();
-    m_strQueue = tr("%1 files in queue.").arg(m_worker.queue_count());
-    m_strProcessed = tr("%1 files processed.").arg(m_worker.files_processed());
+    m_strQueue = tr("%Ln files in queue.", nullptr, m_worker.queue_count());
+    m_strProcessed = tr("%Ln files processed.", nullptr, m_worker.files_processed());
     m_nFailed = m_worker.files_failed();
-    m_strFailed = tr("%1 files failed.").arg(m_nFailed);
+    m_strFailed = tr("%Ln files failed.", nullptr, m_nFailed);
     m_nRecovered = m_worker.files_recovered();
-    m_strRecovered = tr("%1 files recovered.").arg(m_nRecovered);
+    m_strRecovered = tr("%Ln files recovered.", nullptr, m_nRecovered);
+    const BatchProgress batch = m_worker.batch_progress();
+    m_strBatch = batch_text(batch);
+    m_strTimeLeft = time_left_text(batch);
+    if (batch.running && !m_batchTimer.isActive())
+        m_batchTimer.start(kBatchTickMs, this);
+    else if (!batch.running)
+        m_batchTimer.stop();
+    m_strLatestOutput = m_worker.latest_output();
     std::string text;
-    if (m_worker.take_status_text(text)) m_strStatus = QString::fromLocal8Bit(text.c_str());
+    if (m_worker.take_status_text(text)) m_strStatus = shown_status(text);
     UpdateData(false);
 }
 
@@ -520,7 +669,7 @@ void CConvertDialog::contextMenuEvent(QContextMenuEvent *event) {
     if (*text == '\0') return;
     QPointer<CConvertDialog> self(this);
     QMenu menu;
-    QAction *about = menu.addAction(QString::fromUtf8(text));
+    QAction *about = menu.addAction(QCoreApplication::translate("StringTable", text));
     if (menu.exec(event->globalPos()) == about && self) OnAbout();
 }
 

@@ -1,7 +1,9 @@
 // The main window "GIF to PNG" (dialog 102): the switches and the way animated GIFs are written, the
 // "Files" button and drop target that fill the conversion queue, and the status texts the worker's
-// reports refresh. It starts the conversion worker when it is built and stops it in its close
-// handshake.
+// reports refresh, with the count and the time left of the batch and its failed and recovered files;
+// the way to the latest output, and a desktop notification when a batch ends behind other windows.
+// It starts the conversion worker when it is built and stops it in its close handshake, after asking
+// while files wait. Every control is reached with Tab and its mnemonic; Ctrl+O is "Files", F1 help.
 #pragma once
 
 #include <QBasicTimer>
@@ -23,6 +25,8 @@ class QLabel;
 class QMessageBox;
 class QProgressBar;
 class CTextViewDlg;
+class DesktopNotifier;
+class LinkLabel;
 
 namespace Ui {
 class CConvertDialog;
@@ -70,12 +74,26 @@ public:
     // Clicking the recovered count: the same for the batch's recovered files (damaged files of which
     // every image that could be read was written), with what was damaged.
     void OnRecoveredFiles();
+    // "Show Output": the output last written, selected in the file manager.
+    void ShowOutput();
+
+    // When a batch of at least one file ends while this window is not the active one (behind others,
+    // minimised), a desktop notification says how many files were converted, recovered and failed.
+    // With an action, the notification offers to bring this window up (with the list of failed files
+    // when some failed, else of recovered files when some were recovered); without, it only tells (the
+    // program is about to end). Off until enabled.
+    enum class Notifications { off, without_action, with_action };
+    void SetNotifications(Notifications mode) { m_notifications = mode; }
+    Notifications notifications() const { return m_notifications; }
+    // The notification's action: the window shown and raised, and the list it named.
+    void OnNotificationAction();
 
     // StatusWindow: called on the worker thread, any number of times per file; they return at once.
     // The UI thread is woken at most once per refresh interval, and then shows the latest state.
     void request_repaint() override;
     void set_progress_range(int low, int high) override;
     void set_progress_position(int percent) override;
+    void batch_ended(const BatchProgress &batch) override;
 
     // The check boxes' states as the window last took them (0 clear, 1 set, 2 half-set), which the
     // application saves to the profile.
@@ -102,7 +120,6 @@ protected:
     void changeEvent(QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
 
 private:
@@ -110,11 +127,13 @@ private:
     void ShowFileList(const BatchFailures &files, bool bRecovered);
     void OnWorkerReport();  // UI thread: the worker has news
     void ShowWorkerState();
+    void OnBatchEnded(const BatchProgress &batch);
+    void DescribeControls();  // tooltips and what screen readers say of the controls
 
     QLabel *m_ctlQueueCount;
     QLabel *m_ctlProcessedCount;
-    QLabel *m_ctlFailedCount;
-    QLabel *m_ctlRecoveredCount;
+    LinkLabel *m_ctlFailedCount;
+    LinkLabel *m_ctlRecoveredCount;
     QLabel *m_ctlStatus;
     QProgressBar *m_ctlProgress;
     QString m_strStatus;
@@ -124,6 +143,9 @@ private:
     QString m_strRecovered;
     int32_t m_nRecovered = 0;  // the count m_strRecovered shows
     QString m_strQueue;
+    QString m_strBatch;     // "Batch: 12 of 1,703 files"
+    QString m_strTimeLeft;  // "About 3 min left", then "Finished in 4 min 10 s"
+    std::string m_strLatestOutput;  // the output "Show Output" shows; empty: none yet
     QString m_strDiskFree;
     QString m_strMemoryFree;
     QIcon m_hIcon;
@@ -145,6 +167,10 @@ private:
     std::atomic<int> m_nProgress{0};
     QElapsedTimer m_lastShown;    // when the worker's state was last shown
     QBasicTimer m_refreshTimer;   // holds a wake-up that came too soon after the last one
+    QBasicTimer m_batchTimer;     // while a batch runs: the time left counts down between reports
+
+    Notifications m_notifications = Notifications::off;
+    DesktopNotifier *m_pNotifier = nullptr;  // made at the first notification
 
     std::unique_ptr<Ui::CConvertDialog> m_ui;
 };

@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include <QtGlobal>
+
 #include "library_info.h"
 
 namespace {
@@ -24,12 +26,13 @@ std::string notice(std::initializer_list<std::string> lines) {
 
 }  // namespace
 
-std::string product_text() {
+std::string product_text(const std::string &based_on) {
     return "Vantorel V1.4\n"
            VANTOREL_AUTHOR ", " VANTOREL_CONTACT "\n"
            VANTOREL_HOMEPAGE "\n"
+           "\n" +
+           based_on +
            "\n"
-           "Based on Tessera, the GIF to PNG conversion core\n"
            "The Tessera project, tessera@vantorel.org\n"
            "https://vantorel.org/tessera/";
 }
@@ -125,5 +128,55 @@ std::string front_end_notice() {
         "of programs that write GIF files. PNG uses no such method.",
         "",
         "Contact: " VANTOREL_CONTACT " - " VANTOREL_HOMEPAGE,
+    });
+}
+
+std::string deflate_notice() {
+    return notice({
+        std::string("libdeflate ") + deflate_library_version() + ", a library for fast DEFLATE compression",
+        "",
+        "This program compresses the frames of its animated PNG files with it.",
+        "Home page: https://github.com/ebiggers/libdeflate",
+        "",
+        "Copyright 2016, 2018 Eric Biggers",
+        "",
+        "Permission is hereby granted, free of charge, to any person obtaining",
+        "a copy of this software and associated documentation files (the",
+        "\"Software\"), to deal in the Software without restriction, including",
+        "without limitation the rights to use, copy, modify, merge, publish,",
+        "distribute, sublicense, and/or sell copies of the Software, and to",
+        "permit persons to whom the Software is furnished to do so, subject to",
+        "the following conditions:",
+        "",
+        "The above copyright notice and this permission notice shall be",
+        "included in all copies or substantial portions of the Software.",
+        "",
+        "THE SOFTWARE IS PROVIDED \"AS IS\", WITHOUT WARRANTY OF ANY KIND,",
+        "EXPRESS OR IMPLIED, INCLUDING BUT NOT LIMITED TO THE WARRANTIES OF",
+        "MERCHANTABILITY, FITNESS FOR A PARTICULAR PURPOSE AND NONINFRINGEMENT.",
+        "IN NO EVENT SHALL THE AUTHORS OR COPYRIGHT HOLDERS BE LIABLE FOR ANY",
+        "CLAIM, DAMAGES OR OTHER LIABILITY, WHETHER IN AN ACTION OF CONTRACT,",
+        "TORT OR OTHERWISE, ARISING FROM, OUT OF OR IN CONNECTION WITH THE",
+        "SOFTWARE OR THE USE OR OTHER DEALINGS IN THE SOFTWARE.",
+    });
+}
+
+std::string qt_notice() {
+    return notice({
+        std::string("Qt ") + qVersion() + ", the cross-platform application toolkit",
+        "Copyright (C) The Qt Company Ltd. and other contributors.",
+        "",
+        "This program uses the Qt libraries QtCore, QtGui, QtWidgets and QtDBus",
+        "under the GNU Lesser General Public License, version 3 (LGPL-3.0). It",
+        "links them dynamically, so they can be replaced by modified versions",
+        "with the same interface without changing this program.",
+        "",
+        "The text of the licence is at https://www.gnu.org/licenses/lgpl-3.0.html",
+        "and, on Debian systems, in /usr/share/common-licenses/LGPL-3, with the",
+        "GNU General Public License it adds to in /usr/share/common-licenses/GPL-3.",
+        "",
+        "The source code of Qt is published at https://download.qt.io/ and, for",
+        "the Qt of a Debian system, in its source package qt6-base.",
+        "Home page: https://www.qt.io/",
     });
 }

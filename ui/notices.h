@@ -4,8 +4,12 @@
 
 #include <string>
 
-std::string product_text();        // the About box's seven lines (no final line feed)
+// The About box's seven lines (no final line feed); based_on: the fifth, which says what the
+// program is built on, in the reader's language.
+std::string product_text(const std::string &based_on = "Based on Tessera, the GIF to PNG conversion core");
 std::string converter_notice();    // "Tessera": the conversion core
 std::string png_library_notice();  // "Png Lib": the libpng actually linked
 std::string zlib_notice();         // "ZLib": the zlib actually linked
 std::string front_end_notice();    // "Vantorel": this program
+std::string deflate_notice();      // "libdeflate": the frames' compressor (MIT licence)
+std::string qt_notice();           // "Qt": the toolkit of the windows (LGPL-3.0)

@@ -2,32 +2,31 @@
 
 #include <sys/statvfs.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <QFile>
+#include <QCoreApplication>
 #include <QStorageInfo>
 
 #include "string_table.h"
 
 namespace {
 
-QString unavailable() { return QString::fromUtf8(load_string(IDS_UNAVAILABLE)); }
+QString table_text(int id) { return QCoreApplication::translate("StringTable", load_string(id)); }
 
-// A string of the table with its printf arguments; any length.
-QString format_string(int id, ...) {
-    va_list args, again;
-    va_start(args, id);
-    va_copy(again, args);
-    int length = std::vsnprintf(nullptr, 0, load_string(id), args);
-    va_end(args);
-    std::vector<char> text(length > 0 ? size_t(length) + 1 : 1, '\0');
-    if (length > 0) std::vsnprintf(text.data(), text.size(), load_string(id), again);
-    va_end(again);
-    return QString::fromLocal8Bit(text.data());
+QString unavailable() { return table_text(IDS_UNAVAILABLE); }
+
+// A string of the table in the user's language with its printf markers filled in: "%lu" by a count,
+// "%s" by a text, in the order the language puts them. The markers are replaced, not given to printf,
+// so a translation can never make it read what was not passed.
+QString format_string(int id, unsigned long count, const QString &name = QString()) {
+    QString text = table_text(id);
+    const qsizetype number_at = text.indexOf(QLatin1String("%lu"));
+    if (number_at >= 0) text.replace(number_at, 3, QString::number(count));
+    const qsizetype name_at = text.indexOf(QLatin1String("%s"));
+    if (name_at >= 0) text.replace(name_at, 2, name);
+    return text;
 }
 
 }  // namespace
@@ -49,6 +48,5 @@ QString disk_free_text() {
     QStorageInfo volume(QStringLiteral("."));
     if (!volume.isValid()) return unavailable();
     unsigned long long free_bytes = static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize;
-    QByteArray mount_point = QFile::encodeName(volume.rootPath());
-    return format_string(IDS_DISK_FREE, static_cast<unsigned long>(free_bytes >> 20), mount_point.constData());
+    return format_string(IDS_DISK_FREE, static_cast<unsigned long>(free_bytes >> 20), volume.rootPath());
 }

@@ -37,6 +37,8 @@ private slots:
         QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral(VANTOREL_VERSION));
         CConvertDialog *dialog = theApp.main_dialog.get();
         QVERIFY(dialog->isVisible());
+        // Without a display (the offscreen platform) nobody would see a notification: none is sent.
+        QCOMPARE(dialog->notifications(), CConvertDialog::Notifications::off);
 
         // What the user did in the window: a switch turned on, whole frames chosen, a file picked.
         dialog->findChild<QCheckBox *>(QStringLiteral("interlaceCheck"))->setChecked(true);

@@ -377,9 +377,9 @@ private slots:
         QCOMPARE(file_bytes(profile()), saved);
     }
 
-    // Without a display, the files of a folder whose walk is slow reach the worker in several batches,
-    // the worker idle between them: a file that failed in an early batch still makes the exit status
-    // 1, though the last batch converted whole.
+    // Without a display, the files of a folder whose walk is slow reach the worker with long pauses
+    // between them (it waits for them within its batch, the walk still going): a file that failed
+    // early still makes the exit status 1, though the files after it converted whole.
     void withoutDisplayEveryBatchCounts() {
         // The walk: tree/0 (slow), tree/a.gif (queued alone, and it fails), tree/b (slower), tree/c.gif.
         make_slow_links(dir() + "/tree/0", 100, dir() + "/chain");

@@ -7,9 +7,26 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-desktop-file-validate "$prefix/share/applications/org.vantorel.Vantorel.desktop"
-appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/org.vantorel.Vantorel.metainfo.xml"
-grep -q '<url type="bugtracker">https://' "$prefix/share/metainfo/org.vantorel.Vantorel.metainfo.xml"
+desktop="$prefix/share/applications/org.vantorel.Vantorel.desktop"
+metainfo="$prefix/share/metainfo/org.vantorel.Vantorel.metainfo.xml"
+desktop-file-validate "$desktop"
+# No warning and no error, only notes.
+report=$(appstreamcli validate --no-net --pedantic "$metainfo") || { echo "$report"; exit 1; }
+if echo "$report" | grep -q '^[WE]:'; then echo "$report"; exit 1; fi
+grep -q '<url type="bugtracker">https://' "$metainfo"
+
+# Both in every shipped language; the metadata shows the screenshots and every way of writing an
+# animated GIF.
+for lang in de es fr it ja pt_BR zh_CN; do
+  grep -q "^Comment\[$lang\]=" "$desktop" || { echo "the desktop entry has no Comment[$lang]"; exit 1; }
+  grep -q "<summary xml:lang=\"$lang\">" "$metainfo" || { echo "the metadata has no summary in $lang"; exit 1; }
+done
+[ "$(grep -c '<image type="source">https://.*\.png</image>' "$metainfo")" -ge 3 ] || { echo "fewer than 3 screenshots"; exit 1; }
+grep -q 'one animated PNG file' "$metainfo" && grep -q 'one PNG file per image' "$metainfo"
+for lang in en de es fr it ja pt_BR zh_CN; do
+  test -f "$prefix/share/vantorel/translations/vantorel_$lang.qm" || { echo "no translation $lang"; exit 1; }
+done
+test -f "$prefix/share/vantorel/screenshots/main_window_converting.png"
 
 service="$prefix/share/dbus-1/services/org.vantorel.Vantorel.service"
 grep -qx "Exec=$prefix/bin/vantorel" "$service" || { echo "bad Exec in $service:"; cat "$service"; exit 1; }

@@ -60,6 +60,14 @@ public:
         std::lock_guard<std::mutex> hold(m_lock);
         m_positions.push_back(percent);
     }
+    void batch_ended(const BatchProgress &batch) override {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_batches.push_back(batch);
+    }
+    std::vector<BatchProgress> batches() {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_batches;
+    }
 
     std::vector<std::string> texts() {
         std::lock_guard<std::mutex> hold(m_lock);
@@ -89,6 +97,7 @@ private:
     std::vector<std::string> m_texts;
     std::vector<int> m_positions;
     std::vector<std::pair<int, int>> m_ranges;
+    std::vector<BatchProgress> m_batches;
     int m_repaints = 0;
 };
 
@@ -109,6 +118,7 @@ FileResult fake_convert(FakeConversion &fake, const char *path, const Conversion
     }
     fake.wait_for_gate();
     target.reporter.status(Step::writing, 50, "Writing " + name + ".png");
+    target.reporter.status(Step::written, 50, name + ".png");
     target.reporter.status(Step::done, 100, "Done.");
     return result;
 }
@@ -241,6 +251,46 @@ TEST_F(BatchTest, FailuresBeyondTheKeptOnesAreCounted) {
     ASSERT_EQ(failures.kept.size(), size_t(BatchFailures::kKept));
     EXPECT_EQ(failures.kept.front().path, "0.bad");
     EXPECT_EQ(failures.kept.back().path, std::to_string(BatchFailures::kKept - 1) + ".bad");
+}
+
+// The window's view of the whole batch: files done of files known (files queued while it runs join
+// it), the failed ones, its time; the window hears once when a batch of files has ended, and the
+// output last put in place is kept for it.
+TEST_F(BatchTest, TheBatchIsCountedWhileItRunsAndToldWhenItEnds) {
+    start();
+    ASSERT_TRUE(wait_until([this] { return worker->idle(); }));
+    EXPECT_TRUE(window.batches().empty()) << "a start with nothing to convert is no batch";
+    EXPECT_EQ(worker->batch_progress().known, 0);
+    EXPECT_EQ(worker->latest_output(), "");
+
+    fake.set_gate(false);
+    worker->queue_files({"a.gif", "x.bad", "b.gif"});
+    ASSERT_TRUE(wait_until([this] { return fake.count() == 1; }));
+    BatchProgress during = worker->batch_progress();
+    EXPECT_TRUE(during.running);
+    EXPECT_EQ(during.done, 0);
+    EXPECT_EQ(during.known, 3) << "the file in hand and the two waiting";
+    worker->queue_files({"c.gif"});
+    EXPECT_EQ(worker->batch_progress().known, 4);
+
+    fake.set_gate(true);
+    ASSERT_TRUE(wait_until([this] { return window.batches().size() == 1; }));
+    const BatchProgress ended = window.batches()[0];
+    EXPECT_FALSE(ended.running);
+    EXPECT_EQ(ended.done, 4);
+    EXPECT_EQ(ended.known, 4);
+    EXPECT_EQ(ended.failed, 1);
+    EXPECT_GE(ended.elapsed_ms, 0);
+    EXPECT_EQ(worker->latest_output(), "c.gif.png");
+    // Once ended, its time stands still.
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(worker->batch_progress().elapsed_ms, ended.elapsed_ms);
+
+    worker->queue_files({"d.gif"});
+    ASSERT_TRUE(wait_until([this] { return window.batches().size() == 2; }));
+    EXPECT_EQ(window.batches()[1].done, 1);
+    EXPECT_EQ(window.batches()[1].failed, 0);
+    EXPECT_EQ(worker->latest_output(), "d.gif.png");
 }
 
 TEST_F(BatchTest, SwitchesAreCopiedAtTheStartOfEachBatch) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "temporaries.h"
 #include "gif_writer.h"
 #include "png_reader.h"
+#include "source_file.h"
 
 using namespace gif_writer;
 
@@ -493,6 +495,127 @@ TEST_F(ConvertFile, EveryFailureSaysWhatWentWrong) {
     }
 }
 
+// Words that mark each text they give by writing it in capitals ("%1" stays "%1"), so that a word of a
+// failure that did not come through them shows in small letters.
+class CapitalWording : public Wording {
+public:
+    std::string pattern(const char *english) const override {
+        std::string text(english);
+        for (char &c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    }
+};
+
+std::string lower(std::string text) {
+    for (char &c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A failure said in other words is the English failure, word for word, with every word of it (the
+// details other modules give included) coming from those words.
+TEST_F(ConvertFile, EveryWordOfAFailureComesThroughTheWordsGiven) {
+    auto failure = [](Failure kind, std::string detail = "", std::string name = "/P/X.PNG") {
+        FileFailure f;
+        f.kind = kind;
+        f.name = std::move(name);
+        f.detail = std::move(detail);
+        return f;
+    };
+    std::vector<std::pair<const char *, FileFailure>> cases;
+    for (ReadEnd end : {ReadEnd::empty, ReadEnd::not_a_gif, ReadEnd::header_cut, ReadEnd::stream_cut,
+                        ReadEnd::unknown_block, ReadEnd::unknown_extension, ReadEnd::plain_text, ReadEnd::over_budget,
+                        ReadEnd::out_of_memory}) {
+        FileFailure f = failure(Failure::not_readable);
+        f.read.end = end;
+        f.read.images_seen = 2;
+        cases.push_back({"a reading that stopped", f});
+        f.kind = Failure::incomplete;
+        f.read.images = 1;
+        f.read.usable = true;
+        cases.push_back({"a reading that stopped early", f});
+    }
+    FileFailure damaged = failure(Failure::incomplete);
+    damaged.read = ReadResult{};
+    damaged.read.end = ReadEnd::trailer;
+    damaged.read.images = 1;
+    damaged.read.images_seen = 2;
+    damaged.read.usable = true;
+    damaged.read.damage = ImageDamage{ImageFault::bad_code, 2, 300, false};
+    cases.push_back({"a damaged image", damaged});
+    damaged.read.end = ReadEnd::unknown_block;
+    cases.push_back({"a damaged image and a stop after it", damaged});
+    damaged.read.ended_in_lost_data = true;
+    cases.push_back({"a damaged image whose data the stop was in", damaged});
+    FileFailure recovered = failure(Failure::recovered);
+    recovered.read.end = ReadEnd::stream_cut;
+    recovered.read.images = 3;
+    recovered.read.images_seen = 3;
+    recovered.read.usable = true;
+    recovered.read.damage = ImageDamage{ImageFault::data_ended, 3, 0, true};
+    cases.push_back({"recovered, images after it lost", recovered});
+    recovered.read.images_seen = 4;
+    cases.push_back({"recovered, the reading stopped", recovered});
+    recovered.read.damage = ImageDamage{};
+    recovered.read.images_seen = 3;
+    cases.push_back({"recovered, cut between images", recovered});
+    FileFailure budget = failure(Failure::over_budget);
+    budget.read.refused_image = 2;
+    budget.read.refused_area = 60000;
+    budget.budget = 1000;
+    cases.push_back({"the budget", budget});
+    cases.push_back({"no pixels", failure(Failure::no_pixels)});
+    cases.push_back({"a folder in the way", failure(Failure::output_refused, detail_words::kFolder)});
+    cases.push_back({"a GIF in the way", failure(Failure::output_refused, detail_words::kGifFile)});
+    cases.push_back({"read-only", failure(Failure::output_refused, detail_words::kReadOnly)});
+    cases.push_back({"written in this run",
+                     failure(Failure::output_refused, fill(detail_words::kWrittenInRun, {"/P/Y.GIF"}))});
+    cases.push_back({"written by another", failure(Failure::output_refused, fill(detail_words::kWrittenFrom, {"/P/Y.GIF"}))});
+    cases.push_back({"written by another program meanwhile",
+                     failure(Failure::output_refused, detail_words::kWrittenByAnother)});
+    cases.push_back({"the source rewritten meanwhile",
+                     failure(Failure::output_refused, detail_words::kChangedInConversion)});
+    cases.push_back({"an empty image keeps the source",
+                     failure(Failure::source_kept, fill(detail_words::kImageWithoutPixels, {"2"}), "")});
+    cases.push_back({"the trash refused", failure(Failure::trash_refused, detail_words::kTrashRefused)});
+    cases.push_back({"changed meanwhile", failure(Failure::source_changed)});
+    FileFailure not_regular = failure(Failure::open_failed);
+    not_regular.error = kNotRegularFile;
+    cases.push_back({"not a regular file", not_regular});
+    FileFailure library = failure(Failure::image_not_written);
+    library.write.status = PngWriteStatus::library_error;
+    library.write.message = detail_words::kCompressionFailed;
+    cases.push_back({"the compressor failed", library});
+
+    // And from a real conversion: a GIF stored under its output's name, kept for an image that broke.
+    const GifWriter::Image whole{0, 0, 2, 2, false, {}, {0, 1, 1, 0}, {}};
+    GifWriter::Image broken = whole;
+    broken.pixels = {3, 0, 0, 0};
+    broken.lzw.min_code_size = 2;
+    write_file(folder + "/x.png", GifWriter().header().screen(2, 2, grey_map(2)).image(whole).image(broken).trailer().bytes());
+    const FileResult kept = convert(folder + "/x.png");
+    ASSERT_EQ(kept.reason.kind, Failure::source_kept);
+    cases.push_back({"a GIF stored as its output", kept.reason});
+    write_file(folder + "/y.gif", GifWriter().header().screen(2, 2, grey_map(2)).image(whole).image(broken).trailer().bytes());
+    ConversionOptions trash = options;
+    trash.delete_source = 1;
+    const FileResult recovered_kept = convert(folder + "/y.gif", trash);
+    ASSERT_EQ(recovered_kept.reason.kind, Failure::source_kept);
+    cases.push_back({"a recovered file's source kept", recovered_kept.reason});
+
+    // (The values of these failures are in capitals too; the real conversion's file is left out.)
+    const std::string source = folder + "/x.png";
+    const CapitalWording capitals;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.first);
+        const std::string english = failure_text(c.second);
+        std::string said = failure_text(c.second, capitals);
+        ASSERT_FALSE(english.empty());
+        EXPECT_EQ(lower(said), lower(english)) << said;
+        for (size_t at; (at = said.find(source)) != std::string::npos;) said.erase(at, source.size());
+        EXPECT_EQ(said.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << said;
+    }
+}
+
 // Damaged files as users meet them: cut in the middle of an image, cut between two images, an image
 // whose codes go bad and the rest of the file unreadable after it. Each is recovered (every image
 // that could be read is written, with the reason) and its source is never lost: -d keeps it and says
@@ -623,7 +746,8 @@ TEST_F(ConvertFile, OutputsOfAnotherSourceAreRefusedAcrossRuns) {
 // does not write are removed once its outputs are in place, and the report says how many; files
 // under its output names that it cannot know as its outputs stay and are named; another source's
 // outputs and GIF files stay unnamed. A dry run says it, keeping existing files keeps them, and a
-// damaged file removes nothing (the earlier outputs may hold images it has lost).
+// damaged file removes nothing (the earlier outputs may hold images it has lost). The lines a window
+// shows (no dry run, none kept) come in the words the target gives, every word of them.
 TEST_F(ConvertFile, OutputsOfAnEarlierConversionAreCleared) {
     if (!keeps_user_attributes(folder)) GTEST_SKIP() << "the scratch folder's file system keeps no user attributes";
     GifWriter::Image cut_image{0, 0, 2, 2, false, {}, {0, 1, 1, 0}, {}};  // the file ends in its data
@@ -700,7 +824,10 @@ TEST_F(ConvertFile, OutputsOfAnEarlierConversionAreCleared) {
         switches.dry_run = c.dry_run;
         switches.no_clobber = c.no_clobber;
         RecordingReporter second;
-        const FileResult result = convert_file(source.c_str(), switches, ConversionTarget{second, registry});
+        const CapitalWording capitals;
+        const bool in_words = c.dry_run == 0 && c.no_clobber == 0;
+        const FileResult result = convert_file(source.c_str(), switches,
+                                               ConversionTarget{second, registry, nullptr, in_words ? &capitals : nullptr});
         EXPECT_FALSE(failed(result.outcome)) << failure_text(result.reason);
 
         std::vector<std::string> cleared;
@@ -709,6 +836,17 @@ TEST_F(ConvertFile, OutputsOfAnEarlierConversionAreCleared) {
         std::vector<std::string> want = c.reports;
         for (std::string &text : want)
             for (size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, dir);
+        if (in_words) {
+            for (std::string &text : cleared) {
+                // Without the paths (folder and names), nothing is in small letters.
+                std::string words = text;
+                for (size_t at; (at = words.find(dir + "/")) != std::string::npos;)
+                    words.erase(at, words.find_first_of(" ,:;", at) - at);
+                EXPECT_EQ(words.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << words;
+                text = lower(text);
+            }
+            for (std::string &text : want) text = lower(text);
+        }
         EXPECT_EQ(cleared, want);
         EXPECT_EQ(folder_names(dir), c.files);
     }

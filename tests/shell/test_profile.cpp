@@ -314,4 +314,20 @@ TEST(OpenRequest, FileUris) {
     }
 }
 
+// The URI made of a path's bytes names that path again, whatever bytes it holds.
+TEST(OpenRequest, FileUriOfAPathGivesThePathBack) {
+    std::string every_byte = "/tmp/";
+    for (int b = 1; b < 256; ++b) every_byte += static_cast<char>(b);
+    for (const std::string &path : {std::string("/home/u/a b%.gif"), std::string("/tmp/\xff\xfe.gif"),
+                                    std::string("/tmp/caf\xc3\xa9 #?.png"), every_byte}) {
+        const std::string uri = file_uri(path);
+        EXPECT_EQ(uri.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-._~/:%"),
+                  std::string::npos);
+        std::string back;
+        EXPECT_TRUE(local_path_from_uri(uri, back)) << uri;
+        EXPECT_EQ(back, path);
+    }
+    EXPECT_EQ(file_uri("/home/u/a b.gif"), "file:///home/u/a%20b.gif");
+}
+
 }  // namespace

@@ -1,9 +1,11 @@
 // The main window, the About box and the text viewer under the offscreen platform, with a fake
 // per-file conversion in place of the converter.
+#include <libdeflate.h>
 #include <png.h>
 #include <zlib.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -13,6 +15,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -48,6 +51,7 @@
 #include "png_reader.h"
 #include "resource.h"
 #include "text_view_dialog.h"
+#include "translations.h"
 
 namespace {
 
@@ -177,7 +181,12 @@ private:
     }
 
 private slots:
-    void initTestCase() { m_desktopFont = QApplication::font(); }
+    void initTestCase() {
+        m_desktopFont = QApplication::font();
+        // The window in English, with its plural forms, as under an English locale.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(install_translations(QLocale()), QStringLiteral("en"));
+    }
 
     void init() {
         m_worker = std::make_unique<ConversionWorker>(fake_convert);
@@ -191,6 +200,10 @@ private slots:
         m_dialog.reset();  // stops the worker when a test left the window open
         m_worker.reset();
         QApplication::setFont(m_desktopFont);
+        if (QLocale().language() != QLocale::English) {
+            QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+            install_translations(QLocale());
+        }
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<CAboutDlg *>(w) != nullptr || qobject_cast<CTextViewDlg *>(w) != nullptr) delete w;
     }
@@ -226,7 +239,7 @@ private slots:
         // The list of the ways to write an animated GIF shows the stored line; a number that is no
         // line shows the first.
         QComboBox *animated = animated_gif_list(dialog);
-        QCOMPARE(text_of(dialog, IDC_ANIMATED_GIF_LABEL), QStringLiteral("Animated GIF:"));
+        QCOMPARE(text_of(dialog, IDC_ANIMATED_GIF_LABEL), QStringLiteral("A&nimated GIF:"));
         QCOMPARE(list_texts(animated), QStringList({"As stored", "Whole frames", "Animated PNG"}));
         const int line = stored >= 0 && stored <= 2 ? stored : 0;
         QCOMPARE(animated->currentIndex(), line);
@@ -236,15 +249,19 @@ private slots:
         QCOMPARE(dialog->animated_gif_choice(), line);
         QCOMPARE(int(m_worker->switches().animated), line);
 
-        // Buttons are no tab stops and none is a default button; Tab runs through the switches.
-        for (int id : {IDC_FILES, IDC_ABOUT, IDC_HELP_PAGE}) {
-            QVERIFY(!button(dialog, id)->autoDefault());
-            QVERIFY(!(button(dialog, id)->focusPolicy() & Qt::TabFocus));
-        }
-        QWidget *stop = check_box(dialog, IDC_INTERLACE);
-        for (int id : {IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_ANIMATED_GIF, IDC_INTERLACE}) {
+        // Enter presses the button that has the focus, and none other; Tab runs from "Files", which has
+        // the focus, through the switches to the other buttons ("Show Output" only once there is an
+        // output, the failure count only while it is a link).
+        QCOMPARE(dialog->focusWidget(), static_cast<QWidget *>(button(dialog, IDC_FILES)));
+        for (int id : {IDC_FILES, IDC_ABOUT, IDC_HELP_PAGE, IDC_SHOW_OUTPUT}) QVERIFY(button(dialog, id)->autoDefault());
+        for (int id : {IDC_ABOUT, IDC_HELP_PAGE, IDC_SHOW_OUTPUT}) QVERIFY(!button(dialog, id)->isDefault());
+        QVERIFY(!button(dialog, IDC_SHOW_OUTPUT)->isEnabled());
+        QWidget *stop = button(dialog, IDC_FILES);
+        for (int id : {IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_ANIMATED_GIF,
+                       IDC_HELP_PAGE, IDC_ABOUT, IDC_FILES}) {
             stop = next_tab_stop(stop);
-            QCOMPARE(stop, find_control(dialog, id));
+            while (!stop->isEnabled()) stop = next_tab_stop(stop);
+            QCOMPARE(stop->property("controlId").toInt(), id);
         }
 
         QTRY_VERIFY(m_worker->idle());  // the worker runs, and drains an empty queue
@@ -348,7 +365,7 @@ private slots:
 
         QTRY_COMPARE(text_of(dialog, IDC_STATUS), QStringLiteral("Writing /x/one.gif.png"));
         QTRY_COMPARE(bar->value(), 60);
-        QCOMPARE(text_of(dialog, IDC_QUEUE_COUNT), QStringLiteral("1 files in queue."));
+        QCOMPARE(text_of(dialog, IDC_QUEUE_COUNT), QStringLiteral("1 file in queue."));
         QCOMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("0 files processed."));
         QVERIFY(QRegularExpression(QStringLiteral("^\\d+ MB Free Memory$")).match(text_of(dialog, IDC_MEMORY_FREE)).hasMatch());
         QVERIFY(QRegularExpression(QStringLiteral("^\\d+ MB Free on /")).match(text_of(dialog, IDC_DISK_FREE)).hasMatch());
@@ -381,7 +398,7 @@ private slots:
         QTRY_VERIFY(m_worker->idle());
         QTRY_COMPARE(count->text(), QStringLiteral("2 files failed."));
         QCOMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("5 files processed."));
-        QCOMPARE(recovered->text(), QStringLiteral("1 files recovered."));
+        QCOMPARE(recovered->text(), QStringLiteral("1 file recovered."));
         QVERIFY(count->font().underline());
         QVERIFY(recovered->font().underline());
 
@@ -400,7 +417,7 @@ private slots:
         // The next batch counts from none, and a click shows its list in place of the first.
         m_worker->queue_files({"/x/e.bad", "/x/f.gif"});
         QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("7 files processed."));
-        QTRY_COMPARE(count->text(), QStringLiteral("1 files failed."));
+        QTRY_COMPARE(count->text(), QStringLiteral("1 file failed."));
         QCOMPARE(recovered->text(), QStringLiteral("0 files recovered."));
         QVERIFY(!recovered->font().underline());
         QTest::mouseClick(count, Qt::LeftButton);
@@ -417,7 +434,7 @@ private slots:
         CConvertDialog *dialog = open_window();
         QTRY_VERIFY(m_worker->idle());
         auto *count = qobject_cast<QLabel *>(find_control(dialog, IDC_FAILED_COUNT));
-        QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("1 files processed."));
+        QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("1 file processed."));
         QCOMPARE(count->text(), QStringLiteral("0 files failed."));
         QVERIFY(!count->font().underline());
         QTest::mouseClick(count, Qt::LeftButton);
@@ -431,7 +448,7 @@ private slots:
         m_worker->queue_files(paths);
         CConvertDialog *dialog = open_window();
         QTRY_VERIFY_WITH_TIMEOUT(m_worker->idle(), 30000);
-        QTRY_COMPARE(text_of(dialog, IDC_FAILED_COUNT), QStringLiteral("%1 files failed.").arg(BatchFailures::kKept + 5));
+        QTRY_COMPARE(text_of(dialog, IDC_FAILED_COUNT), QStringLiteral("10,005 files failed."));
         dialog->OnFailedFiles();
         CTextViewDlg *list = top_level<CTextViewDlg>();
         QVERIFY(list != nullptr);
@@ -462,18 +479,30 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         m_worker->queue_files(paths);
-        QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("%1 files processed.").arg(kFiles));
+        QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("3,000 files processed."));
         QTRY_COMPARE(text_of(dialog, IDC_STATUS), QStringLiteral("Idle."));
         const qint64 elapsed = clock.elapsed();
-        QCOMPARE(text_of(dialog, IDC_FAILED_COUNT), QStringLiteral("%1 files failed.").arg(kFiles / 3));
+        QCOMPARE(text_of(dialog, IDC_FAILED_COUNT), QStringLiteral("1,000 files failed."));
         QVERIFY2(counter.wakeups <= 2 * (elapsed / 50 + 2),
                  qPrintable(QStringLiteral("%1 wake-ups in %2 ms").arg(counter.wakeups).arg(elapsed)));
     }
 
-    // A list longer than the viewer scrolls: the viewer grows to about 30 lines and no more, its scroll
-    // bar and text stay clear of the OK button, and a path without blanks is broken to fit (no sideways
-    // scroll).
-    void viewerScrollsALongList() {
+    // The viewer is an ordinary dialog sized to its text: a short notice shows every line whole without
+    // scrolling; a list longer than the screen grows no larger than the screen and scrolls, a path
+    // without blanks is broken to fit (no sideways scroll), and the "OK" button stays below the text.
+    void viewerFitsItsTextWithinTheScreen() {
+        CTextViewDlg notice(QString::fromStdString(png_library_notice()), QStringLiteral("Licence Notice of libpng"));
+        notice.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&notice));
+        QCOMPARE(notice.windowTitle(), QStringLiteral("Licence Notice of libpng"));
+        QVERIFY(!(notice.windowFlags() & (Qt::FramelessWindowHint | Qt::CustomizeWindowHint)));  // decorated
+        auto *noticeView = notice.findChild<QPlainTextEdit *>(QStringLiteral("viewText"));
+        QTRY_COMPARE(noticeView->verticalScrollBar()->maximum(), 0);
+        const QFontMetrics metrics(noticeView->font());
+        for (const QString &line : noticeView->toPlainText().split(QLatin1Char('\n')))
+            QVERIFY2(metrics.horizontalAdvance(line) < noticeView->viewport()->width(), qPrintable(line));
+        QVERIFY(notice.minimumWidth() < notice.width());  // it can be resized
+
         QString text;
         for (int i = 0; i < 20000; ++i) text += QStringLiteral("/home/user/Pictures/%1.gif: not a GIF file\n").arg(i);
         text += QStringLiteral("/") + QString(400, QLatin1Char('x')) + QStringLiteral(".gif: not a GIF file\n");
@@ -484,16 +513,12 @@ private slots:
         QTRY_VERIFY(view->verticalScrollBar()->isVisible());
         QVERIFY(view->verticalScrollBar()->maximum() > 0);
         QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
-        QVERIFY(!button(&viewer, IDC_VIEW_OK)->geometry().intersects(view->geometry()));
-        QVERIFY(viewer.height() < 34 * QFontMetrics(viewer.font()).lineSpacing());
+        const QRect screen = viewer.screen()->availableGeometry();
+        QVERIFY(viewer.width() <= screen.width() && viewer.height() <= screen.height());
+        QPushButton *ok = button(&viewer, IDC_VIEW_OK);
+        QVERIFY(ok != nullptr);
+        QVERIFY(ok->mapTo(&viewer, QPoint(0, 0)).y() > view->geometry().bottom());
         QVERIFY(viewer.rect().contains(view->geometry()));
-
-        // One long line that needs no scrolling still begins below the button it would run under.
-        CTextViewDlg one_line(QStringLiteral("/home/user/Pictures/") + QString(100, QLatin1Char('x')) +
-                              QStringLiteral(".gif: not a GIF file\n"));
-        auto *line_view = one_line.findChild<QPlainTextEdit *>(QStringLiteral("viewText"));
-        QVERIFY(!button(&one_line, IDC_VIEW_OK)->geometry().intersects(line_view->geometry()));
-        QVERIFY(one_line.rect().contains(line_view->geometry()));
     }
 
     void longStatusIsElidedInTheMiddle() {
@@ -554,27 +579,76 @@ private slots:
 
     void layoutKeepsEveryTextClear_data() {
         QTest::addColumn<int>("pointSize");  // 0: the desktop's font
-        QTest::newRow("desktop font") << 0;
-        QTest::newRow("large font") << 16;
-        QTest::newRow("very large font") << 24;
+        QTest::addColumn<QString>("language");
+        QTest::newRow("desktop font") << 0 << "en_US";
+        QTest::newRow("large font") << 16 << "en_US";
+        QTest::newRow("very large font") << 24 << "en_US";
+        for (const char *language : {"de_DE", "fr_FR", "es_ES", "it_IT", "pt_BR", "ja_JP", "zh_CN"})
+            QTest::newRow(language) << 0 << language;
     }
+    // In every language and at large font sizes, every text fits its control (also the longest counts
+    // a text can show), each group's title is clear, and no two controls share a mnemonic.
     void layoutKeepsEveryTextClear() {
         QFETCH(int, pointSize);
+        QFETCH(QString, language);
         QFont font = m_desktopFont;
         if (pointSize > 0) font.setPointSize(pointSize);
         QApplication::setFont(font);  // the desktop's again at cleanup
+        QLocale::setDefault(QLocale(language));  // English again at cleanup
+        QCOMPARE(install_translations(QLocale()), language.startsWith(QLatin1String("en")) ? QStringLiteral("en")
+                                                  : language == QLatin1String("pt_BR") || language == QLatin1String("zh_CN")
+                                                      ? language
+                                                      : language.left(2));
         m_options = window_switches(0, 0, 0, 0);
         CConvertDialog *dialog = open_window();
         QTRY_VERIFY(!text_of(dialog, IDC_MEMORY_FREE).isEmpty());  // the figures are shown
 
+        // The longest texts the status lines show: five-digit counts, hours left, a large disk.
+        const QLocale locale;
+        auto said = [](const char *context, const char *text, int n = -1) {
+            return QCoreApplication::translate(context, text, nullptr, n);
+        };
+        const QString hours = said("CConvertDialog", "%1 h %2 min").arg(locale.toString(12), locale.toString(55));
+        const struct {
+            int id;
+            QString text;
+        } longest[] = {
+            {IDC_QUEUE_COUNT, said("CConvertDialog", "%Ln files in queue.", 88888)},
+            {IDC_PROCESSED_COUNT, said("CConvertDialog", "%Ln files processed.", 88888)},
+            {IDC_FAILED_COUNT, said("CConvertDialog", "%Ln files failed.", 88888)},
+            {IDC_RECOVERED_COUNT, said("CConvertDialog", "%Ln files recovered.", 88888)},
+            {IDC_BATCH_COUNT, said("CConvertDialog", "Batch: %1 of %Ln files", 88888).arg(locale.toString(88888))},
+            {IDC_TIME_LEFT, said("CConvertDialog", "About %1 left").arg(hours)},
+            {IDC_TIME_LEFT, said("CConvertDialog", "Finished in %1").arg(hours)},
+            {IDC_DISK_FREE, said("StringTable", "%lu MB Free on %s").replace("%lu", "8888888").replace("%s", "/home")},
+            {IDC_MEMORY_FREE, said("StringTable", "%lu MB Free Memory").replace("%lu", "888888")},
+        };
+        for (const auto &line : longest) {
+            auto *label = qobject_cast<QLabel *>(find_control(dialog, line.id));
+            QVERIFY2(label->fontMetrics().horizontalAdvance(line.text) <= label->width(),
+                     qPrintable(QStringLiteral("%1 is wider than its line").arg(line.text)));
+        }
+
         std::vector<QWidget *> controls;
         for (QWidget *w : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             if (w->property("controlId").isValid() && qobject_cast<DialogGroupBox *>(w) == nullptr) controls.push_back(w);
-        QCOMPARE(controls.size(), size_t(17));
+        QCOMPARE(controls.size(), size_t(20));
+        QMap<QChar, QString> mnemonics;
         for (QWidget *control : controls) {
             QString name = control->objectName();
             QVERIFY2(dialog->rect().contains(control->geometry()), qPrintable(name));
             QFontMetrics metrics = control->fontMetrics();
+            // Every button and check box has a mnemonic, and so has the label of the list (its buddy's).
+            auto *buddy_label = qobject_cast<QLabel *>(control);
+            if (buddy_label != nullptr && buddy_label->buddy() == nullptr) buddy_label = nullptr;
+            if (qobject_cast<QAbstractButton *>(control) != nullptr || buddy_label != nullptr) {
+                const QString text = buddy_label != nullptr ? buddy_label->text() : qobject_cast<QAbstractButton *>(control)->text();
+                const qsizetype amp = text.indexOf(QLatin1Char('&'));
+                QVERIFY2(amp >= 0 && amp + 1 < text.size(), qPrintable(text));
+                const QChar key = text.at(amp + 1).toLower();
+                QVERIFY2(!mnemonics.contains(key), qPrintable(mnemonics.value(key) + " / " + text));
+                mnemonics.insert(key, text);
+            }
             if (auto *box = qobject_cast<QCheckBox *>(control)) {
                 // The indicator and the whole text; the style's sizeHint also counts the focus frame's air.
                 int tall = qMax(metrics.height(), box->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, box));
@@ -587,12 +661,15 @@ private slots:
                          qPrintable(QStringLiteral("%1 needs %2 wide, has %3x%4").arg(name).arg(list->sizeHint().width())
                                         .arg(list->width()).arg(list->height())));
             } else if (auto *push = qobject_cast<QPushButton *>(control)) {
-                QVERIFY2(metrics.horizontalAdvance(push->text()) + 4 <= push->width(), qPrintable(name));
+                const QString shown = QString(push->text()).remove(QLatin1Char('&'));
+                QVERIFY2(metrics.horizontalAdvance(shown) + 8 <= push->width(),
+                         qPrintable(QStringLiteral("%1 needs %2 + 8, has %3").arg(push->text()).arg(metrics.horizontalAdvance(shown)).arg(push->width())));
                 QVERIFY2(metrics.height() + 4 <= push->height(), qPrintable(name));
             } else if (auto *label = qobject_cast<QLabel *>(control)) {
                 QVERIFY2(metrics.height() <= label->height(), qPrintable(name));
+                const QString shown = label->buddy() != nullptr ? QString(label->text()).remove(QLatin1Char('&')) : label->text();
                 if (qobject_cast<ElidedLabel *>(label) == nullptr)
-                    QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
+                    QVERIFY2(metrics.horizontalAdvance(shown) <= label->width(), qPrintable(label->text()));
             }
         }
         // Each group's title and top line stay clear of the controls it frames and of all others.
@@ -608,6 +685,63 @@ private slots:
                 if (group->geometry().contains(control->geometry()))
                     QVERIFY2(control->y() > line, qPrintable(what));
             }
+        }
+    }
+
+    // What a screen reader is told: every control that takes the focus has a name, the buttons and
+    // switches whose text says little a description, the progress bar a name of its own; the failure
+    // count is a link that can be pressed while files failed, and plain text otherwise.
+    void screenReadersAreToldWhatEachControlDoes() {
+        m_worker->queue_files({"/x/a.bad", "/x/c.cut"});
+        CConvertDialog *dialog = open_window();
+        auto said = [](QWidget *w, QAccessible::Text what) {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(w);
+            return face != nullptr ? face->text(what) : QStringLiteral("<no interface>");
+        };
+        for (int id : {IDC_FILES, IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_ANIMATED_GIF,
+                       IDC_SHOW_OUTPUT, IDC_HELP_PAGE, IDC_ABOUT}) {
+            QWidget *control = find_control(dialog, id);
+            QVERIFY2(!said(control, QAccessible::Name).isEmpty(), qPrintable(control->objectName()));
+            QVERIFY2(said(control, QAccessible::Description).size() > 15, qPrintable(control->objectName()));
+            QCOMPARE(control->toolTip(), said(control, QAccessible::Description));
+        }
+        // The list of ways to write an animated GIF is labelled by its label (its buddy), as screen
+        // readers on this platform read it.
+        QWidget *list = find_control(dialog, IDC_ANIMATED_GIF);
+        QAccessibleInterface *list_face = QAccessible::queryAccessibleInterface(list);
+        QStringList labelled_by;
+        for (const auto &relation : list_face->relations(QAccessible::Label))
+            labelled_by << relation.first->text(QAccessible::Name);
+        QCOMPARE(labelled_by, QStringList({"Animated GIF:"}));
+        QCOMPARE(list_face->text(QAccessible::Value), QStringLiteral("As stored"));
+        QCOMPARE(said(find_control(dialog, IDC_PROGRESS), QAccessible::Name), QStringLiteral("Progress of the file in hand"));
+        QCOMPARE(said(find_control(dialog, IDC_STATUS), QAccessible::Description), QStringLiteral("What the converter is doing"));
+
+        auto *count = find_control(dialog, IDC_FAILED_COUNT);
+        QAccessibleInterface *link = QAccessible::queryAccessibleInterface(count);
+        QTRY_COMPARE(link->role(), QAccessible::Link);
+        QCOMPARE(link->text(QAccessible::Name), QStringLiteral("1 file failed."));
+        QCOMPARE(link->text(QAccessible::Description), QStringLiteral("Show the files that failed, and why"));
+        QVERIFY(count->focusPolicy() & Qt::TabFocus);
+        link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(top_level<CTextViewDlg>() != nullptr);
+
+        // The recovered count the same, with its own list.
+        auto *recovered = find_control(dialog, IDC_RECOVERED_COUNT);
+        QAccessibleInterface *recovered_link = QAccessible::queryAccessibleInterface(recovered);
+        QCOMPARE(recovered_link->role(), QAccessible::Link);
+        QCOMPARE(recovered_link->text(QAccessible::Name), QStringLiteral("1 file recovered."));
+        QCOMPARE(recovered_link->text(QAccessible::Description),
+                 QStringLiteral("Show the damaged files and what could not be read"));
+        QVERIFY(recovered->focusPolicy() & Qt::TabFocus);
+        recovered_link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(top_level<CTextViewDlg>()->windowTitle(), QStringLiteral("Recovered Files"));
+
+        m_worker->queue_files({"/x/b.gif"});  // a batch without failures: the counts are plain text again
+        for (auto [face, control] : {std::pair{link, count}, std::pair{recovered_link, recovered}}) {
+            QTRY_COMPARE(face->role(), QAccessible::StaticText);
+            QVERIFY(face->actionInterface() == nullptr || face->actionInterface()->actionNames().isEmpty());
+            QVERIFY(!(control->focusPolicy() & Qt::TabFocus));
         }
     }
 
@@ -632,7 +766,7 @@ private slots:
         m_worker = std::make_unique<ConversionWorker>();  // the real converter
         m_worker->queue_files({QFile::encodeName(source).toStdString()});
         m_dialog = std::make_unique<CConvertDialog>(&m_lastPos, m_options, *m_worker);
-        QTRY_COMPARE(text_of(m_dialog.get(), IDC_PROCESSED_COUNT), QStringLiteral("1 files processed."));
+        QTRY_COMPARE(text_of(m_dialog.get(), IDC_PROCESSED_COUNT), QStringLiteral("1 file processed."));
         QTRY_COMPARE(text_of(m_dialog.get(), IDC_STATUS), QStringLiteral("Idle."));
         png_reader::PngImage png = png_reader::read_png_file(folder.filePath(QStringLiteral("cut.png")).toStdString());
         QVERIFY2(png.ok, png.error.c_str());
@@ -678,7 +812,7 @@ private slots:
         CConvertDialog *dialog = open_window();
         animated_gif_list(dialog)->setCurrentIndex(choice);  // chosen in the window before the drop
         drop(dialog, {QUrl::fromLocalFile(source)});
-        QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("1 files processed."));
+        QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("1 file processed."));
         QTRY_COMPARE(text_of(dialog, IDC_STATUS), QStringLiteral("Idle."));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name), outputs);
         const QString first = folder.filePath(choice == 1 ? QStringLiteral("spin-001.png") : QStringLiteral("spin.png"));
@@ -964,15 +1098,21 @@ private slots:
 
     void aboutBoxOpensEachNotice_data() {
         QTest::addColumn<QString>("buttonText");
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("notice");
         QTest::addColumn<int>("closeKey");  // 0: the OK button
-        QTest::newRow("Vantorel") << "Vantorel" << QString::fromStdString(front_end_notice()) << 0;
-        QTest::newRow("Tessera") << "Tessera" << QString::fromStdString(converter_notice()) << int(Qt::Key_Return);
-        QTest::newRow("Png Lib") << "Png Lib" << QString::fromStdString(png_library_notice()) << int(Qt::Key_Escape);
-        QTest::newRow("ZLib") << "ZLib" << QString::fromStdString(zlib_notice()) << 0;
+        QTest::newRow("Vantorel") << "&Vantorel" << "Vantorel" << QString::fromStdString(front_end_notice()) << 0;
+        QTest::newRow("Tessera") << "&Tessera" << "Tessera" << QString::fromStdString(converter_notice())
+                                 << int(Qt::Key_Return);
+        QTest::newRow("Png Lib") << "&Png Lib" << "libpng" << QString::fromStdString(png_library_notice())
+                                 << int(Qt::Key_Escape);
+        QTest::newRow("ZLib") << "&ZLib" << "zlib" << QString::fromStdString(zlib_notice()) << 0;
+        QTest::newRow("libdeflate") << "lib&deflate" << "libdeflate" << QString::fromStdString(deflate_notice()) << 0;
+        QTest::newRow("Qt") << "&Qt" << "Qt" << QString::fromStdString(qt_notice()) << int(Qt::Key_Escape);
     }
     void aboutBoxOpensEachNotice() {
         QFETCH(QString, buttonText);
+        QFETCH(QString, name);
         QFETCH(QString, notice);
         QFETCH(int, closeKey);
         CConvertDialog *dialog = open_window();
@@ -985,15 +1125,24 @@ private slots:
         QVERIFY(button(about, IDC_ABOUT_OK)->isDefault());
         QVERIFY(QApplication::activeModalWidget() == nullptr);  // the main window goes on working
 
-        // The credit buttons stand left to right as "Vantorel", "Tessera", "Png Lib", "ZLib".
+        // The notice buttons stand in reading order "Vantorel", "Tessera", "Png Lib", then "ZLib",
+        // "libdeflate", "Qt", in a frame that says what they show, and each says it too.
         QStringList row;
-        std::vector<QPushButton *> credits = {button(about, IDC_FRONTEND_CREDITS), button(about, IDC_CONVERTER_CREDITS),
-                                              button(about, IDC_PNGLIB_CREDITS), button(about, IDC_ZLIB_CREDITS)};
-        std::sort(credits.begin(), credits.end(), [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
+        std::vector<QPushButton *> credits;
+        for (int id : {IDC_FRONTEND_CREDITS, IDC_CONVERTER_CREDITS, IDC_PNGLIB_CREDITS, IDC_ZLIB_CREDITS,
+                       IDC_DEFLATE_CREDITS, IDC_QT_CREDITS})
+            credits.push_back(button(about, id));
+        std::sort(credits.begin(), credits.end(), [about](QPushButton *a, QPushButton *b) {
+            const QPoint pa = a->mapTo(about, QPoint(0, 0)), pb = b->mapTo(about, QPoint(0, 0));
+            return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+        });
         for (QPushButton *b : credits) row << b->text();
-        QCOMPARE(row, QStringList({"Vantorel", "Tessera", "Png Lib", "ZLib"}));
+        QCOMPARE(row, QStringList({"&Vantorel", "&Tessera", "&Png Lib", "&ZLib", "lib&deflate", "&Qt"}));
+        auto *group = qobject_cast<QGroupBox *>(credits.front()->parentWidget());
+        QVERIFY(group != nullptr);
+        QCOMPARE(group->title(), QStringLiteral("Licence notices"));
 
-        QString shown;
+        QString shown, title;
         bool fixed_pitch = false;
         bool about_blocked = false;
         QTimer::singleShot(0, [&] {
@@ -1001,6 +1150,7 @@ private slots:
             QVERIFY(viewer != nullptr);
             auto *view = viewer->findChild<QPlainTextEdit *>(QStringLiteral("viewText"));
             shown = view->toPlainText() + QLatin1Char('\n');  // the last line end is not shown
+            title = viewer->windowTitle();
             QVERIFY(view->verticalScrollBar()->maximum() == 0);  // every line in view
             QFontMetrics metrics(view->font());
             fixed_pitch = metrics.horizontalAdvance(QStringLiteral("iiii")) == metrics.horizontalAdvance(QStringLiteral("MMMM"));
@@ -1011,9 +1161,12 @@ private slots:
                 QTest::keyClick(button(viewer, IDC_VIEW_OK), Qt::Key(closeKey));
         });
         QPushButton *credit = *std::find_if(credits.begin(), credits.end(), [&](QPushButton *b) { return b->text() == buttonText; });
+        QCOMPARE(credit->toolTip(), QStringLiteral("Show the licence notice of %1").arg(name));
+        QCOMPARE(credit->accessibleDescription(), credit->toolTip());
         credit->setFocus();
         QTest::keyClick(credit, Qt::Key_Return);  // Enter on a focused credit button opens its notice
         QCOMPARE(shown, notice);
+        QCOMPARE(title, QStringLiteral("Licence Notice of %1").arg(name));
         QVERIFY(fixed_pitch);
         QVERIFY(about_blocked);
         QVERIFY(about->isVisible());  // back in the About box
@@ -1031,6 +1184,9 @@ private slots:
                                  << "libpng version " PNG_LIBPNG_VER_STRING;
         QTest::newRow("ZLib") << QString::fromStdString(zlib_notice()) << 17 << "zlib " ZLIB_VERSION;
         QTest::newRow("Vantorel") << QString::fromStdString(front_end_notice()) << 15 << "Vantorel V1.4";
+        QTest::newRow("libdeflate") << QString::fromStdString(deflate_notice()) << 25
+                                    << "libdeflate " + QString::fromLatin1(LIBDEFLATE_VERSION_STRING);
+        QTest::newRow("Qt") << QString::fromStdString(qt_notice()) << 15 << "Qt " + QString::fromLatin1(qVersion());
     }
     void noticesKeepTheirLineStructure() {
         QFETCH(QString, notice);

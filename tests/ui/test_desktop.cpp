@@ -1,0 +1,552 @@
+// The window on a desktop: a real X server (Xvfb) and a private session bus, with test services that
+// own org.freedesktop.Notifications and org.freedesktop.FileManager1 and record what they are asked.
+// Run through run_desktop.sh. Keys are sent as a user types them: Tab, mnemonics, Ctrl+O, Enter.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "about_dialog.h"
+#include "batch.h"
+#include "convert_dialog.h"
+#include "dialog_units.h"
+#include "fake_conversion.h"
+#include "gif_writer.h"
+#include "link_label.h"
+#include "open_request.h"
+#include "png_reader.h"
+#include "resource.h"
+#include "text_view_dialog.h"
+#include "translations.h"
+
+namespace {
+
+FakeConversion fake;
+std::atomic<int> slow_files{0};  // the next this many files take kSlowFile each
+
+constexpr auto kSlowFile = std::chrono::milliseconds(150);
+
+// A name ending in ".bad" is read as no GIF file, one ending in ".cut" as a GIF cut after its first
+// image (recovered); every other file "writes" NAME.png.
+FileResult fake_convert(const char *path, const ConversionOptions &options, const ConversionTarget &target) {
+    std::string name(path);
+    fake.record(name, options);
+    target.reporter.status(Step::opening, 0, "Opening " + name);
+    auto ends_with = [&name](const char *end) {
+        const size_t size = std::strlen(end);
+        return name.size() > size && name.compare(name.size() - size, size, end) == 0;
+    };
+    if (ends_with(".bad")) {
+        FileResult result;
+        result.outcome = FileOutcome::not_readable;
+        result.reason.kind = Failure::not_readable;
+        result.reason.read.end = ReadEnd::not_a_gif;
+        return result;
+    }
+    if (ends_with(".cut")) {
+        FileResult result;
+        result.outcome = FileOutcome::recovered;
+        result.reason.kind = Failure::recovered;
+        result.reason.read.end = ReadEnd::stream_cut;
+        result.reason.read.images = result.reason.read.images_seen = 1;
+        result.reason.read.usable = true;
+        return result;
+    }
+    target.reporter.status(Step::writing, 60, "Writing " + name + ".png");
+    if (slow_files.load() > 0) {
+        slow_files.fetch_sub(1);
+        std::this_thread::sleep_for(kSlowFile);
+    } else {
+        fake.wait_for_gate();
+    }
+    target.reporter.status(Step::written, 89, name + ".png");
+    target.reporter.status(Step::done, 100, "Done.");
+    return FileResult{};
+}
+
+QString text_of(QWidget *dialog, int id) { return qobject_cast<QLabel *>(find_control(dialog, id))->text(); }
+
+template <class Dialog>
+Dialog *top_level() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<Dialog *>(w); d != nullptr && d->isVisible()) return d;
+    return nullptr;
+}
+
+// org.freedesktop.Notifications, recording every call.
+class NotificationServer : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    struct Call {
+        QString app, icon, summary, body;
+        uint replaces = 0;
+        QStringList actions;
+        QVariantMap hints;
+        int timeout = 0;
+    };
+    QList<Call> calls;
+    QList<uint> closed;
+    uint next_id = 41;
+
+public slots:
+    uint Notify(const QString &app, uint replaces, const QString &icon, const QString &summary, const QString &body,
+                const QStringList &actions, const QVariantMap &hints, int timeout) {
+        calls << Call{app, icon, summary, body, replaces, actions, hints, timeout};
+        return replaces != 0 ? replaces : ++next_id;
+    }
+    void CloseNotification(uint id) { closed << id; }
+    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
+    QString GetServerInformation(QString &vendor, QString &version, QString &spec) {
+        vendor = QStringLiteral("tests");
+        version = QStringLiteral("1");
+        spec = QStringLiteral("1.2");
+        return QStringLiteral("recorder");
+    }
+};
+
+// org.freedesktop.FileManager1, recording ShowItems.
+class FileManager : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+public:
+    QList<QStringList> shown;
+
+public slots:
+    void ShowItems(const QStringList &uris, const QString &) { shown << uris; }
+    void ShowFolders(const QStringList &, const QString &) {}
+};
+
+// Receives what the desktop would open (the help page, a folder).
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void openUrl(const QUrl &url) { urls.append(url); }
+};
+
+}  // namespace
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+
+    QDBusConnection m_services = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("services"));
+    NotificationServer m_notifications;
+    FileManager m_fileManager;
+    std::string m_lastPos;
+    std::unique_ptr<ConversionWorker> m_worker;
+    std::unique_ptr<CConvertDialog> m_dialog;
+    std::unique_ptr<QWidget> m_elsewhere;  // a window of "another program" the user works in
+
+    CConvertDialog *open_window(ConvertFunction convert = fake_convert) {
+        m_worker = std::make_unique<ConversionWorker>(std::move(convert));
+        m_dialog = std::make_unique<CConvertDialog>(&m_lastPos, ConversionOptions{}, *m_worker);
+        m_dialog->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_dialog.get())) return nullptr;
+        return m_dialog.get();
+    }
+    void work_elsewhere() {
+        m_elsewhere = std::make_unique<QWidget>();
+        m_elsewhere->resize(200, 100);
+        m_elsewhere->show();
+        m_elsewhere->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_elsewhere.get()));
+        QVERIFY(!m_dialog->isActiveWindow());
+    }
+    void emit_action(uint id, const QString &action) {
+        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
+                                                         QStringLiteral("org.freedesktop.Notifications"),
+                                                         QStringLiteral("ActionInvoked"));
+        signal << id << action;
+        QVERIFY(m_services.send(signal));
+    }
+    // The objectName of each widget the focus visits as Tab is pressed, until it comes round again.
+    QStringList tab_round() {
+        QStringList names;
+        QWidget *start = QApplication::focusWidget();
+        if (start == nullptr) return {QStringLiteral("<no focus>")};
+        for (int i = 0; i < 20; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *now = QApplication::focusWidget();
+            names << (now != nullptr ? now->objectName() : QStringLiteral("<no focus>"));
+            if (now == start || now == nullptr) break;
+        }
+        return names;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(QDBusConnection::sessionBus().isConnected(), "run inside dbus-run-session (run_desktop.sh)");
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        // The German run is a child of the English one, whose services serve it too.
+        if (qEnvironmentVariable("LANG").startsWith(QLatin1String("de"))) return;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        install_translations(QLocale());
+        QVERIFY(m_services.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &m_notifications,
+                                          QDBusConnection::ExportAllSlots));
+        QVERIFY(m_services.registerService(QStringLiteral("org.freedesktop.Notifications")));
+        QVERIFY(m_services.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &m_fileManager,
+                                          QDBusConnection::ExportAllSlots));
+        QVERIFY(m_services.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+    }
+
+    void init() {
+        fake.reset();
+        slow_files = 0;
+        m_notifications.calls.clear();
+        m_notifications.closed.clear();
+        m_fileManager.shown.clear();
+    }
+
+    void cleanup() {
+        fake.set_gate(true);
+        m_dialog.reset();
+        m_worker.reset();
+        m_elsewhere.reset();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<CAboutDlg *>(w) != nullptr || qobject_cast<CTextViewDlg *>(w) != nullptr) delete w;
+    }
+
+    // Tab visits every control in reading order from "Files", which has the focus at the start; the
+    // failure and recovered counts join once they are links, "Show Output" once there is an output.
+    // The focused link shows its focus; Enter or the space bar on it lists its files.
+    void tabReachesEveryControlInOrder() {
+        CConvertDialog *dialog = open_window();
+        QVERIFY(dialog != nullptr);
+        QTRY_COMPARE(QApplication::focusWidget(), find_control(dialog, IDC_FILES));
+        QCOMPARE(tab_round(), QStringList({"interlaceCheck", "deleteSourceCheck", "histogramCheck", "softwareChunkCheck",
+                                           "animatedGifChoice", "helpButton", "aboutButton", "filesButton"}));
+
+        m_worker->queue_files({"/x/a.gif", "/x/b.bad", "/x/c.cut"});
+        QTRY_VERIFY(find_control(dialog, IDC_SHOW_OUTPUT)->isEnabled());
+        auto *failed = qobject_cast<LinkLabel *>(find_control(dialog, IDC_FAILED_COUNT));
+        auto *recovered = qobject_cast<LinkLabel *>(find_control(dialog, IDC_RECOVERED_COUNT));
+        QTRY_VERIFY(failed->isLink() && recovered->isLink());
+        QCOMPARE(tab_round(), QStringList({"interlaceCheck", "deleteSourceCheck", "histogramCheck", "softwareChunkCheck",
+                                           "animatedGifChoice", "failedCountText", "recoveredCountText",
+                                           "showOutputButton", "helpButton", "aboutButton", "filesButton"}));
+
+        const QImage unfocused = failed->grab().toImage();
+        failed->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(failed->hasFocus());
+        QVERIFY2(failed->grab().toImage() != unfocused, "the focused link looks focused");
+        QTest::keyClick(failed, Qt::Key_Return);  // Enter on the link lists the failures
+        QTRY_VERIFY(top_level<CTextViewDlg>() != nullptr);
+        QCOMPARE(top_level<CTextViewDlg>()->windowTitle(), QStringLiteral("Files That Failed"));
+        top_level<CTextViewDlg>()->close();
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        recovered->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(recovered->hasFocus());
+        QTest::keyClick(recovered, Qt::Key_Space);  // the space bar on the other lists the recovered files
+        QTRY_VERIFY(top_level<CTextViewDlg>() != nullptr);
+        QCOMPARE(top_level<CTextViewDlg>()->windowTitle(), QStringLiteral("Recovered Files"));
+        QCOMPARE(top_level<CTextViewDlg>()->findChild<QPlainTextEdit *>(QStringLiteral("viewText"))->toPlainText(),
+                 QStringLiteral("/x/c.cut: recovered: the file ends after image 1"));
+    }
+
+    // Each mnemonic does what its control does; Ctrl+O and Enter on the focused button open the file
+    // dialog; F1 opens the help page.
+    void mnemonicsAndShortcutsAct() {
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "openUrl");
+        CConvertDialog *dialog = open_window();
+        QVERIFY(dialog != nullptr);
+
+        const struct {
+            Qt::Key key;
+            int box;
+        } switches[] = {{Qt::Key_I, IDC_INTERLACE},   {Qt::Key_D, IDC_DELETE_SOURCE}, {Qt::Key_G, IDC_HISTOGRAM},
+                        {Qt::Key_S, IDC_SOFTWARE_CHUNK}};
+        for (const auto &s : switches) {
+            auto *box = qobject_cast<QCheckBox *>(find_control(dialog, s.box));
+            const bool before = box->isChecked();
+            QTest::keyClick(dialog, s.key, Qt::AltModifier);
+            QTRY_VERIFY2(box->isChecked() != before, qPrintable(box->text()));  // a mnemonic clicks in a moment
+        }
+        // The label's mnemonic takes the keyboard to its list, whose arrow keys choose the way.
+        auto *animated = qobject_cast<QComboBox *>(find_control(dialog, IDC_ANIMATED_GIF));
+        QTest::keyClick(dialog, Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(animated));
+        QTest::keyClick(animated, Qt::Key_Down);
+        QCOMPARE(animated->currentText(), QStringLiteral("Whole frames"));
+        dialog->UpdateData(true);
+        QCOMPARE(dialog->interlace_switch(), 1);
+        QCOMPARE(dialog->animated_gif_choice(), int(AnimatedGif::whole_frames));
+        QCOMPARE(m_worker->switches().animated, AnimatedGif::whole_frames);
+
+        // The file dialogs that open are counted and cancelled.
+        int dialogs = 0;
+        QTimer canceller;
+        connect(&canceller, &QTimer::timeout, [&] {
+            if (auto *chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                ++dialogs;
+                chooser->reject();
+            }
+        });
+        canceller.start(20);
+        QTest::keyClick(dialog, Qt::Key_F, Qt::AltModifier);
+        QTRY_COMPARE(dialogs, 1);
+        QTest::keyClick(dialog, Qt::Key_O, Qt::ControlModifier);
+        QTRY_COMPARE(dialogs, 2);
+        find_control(dialog, IDC_FILES)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(dialogs, 3);
+        canceller.stop();
+
+        QTest::keyClick(dialog, Qt::Key_H, Qt::AltModifier);
+        QTest::keyClick(find_control(dialog, IDC_INTERLACE), Qt::Key_F1);
+        QTRY_COMPARE(catcher.urls.size(), 2);
+        QVERIFY(catcher.urls[0].toLocalFile().endsWith(QLatin1String("/Vantorel.html")));
+
+        QTest::keyClick(dialog, Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(top_level<CAboutDlg>() != nullptr);
+
+        // "Show Output" answers its mnemonic once there is an output.
+        m_worker->queue_files({"/x/out.gif"});
+        QTRY_VERIFY(find_control(dialog, IDC_SHOW_OUTPUT)->isEnabled());
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTest::keyClick(dialog, Qt::Key_O, Qt::AltModifier);
+        QTRY_COMPARE(m_fileManager.shown.size(), 1);
+        QCOMPARE(m_fileManager.shown[0], QStringList({QStringLiteral("file:///x/out.gif.png")}));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    }
+
+    // The status group shows the batch: files done of files known, the time left once a few files are
+    // done, and after the batch the time it took.
+    void batchCountAndTimeLeft() {
+        CConvertDialog *dialog = open_window();
+        QVERIFY(dialog != nullptr);
+        QTRY_VERIFY(m_worker->idle());
+        QCOMPARE(text_of(dialog, IDC_BATCH_COUNT), QString());
+        QCOMPARE(text_of(dialog, IDC_TIME_LEFT), QString());
+
+        std::vector<std::string> paths;
+        for (int i = 0; i < 40; ++i) paths.push_back("/x/" + std::to_string(i) + ".gif");
+        slow_files = 9;  // about 1.35 s for nine files, then the gate holds the tenth
+        fake.set_gate(false);
+        m_worker->queue_files(paths);
+        QTRY_COMPARE(text_of(dialog, IDC_BATCH_COUNT), QStringLiteral("Batch: 0 of 40 files"));
+        QTRY_COMPARE_WITH_TIMEOUT(text_of(dialog, IDC_BATCH_COUNT), QStringLiteral("Batch: 9 of 40 files"), 10000);
+        // 9 files in about 1.35 s leave 31 in about 4.7 s, rounded up to 5 s steps.
+        QTRY_VERIFY2(QRegularExpression(QStringLiteral("^About (5|10) s left$")).match(text_of(dialog, IDC_TIME_LEFT)).hasMatch(),
+                     qPrintable(text_of(dialog, IDC_TIME_LEFT)));
+        m_worker->queue_files({"/x/late.gif"});  // known files grow while the batch runs
+        QTRY_COMPARE(text_of(dialog, IDC_BATCH_COUNT), QStringLiteral("Batch: 9 of 41 files"));
+
+        fake.set_gate(true);
+        QTRY_COMPARE(text_of(dialog, IDC_BATCH_COUNT), QStringLiteral("Batch: 41 of 41 files"));
+        QTRY_VERIFY2(QRegularExpression(QStringLiteral("^Finished in [1-9] s$")).match(text_of(dialog, IDC_TIME_LEFT)).hasMatch(),
+                     qPrintable(text_of(dialog, IDC_TIME_LEFT)));
+    }
+
+    // A batch that ends while the window is not the active one is told by a notification whose action
+    // brings the window up with the list of failed (or else recovered) files; a batch the user watches
+    // end is not.
+    void notificationOfABatchThatEndsBehindOtherWindows() {
+        CConvertDialog *dialog = open_window();
+        QVERIFY(dialog != nullptr);
+        dialog->SetNotifications(CConvertDialog::Notifications::with_action);
+        QTRY_VERIFY(m_worker->idle());
+        work_elsewhere();
+
+        m_worker->queue_files({"/x/a.gif", "/x/b.bad", "/x/c.gif", "/x/r.cut"});
+        QTRY_COMPARE(m_notifications.calls.size(), 1);
+        const NotificationServer::Call call = m_notifications.calls[0];
+        QCOMPARE(call.app, QStringLiteral("Vantorel"));
+        QCOMPARE(call.icon, QStringLiteral("org.vantorel.Vantorel"));
+        QCOMPARE(call.replaces, 0u);
+        QCOMPARE(call.summary, QStringLiteral("Conversion finished, with failures"));
+        QCOMPARE(call.body, QStringLiteral("2 files converted.\n1 file recovered.\n1 file failed."));
+        QCOMPARE(call.actions, QStringList({"default", "Show Failed Files", "show", "Show Failed Files"}));
+        QCOMPARE(call.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("org.vantorel.Vantorel"));
+
+        emit_action(7, QStringLiteral("default"));  // another program's notification: nothing
+        emit_action(m_notifications.next_id, QStringLiteral("show"));
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTRY_VERIFY(top_level<CTextViewDlg>() != nullptr);
+        QCOMPARE(top_level<CTextViewDlg>()->findChild<QPlainTextEdit *>(QStringLiteral("viewText"))->toPlainText(),
+                 QStringLiteral("/x/b.bad: not a GIF file"));
+        top_level<CTextViewDlg>()->close();
+
+        // Watched as it ends: no notification.
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        m_worker->queue_files({"/x/d.gif"});
+        QTRY_COMPARE(m_worker->batch_progress().known, 1);
+        QTRY_VERIFY(!m_worker->batch_progress().running);
+        QTest::qWait(400);  // the pause after the batch, and its report
+        QCOMPARE(m_notifications.calls.size(), 1);
+
+        // Behind others again, without failures: the notification takes the place of the first.
+        work_elsewhere();
+        m_worker->queue_files({"/x/e.gif"});
+        QTRY_COMPARE(m_notifications.calls.size(), 2);
+        QCOMPARE(m_notifications.calls[1].replaces, m_notifications.next_id);
+        QCOMPARE(m_notifications.calls[1].summary, QStringLiteral("Conversion finished"));
+        QCOMPARE(m_notifications.calls[1].body, QStringLiteral("1 file converted."));
+        QCOMPARE(m_notifications.calls[1].actions, QStringList({"default", "Show Window", "show", "Show Window"}));
+
+        // Recovered files and no failures: the action lists the recovered files.
+        m_worker->queue_files({"/x/f.gif", "/x/g.cut", "/x/h.cut"});
+        QTRY_COMPARE(m_notifications.calls.size(), 3);
+        QCOMPARE(m_notifications.calls[2].summary, QStringLiteral("Conversion finished"));
+        QCOMPARE(m_notifications.calls[2].body, QStringLiteral("1 file converted.\n2 files recovered."));
+        QCOMPARE(m_notifications.calls[2].actions,
+                 QStringList({"default", "Show Recovered Files", "show", "Show Recovered Files"}));
+        emit_action(m_notifications.next_id, QStringLiteral("default"));
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTRY_VERIFY(top_level<CTextViewDlg>() != nullptr);
+        QCOMPARE(top_level<CTextViewDlg>()->windowTitle(), QStringLiteral("Recovered Files"));
+
+        // Gone with the window: its action would reach nobody.
+        m_dialog.reset();
+        QTRY_COMPARE(m_notifications.closed, QList<uint>({m_notifications.next_id}));
+    }
+
+    // In command-line mode the program ends with the batch: the notification only tells.
+    void notificationWithoutAction() {
+        CConvertDialog *dialog = open_window();
+        QVERIFY(dialog != nullptr);
+        dialog->SetNotifications(CConvertDialog::Notifications::without_action);
+        QTRY_VERIFY(m_worker->idle());
+        work_elsewhere();
+        m_worker->queue_files({"/x/a.gif"});
+        QTRY_COMPARE(m_notifications.calls.size(), 1);
+        QCOMPARE(m_notifications.calls[0].actions, QStringList());
+        m_dialog.reset();
+        QTest::qWait(100);
+        QCOMPARE(m_notifications.closed, QList<uint>());
+    }
+
+    // "Show Output" with the real converter: the file manager is asked to show the PNG that was written,
+    // by a URI of its bytes (a blank and a byte that is not UTF-8 in its name); with no file manager on
+    // the bus, its folder is opened instead.
+    void showOutputShowsTheLatestOutput() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const std::string dir = QFile::encodeName(folder.path()).toStdString();
+        const std::string source = dir + "/a b\xff.gif";
+        using namespace gif_writer;
+        const std::vector<uint8_t> gif =
+            GifWriter().header().screen(2, 2, grey_map(2)).image(2, 2, {0, 1, 1, 0}).trailer().bytes();
+        {
+            std::ofstream file(source, std::ios::binary);  // by its bytes: the name is not UTF-8
+            file.write(reinterpret_cast<const char *>(gif.data()), std::streamsize(gif.size()));
+            QVERIFY(file.good());
+        }
+
+        CConvertDialog *dialog = open_window(convert_with_driver);
+        QVERIFY(dialog != nullptr);
+        auto *show = qobject_cast<QPushButton *>(find_control(dialog, IDC_SHOW_OUTPUT));
+        QVERIFY(!show->isEnabled());
+        m_worker->queue_files({source});
+        QTRY_VERIFY(show->isEnabled());
+        const std::string output = dir + "/a b\xff.png";
+        QVERIFY(png_reader::read_png_file(output).ok);
+
+        show->click();
+        QTRY_COMPARE(m_fileManager.shown.size(), 1);
+        QCOMPARE(m_fileManager.shown[0], QStringList({QString::fromStdString(file_uri(output))}));
+
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "openUrl");
+        QVERIFY(m_services.unregisterService(QStringLiteral("org.freedesktop.FileManager1")));
+        show->click();
+        QTRY_COMPARE(catcher.urls.size(), 1);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QVERIFY(m_services.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+        QCOMPARE(catcher.urls[0].toEncoded(), QByteArray::fromStdString(file_uri(dir)));
+    }
+
+    // Under a German locale (LANG=de_DE.UTF-8, as a German desktop starts programs) the window speaks
+    // German: run in a process of its own with that environment.
+    void germanLocaleShowsAGermanWindow() {
+        if (!qEnvironmentVariable("LANG").startsWith(QLatin1String("de"))) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+            environment.remove(QStringLiteral("LC_ALL"));
+            environment.remove(QStringLiteral("LC_MESSAGES"));
+            environment.remove(QStringLiteral("LANGUAGE"));
+            QProcess child;
+            child.setProcessEnvironment(environment);
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("germanLocaleShowsAGermanWindow")});
+            QVERIFY(child.waitForFinished(60000));
+            QCOMPARE(child.exitCode(), 0);
+            return;
+        }
+        // As the program does at start-up: the system's locale, from the environment.
+        QLocale::setDefault(QLocale::system());
+        QCOMPARE(install_translations(), QStringLiteral("de"));
+        CConvertDialog *dialog = open_window();
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("GIF nach PNG"));
+        QCOMPARE(qobject_cast<QAbstractButton *>(find_control(dialog, IDC_FILES))->text(), QStringLiteral("&Dateien"));
+        QCOMPARE(text_of(dialog, IDC_STATUS), QStringLiteral("Bereit."));
+        QCOMPARE(text_of(dialog, IDC_ANIMATED_GIF_LABEL), QStringLiteral("A&nimiertes GIF:"));
+        auto *animated = qobject_cast<QComboBox *>(find_control(dialog, IDC_ANIMATED_GIF));
+        QCOMPARE(animated->itemText(1), QStringLiteral("Vollbilder"));
+        QVERIFY(animated->itemData(1, Qt::ToolTipRole).toString().startsWith(QLatin1String("Ein PNG je Einzelbild")));
+        m_worker->queue_files({"/x/a.gif", "/x/b.bad", "/x/c.bad", "/x/d.cut"});
+        QTRY_COMPARE(text_of(dialog, IDC_FAILED_COUNT), QStringLiteral("2 Dateien fehlgeschlagen."));
+        QCOMPARE(text_of(dialog, IDC_RECOVERED_COUNT), QStringLiteral("1 Datei wiederhergestellt."));
+        QCOMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("4 Dateien verarbeitet."));
+        QCOMPARE(text_of(dialog, IDC_BATCH_COUNT), QStringLiteral("Stapel: 4 von 4 Dateien"));
+        dialog->OnFailedFiles();
+        QTRY_VERIFY(top_level<CTextViewDlg>() != nullptr);
+        QCOMPARE(top_level<CTextViewDlg>()->windowTitle(), QStringLiteral("Fehlgeschlagene Dateien"));
+        QCOMPARE(top_level<CTextViewDlg>()->findChild<QPlainTextEdit *>(QStringLiteral("viewText"))->toPlainText(),
+                 QStringLiteral("/x/b.bad: keine GIF-Datei\n/x/c.bad: keine GIF-Datei"));
+        dialog->OnRecoveredFiles();
+        QTRY_COMPARE(top_level<CTextViewDlg>()->windowTitle(), QStringLiteral("Wiederhergestellte Dateien"));
+        QCOMPARE(top_level<CTextViewDlg>()->findChild<QPlainTextEdit *>(QStringLiteral("viewText"))->toPlainText(),
+                 QStringLiteral("/x/d.cut: wiederhergestellt: die Datei endet nach Bild 1"));
+        top_level<CTextViewDlg>()->close();
+
+        // Closing while files wait: the question in German, its default keeping the work.
+        fake.set_gate(false);
+        m_worker->queue_files({"/x/e.gif", "/x/f.gif"});
+        QTRY_COMPARE(m_worker->files_waiting(), 2);
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(dialog->IsAskingToClose());
+        auto *question = dialog->findChild<QMessageBox *>();
+        QCOMPARE(question->text(), QStringLiteral("2 Dateien warten noch."));
+        QCOMPARE(question->defaultButton()->text(), QStringLiteral("&Weiter umwandeln"));
+        QStringList answers;
+        for (QAbstractButton *answer : question->buttons()) answers << answer->text();
+        answers.sort();
+        QCOMPARE(answers, QStringList({"&Anhalten und schließen", "&Weiter umwandeln"}));
+        QTest::keyClick(question, Qt::Key_Return);
+        QTRY_VERIFY(!dialog->IsAskingToClose());
+        QVERIFY(!dialog->IsClosed());
+    }
+};
+
+QTEST_MAIN(TestDesktop)
+#include "test_desktop.moc"
