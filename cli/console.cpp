@@ -309,6 +309,8 @@ void Console::start_progress_clock() {
 
 bool Console::close(bool stdout_closed) {
     std::lock_guard<std::mutex> hold(m_lock);
+    // A signal is ending the run: its thread prints what there is to print and ends the program.
+    if (m_ending) return true;
     if (m_progress_shown) clear_progress_locked();
     m_clock_stops = true;
     m_clock_wakes.notify_all();

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -824,7 +825,16 @@ TEST(BatchCases, WithoutMarksAnotherRunsOutputIsRefusedOrNamed) {
     EXPECT_EQ(png_width(dir + "/a.p01"), 2u);
 
     // A run that begins afterwards cannot tell a.png from a file of its own source: it replaces it,
-    // and says so once for the folder (not again for a.p01).
+    // and says so once for the folder (not again for a.p01). It begins on a later tick of the clock
+    // that stamps files: one that begins on a.png's own tick cannot tell that a.png is older.
+    struct stat written;
+    ASSERT_EQ(stat((dir + "/a.png").c_str(), &written), 0);
+    ASSERT_TRUE(wait_for([&] {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        return now.tv_sec > written.st_ctim.tv_sec ||
+               (now.tv_sec == written.st_ctim.tv_sec && now.tv_nsec > written.st_ctim.tv_nsec);
+    }));
     const ToolRun next = run_tool({dir, {"a.GIF"}, {}, 0, 0, 0});
     EXPECT_EQ(next.status, 0) << next.err;
     EXPECT_EQ(without_closing(next.err),

@@ -55,7 +55,7 @@ expect() {
   fi
 }
 
-cores=$(seq 1 "$(nproc)" | tr '\n' ' ' | sed 's/ $//')
+cores=$(seq 1 "$(nproc)" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
 expect "vantorel-cli --rec" "--recursive"
 expect "vantorel-cli --no-" "--no-clobber --no-histogram --no-progress --no-software"
 expect "vantorel-cli -q --out" "--output-dir="

@@ -307,14 +307,24 @@ private slots:
             }
         });
         canceller.start(20);
+        // Shortcuts and the focus reach the window once it is active again after a cancelled dialog.
+        auto window_active_again = [&] {
+            if (!QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; })) return false;
+            dialog->activateWindow();
+            return QTest::qWaitForWindowActive(dialog);
+        };
         QTest::keyClick(dialog, Qt::Key_F, Qt::AltModifier);
         QTRY_COMPARE(dialogs, 1);
+        QVERIFY(window_active_again());
         QTest::keyClick(dialog, Qt::Key_O, Qt::ControlModifier);
         QTRY_COMPARE(dialogs, 2);
+        QVERIFY(window_active_again());
         find_control(dialog, IDC_FILES)->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), find_control(dialog, IDC_FILES));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(dialogs, 3);
         canceller.stop();
+        QVERIFY(window_active_again());
 
         QTest::keyClick(dialog, Qt::Key_H, Qt::AltModifier);
         QTest::keyClick(find_control(dialog, IDC_INTERLACE), Qt::Key_F1);
