@@ -88,6 +88,9 @@ void print_usage() {
         "                         ... (default: off; not with -a)\n"
         "  -i, --interlace        write Adam7-interlaced PNG files (default: off; not\n"
         "                         for animated PNG files and whole frames)\n"
+        "  -O, --smallest         make every PNG file as small as it can be, with the\n"
+        "                         same pixels and chunks; takes much longer (default:\n"
+        "                         off)\n"
         "  -d, --delete-source    move each converted GIF to the trash; a damaged one\n"
         "                         stays, and counts as failed (default: off)\n"
         "  -n, --no-clobber       skip a GIF any of whose output names exists (default:\n"
@@ -175,6 +178,7 @@ int parse_arguments(int argc, char **argv, Settings *settings) {
         {"apng", no_argument, nullptr, 'a'},
         {"frames", no_argument, nullptr, 'F'},
         {"interlace", no_argument, nullptr, 'i'},
+        {"smallest", no_argument, nullptr, 'O'},
         {"delete-source", no_argument, nullptr, 'd'},
         {"no-clobber", no_argument, nullptr, 'n'},
         {"dry-run", no_argument, nullptr, kDryRun},
@@ -200,7 +204,7 @@ int parse_arguments(int argc, char **argv, Settings *settings) {
     int64_t number = 0;
     for (;;) {
         int long_index = -1;  // set when a long option is found
-        const int option = getopt_long(argc, argv, "aFidnj:ro:0qh", long_options, &long_index);
+        const int option = getopt_long(argc, argv, "aFiOdnj:ro:0qh", long_options, &long_index);
         if (option == -1) break;
         switch (option) {
         case 'a':
@@ -213,6 +217,9 @@ int parse_arguments(int argc, char **argv, Settings *settings) {
             break;
         case 'i':
             settings->options.write.interlace = 1;
+            break;
+        case 'O':
+            settings->options.write.smallest = 1;
             break;
         case 'd':
             settings->options.delete_source = 1;

@@ -9,6 +9,9 @@
 #include <cstring>
 #include <new>
 
+#include "deflate_search.h"
+#include "row_filter.h"
+
 namespace {
 
 constexpr int32_t kTableSize = 1024;  // open addressing for at most 257 colours
@@ -187,11 +190,7 @@ Deflater::Deflater(int level) : m_compressor(libdeflate_alloc_compressor(level))
 Deflater::~Deflater() { libdeflate_free_compressor(m_compressor); }
 
 bool Deflater::compress(const uint8_t *data, size_t size, std::vector<uint8_t> &out) {
-    const size_t bound = libdeflate_zlib_compress_bound(m_compressor, size);
-    out.resize(bound);
-    const size_t written = libdeflate_zlib_compress(m_compressor, data, size, out.data(), bound);
-    out.resize(written);
-    return written != 0;
+    return deflate_short_aware(m_compressor, data, size, out);
 }
 
 size_t Deflater::compressed_size(const uint8_t *data, size_t size) {
@@ -203,39 +202,6 @@ size_t Deflater::compressed_size(const uint8_t *data, size_t size) {
 // ---- row filters ---------------------------------------------------------------------------------
 
 namespace {
-
-uint8_t paeth(uint8_t a, uint8_t b, uint8_t c) {
-    const int p = int(a) + int(b) - int(c);
-    const int pa = std::abs(p - int(a)), pb = std::abs(p - int(b)), pc = std::abs(p - int(c));
-    if (pa <= pb && pa <= pc) return a;
-    if (pb <= pc) return b;
-    return c;
-}
-
-// Filter type t of row against above (a row of zeros above the first row), into out.
-void filter_row(int t, const uint8_t *row, const uint8_t *above, size_t n, size_t step, uint8_t *out) {
-    const size_t lead = std::min(step, n);
-    switch (t) {
-    case 1:
-        std::memcpy(out, row, lead);
-        for (size_t i = step; i < n; ++i) out[i] = uint8_t(row[i] - row[i - step]);
-        return;
-    case 2:
-        for (size_t i = 0; i < n; ++i) out[i] = uint8_t(row[i] - above[i]);
-        return;
-    case 3:
-        for (size_t i = 0; i < lead; ++i) out[i] = uint8_t(row[i] - (above[i] >> 1));
-        for (size_t i = step; i < n; ++i) out[i] = uint8_t(row[i] - ((unsigned(row[i - step]) + above[i]) >> 1));
-        return;
-    case 4:
-        for (size_t i = 0; i < lead; ++i) out[i] = uint8_t(row[i] - above[i]);  // left and corner are 0
-        for (size_t i = step; i < n; ++i) out[i] = uint8_t(row[i] - paeth(row[i - step], above[i], above[i - step]));
-        return;
-    default:
-        std::memcpy(out, row, n);
-        return;
-    }
-}
 
 uint64_t sum_of_magnitudes(const uint8_t *bytes, size_t n) {
     uint64_t sum = 0;

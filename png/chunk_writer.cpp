@@ -9,6 +9,7 @@
 #include <new>
 
 #include "apng_encode.h"
+#include "gif_chunks.h"
 
 void put_u32(std::vector<uint8_t> &out, uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(value >> shift));
@@ -117,4 +118,30 @@ std::vector<uint8_t> aspect_chunk(int32_t aspect) {
     put_u32(phys, 64);
     phys.push_back(0);  // no unit
     return phys;
+}
+
+void write_block_chunks(ChunkWriter &out, const GifBlock *first, const GifBlock *to, const GifBlock *profile,
+                        SmallestDeflater *strong) {
+    for (const GifBlock *block = first; block != to && block != nullptr; block = block->next) {
+        switch (block->type) {
+        case kGifGraphicControl: {
+            uint8_t data[4];
+            graphic_control_data(block, data);
+            out.chunk("gIFg", {}, data, sizeof data);
+            break;
+        }
+        case kGifApplication:
+            if (block != profile) out.chunk("gIFx", {}, block->data, size_t(block->length));
+            break;
+        case kGifComment: {
+            char type[5];
+            std::vector<uint8_t> data;
+            if (!comment_chunk(block, type, data, strong)) throw std::bad_alloc();
+            out.chunk(type, data);
+            break;
+        }
+        default:
+            break;
+        }
+    }
 }

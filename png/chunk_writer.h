@@ -56,3 +56,11 @@ std::vector<uint8_t> histogram_chunk(const std::vector<uint64_t> &usage);
 // The pHYs chunk data of a GIF aspect byte, or empty when it gives none: a stands for a pixel ratio
 // of (a + 15) / 64; 0 gives no ratio and 49 is 1:1.
 std::vector<uint8_t> aspect_chunk(int32_t aspect);
+
+class SmallestDeflater;
+// The chunks of the blocks from first up to to (exclusive; null: the end of the list), in file order:
+// gIFg from a graphic control, gIFx from an application extension other than profile, a "Comment"
+// text chunk from a comment (its zTXt text compressed by strong, or at zlib's default settings when
+// null). std::bad_alloc when memory or the coder fails.
+void write_block_chunks(ChunkWriter &out, const GifBlock *first, const GifBlock *to, const GifBlock *profile,
+                        SmallestDeflater *strong = nullptr);

@@ -121,33 +121,6 @@ void pack_rows(const FramePicture &picture, const PixelFormat &format, const Gra
     }
 }
 
-// The chunks of the blocks from first to the end of the frame's part of the list (to, exclusive;
-// null: the end of the list), in file order.
-void write_group_chunks(ChunkWriter &out, const GifBlock *first, const GifBlock *to, const GifBlock *profile) {
-    for (const GifBlock *block = first; block != to && block != nullptr; block = block->next) {
-        switch (block->type) {
-        case kGifGraphicControl: {
-            uint8_t data[4];
-            graphic_control_data(block, data);
-            out.chunk("gIFg", {}, data, sizeof data);
-            break;
-        }
-        case kGifApplication:
-            if (block != profile) out.chunk("gIFx", {}, block->data, size_t(block->length));
-            break;
-        case kGifComment: {
-            char type[5];
-            std::vector<uint8_t> data;
-            if (!comment_chunk(block, type, data)) throw std::bad_alloc();
-            out.chunk(type, data);
-            break;
-        }
-        default:
-            break;
-        }
-    }
-}
-
 PngWriteResult write_frame(const FramePicture &picture, const FrameChunks &chunks, const PngWriteOptions &options,
                            FILE *output) {
     const int64_t pixels = int64_t(picture.width) * picture.height;
@@ -209,11 +182,11 @@ PngWriteResult write_frame(const FramePicture &picture, const FrameChunks &chunk
     if (!phys.empty()) out.chunk("pHYs", phys);
     if (options.software_chunk) out.chunk("tEXt", software_chunk());
 
-    write_group_chunks(out, chunks.group_start, chunks.image_block, chunks.profile);
+    write_block_chunks(out, chunks.group_start, chunks.image_block, chunks.profile);
     for (size_t at = 0; at < data.size() || at == 0; at += kDataChunkBytes)
         out.chunk("IDAT", {}, data.data() + at, std::min(kDataChunkBytes, data.size() - at));
     if (chunks.last && chunks.image_block != nullptr)
-        write_group_chunks(out, chunks.image_block->next, nullptr, chunks.profile);
+        write_block_chunks(out, chunks.image_block->next, nullptr, chunks.profile);
     out.chunk("IEND", {});
     if (const int error = out.finish()) return {PngWriteStatus::stream_failed, error, ""};
     return {};

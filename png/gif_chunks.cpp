@@ -4,6 +4,8 @@
 // framed here and written with the chunk calls, like gIFg and gIFx.
 #include "gif_chunks.h"
 
+#include "deflate_search.h"
+
 #include <zlib.h>
 
 #include <cstdlib>
@@ -188,7 +190,7 @@ const char kSoftwareKey[] = "Software";
 const char kSoftwareText[] = "tessera 0.6 (beta)";
 }  // namespace
 
-bool comment_chunk(const GifBlock *block, char type[5], std::vector<uint8_t> &data) {
+bool comment_chunk(const GifBlock *block, char type[5], std::vector<uint8_t> &data, SmallestDeflater *strong) {
     const uint8_t *text = block->data;
     const int64_t length = block->length;
     const int64_t kept = text_bytes_without_nul(text, length);
@@ -198,6 +200,19 @@ bool comment_chunk(const GifBlock *block, char type[5], std::vector<uint8_t> &da
         for_each_run(text, length, [&data](const uint8_t *run, int64_t run_length) {
             data.insert(data.end(), run, run + run_length);
         });
+        return true;
+    }
+    if (strong != nullptr) {
+        std::vector<uint8_t> plain, stream;
+        plain.reserve(static_cast<size_t>(kept));
+        for_each_run(text, length, [&plain](const uint8_t *run, int64_t run_length) {
+            plain.insert(plain.end(), run, run + run_length);
+        });
+        if (!strong->compress(plain.data(), plain.size(), stream)) return false;
+        if (static_cast<int64_t>(stream.size()) > kChunkLimit - static_cast<int64_t>(sizeof kCommentHeader)) return false;
+        std::memcpy(type, kZtxtName, 5);
+        data.assign(kCommentHeader, kCommentHeader + sizeof kCommentHeader);
+        data.insert(data.end(), stream.begin(), stream.end());
         return true;
     }
     int64_t compressed = 0;

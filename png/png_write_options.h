@@ -7,4 +7,5 @@ struct PngWriteOptions {
     int32_t interlace = 0;        // write Adam7-interlaced PNG files
     int32_t histogram_chunk = 0;  // write hIST for palette images
     int32_t software_chunk = 0;   // write the "Software" text chunk
+    int32_t smallest = 0;         // search for the smallest file (slower); the same picture and chunks
 };

@@ -4,12 +4,17 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "gif_chunks.h"
+#include "smallest_writer.h"
 
 namespace {
 
@@ -27,6 +32,7 @@ struct ImagePlan {
     uint8_t pixel_map[256];     // written value per GIF index: gray level or compacted palette index
     uint8_t alpha[256];         // tRNS table (palette)
     uint16_t histogram[256];    // hIST per compacted palette entry
+    int32_t transparent_value;  // the written value of the transparent pixels, or -1
 };
 
 // Smallest PNG depth whose samples hold values 0..count-1.
@@ -162,7 +168,46 @@ void plan_image(GifImageInfo *image, const GifScreen &screen, ImagePlan *plan) {
             plan->transparent_count = entry + 1;
         }
     }
+    plan->transparent_value = plan->transparent >= 0 ? plan->pixel_map[plan->transparent] : -1;
     for (int i = 0; i < 256; ++i) plan->translate |= plan->pixel_map[i] != i;
+}
+
+// The picture as the plan writes it, for the smallest mode: each pixel the byte the plan writes for
+// it (palette entry or gray level), in display order, each such byte's colour, transparency and hIST
+// count, and the background colour that bKGD names.
+void smallest_picture(const GifBlock *image_block, const ImagePlan &plan, IndexedPicture &picture,
+                      std::vector<uint8_t> &values) {
+    const GifImageInfo *image = image_block->image;
+    const int32_t width = image->width, height = image->height;
+    values.resize(size_t(width) * size_t(height));
+    for (int32_t row = 0; row < height; ++row) {
+        const int32_t stored = image->interlaced == 1 ? stored_row_of(height, row) : row;
+        const uint8_t *pixels = block_data_at(const_cast<GifBlock *>(image_block), static_cast<int64_t>(width) * stored);
+        uint8_t *out = &values[size_t(row) * size_t(width)];
+        for (int32_t x = 0; x < width; ++x) out[x] = plan.pixel_map[pixels[x]];
+    }
+    picture.width = width;
+    picture.height = height;
+    picture.values = values.data();
+    picture.table.assign(256, IndexedColour{});
+    const int32_t step = plan.gray ? 255 / ((1 << plan.bit_depth) - 1) : 0;
+    for (int v = 0; v < 256; ++v) {
+        IndexedColour &entry = picture.table[size_t(v)];
+        if (plan.gray) {
+            entry.red = entry.green = entry.blue = uint8_t(std::min(255, v * step));
+            entry.alpha = v == plan.transparent_value ? 0 : 255;
+        } else {
+            entry.red = image->colour_map[v][0];
+            entry.green = image->colour_map[v][1];
+            entry.blue = image->colour_map[v][2];
+            entry.alpha = plan.transparent >= 0 && v < plan.transparent_count ? plan.alpha[v] : 255;
+        }
+    }
+    for (int i = 0; i < 256; ++i) picture.table[plan.pixel_map[i]].count += image->histogram[i];
+    if (plan.background >= 0) {
+        const IndexedColour &named = picture.table[size_t(plan.background)];
+        picture.background = std::array<uint8_t, 3>{named.red, named.green, named.blue};
+    }
 }
 
 // Every row in every pass, in display order; libpng keeps the rows of each Adam7 pass. The rows are
@@ -298,6 +343,20 @@ PngWriteResult write_png_image(const GifScreen &screen, GifBlock *group_start, G
     if (image == nullptr || image->width <= 0 || image->height <= 0) return {PngWriteStatus::no_pixels, 0, ""};
     if (image_block->length < static_cast<int64_t>(image->width) * image->height)
         return {PngWriteStatus::no_pixels, 0, ""};
+
+    if (options.smallest) {
+        ImagePlan plan;
+        plan_image(image, screen, &plan);
+        IndexedPicture picture;
+        std::vector<uint8_t> values;
+        try {
+            smallest_picture(image_block, plan, picture, values);
+        } catch (const std::bad_alloc &) {
+            return {PngWriteStatus::out_of_memory, 0, ""};
+        }
+        const StillChunks chunks{screen.aspect, image->left, image->top, group_start, image_block, last != 0};
+        return write_smallest_still(std::move(picture), chunks, options, output);
+    }
 
     CompressedComments comments;
     if (!comments.prepare(group_start, last ? nullptr : image_block)) return {PngWriteStatus::out_of_memory, 0, ""};

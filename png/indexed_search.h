@@ -1,0 +1,52 @@
+// The smallest PNG encoding of a picture of at most 256 colours, for the writers' smallest mode: a
+// palette of exactly the colours shown, ordered to compress well, with the transparent entries first
+// (so that tRNS is as short as it can be), at the smallest depth; or grayscale where that keeps every
+// colour and weighs less. Every colour stays exact, a transparent pixel's colour too.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "deflate_search.h"
+
+// One colour of the picture's table, with what hIST says of it.
+struct IndexedColour {
+    uint8_t red = 0, green = 0, blue = 0;
+    uint8_t alpha = 255;  // 0 (transparent) to 255 (opaque)
+    uint64_t count = 0;   // the hIST count: the pixels the source counted for this colour
+};
+
+// A picture as the search receives it: each pixel an entry of the table. Entries no pixel shows
+// are dropped; entries of one colour and alpha become one (their counts summed).
+struct IndexedPicture {
+    int32_t width = 0, height = 0;        // at least 1 each
+    const uint8_t *values = nullptr;      // width x height entries, rows from the top
+    std::vector<IndexedColour> table;     // at least as many entries as values name
+    std::optional<std::array<uint8_t, 3>> background;  // a bKGD colour the file must carry
+    bool interlace = false;               // Adam7
+    bool gray_allowed = true;             // false: palette only (an RGB colour profile goes with it)
+    bool histogram = false;               // a palette encoding carries hIST
+};
+
+// The chunks the search settled; empty data means the chunk is not written.
+struct IndexedEncoding {
+    int32_t bit_depth = 8;
+    int32_t colour_type = 3;  // 0 grayscale, 3 palette
+    std::vector<uint8_t> plte, trns, bkgd, hist;
+    std::vector<uint8_t> image_data;  // the zlib stream of the IDAT chunks
+};
+
+// Settles the encoding of picture. false when a coder failed; std::bad_alloc when memory runs out.
+bool encode_indexed(SmallestDeflater &deflater, const IndexedPicture &picture, IndexedEncoding &encoding);
+
+// The rows of a picture whose pixels are values (one byte each, at most 8 bits significant), packed
+// at depth bits a pixel: one pass, or Adam7's seven reduced pictures (those with pixels), their
+// rows one after another in raw.
+struct PackedPicture {
+    std::vector<uint8_t> raw;
+    std::vector<FilterInput> passes;  // pointing into raw
+};
+void pack_values(const uint8_t *values, int32_t width, int32_t height, int32_t depth, bool interlace,
+                 PackedPicture &packed);
