@@ -10,6 +10,7 @@
 #include <new>
 
 #include "deflate_search.h"
+#include "indexed_search.h"
 #include "row_filter.h"
 
 namespace {
@@ -154,6 +155,13 @@ PixelFormat ColourCensus::format(bool spare_transparent) const {
         format.bit_depth = depth_for(format.palette.size());
         return format;
     }
+    return truecolour(spare_transparent);
+}
+
+PixelFormat ColourCensus::truecolour_format() const { return truecolour(true); }
+
+PixelFormat ColourCensus::truecolour(bool spare_transparent) const {
+    PixelFormat format;
     // A key colour that no frame shows; with 256 colours or fewer, one of the first 257 will do.
     format.kind = PixelKind::rgb;
     format.bit_depth = 8;
@@ -179,6 +187,67 @@ PixelFormat ColourCensus::format(bool spare_transparent) const {
     format.kind = PixelKind::rgba;
     format.has_transparent = true;
     return format;
+}
+
+void order_palette(PixelFormat &format, const CanvasPixel *first_picture, int32_t width, int32_t height) {
+    const size_t first = format.has_transparent ? 1 : 0;
+    if (format.kind != PixelKind::indexed || format.palette.size() < first + 3) return;
+    std::vector<size_t> given(format.palette.size() - first);
+    for (size_t k = 0; k < given.size(); ++k) given[k] = k + first;
+    std::vector<std::vector<size_t>> orders{given};
+    auto luminance = [&](size_t k) {
+        const CanvasPixel c = format.palette[k];
+        return 299u * red_of(c) + 587u * green_of(c) + 114u * blue_of(c);
+    };
+    std::vector<size_t> order = given;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return luminance(a) < luminance(b); });
+    orders.push_back(order);
+    if (format.bit_depth < 8) {
+        order = given;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return format.usage[a] > format.usage[b]; });
+        orders.push_back(order);
+    }
+
+    // Each order weighed by the first frame's rows with the strategies that win most often.
+    SmallestDeflater deflater(SmallestDeflater::ZopfliUse::dense_only);
+    std::vector<int16_t> table(kTableSize, -1);  // colour -> entry as the census found them
+    for (size_t k = first; k < format.palette.size(); ++k) {
+        uint32_t at = table_hash(format.palette[k]);
+        while (table[at] >= 0) at = (at + 1) & (kTableSize - 1);
+        table[at] = int16_t(k);
+    }
+    auto entry_of = [&](CanvasPixel colour) -> size_t {
+        if (colour == kTransparentPixel) return 0;
+        for (uint32_t at = table_hash(colour);; at = (at + 1) & (kTableSize - 1))
+            if (format.palette[size_t(table[at])] == colour) return size_t(table[at]);
+    };
+    const size_t pixels = size_t(width) * size_t(height);
+    std::vector<uint8_t> entries(pixels), values(pixels);
+    for (size_t at = 0; at < pixels; ++at) entries[at] = uint8_t(entry_of(first_picture[at]));
+    size_t best = 0, best_weight = SIZE_MAX;
+    for (size_t o = 0; o < orders.size(); ++o) {
+        uint8_t position[256] = {};
+        for (size_t k = 0; k < orders[o].size(); ++k) position[orders[o][k]] = uint8_t(k + first);
+        for (size_t at = 0; at < pixels; ++at) values[at] = position[entries[at]];
+        PackedPicture packed;
+        pack_values(values.data(), width, height, format.bit_depth, false, packed);
+        for (const WeighedFilter &w : weigh_strategies(deflater, packed.passes, 1,
+                                                       {FilterStrategy::none, FilterStrategy::min_sum,
+                                                        FilterStrategy::entropy})) {
+            if (w.weight < best_weight) {
+                best_weight = w.weight;
+                best = o;
+            }
+        }
+    }
+    std::vector<CanvasPixel> palette(format.palette.begin(), format.palette.begin() + int64_t(first));
+    std::vector<uint64_t> usage(format.usage.begin(), format.usage.begin() + int64_t(first));
+    for (size_t k : orders[best]) {
+        palette.push_back(format.palette[k]);
+        usage.push_back(format.usage[k]);
+    }
+    format.palette.swap(palette);
+    format.usage.swap(usage);
 }
 
 // ---- compression ---------------------------------------------------------------------------------
@@ -251,8 +320,9 @@ struct FramePlanner::Candidate {
     bool turns_transparent = false;  // some pixel must become transparent: no OVER
 };
 
-FramePlanner::FramePlanner(const PixelFormat &format, int32_t width, int32_t height)
-    : m_format(format),
+FramePlanner::FramePlanner(const PixelFormat &format, int32_t width, int32_t height, bool smallest)
+    : m_strong(smallest ? std::make_unique<SmallestDeflater>() : nullptr),
+      m_format(format),
       m_width(width),
       m_height(height),
       m_shown(size_t(width) * size_t(height), kTransparentPixel),
@@ -396,13 +466,64 @@ void FramePlanner::finish_rows(const CanvasRect &rect, size_t plain_size, std::v
     filter_for_size(m_trial, raw, plain_size, m_rows, rows);
 }
 
+int FramePlanner::plan_smallest(const Candidate *tries, int count, const CanvasPixel *canvas,
+                                std::vector<uint8_t> &rows) {
+    // The ways weighed at the fast level with their rows as they are (as without the smallest mode:
+    // weighing each way with each filter strategy at a stronger level took 10 % more time for 0.1 %
+    // fewer bytes), then every filter strategy for the chosen way at the quick level.
+    int chosen = 0;
+    if (count > 1) {
+        size_t best = SIZE_MAX;
+        for (int k = 0; k < count; ++k) {
+            pack(tries[k], canvas, m_raw);
+            const size_t size = trial_size(RowFilters::none, tries[k].rect);
+            if (size < best) {
+                best = size;
+                chosen = k;
+            }
+        }
+    }
+    const Candidate &way = tries[chosen];
+    pack(way, canvas, m_raw);
+    const FilterInput raw{m_raw.data(), row_bytes_of(m_format, way.rect.x1 - way.rect.x0), way.rect.y1 - way.rect.y0};
+    const int32_t step = m_format.filter_step();
+    const std::vector<WeighedFilter> weighed =
+        weigh_strategies(*m_strong, {raw}, step,
+                         {FilterStrategy::none, FilterStrategy::min_sum, FilterStrategy::entropy, FilterStrategy::sub,
+                          FilterStrategy::up, FilterStrategy::average, FilterStrategy::paeth, FilterStrategy::brute});
+    if (weighed.empty()) throw std::bad_alloc();  // the coder failed: only its memory can fail it
+    std::vector<size_t> weights;
+    for (const WeighedFilter &w : weighed) weights.push_back(w.weight);
+    const std::vector<size_t> close = shortlist(weights);
+    FilterStrategy strategy = weighed[close[0]].strategy;
+    // The quick level misjudges the filters of photos, whose ways are weighed again at a strong level
+    // (a sample of their rows, at a level that is quick on them); on other frames it judges well.
+    if (close.size() > 1 && weights[close[0]] * 3 > raw.row_bytes * size_t(raw.height) && raw.row_bytes * size_t(raw.height) > 65536) {
+        size_t best = SIZE_MAX;
+        for (size_t k : close) {
+            const size_t strong = weigh_strong(*m_strong, {raw}, step, weighed[k].strategy, true);
+            if (strong < best) {
+                best = strong;
+                strategy = weighed[k].strategy;
+            }
+        }
+    }
+    rows.clear();
+    filter_with(strategy, raw, step, rows);
+    return chosen;
+}
+
 PlannedFrame FramePlanner::first(const CanvasPixel *canvas) {
     Candidate whole;
     whole.rect = {0, 0, m_width, m_height};
-    pack(whole, canvas, m_raw);
     PlannedFrame frame;
     frame.rect = whole.rect;
-    finish_rows(whole.rect, trial_size(RowFilters::none, whole.rect), frame.rows);
+    if (m_strong) {
+        plan_smallest(&whole, 1, canvas, frame.rows);
+    } else {
+        pack(whole, canvas, m_raw);
+        finish_rows(whole.rect, trial_size(RowFilters::none, whole.rect), frame.rows);
+    }
     std::copy(canvas, canvas + m_shown.size(), m_shown.begin());
     m_last = whole.rect;  // m_base stays transparent: what a viewer holds before the first frame
     m_after_first = true;
@@ -467,23 +588,27 @@ PlannedFrame FramePlanner::next(const CanvasPixel *canvas, const CanvasRect &cha
         }
     }
 
-    // Each way weighed at the fast level with its rows as they are, then the row filters of the best.
+    PlannedFrame frame;
     int best = 0;
-    size_t best_size = SIZE_MAX;
-    for (int k = 0; k < try_count; ++k) {
-        pack(tries[k], canvas, m_raw);
-        const size_t size = try_count > 1 ? trial_size(RowFilters::none, tries[k].rect) : 0;
-        if (k == 0 || size < best_size) {
-            best_size = size;
-            best = k;
-            m_best_raw.swap(m_raw);
+    if (m_strong) {
+        best = plan_smallest(tries, try_count, canvas, frame.rows);
+    } else {
+        // Each way weighed at the fast level with its rows as they are, then the row filters of the best.
+        size_t best_size = SIZE_MAX;
+        for (int k = 0; k < try_count; ++k) {
+            pack(tries[k], canvas, m_raw);
+            const size_t size = try_count > 1 ? trial_size(RowFilters::none, tries[k].rect) : 0;
+            if (k == 0 || size < best_size) {
+                best_size = size;
+                best = k;
+                m_best_raw.swap(m_raw);
+            }
         }
+        m_raw.swap(m_best_raw);
+        if (try_count == 1) best_size = trial_size(RowFilters::none, tries[best].rect);
+        finish_rows(tries[best].rect, best_size, frame.rows);
     }
     const Candidate &chosen = tries[best];
-    m_raw.swap(m_best_raw);
-    if (try_count == 1) best_size = trial_size(RowFilters::none, chosen.rect);
-    PlannedFrame frame;
-    finish_rows(chosen.rect, best_size, frame.rows);
 
     // What the viewer holds before this frame, now that the frame before has its dispose operation.
     if (chosen.dispose != kDisposePrevious) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "apng_compose.h"
+#include "deflate_search.h"
 
 // ---- the pixel format ----------------------------------------------------------------------------
 
@@ -42,11 +43,15 @@ public:
     // spare_transparent false: a transparent entry or key only where a pixel is transparent (a still
     // picture, which has no frames to blend).
     PixelFormat format(bool spare_transparent = true) const;
+    // RGB with a tRNS key colour that no frame shows (RGBA where every colour is shown): for weighing
+    // against the indexed format where the census's colours fit a palette.
+    PixelFormat truecolour_format() const;
 
 private:
     void count(CanvasPixel colour, int64_t change);
     int32_t slot_of(CanvasPixel colour);  // -1 once there are more than 256 colours
     void overflow();
+    PixelFormat truecolour(bool spare_transparent) const;
 
     int32_t m_width, m_height;
     std::vector<CanvasPixel> m_previous;  // the canvas as the last call left it
@@ -62,6 +67,11 @@ private:
     int32_t m_cached_slot = -1;
     std::vector<uint64_t> m_seen;         // one bit per colour (2 MiB), once counting stopped
 };
+
+// The smallest mode's order of an indexed format's palette (the transparent entry stays first): as
+// the census found the colours, by luminance, or (several entries to a byte) by pixels shown, as the
+// first frame's picture (width x height colours) weighs least in it. Other formats stay as they are.
+void order_palette(PixelFormat &format, const CanvasPixel *first_picture, int32_t width, int32_t height);
 
 // ---- frames --------------------------------------------------------------------------------------
 
@@ -120,7 +130,9 @@ constexpr int32_t kSamplePeriod = 64;
 // adaptive filters. A frame that changes nothing is one pixel. Holds two canvases of its own.
 class FramePlanner {
 public:
-    FramePlanner(const PixelFormat &format, int32_t width, int32_t height);  // std::bad_alloc
+    // smallest: every way weighed with the filter strategies of the smallest mode (deflate_search.h)
+    // at stronger levels, for the smallest file rather than the quickest.
+    FramePlanner(const PixelFormat &format, int32_t width, int32_t height, bool smallest = false);  // std::bad_alloc
 
     // The word that the planner's canvases hold for an opaque colour (GifComposer's word_of): the
     // colour itself, or for a palette 0xFF000000 with the entry in the low byte.
@@ -142,6 +154,10 @@ private:
     // The rows of m_raw filtered into rows, with the filters that weigh less than plain_size, the
     // size of the unfiltered rows.
     void finish_rows(const CanvasRect &rect, size_t plain_size, std::vector<uint8_t> &rows);
+    // The smallest mode's choice among count ways: the chosen one's index, its filtered rows in rows.
+    int plan_smallest(const Candidate *tries, int count, const CanvasPixel *canvas, std::vector<uint8_t> &rows);
+
+    std::unique_ptr<SmallestDeflater> m_strong;  // the smallest mode's weighing, or null
 
     const PixelFormat &m_format;
     int32_t m_width, m_height;

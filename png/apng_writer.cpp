@@ -13,14 +13,21 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <cstdlib>
+#include <cstdio>
 #include <vector>
 
 #include "apng_compose.h"
 #include "apng_encode.h"
 #include "chunk_writer.h"
+#include "deflate_search.h"
 #include "gif_chunks.h"
 
 namespace {
+
+// Animations of at most this many pixels in all their frames are written with a palette and in RGB in
+// the smallest mode, and the smaller is kept.
+constexpr int64_t kTinyAnimationPixels = 4096;
 
 // ---- metadata ------------------------------------------------------------------------------------
 
@@ -41,6 +48,7 @@ uint32_t plays_of(const GifBlock *first) {
 enum class JobState { queued, running, done };
 
 struct FrameJob {
+    bool smallest = false;      // compressed by the smallest mode's coders
     std::vector<uint8_t> rows;  // filtered rows; released once compressed
     std::vector<uint8_t> data;  // the zlib stream
     JobState state = JobState::queued;
@@ -55,16 +63,24 @@ struct JobQueue {
     std::deque<std::shared_ptr<FrameJob>> queued;
     unsigned helpers_out = 0;  // helper tasks handed to the executor and not yet returned
     std::vector<std::unique_ptr<Deflater>> idle[2];  // for small frames, for large ones
+    std::vector<std::unique_ptr<SmallestDeflater>> idle_smallest;
 };
 
 int deflater_kind(size_t bytes) { return bytes <= kSmallFrameBytes ? 0 : 1; }
 
-// Compresses the job with deflater, made here when there is none yet.
-void compress_job(FrameJob &job, std::unique_ptr<Deflater> &deflater) {
+// Compresses the job with deflater (the smallest mode's: strong), made here when there is none yet.
+void compress_job(FrameJob &job, std::unique_ptr<Deflater> &deflater, std::unique_ptr<SmallestDeflater> &strong) {
     try {
-        const bool small = deflater_kind(job.rows.size()) == 0;
-        if (!deflater) deflater = std::make_unique<Deflater>(small ? kSmallFrameLevel : kFrameLevel);
-        if (!deflater->compress(job.rows.data(), job.rows.size(), job.data)) job.failure = ApngStatus::library_failed;
+        bool compressed = false;
+        if (job.smallest) {
+            if (!strong) strong = std::make_unique<SmallestDeflater>(SmallestDeflater::ZopfliUse::dense_only);
+            compressed = strong->compress(job.rows.data(), job.rows.size(), job.data);
+        } else {
+            const bool small = deflater_kind(job.rows.size()) == 0;
+            if (!deflater) deflater = std::make_unique<Deflater>(small ? kSmallFrameLevel : kFrameLevel);
+            compressed = deflater->compress(job.rows.data(), job.rows.size(), job.data);
+        }
+        if (!compressed) job.failure = ApngStatus::library_failed;
     } catch (const std::bad_alloc &) {
         job.failure = ApngStatus::out_of_memory;
     }
@@ -80,15 +96,20 @@ bool run_one(JobQueue &queue, std::unique_lock<std::mutex> &hold) {
     job->state = JobState::running;
     std::vector<std::unique_ptr<Deflater>> &idle = queue.idle[deflater_kind(job->rows.size())];
     std::unique_ptr<Deflater> deflater;
-    if (!idle.empty()) {
+    std::unique_ptr<SmallestDeflater> strong;
+    if (job->smallest && !queue.idle_smallest.empty()) {
+        strong = std::move(queue.idle_smallest.back());
+        queue.idle_smallest.pop_back();
+    } else if (!job->smallest && !idle.empty()) {
         deflater = std::move(idle.back());
         idle.pop_back();
     }
     hold.unlock();
-    compress_job(*job, deflater);
+    compress_job(*job, deflater, strong);
     hold.lock();
     try {
         if (deflater) idle.push_back(std::move(deflater));
+        if (strong) queue.idle_smallest.push_back(std::move(strong));
     } catch (const std::bad_alloc &) {  // not kept: the next job makes another
     }
     job->state = JobState::done;
@@ -119,7 +140,8 @@ public:
     AnimationWriter(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options, FILE *output,
                     ImageExecutor *executor, const ApngProgress &progress)
         : m_screen(screen), m_first(first), m_options(options), m_out(output), m_executor(executor),
-          m_progress(progress), m_queue(std::make_shared<JobQueue>()) {}
+          m_progress(progress), m_queue(std::make_shared<JobQueue>()),
+          m_strong(options.smallest ? std::make_unique<SmallestDeflater>() : nullptr) {}
 
     ~AnimationWriter() {
         // Jobs not yet taken are dropped; helpers that start later find none. Running ones finish on
@@ -131,6 +153,11 @@ public:
     ApngResult write(int64_t budget);
 
 private:
+    // Pass two, each frame planned and compressed in format, into m_out.
+    ApngResult encode(const PixelFormat &format, int64_t budget, int64_t frame_buffers);
+    // Both formats encoded in memory, the smaller written.
+    ApngResult write_lighter(const PixelFormat &indexed, const PixelFormat &truecolour, int64_t budget,
+                             int64_t frame_buffers);
     void write_header(const PixelFormat &format);
     void write_comments(const GifBlock *from, const GifBlock *to);
     void queue_job(const std::shared_ptr<FrameJob> &job);
@@ -147,6 +174,7 @@ private:
     ImageExecutor *m_executor;
     const ApngProgress &m_progress;
     std::shared_ptr<JobQueue> m_queue;
+    std::unique_ptr<SmallestDeflater> m_strong;  // the smallest mode's coder of the profile and comments
     std::vector<GifFrame> m_frames;
     int32_t m_width = 0, m_height = 0;
     uint32_t m_sequence = 0;
@@ -172,7 +200,7 @@ void AnimationWriter::write_header(const PixelFormat &format) {
     m_out.chunk("acTL", actl);
 
     const GifBlock *profile = rgb_profile_of(m_first);
-    if (profile != nullptr) m_out.chunk("iCCP", iccp_chunk(profile));
+    if (profile != nullptr) m_out.chunk("iCCP", iccp_chunk(profile, m_strong.get()));
 
     if (format.kind == PixelKind::indexed) {
         std::vector<uint8_t> plte, trns;
@@ -208,7 +236,7 @@ void AnimationWriter::write_comments(const GifBlock *from, const GifBlock *to) {
         if (block->type != kGifComment) continue;
         char type[5];
         std::vector<uint8_t> data;
-        if (!comment_chunk(block, type, data)) throw std::bad_alloc();
+        if (!comment_chunk(block, type, data, m_strong.get())) throw std::bad_alloc();
         m_out.chunk(type, data);
     }
 }
@@ -274,27 +302,77 @@ ApngResult AnimationWriter::write(int64_t budget) {
     // at least a bit a pixel (the pixel format, known after pass one, may take more). Both are weighed
     // here, from the screen's size alone, before any canvas is made: an animation that pass two could
     // not hold is refused at once, not after a pass over every frame.
+    // The smallest mode keeps the first frame's picture through pass one (a fourth canvas), and its
+    // planner three more frame buffers (the filter strategies' rows and what it weighs them with).
+    const bool smallest = m_options.smallest != 0;
     const int64_t canvas_bytes = int64_t(m_width) * m_height * int64_t(sizeof(CanvasPixel));
     const int64_t smallest_frame_bytes = int64_t(m_height) * (1 + (int64_t(m_width) + 7) / 8);
-    if (3 * canvas_bytes + (int64_t(1) << 21) > budget || 4 * canvas_bytes + 7 * smallest_frame_bytes > budget)
+    const int64_t pass_one_canvases = smallest ? 4 : 3;
+    const int64_t frame_buffers = smallest ? 8 : 5;
+    if (pass_one_canvases * canvas_bytes + (int64_t(1) << 21) > budget ||
+        4 * canvas_bytes + (frame_buffers + 2) * smallest_frame_bytes > budget)
         return {ApngStatus::over_budget, 0};
 
     // Pass one: the colours of every frame settle the format.
-    PixelFormat format;
+    PixelFormat format, truecolour;
     {
         GifComposer composer(m_width, m_height);
         ColourCensus census(m_width, m_height);
+        std::vector<CanvasPixel> first_picture;
         for (const GifFrame &frame : m_frames) {
             composer.show(frame);
             census.add(composer.canvas(), composer.changed());
+            if (smallest && first_picture.empty())
+                first_picture.assign(composer.canvas(), composer.canvas() + size_t(m_width) * size_t(m_height));
         }
         format = census.format();
+        if (smallest) {
+            order_palette(format, first_picture.data(), m_width, m_height);
+            truecolour = census.truecolour_format();
+        }
     }
+    // A very small animation may be smaller in RGB than with a palette, whose PLTE alone can outweigh
+    // its pixels: the smallest mode writes it both ways, in memory, and keeps the smaller.
+    if (smallest && format.kind == PixelKind::indexed &&
+        int64_t(m_width) * m_height * int64_t(m_frames.size()) <= kTinyAnimationPixels)
+        return write_lighter(format, truecolour, budget, frame_buffers);
+    return encode(format, budget, frame_buffers);
+}
+
+ApngResult AnimationWriter::write_lighter(const PixelFormat &indexed, const PixelFormat &truecolour, int64_t budget,
+                                          int64_t frame_buffers) {
+    FILE *output = m_out.stream();
+    std::string kept;
+    for (const PixelFormat *format : {&indexed, &truecolour}) {
+        char *bytes = nullptr;
+        size_t length = 0;
+        FILE *memory = open_memstream(&bytes, &length);
+        if (memory == nullptr) return {ApngStatus::out_of_memory, 0};
+        m_out = ChunkWriter(memory);
+        m_sequence = 0;
+        m_written = 0;
+        const ApngResult result = encode(*format, budget, frame_buffers);
+        const bool closed = std::fclose(memory) == 0;
+        std::string encoded(bytes != nullptr ? bytes : "", bytes != nullptr ? length : 0);
+        std::free(bytes);
+        if (result.status != ApngStatus::written) return result;
+        if (!closed) return {ApngStatus::out_of_memory, 0};
+        if (kept.empty() || encoded.size() < kept.size()) kept.swap(encoded);
+    }
+    m_out = ChunkWriter(output);
+    m_out.raw(kept.data(), kept.size());
+    if (const int error = m_out.finish()) return {ApngStatus::stream_failed, error};
+    return {ApngStatus::written, 0};
+}
+
+ApngResult AnimationWriter::encode(const PixelFormat &format, int64_t budget, int64_t frame_buffers) {
+    const int64_t canvas_bytes = int64_t(m_width) * m_height * int64_t(sizeof(CanvasPixel));
     // A frame's rows may take up to this many bytes, and its compressed data as many again. Pass two
-    // holds four canvases (the composer's two, the planner's two), the planner's five frame buffers
-    // (the candidates' rows, raw and filtered, and the trial compressor's output) and the frames in hand.
+    // holds four canvases (the composer's two, the planner's two), the planner's frame buffers (the
+    // candidates' rows, raw and filtered, and the trial compressor's output: five, eight in the
+    // smallest mode) and the frames in hand.
     const int64_t frame_bytes = int64_t(m_height) * (1 + (int64_t(m_width) * format.bits_per_pixel() + 7) / 8);
-    const int64_t fixed = 4 * canvas_bytes + 5 * frame_bytes;
+    const int64_t fixed = 4 * canvas_bytes + frame_buffers * frame_bytes;
     if (fixed + 2 * frame_bytes > budget) return {ApngStatus::over_budget, 0};
     const int64_t helpers = m_executor != nullptr ? int64_t(m_executor->helpers()) : 0;
     const int64_t window = std::min<int64_t>(helpers + 2, (budget - fixed) / (2 * frame_bytes));
@@ -303,7 +381,7 @@ ApngResult AnimationWriter::write(int64_t budget) {
 
     // Pass two: each frame planned in order and compressed on any thread, written in order once the
     // frame after it has settled its dispose operation.
-    FramePlanner planner(format, m_width, m_height);
+    FramePlanner planner(format, m_width, m_height, m_options.smallest != 0);
     GifComposer composer(m_width, m_height, [&planner](CanvasPixel colour) { return planner.word_of(colour); });
     std::deque<PendingFrame> pending;
     const GifBlock *group_start = m_first;
@@ -324,6 +402,7 @@ ApngResult AnimationWriter::write(int64_t budget) {
         next.image_block = frame.image_block;
         group_start = frame.image_block->next;
         next.job = std::make_shared<FrameJob>();
+        next.job->smallest = m_options.smallest != 0;
         next.job->rows.swap(planned.rows);
         queue_job(next.job);
         pending.push_back(std::move(next));

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "apng_encode.h"
+#include "deflate_search.h"
 #include "gif_chunks.h"
 
 void put_u32(std::vector<uint8_t> &out, uint32_t value) {
@@ -76,15 +77,19 @@ const GifBlock *rgb_profile_of(const GifBlock *first) {
     return nullptr;
 }
 
-std::vector<uint8_t> iccp_chunk(const GifBlock *profile) {
+std::vector<uint8_t> iccp_chunk(const GifBlock *profile, SmallestDeflater *strong) {
     static const char kName[] = "ICC profile";
     std::vector<uint8_t> iccp(kName, kName + sizeof kName);  // name and its NUL
     iccp.push_back(0);                                       // deflate
     const uint8_t *bytes = profile->data + 11;
     const size_t size = size_t(profile->length - 11);
     std::vector<uint8_t> stream;
-    Deflater deflater(kFrameLevel);
-    if (!deflater.compress(bytes, size, stream)) throw std::bad_alloc();
+    if (strong != nullptr) {
+        if (!strong->compress(bytes, size, stream)) throw std::bad_alloc();
+    } else {
+        Deflater deflater(kFrameLevel);
+        if (!deflater.compress(bytes, size, stream)) throw std::bad_alloc();
+    }
     // libpng ignores an iCCP chunk of fewer than 92 bytes ("too short"): a profile that shrinks
     // that far is stored in its zlib stream as it is.
     if (iccp.size() + stream.size() < 92) {

@@ -30,6 +30,7 @@ public:
     // 0, or the errno of the first failure (also one that shows only at the flush).
     int finish();
     int error() const { return m_error; }
+    FILE *stream() const { return m_output; }
 
 private:
     FILE *m_output;
@@ -47,9 +48,10 @@ bool is_rgb_profile(const GifBlock *block);
 // The first block of the list from first on that is_rgb_profile, or null.
 const GifBlock *rgb_profile_of(const GifBlock *first);
 
-// The iCCP chunk data of a profile block (is_rgb_profile). std::bad_alloc when memory or the
-// compressor fails.
-std::vector<uint8_t> iccp_chunk(const GifBlock *profile);
+class SmallestDeflater;
+// The iCCP chunk data of a profile block (is_rgb_profile), compressed by strong (null: libdeflate at
+// the animated PNG's level). std::bad_alloc when memory or the compressor fails.
+std::vector<uint8_t> iccp_chunk(const GifBlock *profile, SmallestDeflater *strong = nullptr);
 // The hIST chunk data of palette entries used usage[k] times: counts above 65535 are scaled so that
 // the largest becomes 65535, and a used colour never falls to 0.
 std::vector<uint8_t> histogram_chunk(const std::vector<uint64_t> &usage);
@@ -57,7 +59,6 @@ std::vector<uint8_t> histogram_chunk(const std::vector<uint64_t> &usage);
 // of (a + 15) / 64; 0 gives no ratio and 49 is 1:1.
 std::vector<uint8_t> aspect_chunk(int32_t aspect);
 
-class SmallestDeflater;
 // The chunks of the blocks from first up to to (exclusive; null: the end of the list), in file order:
 // gIFg from a graphic control, gIFx from an application extension other than profile, a "Comment"
 // text chunk from a comment (its zTXt text compressed by strong, or at zlib's default settings when

@@ -36,6 +36,10 @@ struct ZopfliStep {
     int iterations;
 };
 constexpr ZopfliStep kZopfliSteps[] = {{size_t(32) << 10, 15}, {size_t(96) << 10, 5}};
+// Data that shrinks little (photos) is where zopfli takes most bytes for its time: up to this size it
+// gets these iterations in any case (on the benchmark's photo animations, 0.2 % of their bytes).
+constexpr size_t kDenseZopfliBytes = size_t(256) << 10;
+constexpr int kDenseIterations = 2;
 // Pictures of more rows than this are weighed by bands of their rows: the first kSampleBand of every
 // kSamplePeriod.
 constexpr size_t kSampleFrom = size_t(256) << 10;
@@ -181,8 +185,9 @@ void filter_with(FilterStrategy strategy, const FilterInput &rows, int32_t step,
 
 // ---- the coders ----------------------------------------------------------------------------------
 
-SmallestDeflater::SmallestDeflater()
-    : m_strong(libdeflate_alloc_compressor(kStrongLevel)),
+SmallestDeflater::SmallestDeflater(ZopfliUse zopfli)
+    : m_zopfli(zopfli),
+      m_strong(libdeflate_alloc_compressor(kStrongLevel)),
       m_large(libdeflate_alloc_compressor(kLargeLevel)),
       m_trial(libdeflate_alloc_compressor(kTrialLevel)) {
     if (m_strong == nullptr || m_large == nullptr || m_trial == nullptr) {
@@ -216,12 +221,18 @@ bool SmallestDeflater::improve(const uint8_t *data, size_t size, std::vector<uin
         std::vector<uint8_t> zlib = zlib_stream(data, size);
         if (!zlib.empty() && zlib.size() < out.size()) out.swap(zlib);
     }
-    for (const ZopfliStep &step : kZopfliSteps) {
-        if (size > step.up_to) continue;
-        std::vector<uint8_t> stream = zopfli_stream(data, size, step.iterations);
-        if (!stream.empty() && stream.size() < out.size()) out.swap(stream);
-        break;
+    int iterations = 0;
+    if (m_zopfli == ZopfliUse::small_and_dense) {
+        for (const ZopfliStep &step : kZopfliSteps) {
+            if (size > step.up_to) continue;
+            iterations = step.iterations;
+            break;
+        }
     }
+    if (iterations == 0 && out.size() * kDenseShare > size && size <= kDenseZopfliBytes) iterations = kDenseIterations;
+    if (iterations == 0) return true;
+    std::vector<uint8_t> stream = zopfli_stream(data, size, iterations);
+    if (!stream.empty() && stream.size() < out.size()) out.swap(stream);
     return true;
 }
 

@@ -9,7 +9,9 @@
 
 #include "apng_encode.h"
 #include "chunk_writer.h"
+#include "deflate_search.h"
 #include "gif_chunks.h"
+#include "indexed_search.h"
 
 namespace {
 
@@ -121,14 +123,14 @@ void pack_rows(const FramePicture &picture, const PixelFormat &format, const Gra
     }
 }
 
-PngWriteResult write_frame(const FramePicture &picture, const FrameChunks &chunks, const PngWriteOptions &options,
-                           FILE *output) {
+// The default encoding: the census's format, grayscale where it fits, the filters chosen by weight,
+// libdeflate's level by the frame's size.
+bool default_encoding(const FramePicture &picture, const FrameChunks &chunks, const PngWriteOptions &options,
+                      IndexedEncoding &encoding) {
     const int64_t pixels = int64_t(picture.width) * picture.height;
-    PixelFormat format = ColourCensus(picture.pixels, pixels).format(false);
+    const PixelFormat format = ColourCensus(picture.pixels, pixels).format(false);
     const Grayscale gray = chunks.profile == nullptr && format.kind == PixelKind::indexed ? grayscale_of(format)
                                                                                           : Grayscale{};
-
-    std::vector<uint8_t> data;
     {
         PackedRows packed;
         pack_rows(picture, format, gray, packed);
@@ -139,8 +141,84 @@ PngWriteResult write_frame(const FramePicture &picture, const FrameChunks &chunk
         std::vector<uint8_t>().swap(scratch);
         std::vector<uint8_t>().swap(packed.raw);
         Deflater deflater(filtered.size() <= kSmallFrameBytes ? kSmallFrameLevel : kWholeFrameLevel);
-        if (!deflater.compress(filtered.data(), filtered.size(), data))
+        if (!deflater.compress(filtered.data(), filtered.size(), encoding.image_data)) return false;
+    }
+    encoding.bit_depth = gray.depth != 0 ? gray.depth : format.bit_depth;
+    encoding.colour_type = gray.depth != 0 ? 0 : format.colour_type();
+    if (gray.depth != 0) {
+        if (format.has_transparent) put_u16(encoding.trns, uint32_t(gray.transparent));
+    } else if (format.kind == PixelKind::indexed) {
+        for (CanvasPixel colour : format.palette)
+            encoding.plte.insert(encoding.plte.end(), {uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16)});
+        if (format.has_transparent) encoding.trns.push_back(0);  // entry 0
+        if (options.histogram_chunk) encoding.hist = histogram_chunk(format.usage);
+    } else if (format.kind == PixelKind::rgb && format.has_transparent) {
+        put_u16(encoding.trns, format.key & 0xFF);
+        put_u16(encoding.trns, (format.key >> 8) & 0xFF);
+        put_u16(encoding.trns, (format.key >> 16) & 0xFF);
+    }
+    return true;
+}
+
+// The smallest encoding: a frame of 256 colours or fewer goes to the palette and grayscale search
+// (the colour of its transparent pixels means nothing: they show the canvas); a frame of more is
+// RGB or RGBA as the census says, its filters and compression searched.
+bool smallest_encoding(const FramePicture &picture, const FrameChunks &chunks, const PngWriteOptions &options,
+                       SmallestDeflater &deflater, IndexedEncoding &encoding) {
+    const int64_t pixels = int64_t(picture.width) * picture.height;
+    const PixelFormat format = ColourCensus(picture.pixels, pixels).format(false);
+    if (format.kind == PixelKind::indexed) {
+        auto table = std::make_unique<ValueTable>();
+        IndexedPicture indexed;
+        indexed.width = picture.width;
+        indexed.height = picture.height;
+        for (size_t k = 0; k < format.palette.size(); ++k) {
+            const CanvasPixel colour = format.palette[k];
+            table->add(colour, uint8_t(k));
+            IndexedColour entry;
+            entry.red = uint8_t(colour);
+            entry.green = uint8_t(colour >> 8);
+            entry.blue = uint8_t(colour >> 16);
+            entry.alpha = colour == kTransparentPixel ? 0 : 255;
+            entry.count = format.usage[k];
+            indexed.table.push_back(entry);
+        }
+        std::vector<uint8_t> values(static_cast<size_t>(pixels));
+        for (int64_t at = 0; at < pixels; ++at) values[size_t(at)] = table->value_of(picture.pixels[at]);
+        indexed.values = values.data();
+        indexed.gray_allowed = chunks.profile == nullptr;
+        indexed.transparent_colour_free = true;
+        indexed.histogram = options.histogram_chunk != 0;
+        return encode_indexed(deflater, indexed, encoding);
+    }
+    const size_t row_bytes = row_bytes_of(format, picture.width);
+    std::vector<uint8_t> raw(row_bytes * size_t(picture.height));
+    for (int32_t y = 0; y < picture.height; ++y)
+        pack_row(format, picture.pixels + size_t(y) * size_t(picture.width), picture.width, &raw[size_t(y) * row_bytes]);
+    ImageData data;
+    if (!smallest_image_data(deflater, {FilterInput{raw.data(), row_bytes, picture.height}}, format.filter_step(), data))
+        return false;
+    encoding.image_data.swap(data.stream);
+    encoding.bit_depth = 8;
+    encoding.colour_type = format.colour_type();
+    if (format.kind == PixelKind::rgb && format.has_transparent) {
+        put_u16(encoding.trns, format.key & 0xFF);
+        put_u16(encoding.trns, (format.key >> 8) & 0xFF);
+        put_u16(encoding.trns, (format.key >> 16) & 0xFF);
+    }
+    return true;
+}
+
+PngWriteResult write_frame(const FramePicture &picture, const FrameChunks &chunks, const PngWriteOptions &options,
+                           FILE *output) {
+    std::unique_ptr<SmallestDeflater> strong;
+    IndexedEncoding encoding;
+    if (options.smallest) {
+        strong = std::make_unique<SmallestDeflater>(SmallestDeflater::ZopfliUse::dense_only);
+        if (!smallest_encoding(picture, chunks, options, *strong, encoding))
             return {PngWriteStatus::library_error, 0, "the compression library failed"};
+    } else if (!default_encoding(picture, chunks, options, encoding)) {
+        return {PngWriteStatus::library_error, 0, "the compression library failed"};
     }
 
     ChunkWriter out(output);
@@ -148,45 +226,26 @@ PngWriteResult write_frame(const FramePicture &picture, const FrameChunks &chunk
     std::vector<uint8_t> ihdr;
     put_u32(ihdr, uint32_t(picture.width));
     put_u32(ihdr, uint32_t(picture.height));
-    ihdr.push_back(uint8_t(gray.depth != 0 ? gray.depth : format.bit_depth));
-    ihdr.push_back(uint8_t(gray.depth != 0 ? 0 : format.colour_type()));
+    ihdr.push_back(uint8_t(encoding.bit_depth));
+    ihdr.push_back(uint8_t(encoding.colour_type));
     ihdr.push_back(0);  // deflate
     ihdr.push_back(0);  // adaptive filtering
     ihdr.push_back(0);  // not interlaced
     out.chunk("IHDR", ihdr);
-    if (chunks.profile != nullptr) out.chunk("iCCP", iccp_chunk(chunks.profile));
-    if (gray.depth != 0) {
-        if (format.has_transparent) {
-            std::vector<uint8_t> trns;
-            put_u16(trns, uint32_t(gray.transparent));
-            out.chunk("tRNS", trns);
-        }
-    } else if (format.kind == PixelKind::indexed) {
-        std::vector<uint8_t> plte;
-        for (CanvasPixel colour : format.palette) {
-            plte.push_back(uint8_t(colour));
-            plte.push_back(uint8_t(colour >> 8));
-            plte.push_back(uint8_t(colour >> 16));
-        }
-        out.chunk("PLTE", plte);
-        if (format.has_transparent) out.chunk("tRNS", std::vector<uint8_t>{0});  // entry 0
-        if (options.histogram_chunk) out.chunk("hIST", histogram_chunk(format.usage));
-    } else if (format.kind == PixelKind::rgb && format.has_transparent) {
-        std::vector<uint8_t> trns;
-        put_u16(trns, format.key & 0xFF);
-        put_u16(trns, (format.key >> 8) & 0xFF);
-        put_u16(trns, (format.key >> 16) & 0xFF);
-        out.chunk("tRNS", trns);
-    }
+    if (chunks.profile != nullptr) out.chunk("iCCP", iccp_chunk(chunks.profile, strong.get()));
+    if (!encoding.plte.empty()) out.chunk("PLTE", encoding.plte);
+    if (!encoding.trns.empty()) out.chunk("tRNS", encoding.trns);
+    if (!encoding.hist.empty()) out.chunk("hIST", encoding.hist);
     const std::vector<uint8_t> phys = aspect_chunk(chunks.aspect);
     if (!phys.empty()) out.chunk("pHYs", phys);
     if (options.software_chunk) out.chunk("tEXt", software_chunk());
 
-    write_block_chunks(out, chunks.group_start, chunks.image_block, chunks.profile);
+    write_block_chunks(out, chunks.group_start, chunks.image_block, chunks.profile, strong.get());
+    const std::vector<uint8_t> &data = encoding.image_data;
     for (size_t at = 0; at < data.size() || at == 0; at += kDataChunkBytes)
         out.chunk("IDAT", {}, data.data() + at, std::min(kDataChunkBytes, data.size() - at));
     if (chunks.last && chunks.image_block != nullptr)
-        write_block_chunks(out, chunks.image_block->next, nullptr, chunks.profile);
+        write_block_chunks(out, chunks.image_block->next, nullptr, chunks.profile, strong.get());
     out.chunk("IEND", {});
     if (const int error = out.finish()) return {PngWriteStatus::stream_failed, error, ""};
     return {};

@@ -104,16 +104,21 @@ Candidate palette_candidate(const IndexedPicture &picture, const Colours &c, std
 }
 
 // Grayscale, where every colour is gray, at most one is transparent (fully, at a level no opaque
-// colour has) and the levels, with the background's, fit a depth: the smallest such depth.
+// colour has: its own, or any free one where its colour means nothing) and the levels, with the
+// background's, fit a depth: the smallest such depth.
 std::optional<Candidate> gray_candidate(const IndexedPicture &picture, const Colours &c) {
     if (!picture.gray_allowed) return std::nullopt;
     bool opaque_level[256] = {};
     int32_t transparent = -1;
+    bool any_transparent = false;
     for (const IndexedColour &colour : c.colours) {
-        if (colour.red != colour.green || colour.green != colour.blue) return std::nullopt;
         if (colour.alpha == 255) {
+            if (colour.red != colour.green || colour.green != colour.blue) return std::nullopt;
             opaque_level[colour.red] = true;
-        } else if (colour.alpha == 0 && transparent < 0) {
+        } else if (colour.alpha == 0 && !any_transparent) {
+            any_transparent = true;
+            if (picture.transparent_colour_free) continue;
+            if (colour.red != colour.green || colour.green != colour.blue) return std::nullopt;
             transparent = colour.red;
         } else {
             return std::nullopt;
@@ -130,11 +135,18 @@ std::optional<Candidate> gray_candidate(const IndexedPicture &picture, const Col
         bool fits = transparent < 0 || exact(transparent);
         for (int level = 0; level < 256 && fits; ++level) fits = !opaque_level[level] || exact(level);
         if (picture.background) fits = fits && exact((*picture.background)[0]);
+        if (fits && any_transparent && transparent < 0) {
+            // A free level at this depth for the transparent pixels.
+            for (int level = 0; level < 256 && transparent < 0; level += step)
+                if (!opaque_level[level]) transparent = level;
+            fits = transparent >= 0;
+        }
         if (!fits) continue;
         Candidate candidate;
         candidate.gray = true;
         candidate.depth = depth;
-        for (size_t k = 0; k < c.colours.size(); ++k) candidate.value_of_colour[k] = uint8_t(c.colours[k].red / step);
+        for (size_t k = 0; k < c.colours.size(); ++k)
+            candidate.value_of_colour[k] = uint8_t((c.colours[k].alpha == 255 ? c.colours[k].red : transparent) / step);
         if (transparent >= 0) {
             candidate.transparent_level = transparent / step;
             candidate.chunk_bytes += kChunkFrame + 2;

@@ -27,6 +27,7 @@ struct IndexedPicture {
     std::optional<std::array<uint8_t, 3>> background;  // a bKGD colour the file must carry
     bool interlace = false;               // Adam7
     bool gray_allowed = true;             // false: palette only (an RGB colour profile goes with it)
+    bool transparent_colour_free = false; // the colour of a transparent pixel means nothing (a canvas)
     bool histogram = false;               // a palette encoding carries hIST
 };
 
