@@ -328,6 +328,14 @@
         <source>Show Recovered Files</source>
         <translation>Show Recovered Files</translation>
     </message>
+    <message>
+        <source>&amp;Make files as small as possible (slower)</source>
+        <translation>&amp;Make files as small as possible (slower)</translation>
+    </message>
+    <message>
+        <source>Search for the smallest PNG files with the same picture and chunks; converting takes much longer</source>
+        <translation>Search for the smallest PNG files with the same picture and chunks; converting takes much longer</translation>
+    </message>
 </context>
 <context>
     <name>FailureText</name>

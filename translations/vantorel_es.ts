@@ -328,6 +328,14 @@
         <source>Show Recovered Files</source>
         <translation>Ver archivos recuperados</translation>
     </message>
+    <message>
+        <source>&amp;Make files as small as possible (slower)</source>
+        <translation>&amp;Minimizar el tamaño (más lento)</translation>
+    </message>
+    <message>
+        <source>Search for the smallest PNG files with the same picture and chunks; converting takes much longer</source>
+        <translation>Buscar los archivos PNG más pequeños, con la misma imagen y los mismos bloques; la conversión tarda mucho más</translation>
+    </message>
 </context>
 <context>
     <name>FailureText</name>

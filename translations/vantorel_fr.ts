@@ -328,6 +328,14 @@
         <source>Show Recovered Files</source>
         <translation>Voir les fichiers récupérés</translation>
     </message>
+    <message>
+        <source>&amp;Make files as small as possible (slower)</source>
+        <translation>&amp;Minimiser la taille (plus lent)</translation>
+    </message>
+    <message>
+        <source>Search for the smallest PNG files with the same picture and chunks; converting takes much longer</source>
+        <translation>Chercher les plus petits fichiers PNG, avec la même image et les mêmes blocs ; la conversion prend beaucoup plus de temps</translation>
+    </message>
 </context>
 <context>
     <name>FailureText</name>

@@ -328,6 +328,14 @@
         <source>Show Recovered Files</source>
         <translation>Ver arquivos recuperados</translation>
     </message>
+    <message>
+        <source>&amp;Make files as small as possible (slower)</source>
+        <translation>&amp;Tamanho mínimo (mais lento)</translation>
+    </message>
+    <message>
+        <source>Search for the smallest PNG files with the same picture and chunks; converting takes much longer</source>
+        <translation>Procurar os menores arquivos PNG, com a mesma imagem e os mesmos blocos; a conversão demora muito mais</translation>
+    </message>
 </context>
 <context>
     <name>FailureText</name>
