@@ -45,6 +45,7 @@ constexpr int IDC_ZLIB_CREDITS = 1014;
 constexpr int IDC_FRONTEND_CREDITS = 1015;
 constexpr int IDC_DEFLATE_CREDITS = 1016;
 constexpr int IDC_QT_CREDITS = 1017;
+constexpr int IDC_ZOPFLI_CREDITS = 1019;
 constexpr int IDC_PRODUCT_TEXT = 1018;
 
 // Text viewer (dialog 103).

@@ -51,6 +51,10 @@
         <source>Licence Notice of %1</source>
         <translation>Mention de licence de %1</translation>
     </message>
+    <message>
+        <source>z&amp;opfli</source>
+        <translation>z&amp;opfli</translation>
+    </message>
 </context>
 <context>
     <name>CConvertDialog</name>

@@ -1112,6 +1112,7 @@ private slots:
                                  << int(Qt::Key_Escape);
         QTest::newRow("ZLib") << "&ZLib" << "zlib" << QString::fromStdString(zlib_notice()) << 0;
         QTest::newRow("libdeflate") << "lib&deflate" << "libdeflate" << QString::fromStdString(deflate_notice()) << 0;
+        QTest::newRow("zopfli") << "z&opfli" << "zopfli" << QString::fromStdString(zopfli_notice()) << int(Qt::Key_Return);
         QTest::newRow("Qt") << "&Qt" << "Qt" << QString::fromStdString(qt_notice()) << int(Qt::Key_Escape);
     }
     void aboutBoxOpensEachNotice() {
@@ -1129,19 +1130,19 @@ private slots:
         QVERIFY(button(about, IDC_ABOUT_OK)->isDefault());
         QVERIFY(QApplication::activeModalWidget() == nullptr);  // the main window goes on working
 
-        // The notice buttons stand in reading order "Vantorel", "Tessera", "Png Lib", then "ZLib",
-        // "libdeflate", "Qt", in a frame that says what they show, and each says it too.
+        // The notice buttons stand in reading order "Vantorel", "Tessera", "Png Lib", "ZLib", then
+        // "libdeflate", "zopfli", "Qt", in a frame that says what they show, and each says it too.
         QStringList row;
         std::vector<QPushButton *> credits;
         for (int id : {IDC_FRONTEND_CREDITS, IDC_CONVERTER_CREDITS, IDC_PNGLIB_CREDITS, IDC_ZLIB_CREDITS,
-                       IDC_DEFLATE_CREDITS, IDC_QT_CREDITS})
+                       IDC_DEFLATE_CREDITS, IDC_ZOPFLI_CREDITS, IDC_QT_CREDITS})
             credits.push_back(button(about, id));
         std::sort(credits.begin(), credits.end(), [about](QPushButton *a, QPushButton *b) {
             const QPoint pa = a->mapTo(about, QPoint(0, 0)), pb = b->mapTo(about, QPoint(0, 0));
             return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
         });
         for (QPushButton *b : credits) row << b->text();
-        QCOMPARE(row, QStringList({"&Vantorel", "&Tessera", "&Png Lib", "&ZLib", "lib&deflate", "&Qt"}));
+        QCOMPARE(row, QStringList({"&Vantorel", "&Tessera", "&Png Lib", "&ZLib", "lib&deflate", "z&opfli", "&Qt"}));
         auto *group = qobject_cast<QGroupBox *>(credits.front()->parentWidget());
         QVERIFY(group != nullptr);
         QCOMPARE(group->title(), QStringLiteral("Licence notices"));
@@ -1188,8 +1189,9 @@ private slots:
                                  << "libpng version " PNG_LIBPNG_VER_STRING;
         QTest::newRow("ZLib") << QString::fromStdString(zlib_notice()) << 17 << "zlib " ZLIB_VERSION;
         QTest::newRow("Vantorel") << QString::fromStdString(front_end_notice()) << 15 << "Vantorel V1.4";
-        QTest::newRow("libdeflate") << QString::fromStdString(deflate_notice()) << 25
+        QTest::newRow("libdeflate") << QString::fromStdString(deflate_notice()) << 26
                                     << "libdeflate " + QString::fromLatin1(LIBDEFLATE_VERSION_STRING);
+        QTest::newRow("zopfli") << QString::fromStdString(zopfli_notice()) << 23 << "Apache License, Version 2.0";
         QTest::newRow("Qt") << QString::fromStdString(qt_notice()) << 15 << "Qt " + QString::fromLatin1(qVersion());
     }
     void noticesKeepTheirLineStructure() {
