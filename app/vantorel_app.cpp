@@ -69,6 +69,7 @@ bool CVantorelApp::InitInstance(int argc, char **argv, ConvertFunction convert) 
     options.delete_source = read_profile_int(file, "Config", "DeleteGIF", 0);
     options.write.histogram_chunk = read_profile_int(file, "Config", "Histograms", 1);
     options.write.software_chunk = read_profile_int(file, "Config", "SoftwareChunk", 1);
+    options.write.smallest = read_profile_int(file, "Config", "Smallest", 0);
     // The way animated GIFs are written; a profile from before the list held only the animated PNG
     // switch, which chooses the animated PNG until the list's own value is saved.
     int32_t animated = read_profile_int(file, "Config", "AnimatedGIF", -1);
@@ -150,6 +151,7 @@ void CVantorelApp::check_shutdown() {
         write_profile_int(file, "Config", "DeleteGIF", main_dialog->delete_source_switch());
         write_profile_int(file, "Config", "Histograms", main_dialog->histogram_switch());
         write_profile_int(file, "Config", "SoftwareChunk", main_dialog->software_chunk_switch());
+        write_profile_int(file, "Config", "Smallest", main_dialog->smallest_switch());
         write_profile_int(file, "Config", "AnimatedGIF", main_dialog->animated_gif_choice());
     }
     write_profile_string(file, "Navigation", "LastPos", m_strLastPos);

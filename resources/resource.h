@@ -32,6 +32,7 @@ constexpr int IDC_FAILED_COUNT = 1021;  // the failed files of the batch; a clic
 constexpr int IDC_ANIMATED_GIF = 1022;        // how a GIF of two or more images is written
 constexpr int IDC_ANIMATED_GIF_LABEL = 1023;
 constexpr int IDC_RECOVERED_COUNT = 1024;  // the recovered files of the batch; a click lists them
+constexpr int IDC_SMALLEST = 1025;  // the smallest files, found by a slower search
 constexpr int IDC_BATCH_COUNT = 1030;  // the batch: files done of files known
 constexpr int IDC_TIME_LEFT = 1031;    // the batch's time left, then the time it took
 constexpr int IDC_SHOW_OUTPUT = 1032;  // the latest output in the file manager
@@ -44,6 +45,7 @@ constexpr int IDC_ZLIB_CREDITS = 1014;
 constexpr int IDC_FRONTEND_CREDITS = 1015;
 constexpr int IDC_DEFLATE_CREDITS = 1016;
 constexpr int IDC_QT_CREDITS = 1017;
+constexpr int IDC_ZOPFLI_CREDITS = 1019;
 constexpr int IDC_PRODUCT_TEXT = 1018;
 
 // Text viewer (dialog 103).

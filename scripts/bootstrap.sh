@@ -12,7 +12,7 @@ mode=${1:-}
 
 packages=(
   # build (scdoc: the manual pages; lrelease of qt6-l10n-tools and gettext's msgfmt: the translations)
-  cmake ninja-build g++ pkg-config libpng-dev zlib1g-dev libdeflate-dev libglib2.0-dev
+  cmake ninja-build g++ pkg-config libpng-dev zlib1g-dev libdeflate-dev libzopfli-dev libglib2.0-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev scdoc qt6-l10n-tools gettext
   # the toolkit's own texts in the shipped languages
   qt6-translations-l10n

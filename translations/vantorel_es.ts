@@ -51,6 +51,10 @@
         <source>Licence Notice of %1</source>
         <translation>Aviso de licencia de %1</translation>
     </message>
+    <message>
+        <source>z&amp;opfli</source>
+        <translation>z&amp;opfli</translation>
+    </message>
 </context>
 <context>
     <name>CConvertDialog</name>
@@ -327,6 +331,14 @@
     <message>
         <source>Show Recovered Files</source>
         <translation>Ver archivos recuperados</translation>
+    </message>
+    <message>
+        <source>&amp;Make files as small as possible (slower)</source>
+        <translation>&amp;Minimizar el tamaño (más lento)</translation>
+    </message>
+    <message>
+        <source>Search for the smallest PNG files with the same picture and chunks; converting takes much longer</source>
+        <translation>Buscar los archivos PNG más pequeños, con la misma imagen y los mismos bloques; la conversión tarda mucho más</translation>
     </message>
 </context>
 <context>

@@ -51,6 +51,10 @@
         <source>Licence Notice of %1</source>
         <translation>Mention de licence de %1</translation>
     </message>
+    <message>
+        <source>z&amp;opfli</source>
+        <translation>z&amp;opfli</translation>
+    </message>
 </context>
 <context>
     <name>CConvertDialog</name>
@@ -327,6 +331,14 @@
     <message>
         <source>Show Recovered Files</source>
         <translation>Voir les fichiers récupérés</translation>
+    </message>
+    <message>
+        <source>&amp;Make files as small as possible (slower)</source>
+        <translation>&amp;Minimiser la taille (plus lent)</translation>
+    </message>
+    <message>
+        <source>Search for the smallest PNG files with the same picture and chunks; converting takes much longer</source>
+        <translation>Chercher les plus petits fichiers PNG, avec la même image et les mêmes blocs ; la conversion prend beaucoup plus de temps</translation>
     </message>
 </context>
 <context>

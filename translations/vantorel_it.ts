@@ -51,6 +51,10 @@
         <source>Licence Notice of %1</source>
         <translation>Nota di licenza di %1</translation>
     </message>
+    <message>
+        <source>z&amp;opfli</source>
+        <translation>z&amp;opfli</translation>
+    </message>
 </context>
 <context>
     <name>CConvertDialog</name>
@@ -327,6 +331,14 @@
     <message>
         <source>Show Recovered Files</source>
         <translation>Mostra file recuperati</translation>
+    </message>
+    <message>
+        <source>&amp;Make files as small as possible (slower)</source>
+        <translation>&amp;Riduci al minimo i file (più lento)</translation>
+    </message>
+    <message>
+        <source>Search for the smallest PNG files with the same picture and chunks; converting takes much longer</source>
+        <translation>Cerca i file PNG più piccoli, con la stessa immagine e gli stessi blocchi; la conversione richiede molto più tempo</translation>
     </message>
 </context>
 <context>

@@ -51,6 +51,10 @@
         <source>Licence Notice of %1</source>
         <translation>%1 のライセンス表示</translation>
     </message>
+    <message>
+        <source>z&amp;opfli</source>
+        <translation>z&amp;opfli</translation>
+    </message>
 </context>
 <context>
     <name>CConvertDialog</name>
@@ -317,6 +321,14 @@
     <message>
         <source>Show Recovered Files</source>
         <translation>復元したファイルを表示</translation>
+    </message>
+    <message>
+        <source>&amp;Make files as small as possible (slower)</source>
+        <translation>ファイルをできるだけ小さくする (低速)(&amp;M)</translation>
+    </message>
+    <message>
+        <source>Search for the smallest PNG files with the same picture and chunks; converting takes much longer</source>
+        <translation>画像とチャンクをそのままに、最小の PNG ファイルを探します。変換にはずっと長くかかります</translation>
     </message>
 </context>
 <context>

@@ -51,6 +51,10 @@
         <source>Licence Notice of %1</source>
         <translation>Aviso de licença de %1</translation>
     </message>
+    <message>
+        <source>z&amp;opfli</source>
+        <translation>z&amp;opfli</translation>
+    </message>
 </context>
 <context>
     <name>CConvertDialog</name>
@@ -327,6 +331,14 @@
     <message>
         <source>Show Recovered Files</source>
         <translation>Ver arquivos recuperados</translation>
+    </message>
+    <message>
+        <source>&amp;Make files as small as possible (slower)</source>
+        <translation>&amp;Tamanho mínimo (mais lento)</translation>
+    </message>
+    <message>
+        <source>Search for the smallest PNG files with the same picture and chunks; converting takes much longer</source>
+        <translation>Procurar os menores arquivos PNG, com a mesma imagem e os mesmos blocos; a conversão demora muito mais</translation>
     </message>
 </context>
 <context>

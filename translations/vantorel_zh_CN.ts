@@ -51,6 +51,10 @@
         <source>Licence Notice of %1</source>
         <translation>%1 的许可声明</translation>
     </message>
+    <message>
+        <source>z&amp;opfli</source>
+        <translation>z&amp;opfli</translation>
+    </message>
 </context>
 <context>
     <name>CConvertDialog</name>
@@ -317,6 +321,14 @@
     <message>
         <source>Show Recovered Files</source>
         <translation>显示已恢复的文件</translation>
+    </message>
+    <message>
+        <source>&amp;Make files as small as possible (slower)</source>
+        <translation>尽可能减小文件（较慢）(&amp;M)</translation>
+    </message>
+    <message>
+        <source>Search for the smallest PNG files with the same picture and chunks; converting takes much longer</source>
+        <translation>在图像和块都不变的前提下寻找最小的 PNG 文件；转换会慢得多</translation>
     </message>
 </context>
 <context>

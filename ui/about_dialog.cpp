@@ -27,6 +27,7 @@ CAboutDlg::CAboutDlg(QWidget *pParent) : QDialog(pParent), m_ui(std::make_unique
         {m_ui->pngLibCreditsButton, QStringLiteral("libpng"), &CAboutDlg::OnPngLibCredits},
         {m_ui->zlibCreditsButton, QStringLiteral("zlib"), &CAboutDlg::OnZlibCredits},
         {m_ui->deflateCreditsButton, QStringLiteral("libdeflate"), &CAboutDlg::OnDeflateCredits},
+        {m_ui->zopfliCreditsButton, QStringLiteral("zopfli"), &CAboutDlg::OnZopfliCredits},
         {m_ui->qtCreditsButton, QStringLiteral("Qt"), &CAboutDlg::OnQtCredits},
     };
     for (const auto &credit : credits) {
@@ -52,4 +53,5 @@ void CAboutDlg::OnConverterCredits() { ShowNotice(QStringLiteral("Tessera"), con
 void CAboutDlg::OnPngLibCredits() { ShowNotice(QStringLiteral("libpng"), png_library_notice()); }
 void CAboutDlg::OnFrontEndCredits() { ShowNotice(QStringLiteral("Vantorel"), front_end_notice()); }
 void CAboutDlg::OnDeflateCredits() { ShowNotice(QStringLiteral("libdeflate"), deflate_notice()); }
+void CAboutDlg::OnZopfliCredits() { ShowNotice(QStringLiteral("zopfli"), zopfli_notice()); }
 void CAboutDlg::OnQtCredits() { ShowNotice(QStringLiteral("Qt"), qt_notice()); }

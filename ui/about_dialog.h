@@ -1,6 +1,6 @@
 // The About box (dialog 100): the product text, and a row of buttons that each show the licence
 // notice of one part of the program: Vantorel itself, its conversion core Tessera, libpng, zlib,
-// libdeflate and Qt.
+// libdeflate, zopfli and Qt.
 #pragma once
 
 #include <QDialog>
@@ -23,6 +23,7 @@ private slots:
     void OnPngLibCredits();
     void OnFrontEndCredits();
     void OnDeflateCredits();
+    void OnZopfliCredits();
     void OnQtCredits();
 
 private:

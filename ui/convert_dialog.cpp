@@ -203,6 +203,7 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
       m_bDeleteSource(options.delete_source),
       m_bHistogram(options.write.histogram_chunk),
       m_bSoftwareChunk(options.write.software_chunk),
+      m_bSmallest(options.write.smallest),
       m_nAnimatedGif(static_cast<int32_t>(options.animated)),
       m_worker(worker),
       m_ui(std::make_unique<Ui::CConvertDialog>()) {
@@ -241,7 +242,7 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
     // The failure reasons of the list in the user's language.
     m_worker.set_wording(&window_wording());
     for (QCheckBox *box : {m_ui->interlaceCheck, m_ui->deleteSourceCheck, m_ui->histogramCheck,
-                           m_ui->softwareChunkCheck})
+                           m_ui->softwareChunkCheck, m_ui->smallestCheck})
         make_two_state_on_click(box);
     // What each way of writing an animated GIF gives for x.gif, on its line of the list.
     const QString kAnimatedGifTips[] = {tr("One PNG per image, as the GIF stores it: x.png, x.p01, x.p02, ..."),
@@ -277,6 +278,8 @@ void CConvertDialog::DescribeControls() {
         {m_ui->deleteSourceCheck, tr("Move each GIF file to the trash once all its images are converted")},
         {m_ui->histogramCheck, tr("Write how often each palette colour is used (the hIST chunk)")},
         {m_ui->softwareChunkCheck, tr("Name Vantorel in a Software text chunk of each PNG file")},
+        {m_ui->smallestCheck, tr("Search for the smallest PNG files with the same picture and chunks; "
+                                 "converting takes much longer")},
         {m_ui->animatedGifChoice, tr("How a GIF of two or more images is written")},
         {m_ui->showOutputButton, tr("Show the latest output in the file manager")},
         {m_ui->helpButton, tr("Open the help page (F1)")},
@@ -302,6 +305,7 @@ ConversionOptions CConvertDialog::switches() const {
     options.delete_source = m_bDeleteSource;
     options.write.histogram_chunk = m_bHistogram;
     options.write.software_chunk = m_bSoftwareChunk;
+    options.write.smallest = m_bSmallest;
     options.animated = static_cast<AnimatedGif>(m_nAnimatedGif);
     return options;
 }
@@ -312,6 +316,7 @@ void CConvertDialog::UpdateData(bool bSaveAndValidate) {
         m_bDeleteSource = state_of(m_ui->deleteSourceCheck);
         m_bHistogram = state_of(m_ui->histogramCheck);
         m_bSoftwareChunk = state_of(m_ui->softwareChunkCheck);
+        m_bSmallest = state_of(m_ui->smallestCheck);
         m_nAnimatedGif = std::max(0, m_ui->animatedGifChoice->currentIndex());
         // The worker starts its next batch with what the window took last.
         m_worker.set_switches(switches());
@@ -333,6 +338,7 @@ void CConvertDialog::UpdateData(bool bSaveAndValidate) {
     m_ui->diskFreeText->setText(m_strDiskFree);
     m_ui->memoryFreeText->setText(m_strMemoryFree);
     show_state(m_ui->softwareChunkCheck, m_bSoftwareChunk);
+    show_state(m_ui->smallestCheck, m_bSmallest);
     show_choice(m_ui->animatedGifChoice, m_nAnimatedGif);
 }
 

@@ -101,6 +101,7 @@ public:
     int32_t delete_source_switch() const { return m_bDeleteSource; }
     int32_t histogram_switch() const { return m_bHistogram; }
     int32_t software_chunk_switch() const { return m_bSoftwareChunk; }
+    int32_t smallest_switch() const { return m_bSmallest; }
     // How a GIF of two or more images is written, as the list last showed it (AnimatedGif's numbers).
     int32_t animated_gif_choice() const { return m_nAnimatedGif; }
     // The same as the engine's switch record. A half-set box stays 2 there: the engine tests each
@@ -153,7 +154,7 @@ private:
     bool m_bClosed = false;
     // The check boxes' states: 0 clear, 1 set, 2 half-set (a value the profile held). UI thread only:
     // the worker gets them as a switch record (switches()) each time the window takes them.
-    int32_t m_bInterlace, m_bDeleteSource, m_bHistogram, m_bSoftwareChunk;
+    int32_t m_bInterlace, m_bDeleteSource, m_bHistogram, m_bSoftwareChunk, m_bSmallest;
     int32_t m_nAnimatedGif;  // the line of the animated GIF list: AnimatedGif's numbers, 0 to 2
     ConversionWorker &m_worker;
     QPointer<CTextViewDlg> m_pFailureList;  // the open list of failed (or recovered) files, if any

@@ -135,7 +135,8 @@ std::string deflate_notice() {
     return notice({
         std::string("libdeflate ") + deflate_library_version() + ", a library for fast DEFLATE compression",
         "",
-        "This program compresses the frames of its animated PNG files with it.",
+        "This program compresses the frames of its animated PNG files with it,",
+        "and tries its strongest levels when it makes the smallest files.",
         "Home page: https://github.com/ebiggers/libdeflate",
         "",
         "Copyright 2016, 2018 Eric Biggers",
@@ -158,6 +159,34 @@ std::string deflate_notice() {
         "CLAIM, DAMAGES OR OTHER LIABILITY, WHETHER IN AN ACTION OF CONTRACT,",
         "TORT OR OTHERWISE, ARISING FROM, OUT OF OR IN CONNECTION WITH THE",
         "SOFTWARE OR THE USE OR OTHER DEALINGS IN THE SOFTWARE.",
+    });
+}
+
+std::string zopfli_notice() {
+    return notice({
+        "zopfli, a DEFLATE compressor that spends time to save bytes",
+        "",
+        "When this program makes the smallest files, it tries zopfli on the",
+        "image data of small images, where it often finds the shortest stream.",
+        "Home page: https://github.com/google/zopfli",
+        "",
+        "Copyright (C) 2011 Google Inc.",
+        "Authors: Lode Vandevenne and Jyrki Alakuijala",
+        "",
+        "Licensed under the Apache License, Version 2.0 (the \"License\");",
+        "you may not use this file except in compliance with the License.",
+        "You may obtain a copy of the License at",
+        "",
+        "    https://www.apache.org/licenses/LICENSE-2.0",
+        "",
+        "Unless required by applicable law or agreed to in writing, software",
+        "distributed under the License is distributed on an \"AS IS\" BASIS,",
+        "WITHOUT WARRANTIES OR CONDITIONS OF ANY KIND, either express or implied.",
+        "See the License for the specific language governing permissions and",
+        "limitations under the License.",
+        "",
+        "On Debian systems, the complete text of the Apache License is in",
+        "/usr/share/common-licenses/Apache-2.0.",
     });
 }
 

@@ -1,4 +1,4 @@
-// The texts of the About box and the four notices its buttons show. Each notice is a run of lines of
+// The texts of the About box and the notices its buttons show. Each notice is a run of lines of
 // at most 75 characters, each ended by a line feed.
 #pragma once
 
@@ -11,5 +11,6 @@ std::string converter_notice();    // "Tessera": the conversion core
 std::string png_library_notice();  // "Png Lib": the libpng actually linked
 std::string zlib_notice();         // "ZLib": the zlib actually linked
 std::string front_end_notice();    // "Vantorel": this program
-std::string deflate_notice();      // "libdeflate": the frames' compressor (MIT licence)
+std::string deflate_notice();      // "libdeflate": the frames' and the smallest files' compressor (MIT licence)
+std::string zopfli_notice();       // "zopfli": the smallest files' slowest compressor (Apache-2.0)
 std::string qt_notice();           // "Qt": the toolkit of the windows (LGPL-3.0)

@@ -40,8 +40,9 @@ private slots:
         // Without a display (the offscreen platform) nobody would see a notification: none is sent.
         QCOMPARE(dialog->notifications(), CConvertDialog::Notifications::off);
 
-        // What the user did in the window: a switch turned on, whole frames chosen, a file picked.
+        // What the user did in the window: two switches turned on, whole frames chosen, a file picked.
         dialog->findChild<QCheckBox *>(QStringLiteral("interlaceCheck"))->setChecked(true);
+        dialog->findChild<QCheckBox *>(QStringLiteral("smallestCheck"))->setChecked(true);
         dialog->findChild<QComboBox *>(QStringLiteral("animatedGifChoice"))->setCurrentIndex(1);
         theApp.m_strLastPos = "/pics/last one.gif";
         // As the window manager closes it (the title bar's close button), not through QWidget::close().
@@ -52,7 +53,7 @@ private slots:
         QFile file(profile);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray text = file.readAll();
-        for (const char *line : {"\nInterlaced=1\n", "\nDeleteGIF=0\n", "\nHistograms=1\n", "\nSoftwareChunk=1\nAnimatedGIF=1\n",
+        for (const char *line : {"\nInterlaced=1\n", "\nDeleteGIF=0\n", "\nHistograms=1\n", "\nSoftwareChunk=1\nSmallest=1\nAnimatedGIF=1\n",
                                  "\nLastPos=/pics/last one.gif\n", "\nInstances=1\n", "\nGifsConverted=0\n"})
             QVERIFY2(text.contains(line), line);
     }

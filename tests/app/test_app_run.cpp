@@ -179,6 +179,7 @@ private slots:
                                         "DeleteGIF=0\n"
                                         "Histograms=1\n"
                                         "SoftwareChunk=1\n"
+                                        "Smallest=0\n"
                                         "AnimatedGIF=0\n"
                                         "\n"
                                         "[Navigation]\n"
@@ -204,7 +205,15 @@ private slots:
     // a FirstExecution present but empty stays empty, and what the program does not own is kept.
     // Arguments that look like toolkit options are files like any other.
     void laterStartContinuesTheProfile() {
-        write_gif(dir() + "/a.gif");
+        // Two of six colours in use, the last and the first: the smallest files hold only those two.
+        using namespace gif_writer;
+        write_bytes(dir() + "/a.gif", GifWriter()
+                                          .header()
+                                          .screen(4, 2, {{200, 10, 10}, {10, 200, 10}, {10, 10, 200}, {200, 200, 10},
+                                                         {10, 200, 200}, {200, 10, 200}})
+                                          .image(4, 2, {5, 0, 0, 5, 0, 5, 5, 0})
+                                          .trailer()
+                                          .bytes());
         put_profile("; kept as it is\n"
                     "[Info]\n"
                     "Instances=41\n"
@@ -213,6 +222,7 @@ private slots:
                     "[Config]\n"
                     "Interlaced=1\n"
                     "Histograms=0\n"
+                    "Smallest=1\n"
                     "[Navigation]\n"
                     "LastPos=/pics/x, \"y\"; z\\w.gif\n"
                     "[Other]\n"
@@ -229,6 +239,7 @@ private slots:
         QVERIFY(png.ok);
         QCOMPARE(png.interlace, 1);
         QVERIFY(png.hist.empty());
+        QCOMPARE(png.palette.size(), size_t(2));
 
         QCOMPARE(file_bytes(profile()), "; kept as it is\n"
                                         "[Info]\n"
@@ -239,6 +250,7 @@ private slots:
                                         "[Config]\n"
                                         "Interlaced=1\n"
                                         "Histograms=0\n"
+                                        "Smallest=1\n"
                                         "DeleteGIF=0\n"
                                         "SoftwareChunk=1\n"
                                         "AnimatedGIF=0\n"

@@ -127,7 +127,7 @@ FileResult fake_convert(FakeConversion &fake, const char *path, const Conversion
 bool same_options(const ConversionOptions &a, const ConversionOptions &b) {
     return a.write.interlace == b.write.interlace && a.delete_source == b.delete_source &&
            a.write.histogram_chunk == b.write.histogram_chunk && a.write.software_chunk == b.write.software_chunk &&
-           a.animated == b.animated &&
+           a.write.smallest == b.write.smallest && a.animated == b.animated &&
            a.read.recover_damaged == 1 && a.read.skip_plain_text == 0 && a.read.pixel_budget == kDefaultPixelBudget;
 }
 
@@ -294,14 +294,14 @@ TEST_F(BatchTest, TheBatchIsCountedWhileItRunsAndToldWhenItEnds) {
 }
 
 TEST_F(BatchTest, SwitchesAreCopiedAtTheStartOfEachBatch) {
-    worker->set_switches(window_switches(1, 0, 1, 0, 1));
+    worker->set_switches(window_switches(1, 0, 1, 0, 1, 1));
     fake.set_gate(false);
     worker->queue_files({"one.gif"});
     start();
     ASSERT_TRUE(wait_until([this] { return fake.count() == 1; }));
 
     // Changed while "one.gif" converts: "two.gif" joins the running batch and keeps its switches.
-    worker->set_switches(window_switches(0, 1, 0, 1, 0));
+    worker->set_switches(window_switches(0, 1, 0, 1, 0, 0));
     worker->queue_files({"two.gif"});
     fake.set_gate(true);
     ASSERT_TRUE(wait_until([this] { return worker->idle() && fake.count() == 2; }));
@@ -310,7 +310,7 @@ TEST_F(BatchTest, SwitchesAreCopiedAtTheStartOfEachBatch) {
     ASSERT_TRUE(wait_until([this] { return fake.count() == 3; }));
 
     auto records = fake.snapshot();
-    ConversionOptions first = window_switches(1, 0, 1, 0, 1), second = window_switches(0, 1, 0, 1, 0);
+    ConversionOptions first = window_switches(1, 0, 1, 0, 1, 1), second = window_switches(0, 1, 0, 1, 0, 0);
     EXPECT_TRUE(same_options(records[0].options, first));
     EXPECT_TRUE(same_options(records[1].options, first));
     EXPECT_TRUE(same_options(records[2].options, second));

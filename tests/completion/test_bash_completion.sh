@@ -57,6 +57,7 @@ expect() {
 
 cores=$(seq 1 "$(nproc)" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
 expect "vantorel-cli --rec" "--recursive"
+expect "vantorel-cli --s" "--smallest --strict"
 expect "vantorel-cli --no-" "--no-clobber --no-histogram --no-progress --no-software"
 expect "vantorel-cli -q --out" "--output-dir="
 expect "vantorel-cli --jobs " "$cores"

@@ -9,15 +9,16 @@
 
 #include "conversion_options.h"
 
-// The switches of the window, in the order of its check boxes.
+// The switches of the window: the first four check boxes in their order, the list, the smallest files.
 inline ConversionOptions window_switches(int32_t interlace, int32_t delete_source, int32_t histogram, int32_t software,
-                                         int32_t animated = 0) {
+                                         int32_t animated = 0, int32_t smallest = 0) {
     ConversionOptions options;
     options.write.interlace = interlace;
     options.delete_source = delete_source;
     options.write.histogram_chunk = histogram;
     options.write.software_chunk = software;
     options.animated = static_cast<AnimatedGif>(animated);
+    options.write.smallest = smallest;
     return options;
 }
 

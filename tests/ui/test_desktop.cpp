@@ -237,7 +237,8 @@ private slots:
         QVERIFY(dialog != nullptr);
         QTRY_COMPARE(QApplication::focusWidget(), find_control(dialog, IDC_FILES));
         QCOMPARE(tab_round(), QStringList({"interlaceCheck", "deleteSourceCheck", "histogramCheck", "softwareChunkCheck",
-                                           "animatedGifChoice", "helpButton", "aboutButton", "filesButton"}));
+                                           "smallestCheck", "animatedGifChoice", "helpButton", "aboutButton",
+                                           "filesButton"}));
 
         m_worker->queue_files({"/x/a.gif", "/x/b.bad", "/x/c.cut"});
         QTRY_VERIFY(find_control(dialog, IDC_SHOW_OUTPUT)->isEnabled());
@@ -245,7 +246,7 @@ private slots:
         auto *recovered = qobject_cast<LinkLabel *>(find_control(dialog, IDC_RECOVERED_COUNT));
         QTRY_VERIFY(failed->isLink() && recovered->isLink());
         QCOMPARE(tab_round(), QStringList({"interlaceCheck", "deleteSourceCheck", "histogramCheck", "softwareChunkCheck",
-                                           "animatedGifChoice", "failedCountText", "recoveredCountText",
+                                           "smallestCheck", "animatedGifChoice", "failedCountText", "recoveredCountText",
                                            "showOutputButton", "helpButton", "aboutButton", "filesButton"}));
 
         const QImage unfocused = failed->grab().toImage();
@@ -278,8 +279,8 @@ private slots:
         const struct {
             Qt::Key key;
             int box;
-        } switches[] = {{Qt::Key_I, IDC_INTERLACE},   {Qt::Key_D, IDC_DELETE_SOURCE}, {Qt::Key_G, IDC_HISTOGRAM},
-                        {Qt::Key_S, IDC_SOFTWARE_CHUNK}};
+        } switches[] = {{Qt::Key_I, IDC_INTERLACE},      {Qt::Key_D, IDC_DELETE_SOURCE}, {Qt::Key_G, IDC_HISTOGRAM},
+                        {Qt::Key_S, IDC_SOFTWARE_CHUNK}, {Qt::Key_M, IDC_SMALLEST}};
         for (const auto &s : switches) {
             auto *box = qobject_cast<QCheckBox *>(find_control(dialog, s.box));
             const bool before = box->isChecked();
@@ -294,6 +295,8 @@ private slots:
         QCOMPARE(animated->currentText(), QStringLiteral("Whole frames"));
         dialog->UpdateData(true);
         QCOMPARE(dialog->interlace_switch(), 1);
+        QCOMPARE(dialog->smallest_switch(), 1);
+        QCOMPARE(m_worker->switches().write.smallest, 1);
         QCOMPARE(dialog->animated_gif_choice(), int(AnimatedGif::whole_frames));
         QCOMPARE(m_worker->switches().animated, AnimatedGif::whole_frames);
 

@@ -222,7 +222,7 @@ private slots:
         QFETCH(int, stored);
         QFETCH(Qt::CheckState, shown);
         QFETCH(int, readBack);
-        m_options = window_switches(stored, stored, stored, stored, stored);
+        m_options = window_switches(stored, stored, stored, stored, stored, stored);
         CConvertDialog *dialog = open_window();
 
         // Before any event runs: the template texts are replaced.
@@ -234,7 +234,7 @@ private slots:
         QCOMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("0 files processed."));
         QCOMPARE(text_of(dialog, IDC_DISK_FREE), QString());
         QCOMPARE(text_of(dialog, IDC_MEMORY_FREE), QString());
-        for (int id : {IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK})
+        for (int id : {IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_SMALLEST})
             QCOMPARE(check_box(dialog, id)->checkState(), shown);
         // The list of the ways to write an animated GIF shows the stored line; a number that is no
         // line shows the first.
@@ -246,6 +246,8 @@ private slots:
         dialog->UpdateData(true);
         QCOMPARE(dialog->interlace_switch(), readBack);
         QCOMPARE(dialog->software_chunk_switch(), readBack);
+        QCOMPARE(dialog->smallest_switch(), readBack);
+        QCOMPARE(m_worker->switches().write.smallest, readBack);
         QCOMPARE(dialog->animated_gif_choice(), line);
         QCOMPARE(int(m_worker->switches().animated), line);
 
@@ -257,8 +259,8 @@ private slots:
         for (int id : {IDC_ABOUT, IDC_HELP_PAGE, IDC_SHOW_OUTPUT}) QVERIFY(!button(dialog, id)->isDefault());
         QVERIFY(!button(dialog, IDC_SHOW_OUTPUT)->isEnabled());
         QWidget *stop = button(dialog, IDC_FILES);
-        for (int id : {IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_ANIMATED_GIF,
-                       IDC_HELP_PAGE, IDC_ABOUT, IDC_FILES}) {
+        for (int id : {IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_SMALLEST,
+                       IDC_ANIMATED_GIF, IDC_HELP_PAGE, IDC_ABOUT, IDC_FILES}) {
             stop = next_tab_stop(stop);
             while (!stop->isEnabled()) stop = next_tab_stop(stop);
             QCOMPARE(stop->property("controlId").toInt(), id);
@@ -307,7 +309,8 @@ private slots:
         CConvertDialog *dialog = open_window();
         QTRY_VERIFY(m_worker->idle());
 
-        check_box(dialog, IDC_INTERLACE)->click();  // toggled while idle: the next batch uses it
+        check_box(dialog, IDC_INTERLACE)->click();  // toggled while idle: the next batch uses them
+        check_box(dialog, IDC_SMALLEST)->click();
         QString long_name = QStringLiteral("/tmp/") + QString(3000, QLatin1Char('l')) + QStringLiteral(".gif");
         QList<QUrl> urls = {QUrl::fromLocalFile(QStringLiteral("/tmp/b file.gif")),
                             QUrl(QStringLiteral("https://example.org/remote.gif")),
@@ -324,6 +327,7 @@ private slots:
         QTRY_VERIFY(fake.paths() == want);
         for (const auto &r : fake.snapshot()) {
             QCOMPARE(r.options.write.interlace, 1);
+            QCOMPARE(r.options.write.smallest, 1);
             // The window reads damaged files with recovery and ends the reading at plain text.
             QCOMPARE(r.options.read.recover_damaged, 1);
             QCOMPARE(r.options.read.skip_plain_text, 0);
@@ -632,7 +636,7 @@ private slots:
         std::vector<QWidget *> controls;
         for (QWidget *w : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             if (w->property("controlId").isValid() && qobject_cast<DialogGroupBox *>(w) == nullptr) controls.push_back(w);
-        QCOMPARE(controls.size(), size_t(20));
+        QCOMPARE(controls.size(), size_t(21));
         QMap<QChar, QString> mnemonics;
         for (QWidget *control : controls) {
             QString name = control->objectName();
@@ -698,8 +702,8 @@ private slots:
             QAccessibleInterface *face = QAccessible::queryAccessibleInterface(w);
             return face != nullptr ? face->text(what) : QStringLiteral("<no interface>");
         };
-        for (int id : {IDC_FILES, IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_ANIMATED_GIF,
-                       IDC_SHOW_OUTPUT, IDC_HELP_PAGE, IDC_ABOUT}) {
+        for (int id : {IDC_FILES, IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_SMALLEST,
+                       IDC_ANIMATED_GIF, IDC_SHOW_OUTPUT, IDC_HELP_PAGE, IDC_ABOUT}) {
             QWidget *control = find_control(dialog, id);
             QVERIFY2(!said(control, QAccessible::Name).isEmpty(), qPrintable(control->objectName()));
             QVERIFY2(said(control, QAccessible::Description).size() > 15, qPrintable(control->objectName()));
@@ -1108,6 +1112,7 @@ private slots:
                                  << int(Qt::Key_Escape);
         QTest::newRow("ZLib") << "&ZLib" << "zlib" << QString::fromStdString(zlib_notice()) << 0;
         QTest::newRow("libdeflate") << "lib&deflate" << "libdeflate" << QString::fromStdString(deflate_notice()) << 0;
+        QTest::newRow("zopfli") << "z&opfli" << "zopfli" << QString::fromStdString(zopfli_notice()) << int(Qt::Key_Return);
         QTest::newRow("Qt") << "&Qt" << "Qt" << QString::fromStdString(qt_notice()) << int(Qt::Key_Escape);
     }
     void aboutBoxOpensEachNotice() {
@@ -1125,19 +1130,19 @@ private slots:
         QVERIFY(button(about, IDC_ABOUT_OK)->isDefault());
         QVERIFY(QApplication::activeModalWidget() == nullptr);  // the main window goes on working
 
-        // The notice buttons stand in reading order "Vantorel", "Tessera", "Png Lib", then "ZLib",
-        // "libdeflate", "Qt", in a frame that says what they show, and each says it too.
+        // The notice buttons stand in reading order "Vantorel", "Tessera", "Png Lib", "ZLib", then
+        // "libdeflate", "zopfli", "Qt", in a frame that says what they show, and each says it too.
         QStringList row;
         std::vector<QPushButton *> credits;
         for (int id : {IDC_FRONTEND_CREDITS, IDC_CONVERTER_CREDITS, IDC_PNGLIB_CREDITS, IDC_ZLIB_CREDITS,
-                       IDC_DEFLATE_CREDITS, IDC_QT_CREDITS})
+                       IDC_DEFLATE_CREDITS, IDC_ZOPFLI_CREDITS, IDC_QT_CREDITS})
             credits.push_back(button(about, id));
         std::sort(credits.begin(), credits.end(), [about](QPushButton *a, QPushButton *b) {
             const QPoint pa = a->mapTo(about, QPoint(0, 0)), pb = b->mapTo(about, QPoint(0, 0));
             return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
         });
         for (QPushButton *b : credits) row << b->text();
-        QCOMPARE(row, QStringList({"&Vantorel", "&Tessera", "&Png Lib", "&ZLib", "lib&deflate", "&Qt"}));
+        QCOMPARE(row, QStringList({"&Vantorel", "&Tessera", "&Png Lib", "&ZLib", "lib&deflate", "z&opfli", "&Qt"}));
         auto *group = qobject_cast<QGroupBox *>(credits.front()->parentWidget());
         QVERIFY(group != nullptr);
         QCOMPARE(group->title(), QStringLiteral("Licence notices"));
@@ -1184,8 +1189,9 @@ private slots:
                                  << "libpng version " PNG_LIBPNG_VER_STRING;
         QTest::newRow("ZLib") << QString::fromStdString(zlib_notice()) << 17 << "zlib " ZLIB_VERSION;
         QTest::newRow("Vantorel") << QString::fromStdString(front_end_notice()) << 15 << "Vantorel V1.4";
-        QTest::newRow("libdeflate") << QString::fromStdString(deflate_notice()) << 25
+        QTest::newRow("libdeflate") << QString::fromStdString(deflate_notice()) << 26
                                     << "libdeflate " + QString::fromLatin1(LIBDEFLATE_VERSION_STRING);
+        QTest::newRow("zopfli") << QString::fromStdString(zopfli_notice()) << 23 << "Apache License, Version 2.0";
         QTest::newRow("Qt") << QString::fromStdString(qt_notice()) << 15 << "Qt " + QString::fromLatin1(qVersion());
     }
     void noticesKeepTheirLineStructure() {
