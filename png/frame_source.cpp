@@ -23,8 +23,7 @@ FrameSource::FrameSource(const GifScreen &screen, const GifBlock *first)
       m_profile(rgb_profile_of(first)),
       m_frames(gif_frames(screen, first)),
       m_width(canvas_of(screen, m_frames).first),
-      m_height(canvas_of(screen, m_frames).second),
-      m_composer(m_width, m_height) {}
+      m_height(canvas_of(screen, m_frames).second) {}
 
 FrameChunks FrameSource::chunks(size_t k) const {
     FrameChunks chunks;
@@ -49,10 +48,11 @@ bool FrameSource::take(size_t k, std::vector<CanvasPixel> &picture) {
         }
         // Threads take their frames in order, but may ask in another: the frames before k that were
         // taken and not yet asked for are kept for their threads.
+        if (m_composer == nullptr) m_composer = std::make_unique<GifComposer>(m_width, m_height);
         while (m_shown <= k && m_shown < m_frames.size()) {
-            m_composer.show(m_frames[m_shown]);
+            m_composer->show(m_frames[m_shown]);
             std::vector<CanvasPixel> &into = m_shown == k ? picture : m_kept[m_shown];
-            into.assign(m_composer.canvas(), m_composer.canvas() + pixels);
+            into.assign(m_composer->canvas(), m_composer->canvas() + pixels);
             ++m_shown;
         }
         return m_shown > k;

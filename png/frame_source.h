@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -16,7 +17,8 @@
 class FrameSource {
 public:
     // The frames of the list that starts at first (the list of one GifFile, which must outlive the
-    // source). std::bad_alloc when memory runs out.
+    // source). std::bad_alloc when memory runs out. The canvas is made only when the first frame is
+    // taken, so that its size can be weighed against the budget before.
     FrameSource(const GifScreen &screen, const GifBlock *first);
     FrameSource(const FrameSource &) = delete;
     FrameSource &operator=(const FrameSource &) = delete;
@@ -48,7 +50,7 @@ private:
     int32_t m_width = 0, m_height = 0;
 
     std::mutex m_lock;  // guards everything below
-    GifComposer m_composer;
+    std::unique_ptr<GifComposer> m_composer;  // made by the first take()
     size_t m_shown = 0;     // frames composed so far
     bool m_failed = false;  // memory ran out while composing: no frame can be had any more
     std::map<size_t, std::vector<CanvasPixel>> m_kept;  // composed, not yet taken

@@ -40,7 +40,8 @@ if [ "$name" = convert ]; then
   sources+=("$root"/png/*.cpp "$root"/convert/*.cpp "$root/tests/support/png_reader.cpp")
   headers+=("$root"/png/*.h "$root"/convert/*.h "$root/tests/support/png_reader.h")
   includes+=(-I"$root/png" -I"$root/convert" $(pkg-config --cflags gio-2.0 libpng zlib libdeflate))
-  libraries+=($(pkg-config --libs gio-2.0 libpng zlib libdeflate) -lzopfli)  # Debian's zopfli has no .pc
+  # zopfli, the smallest files' slowest coder, has no pkg-config file in Debian.
+  libraries+=($(pkg-config --libs gio-2.0 libpng zlib libdeflate) -lzopfli)
 fi
 stale=0
 [ -x "$target" ] || stale=1

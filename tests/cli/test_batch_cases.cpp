@@ -345,27 +345,36 @@ TEST(BatchCases, AFailedAllocationFailsOneFile) {
 }
 
 // An animation on a screen far larger than its frames (12000 x 12000, twenty frames of one pixel: a
-// few hundred bytes) would need canvases past the pixel budget: it is refused from the screen's size
-// before any canvas is made, within a memory limit far below one canvas and a second of processor
-// time, as the failure of that file alone.
+// few hundred bytes) would need canvases past the pixel budget: as one animated PNG or as whole
+// frames, it is refused from the screen's size before any canvas is made, within a memory limit far
+// below one canvas and a second of processor time, as the failure of that file alone.
 TEST(BatchCases, TheAnimatedWritersBudgetComesFirst) {
-    const std::string dir = fresh_folder();
-    GifWriter gif;
-    gif.header().screen(12000, 12000, {{0, 0, 0}, {255, 255, 255}});
-    for (int k = 0; k < 20; ++k) gif.graphic_control(-1, 10).image({uint16_t(k), uint16_t(k), 1, 1, false, {}, {1}, {}});
-    write_file(dir + "/huge.gif", gif.trailer().bytes());
-    ASSERT_LT(read_file(dir + "/huge.gif").size(), 1000u);
-    write_file(dir + "/small.gif", gif_of_images(2));
-    Launch launch{dir, {"-a", "-j1", "huge.gif", "small.gif"}, {}, 0, 0, 0, 1};
+    struct Case {
+        const char *option;
+        std::vector<std::string> small_outputs;  // what the animation of two images beside it gives
+    };
+    for (const Case &c : {Case{"-a", {"small.png"}}, Case{"-F", {"small-001.png", "small-002.png"}}}) {
+        SCOPED_TRACE(c.option);
+        const std::string dir = fresh_folder();
+        GifWriter gif;
+        gif.header().screen(12000, 12000, {{0, 0, 0}, {255, 255, 255}});
+        for (int k = 0; k < 20; ++k) gif.graphic_control(-1, 10).image({uint16_t(k), uint16_t(k), 1, 1, false, {}, {1}, {}});
+        write_file(dir + "/huge.gif", gif.trailer().bytes());
+        ASSERT_LT(read_file(dir + "/huge.gif").size(), 1000u);
+        write_file(dir + "/small.gif", gif_of_images(2));
+        Launch launch{dir, {c.option, "-j1", "huge.gif", "small.gif"}, {}, 0, 0, 0, 1};
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-    launch.address_space = rlim_t(256) << 20;  // a sanitized tool reserves far more address space alone
+        launch.address_space = rlim_t(256) << 20;  // a sanitized tool reserves far more address space alone
 #endif
-    const ToolRun run = run_tool(launch);
-    EXPECT_EQ(run.signal, 0) << "within its processor time";
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(without_closing(run.err), "vantorel-cli: huge.gif: the animation's canvases would take the file past the pixel budget\n");
-    EXPECT_FALSE(exists(dir + "/huge.png"));
-    EXPECT_TRUE(is_png(dir + "/small.png"));
+        const ToolRun run = run_tool(launch);
+        EXPECT_EQ(run.signal, 0) << "within its processor time";
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(without_closing(run.err),
+                  "vantorel-cli: huge.gif: the animation's canvases would take the file past the pixel budget\n");
+        EXPECT_FALSE(exists(dir + "/huge.png"));
+        EXPECT_FALSE(exists(dir + "/huge-001.png"));
+        for (const std::string &name : c.small_outputs) EXPECT_TRUE(is_png(dir + "/" + name)) << name;
+    }
 }
 
 // A trash that cannot be made (XDG_DATA_HOME names a file) keeps the source, says why and fails.
@@ -744,8 +753,9 @@ TEST(BatchCases, AFileSizeLimitFailsTheFile) {
 
 // The temporary of an image that cannot be created although every name was free, in a way that
 // holds for root too: one descriptor is left for temporaries, and the large first image holds it
-// while the second thread tries the next images. The file stops at the first image without a
-// temporary: no later output appears, and no temporary stays.
+// while the second thread tries the next images (or, where the helper took the first image and the
+// converting thread's small one got the descriptor first, the first image finds none). The file
+// stops at the first image without a temporary: no later output appears, and no temporary stays.
 TEST(BatchCases, AnOutputWithoutATemporaryStopsItsFile) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own (it checks memory through a pipe)";
@@ -755,8 +765,11 @@ TEST(BatchCases, AnOutputWithoutATemporaryStopsItsFile) {
     // 0, 1 and 2, the output folder, and one more.
     const ToolRun run = run_tool({dir, {"-j2", "x.gif"}, {}, 0, 0, 5});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(without_closing(run.err), "vantorel-cli: x.gif: cannot create x.p01: Too many open files\n");
-    EXPECT_TRUE(is_png(dir + "/x.png"));
+    const bool first_without = without_closing(run.err) == "vantorel-cli: x.gif: cannot create x.png: Too many open files\n";
+    if (!first_without) {
+        EXPECT_EQ(without_closing(run.err), "vantorel-cli: x.gif: cannot create x.p01: Too many open files\n");
+    }
+    EXPECT_EQ(is_png(dir + "/x.png"), !first_without);
     for (const char *name : {"x.p01", "x.p02", "x.p03", "x.p04", "x.p05"}) EXPECT_FALSE(exists(dir + "/" + name)) << name;
     EXPECT_EQ(temporaries_in(dir), 0);
     EXPECT_FALSE(contains(run.out, "Done."));
