@@ -39,7 +39,7 @@ _vantorel_cli()
     $split && return
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '-a --apng -F --frames -i --interlace -d --delete-source --no-histogram --no-software
+        COMPREPLY=($(compgen -W '-a --apng -F --frames -i --interlace -O --smallest -d --delete-source --no-histogram --no-software
             --strict --max-pixels= -j --jobs= -r --recursive -o --output-dir= --files-from= -0
             --null -n --no-clobber --dry-run -q --quiet --progress --no-progress -h --help
             --version' -- "$cur"))
