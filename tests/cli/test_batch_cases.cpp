@@ -752,10 +752,10 @@ TEST(BatchCases, AFileSizeLimitFailsTheFile) {
 }
 
 // The temporary of an image that cannot be created although every name was free, in a way that
-// holds for root too: one descriptor is left for temporaries, and the large first image holds it
-// while the second thread tries the next images (or, where the helper took the first image and the
-// converting thread's small one got the descriptor first, the first image finds none). The file
-// stops at the first image without a temporary: no later output appears, and no temporary stays.
+// holds for root too: one descriptor is left for temporaries, and whichever of the first two images
+// takes it first holds it (the large first image for long) while the other thread tries its image.
+// The file stops at the first image without a temporary: no later output appears, and no temporary
+// stays.
 TEST(BatchCases, AnOutputWithoutATemporaryStopsItsFile) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own (it checks memory through a pipe)";
@@ -765,11 +765,15 @@ TEST(BatchCases, AnOutputWithoutATemporaryStopsItsFile) {
     // 0, 1 and 2, the output folder, and one more.
     const ToolRun run = run_tool({dir, {"-j2", "x.gif"}, {}, 0, 0, 5});
     EXPECT_EQ(run.status, 1);
-    const bool first_without = without_closing(run.err) == "vantorel-cli: x.gif: cannot create x.png: Too many open files\n";
-    if (!first_without) {
-        EXPECT_EQ(without_closing(run.err), "vantorel-cli: x.gif: cannot create x.p01: Too many open files\n");
+    // Mostly the first image gets the descriptor and the second has none; at times the second image's
+    // thread is quicker, and the first image is the one without a temporary.
+    const std::string err = without_closing(run.err);
+    const bool first_written = err == "vantorel-cli: x.gif: cannot create x.p01: Too many open files\n";
+    if (!first_written) {
+        EXPECT_EQ(err, "vantorel-cli: x.gif: cannot create x.png: Too many open files\n");
     }
-    EXPECT_EQ(is_png(dir + "/x.png"), !first_without);
+    EXPECT_EQ(is_png(dir + "/x.png"), first_written);
+    EXPECT_EQ(exists(dir + "/x.png"), first_written);
     for (const char *name : {"x.p01", "x.p02", "x.p03", "x.p04", "x.p05"}) EXPECT_FALSE(exists(dir + "/" + name)) << name;
     EXPECT_EQ(temporaries_in(dir), 0);
     EXPECT_FALSE(contains(run.out, "Done."));

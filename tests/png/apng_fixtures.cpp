@@ -260,6 +260,16 @@ std::vector<Animation> make_animations() {
         gif.image(image_at(0, 2, 2, 2, [](int, int) { return 3; }));
         all.push_back({"images without a graphic control after one with it", gif.trailer().bytes(), 5, 0});
     }
+    {  // a whole second picture, then a corner given the first picture's pixels back: restoring what
+       // the viewer held before the second picture would redo the corner in one pixel, and lose the
+       // rest of the second picture, which the corner's change does not reach
+        GifWriter gif;
+        gif.header().screen(8, 8, kColours).netscape_loop(0);
+        gif.graphic_control(-1, 5, 0).image(image_at(0, 0, 8, 8, checker));
+        gif.graphic_control(-1, 5, 0).image(image_at(0, 0, 8, 8, [](int x, int y) { return (x / 2 + y) % 3 + 2; }));
+        gif.graphic_control(-1, 5, 0).image(image_at(0, 0, 2, 2, checker));
+        all.push_back({"a corner shows the first picture again", gif.trailer().bytes(), 3, 0});
+    }
     {  // no global colour table: images without a local one take the default colour map
         GifWriter gif;
         gif.header().screen_packed(3, 3, 0x07);  // no table; 256 colours for the images without one

@@ -24,8 +24,8 @@ struct Animation {
 // Each disposal, transparency, offsets out of the screen, a first frame larger than the screen, an
 // empty screen, local palettes over 256 colours in total, 255 to 257 colours with and without
 // transparency, interlace, delays, loop counts, an image without pixels, unchanged frames, a cleared
-// area outside the next frame, a pixel that turns transparent, images without a graphic control and
-// a damaged last frame.
+// area outside the next frame, a pixel that turns transparent, images without a graphic control, a
+// corner that shows an older picture again and a damaged last frame.
 const std::vector<Animation> &animations();
 
 struct Converted {

@@ -1,6 +1,7 @@
 // The languages of the window: every text of the sources has a finished translation in every shipped
 // language, with the markers its values go into and its mnemonic; lrelease finds nothing unfinished;
-// and the windows, opened in each language, show no text that missed its translation.
+// and the windows, opened in each language, show no text that missed its translation and no mnemonic
+// used twice.
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
@@ -173,6 +174,47 @@ private slots:
                 }
             }
         }
+    }
+
+    // Within each window no two controls answer the same mnemonic, in any shipped language: Alt and
+    // a letter used twice moves the focus between them and presses neither.
+    void mnemonicsDifferWithinEachWindow_data() {
+        QTest::addColumn<QString>("language");
+        for (const char *language : {"en", "de", "fr", "es", "it", "pt_BR", "ja", "zh_CN"}) QTest::newRow(language) << language;
+    }
+    void mnemonicsDifferWithinEachWindow() {
+        QFETCH(QString, language);
+        QLocale::setDefault(QLocale(language));
+        install_translations(QLocale(language));
+        // The letter after the single '&' of each text that has one, with the texts that take it.
+        auto clashes = [](QWidget *window) {
+            QMap<QChar, QStringList> takers;
+            const QMap<QString, QString> texts = texts_of(window);
+            for (auto it = texts.begin(); it != texts.end(); ++it) {
+                if (!it.key().endsWith(QLatin1String(".text")) && !it.key().endsWith(QLatin1String(".title"))) continue;
+                const QString &text = it.value();
+                const QString plain = QString(text).replace(QStringLiteral("&&"), QString());
+                const qsizetype at = plain.indexOf(QLatin1Char('&'));
+                if (at >= 0 && at + 1 < plain.size()) takers[plain.at(at + 1).toLower()] << text;
+            }
+            QStringList found;
+            for (auto it = takers.begin(); it != takers.end(); ++it)
+                if (it.value().size() > 1) found << it.value().join(QStringLiteral(" / "));
+            return found;
+        };
+        std::string last_pos;
+        ConversionWorker worker([](const char *, const ConversionOptions &, const ConversionTarget &) { return FileResult{}; });
+        QStringList found;
+        {
+            CConvertDialog window(&last_pos, ConversionOptions{}, worker);
+            found << clashes(&window);
+            window.close();
+        }
+        CAboutDlg about;
+        found << clashes(&about);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        install_translations(QLocale());
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
     }
 
     // Opened in each language, the windows show only texts that went through the translations: a text
