@@ -209,7 +209,7 @@ void order_palette(PixelFormat &format, const CanvasPixel *first_picture, int32_
     }
 
     // Each order weighed by the first frame's rows with the strategies that win most often.
-    SmallestDeflater deflater(SmallestDeflater::ZopfliUse::dense_only);
+    SmallestDeflater deflater;
     std::vector<int16_t> table(kTableSize, -1);  // colour -> entry as the census found them
     for (size_t k = first; k < format.palette.size(); ++k) {
         uint32_t at = table_hash(format.palette[k]);

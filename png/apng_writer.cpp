@@ -73,7 +73,7 @@ void compress_job(FrameJob &job, std::unique_ptr<Deflater> &deflater, std::uniqu
     try {
         bool compressed = false;
         if (job.smallest) {
-            if (!strong) strong = std::make_unique<SmallestDeflater>(SmallestDeflater::ZopfliUse::dense_only);
+            if (!strong) strong = std::make_unique<SmallestDeflater>();
             compressed = strong->compress(job.rows.data(), job.rows.size(), job.data);
         } else {
             const bool small = deflater_kind(job.rows.size()) == 0;

@@ -27,17 +27,11 @@ constexpr int kTrialLevel = 6;
 // Data up to this size also gets zlib's stream: libdeflate stores what it cannot shorten, in a
 // block whose header zlib's fixed codes may undercut.
 constexpr size_t kShortBytes = size_t(4) << 10;
-// zopfli's iterations by the size of the data. It beats libdeflate's strongest level by one to three
-// per cent on small images and by less on large ones, at twenty to a hundred times its time, so it
-// runs only on small data (measured on the corpus of test GIFs: these steps took 0.5 % off its
-// outputs for 50 s more over 1,341 images; all images up to 192 KiB would take 1 % for 120 s more).
-struct ZopfliStep {
-    size_t up_to;
-    int iterations;
-};
-constexpr ZopfliStep kZopfliSteps[] = {{size_t(32) << 10, 15}, {size_t(96) << 10, 5}};
-// Data that shrinks little (photos) is where zopfli takes most bytes for its time: up to this size it
-// gets these iterations in any case (on the benchmark's photo animations, 0.2 % of their bytes).
+// zopfli beats libdeflate's strongest level by one to three per cent, at twenty to a hundred times
+// its time. It takes the most bytes for its time from data that shrinks little (photos and photo-like
+// frames), where it runs up to this size at these iterations: on the benchmark's photo animations that
+// took 0.2 % off their bytes. Measured on the corpus of test GIFs, running it on all small
+// data as well would take 0.5 % more off the still images for twice the time.
 constexpr size_t kDenseZopfliBytes = size_t(256) << 10;
 constexpr int kDenseIterations = 2;
 // Pictures of more rows than this are weighed by bands of their rows: the first kSampleBand of every
@@ -185,9 +179,8 @@ void filter_with(FilterStrategy strategy, const FilterInput &rows, int32_t step,
 
 // ---- the coders ----------------------------------------------------------------------------------
 
-SmallestDeflater::SmallestDeflater(ZopfliUse zopfli)
-    : m_zopfli(zopfli),
-      m_strong(libdeflate_alloc_compressor(kStrongLevel)),
+SmallestDeflater::SmallestDeflater()
+    : m_strong(libdeflate_alloc_compressor(kStrongLevel)),
       m_large(libdeflate_alloc_compressor(kLargeLevel)),
       m_trial(libdeflate_alloc_compressor(kTrialLevel)) {
     if (m_strong == nullptr || m_large == nullptr || m_trial == nullptr) {
@@ -221,17 +214,8 @@ bool SmallestDeflater::improve(const uint8_t *data, size_t size, std::vector<uin
         std::vector<uint8_t> zlib = zlib_stream(data, size);
         if (!zlib.empty() && zlib.size() < out.size()) out.swap(zlib);
     }
-    int iterations = 0;
-    if (m_zopfli == ZopfliUse::small_and_dense) {
-        for (const ZopfliStep &step : kZopfliSteps) {
-            if (size > step.up_to) continue;
-            iterations = step.iterations;
-            break;
-        }
-    }
-    if (iterations == 0 && out.size() * kDenseShare > size && size <= kDenseZopfliBytes) iterations = kDenseIterations;
-    if (iterations == 0) return true;
-    std::vector<uint8_t> stream = zopfli_stream(data, size, iterations);
+    if (out.size() * kDenseShare <= size || size > kDenseZopfliBytes) return true;
+    std::vector<uint8_t> stream = zopfli_stream(data, size, kDenseIterations);
     if (!stream.empty() && stream.size() < out.size()) out.swap(stream);
     return true;
 }

@@ -37,16 +37,13 @@ void filter_with(FilterStrategy strategy, const FilterInput &rows, int32_t step,
 // threads. std::bad_alloc when a coder cannot have its memory.
 class SmallestDeflater {
 public:
-    // Where the slowest coder, zopfli, runs: on small data and on data that shrinks little (photos),
-    // or (the animated PNG's frames, many of them) on the latter only.
-    enum class ZopfliUse { small_and_dense, dense_only };
-    explicit SmallestDeflater(ZopfliUse zopfli = ZopfliUse::small_and_dense);
+    SmallestDeflater();
     ~SmallestDeflater();
     SmallestDeflater(const SmallestDeflater &) = delete;
     SmallestDeflater &operator=(const SmallestDeflater &) = delete;
 
     // The shortest stream of data that libdeflate at its strongest level, zlib for short data, and
-    // zopfli where its time pays give. false when a coder failed.
+    // zopfli for data that shrinks little (where its time pays best) give. false when a coder failed.
     bool compress(const uint8_t *data, size_t size, std::vector<uint8_t> &out);
     // libdeflate's stream at its strongest level into out (dense: for weighing large data that shrinks
     // little, at a faster level).
@@ -57,7 +54,6 @@ public:
     size_t trial_size(const uint8_t *data, size_t size);
 
 private:
-    ZopfliUse m_zopfli;
     struct libdeflate_compressor *m_strong;  // the strongest level
     struct libdeflate_compressor *m_large;   // the strong level for large data
     struct libdeflate_compressor *m_trial;

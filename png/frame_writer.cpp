@@ -214,7 +214,7 @@ PngWriteResult write_frame(const FramePicture &picture, const FrameChunks &chunk
     std::unique_ptr<SmallestDeflater> strong;
     IndexedEncoding encoding;
     if (options.smallest) {
-        strong = std::make_unique<SmallestDeflater>(SmallestDeflater::ZopfliUse::dense_only);
+        strong = std::make_unique<SmallestDeflater>();
         if (!smallest_encoding(picture, chunks, options, *strong, encoding))
             return {PngWriteStatus::library_error, 0, "the compression library failed"};
     } else if (!default_encoding(picture, chunks, options, encoding)) {
