@@ -22,6 +22,7 @@
 #include "chunk_writer.h"
 #include "deflate_search.h"
 #include "gif_chunks.h"
+#include "memory_file.h"
 
 namespace {
 
@@ -434,12 +435,37 @@ int64_t images_with_pixels(const GifBlock *first) {
     return count;
 }
 
-ApngResult write_apng(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options, int64_t budget,
-                      FILE *output, ImageExecutor *executor, const ApngProgress &progress) {
+namespace {
+
+ApngResult write_one_way(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options,
+                         int64_t budget, FILE *output, ImageExecutor *executor, const ApngProgress &progress) {
     try {
         AnimationWriter writer(screen, first, options, output, executor, progress);
         return writer.write(budget);
     } catch (const std::bad_alloc &) {
         return {ApngStatus::out_of_memory, 0};
     }
+}
+
+}  // namespace
+
+ApngResult write_apng(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options, int64_t budget,
+                      FILE *output, ImageExecutor *executor, const ApngProgress &progress) {
+    if (!options.smallest) return write_one_way(screen, first, options, budget, output, executor, progress);
+    // The smallest mode's file, kept in memory, against the default one, only counted: where the
+    // default is smaller (as on a few animations of a handful of pixels), it is written instead.
+    MemoryFile searched;
+    if (searched.stream() == nullptr) return {ApngStatus::out_of_memory, 0};
+    const ApngResult result = write_one_way(screen, first, options, budget, searched.stream(), executor, progress);
+    if (result.status != ApngStatus::written) return result;
+    if (!searched.close()) return {ApngStatus::out_of_memory, 0};
+    PngWriteOptions plain = options;
+    plain.smallest = 0;
+    MemoryFile counted(MemoryFile::Keep::count);
+    if (counted.stream() != nullptr &&
+        write_one_way(screen, first, plain, budget, counted.stream(), executor, {}).status == ApngStatus::written &&
+        counted.close() && counted.size() < searched.size())
+        return write_one_way(screen, first, plain, budget, output, executor, {});
+    if (const int error = searched.copy_to(output)) return {ApngStatus::stream_failed, error};
+    return {ApngStatus::written, 0};
 }

@@ -209,16 +209,28 @@ bool smallest_encoding(const FramePicture &picture, const FrameChunks &chunks, c
     return true;
 }
 
+// The bytes an encoding's chunks take in the file, with their framing.
+size_t encoded_bytes(const IndexedEncoding &encoding) {
+    size_t bytes = encoding.image_data.size() + 12 * ((encoding.image_data.size() + kDataChunkBytes - 1) / kDataChunkBytes);
+    for (const std::vector<uint8_t> *chunk : {&encoding.plte, &encoding.trns, &encoding.hist})
+        bytes += chunk->empty() ? 0 : chunk->size() + 12;
+    return bytes;
+}
+
 PngWriteResult write_frame(const FramePicture &picture, const FrameChunks &chunks, const PngWriteOptions &options,
                            FILE *output) {
     std::unique_ptr<SmallestDeflater> strong;
     IndexedEncoding encoding;
-    if (options.smallest) {
-        strong = std::make_unique<SmallestDeflater>();
-        if (!smallest_encoding(picture, chunks, options, *strong, encoding))
-            return {PngWriteStatus::library_error, 0, "the compression library failed"};
-    } else if (!default_encoding(picture, chunks, options, encoding)) {
+    if (!default_encoding(picture, chunks, options, encoding))
         return {PngWriteStatus::library_error, 0, "the compression library failed"};
+    if (options.smallest) {
+        // The search's encoding, unless the default one is smaller (as on a few frames of a handful of
+        // pixels).
+        strong = std::make_unique<SmallestDeflater>();
+        IndexedEncoding searched;
+        if (!smallest_encoding(picture, chunks, options, *strong, searched))
+            return {PngWriteStatus::library_error, 0, "the compression library failed"};
+        if (encoded_bytes(searched) <= encoded_bytes(encoding)) encoding = std::move(searched);
     }
 
     ChunkWriter out(output);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gif_chunks.h"
+#include "memory_file.h"
 #include "smallest_writer.h"
 
 namespace {
@@ -335,29 +336,11 @@ bool write_with_trap(PngTrap &trap, png_structp png, png_infop info, const GifSc
 
 }  // namespace
 
-PngWriteResult write_png_image(const GifScreen &screen, GifBlock *group_start, GifBlock *image_block,
-                               const PngWriteOptions &options, FILE *output, int last) {
-    GifImageInfo *image = image_block->image;
-    // PNG has no empty image, and rows are only ever taken from pixels the reader stored: such an
-    // image is refused before anything is written.
-    if (image == nullptr || image->width <= 0 || image->height <= 0) return {PngWriteStatus::no_pixels, 0, ""};
-    if (image_block->length < static_cast<int64_t>(image->width) * image->height)
-        return {PngWriteStatus::no_pixels, 0, ""};
+namespace {
 
-    if (options.smallest) {
-        ImagePlan plan;
-        plan_image(image, screen, &plan);
-        IndexedPicture picture;
-        std::vector<uint8_t> values;
-        try {
-            smallest_picture(image_block, plan, picture, values);
-        } catch (const std::bad_alloc &) {
-            return {PngWriteStatus::out_of_memory, 0, ""};
-        }
-        const StillChunks chunks{screen.aspect, image->left, image->top, group_start, image_block, last != 0};
-        return write_smallest_still(std::move(picture), chunks, options, output);
-    }
-
+// The default writer's file of an image whose plan is made: libpng writes it into output.
+PngWriteResult write_planned(const GifScreen &screen, GifBlock *group_start, GifBlock *image_block,
+                             const PngWriteOptions &options, FILE *output, int last, const ImagePlan &plan) {
     CompressedComments comments;
     if (!comments.prepare(group_start, last ? nullptr : image_block)) return {PngWriteStatus::out_of_memory, 0, ""};
     PngTrap trap{output};
@@ -367,9 +350,6 @@ PngWriteResult write_png_image(const GifScreen &screen, GifBlock *group_start, G
         png_destroy_write_struct(&png, nullptr);
         return {PngWriteStatus::out_of_memory, 0, ""};
     }
-
-    ImagePlan plan;
-    plan_image(image, screen, &plan);
     const bool written = write_with_trap(trap, png, info, screen, group_start, image_block, options, last, plan, comments);
     png_destroy_write_struct(&png, &info);
     if (!written) {
@@ -384,4 +364,53 @@ PngWriteResult write_png_image(const GifScreen &screen, GifBlock *group_start, G
     if (std::fflush(output) != 0 || std::ferror(output) != 0)
         return {PngWriteStatus::stream_failed, errno != 0 ? errno : EIO, ""};
     return {};
+}
+
+// The smallest mode: the picture the plan writes, searched for its smallest encoding, and the
+// default writer's file of it, both in memory; the smaller goes to output (the default's where the
+// search found nothing better, as on a few images of a handful of pixels).
+PngWriteResult write_smallest(const GifScreen &screen, GifBlock *group_start, GifBlock *image_block,
+                              const PngWriteOptions &options, FILE *output, int last, const ImagePlan &plan) {
+    const GifImageInfo *image = image_block->image;
+    MemoryFile searched, plain;
+    if (searched.stream() == nullptr || plain.stream() == nullptr) return {PngWriteStatus::out_of_memory, 0, ""};
+    {
+        IndexedPicture picture;
+        std::vector<uint8_t> values;
+        try {
+            smallest_picture(image_block, plan, picture, values);  // before the default writer translates the rows
+        } catch (const std::bad_alloc &) {
+            return {PngWriteStatus::out_of_memory, 0, ""};
+        }
+        const StillChunks chunks{screen.aspect, image->left, image->top, group_start, image_block, last != 0};
+        const PngWriteResult result = write_smallest_still(std::move(picture), chunks, options, searched.stream());
+        if (result.status != PngWriteStatus::written) return result;
+    }
+    PngWriteOptions default_options = options;
+    default_options.smallest = 0;
+    const bool plain_written =
+        write_planned(screen, group_start, image_block, default_options, plain.stream(), last, plan).status ==
+        PngWriteStatus::written;
+    if (!searched.close()) return {PngWriteStatus::out_of_memory, 0, ""};
+    const bool plain_whole = plain.close() && plain_written;
+    const MemoryFile &smaller = plain_whole && plain.size() < searched.size() ? plain : searched;
+    if (const int error = smaller.copy_to(output)) return {PngWriteStatus::stream_failed, error, ""};
+    return {};
+}
+
+}  // namespace
+
+PngWriteResult write_png_image(const GifScreen &screen, GifBlock *group_start, GifBlock *image_block,
+                               const PngWriteOptions &options, FILE *output, int last) {
+    GifImageInfo *image = image_block->image;
+    // PNG has no empty image, and rows are only ever taken from pixels the reader stored: such an
+    // image is refused before anything is written.
+    if (image == nullptr || image->width <= 0 || image->height <= 0) return {PngWriteStatus::no_pixels, 0, ""};
+    if (image_block->length < static_cast<int64_t>(image->width) * image->height)
+        return {PngWriteStatus::no_pixels, 0, ""};
+
+    ImagePlan plan;
+    plan_image(image, screen, &plan);
+    if (options.smallest) return write_smallest(screen, group_start, image_block, options, output, last, plan);
+    return write_planned(screen, group_start, image_block, options, output, last, plan);
 }

@@ -133,25 +133,34 @@ std::string file_name_of(const std::string &name) {
     return out;
 }
 
+// In the default mode and the smallest (which never takes more bytes): what the browser test shows
+// alike is also sound.
 TEST(AnimatedPng, EveryFixtureIsASoundAnimatedPng) {
     ASSERT_EQ(std::system("command -v pngcheck >/dev/null 2>&1"), 0) << "pngcheck is needed";
     PngWriteOptions options;
     options.histogram_chunk = 1;
     options.software_chunk = 1;
+    PngWriteOptions smallest = options;
+    smallest.smallest = 1;
     for (const apng_test::Animation &animation : animations()) {
-        SCOPED_TRACE(animation.name);
-        const apng_test::Converted converted = convert(animation.gif, options);
-        ASSERT_EQ(converted.result.status, ApngStatus::written);
-        const Layout layout = read_layout(converted.png);
-        EXPECT_EQ(layout.problems, std::vector<std::string>{});
-        EXPECT_EQ(layout.frames, animation.frames);
-        EXPECT_EQ(layout.plays, animation.plays);
-        EXPECT_EQ(pngcheck_verbose(converted.png, file_name_of(animation.name)), "");
-        // A reader that knows nothing of animation sees the first frame as a plain PNG.
-        const png_reader::PngImage still = png_reader::read_png(converted.png);
-        EXPECT_TRUE(still.ok) << still.error;
-        EXPECT_EQ(still.warnings, std::vector<std::string>{});
-        EXPECT_EQ(png_reader::walk_chunks(converted.png).count("gIFg"), 0u) << "fcTL holds the timing";
+        for (const PngWriteOptions &switches : {options, smallest}) {
+            SCOPED_TRACE(animation.name + (switches.smallest ? " (smallest)" : ""));
+            const apng_test::Converted converted = convert(animation.gif, switches);
+            ASSERT_EQ(converted.result.status, ApngStatus::written);
+            if (switches.smallest) {
+                EXPECT_LE(converted.png.size(), convert(animation.gif, options).png.size());
+            }
+            const Layout layout = read_layout(converted.png);
+            EXPECT_EQ(layout.problems, std::vector<std::string>{});
+            EXPECT_EQ(layout.frames, animation.frames);
+            EXPECT_EQ(layout.plays, animation.plays);
+            EXPECT_EQ(pngcheck_verbose(converted.png, file_name_of(animation.name)), "");
+            // A reader that knows nothing of animation sees the first frame as a plain PNG.
+            const png_reader::PngImage still = png_reader::read_png(converted.png);
+            EXPECT_TRUE(still.ok) << still.error;
+            EXPECT_EQ(still.warnings, std::vector<std::string>{});
+            EXPECT_EQ(png_reader::walk_chunks(converted.png).count("gIFg"), 0u) << "fcTL holds the timing";
+        }
     }
 }
 

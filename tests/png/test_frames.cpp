@@ -16,6 +16,7 @@
 #include "frame_source.h"
 #include "frame_writer.h"
 #include "gif_writer.h"
+#include "png_compare.h"
 #include "png_reader.h"
 
 namespace {
@@ -295,6 +296,37 @@ TEST(WholeFrames, FailuresAreNamed) {
     std::fclose(full);
     EXPECT_EQ(result.status, PngWriteStatus::stream_failed);
     EXPECT_EQ(result.error, ENOSPC);
+}
+
+// The smallest mode's frames show what the default's show (a transparent pixel shows the canvas, so
+// only its alpha counts), with the same chunks, valid to pngcheck, in no more bytes. Large fixtures
+// of many colours among them: RGB and RGBA frames too.
+TEST(WholeFrames, SmallestFramesShowTheSamePictures) {
+    ASSERT_EQ(std::system("command -v pngcheck >/dev/null 2>&1"), 0) << "pngcheck is needed";
+    PngWriteOptions options;
+    options.histogram_chunk = 1;
+    options.software_chunk = 1;
+    PngWriteOptions smallest = options;
+    smallest.smallest = 1;
+    for (const apng_test::Animation &animation : apng_test::animations()) {
+        SCOPED_TRACE(animation.name);
+        const apng_test::WholeFrames plain = apng_test::whole_frames(animation.gif, options);
+        const apng_test::WholeFrames small = apng_test::whole_frames(animation.gif, smallest);
+        ASSERT_EQ(plain.status, PngWriteStatus::written);
+        ASSERT_EQ(small.status, PngWriteStatus::written);
+        ASSERT_EQ(small.files.size(), plain.files.size());
+        for (size_t k = 0; k < plain.files.size(); ++k) {
+            SCOPED_TRACE("frame " + std::to_string(k + 1));
+            EXPECT_EQ(png_compare::smallest_differences(plain.files[k], small.files[k], false), "");
+            EXPECT_LE(small.files[k].size(), plain.files[k].size());
+            const std::string path = testing::TempDir() + "vantorel_smallest_frame.png";
+            FILE *out = std::fopen(path.c_str(), "wb");
+            std::fwrite(small.files[k].data(), 1, small.files[k].size(), out);
+            std::fclose(out);
+            EXPECT_EQ(std::system(("pngcheck -q '" + path + "' >/dev/null 2>&1").c_str()), 0);
+            std::remove(path.c_str());
+        }
+    }
 }
 
 }  // namespace

@@ -168,7 +168,7 @@ PngImage read_png_file(const std::string &path, bool deinterlace) {
     return read_png(read_file_bytes(path), deinterlace);
 }
 
-std::vector<uint32_t> PngImage::colours() const {
+std::vector<uint32_t> PngImage::colours(bool keep_transparent_colour) const {
     std::vector<uint32_t> words(size_t(width) * height, 0);
     if (!ok || pixels.size() != words.size() * size_t(channels)) return words;
     const uint32_t top = (1u << bit_depth) - 1;  // 8-bit samples for RGB and RGBA (the writer's only depth)
@@ -194,7 +194,7 @@ std::vector<uint32_t> PngImage::colours() const {
         default:
             break;
         }
-        words[k] = a == 0 ? 0 : r | g << 8 | b << 16 | a << 24;
+        words[k] = a == 0 && !keep_transparent_colour ? 0 : r | g << 8 | b << 16 | a << 24;
     }
     return words;
 }

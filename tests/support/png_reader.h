@@ -62,8 +62,8 @@ struct PngImage {
 
     uint8_t pixel(uint32_t x, uint32_t y) const { return pixels[size_t(y) * width + x]; }
     // Every pixel (de-interlaced files of 8 bits or fewer a sample) as red | green << 8 | blue << 16 |
-    // alpha << 24, a fully transparent pixel as 0 whatever its colour.
-    std::vector<uint32_t> colours() const;
+    // alpha << 24, a fully transparent pixel as 0 whatever its colour (unless keep_transparent_colour).
+    std::vector<uint32_t> colours(bool keep_transparent_colour = false) const;
 };
 
 PngImage read_png(const std::vector<uint8_t> &bytes, bool deinterlace = true);

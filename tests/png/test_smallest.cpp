@@ -1,0 +1,226 @@
+// The still writer's smallest mode against its default: the same picture and chunks, read back by
+// libpng and checked by pngcheck, in no more bytes, with the palette it promises.
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "png_compare.h"
+#include "png_fixture.h"
+
+namespace png_test {
+namespace {
+
+struct SmallestCase {
+    const char *name;
+    Frame frame;
+    int32_t background = -1;        // the screen's background index (its colour: background_colour)
+    Rgb background_colour{0, 0, 0};
+    int32_t aspect = 0;
+    bool comment = false;           // a long comment before the image and a short one after it
+    // What the smallest file must be (0: whatever weighs least).
+    int colour_type = 0;
+    int bit_depth = 0;
+    size_t palette = 0;
+};
+
+Frame noise(int32_t width, int32_t height, int colours, uint32_t seed, int32_t transparent = -1) {
+    Frame frame;
+    frame.width = width;
+    frame.height = height;
+    for (int i = 0; i < colours; ++i)
+        frame.colours.push_back(Rgb{uint8_t(37 * i + 5), uint8_t(255 - 11 * i), uint8_t((i * i) & 255)});
+    uint32_t state = seed;
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            state = state * 1103515245u + 12345u;
+            // Runs and noise, as drawings and dithered photos have them.
+            const int value = (state >> 16) % 4 == 0 ? int((state >> 8) % uint32_t(colours)) : (x / 5 + y / 3) % colours;
+            frame.pixels.push_back(uint8_t(value));
+        }
+    }
+    frame.transparent = transparent;
+    return frame;
+}
+
+Frame at_indexes(std::initializer_list<int> indexes, std::vector<Rgb> colours_at, int32_t width, int32_t height) {
+    Frame frame;
+    frame.width = width;
+    frame.height = height;
+    std::vector<int> used(indexes);
+    frame.colours.assign(256, Rgb{1, 2, 3});
+    for (size_t k = 0; k < used.size(); ++k) frame.colours[size_t(used[k])] = colours_at[k];
+    for (int32_t p = 0; p < width * height; ++p) frame.pixels.push_back(uint8_t(used[size_t((p * 7 + p / width) % int32_t(used.size()))]));
+    return frame;
+}
+
+std::vector<SmallestCase> smallest_cases() {
+    const Rgb red{200, 0, 0}, green{0, 180, 0}, blue{0, 0, 220}, white{255, 255, 255}, grey{120, 120, 120};
+    std::vector<SmallestCase> cases;
+    cases.push_back({"two colours: 1 bit", at_indexes({0, 1}, {red, blue}, 9, 7)});
+    cases.push_back({"four colours up to index 200: 2 bits, not 8", at_indexes({0, 7, 100, 200}, {red, green, blue, white}, 12, 5),
+                     -1, {}, 0, false, PNG_COLOR_TYPE_PALETTE, 2, 4});
+    {
+        std::vector<Rgb> six;
+        for (int i = 0; i < 6; ++i) six.push_back(Rgb{uint8_t(40 * i), uint8_t(200 - 30 * i), 77});
+        cases.push_back({"six colours, the highest index 251: six entries at 4 bits",
+                         at_indexes({3, 60, 99, 140, 200, 251}, six, 20, 10), -1, {}, 0, false,
+                         PNG_COLOR_TYPE_PALETTE, 4, 6});
+    }
+    cases.push_back({"16 colours of noise", noise(64, 48, 16, 7)});
+    cases.push_back({"256 colours", noise(64, 64, 256, 3)});
+    {
+        SmallestCase c{"256 colours and a transparent one", noise(64, 64, 256, 5, 17)};
+        cases.push_back(c);
+    }
+    cases.push_back({"transparency at the first index", noise(30, 20, 5, 11, 0), -1, {}, 0, false, 0, 0, 5});
+    cases.push_back({"transparency at a middle index", noise(30, 20, 5, 12, 2), -1, {}, 0, false, 0, 0, 5});
+    cases.push_back({"transparency at the last index", noise(30, 20, 5, 13, 4), -1, {}, 0, false, 0, 0, 5});
+    {
+        Frame gray = at_indexes({3, 90, 150, 240}, {{0, 0, 0}, {85, 85, 85}, {170, 170, 170}, {255, 255, 255}}, 16, 16);
+        cases.push_back({"four gray levels at far indexes: 2-bit gray", gray, -1, {}, 0, false, PNG_COLOR_TYPE_GRAY, 2});
+    }
+    {
+        Frame ramp;
+        ramp.width = 60;
+        ramp.height = 8;
+        for (int i = 0; i < 240; ++i) ramp.colours.push_back(Rgb{uint8_t(i), uint8_t(i), uint8_t(i)});
+        for (int32_t y = 0; y < 8; ++y)
+            for (int32_t x = 0; x < 60; ++x) ramp.pixels.push_back(uint8_t((x * 4 + y) % 240));
+        cases.push_back({"a ramp of 240 gray levels", ramp});
+    }
+    {
+        // Gray, but its transparent level is that of an unused (black) entry: the default writes a
+        // palette.
+        Frame f = at_indexes({0, 1, 2}, {{0, 0, 0}, {255, 255, 255}, {119, 119, 119}}, 10, 10);
+        f.transparent = 0;
+        cases.push_back({"gray with a transparent black", f});
+    }
+    {
+        SmallestCase c{"an unused black background: an entry of its own", at_indexes({0, 1, 2}, {red, green, blue}, 8, 8), 5};
+        c.frame.colours[5] = Rgb{9, 9, 9};
+        c.background_colour = Rgb{0, 0, 0};
+        c.palette = 4;
+        cases.push_back(c);
+    }
+    {
+        SmallestCase c{"a background colour shown by pixels", at_indexes({0, 1, 2}, {red, green, blue}, 8, 8), 2};
+        c.background_colour = blue;
+        c.palette = 3;
+        cases.push_back(c);
+    }
+    {
+        SmallestCase c{"a gray background on a gray image", at_indexes({0, 1}, {{0, 0, 0}, {255, 255, 255}}, 8, 8), 3};
+        c.background_colour = grey;
+        cases.push_back(c);
+    }
+    {
+        Frame f = noise(37, 29, 12, 21, 3);
+        f.interlaced = true;
+        cases.push_back({"an interlaced GIF", f, -1, {}, 33, true});
+    }
+    {
+        Frame f = noise(24, 10, 6, 9);
+        f.counts = {{5, 0}};  // filled in by the decoder after damaged data: not counted
+        cases.push_back({"filled-in pixels", f});
+    }
+    {
+        Frame f = at_indexes({0, 1, 2, 3}, {red, green, red, green}, 10, 10);
+        cases.push_back({"one colour at two indexes: one entry", f, -1, {}, 0, false, PNG_COLOR_TYPE_PALETTE, 1, 2});
+    }
+    {
+        Frame f = noise(11, 3, 3, 2);
+        f.left = 4;
+        f.top = 9;
+        cases.push_back({"offsets, aspect and comments", f, -1, {}, 17, true});
+    }
+    return cases;
+}
+
+class SmallestStill : public PngTest {
+protected:
+    // The case's image written with the current switches; smallest as given.
+    Written write_case(const SmallestCase &c, int32_t smallest) {
+        SetUp();
+        const PngWriteOptions switches = options_for_case;
+        options = switches;
+        options.smallest = smallest;
+        file.screen.background = c.background;
+        if (c.background >= 0) {
+            file.screen.colour_map[c.background][0] = c.background_colour.r;
+            file.screen.colour_map[c.background][1] = c.background_colour.g;
+            file.screen.colour_map[c.background][2] = c.background_colour.b;
+        }
+        file.screen.aspect = c.aspect;
+        if (c.comment) add_extension(kGifComment, std::vector<uint8_t>(700, 'w'));
+        GifBlock *image = add_image(c.frame);
+        if (c.comment) add_extension(kGifComment, bytes_of("after"));
+        (void)image;
+        return write_image(file.block_head.next, image, 1);
+    }
+    PngWriteOptions options_for_case;
+};
+
+TEST_F(SmallestStill, SamePictureAndChunksInNoMoreBytes) {
+    struct Switches {
+        const char *name;
+        int32_t interlace, histogram, software;
+    };
+    for (const Switches &s : {Switches{"hIST and Software", 0, 1, 1}, Switches{"Adam7", 1, 1, 0},
+                              Switches{"nothing optional", 0, 0, 0}}) {
+        options_for_case = PngWriteOptions{};
+        options_for_case.interlace = s.interlace;
+        options_for_case.histogram_chunk = s.histogram;
+        options_for_case.software_chunk = s.software;
+        for (const SmallestCase &c : smallest_cases()) {
+            SCOPED_TRACE(std::string(c.name) + ", " + s.name);
+            const Written plain = write_case(c, 0);
+            const Written small = write_case(c, 1);
+            ASSERT_EQ(plain.result, PngWriteStatus::written);
+            ASSERT_EQ(small.result, PngWriteStatus::written);
+            EXPECT_EQ(png_compare::smallest_differences(plain.bytes, small.bytes, true), "");
+            EXPECT_EQ(pngcheck(small.bytes, "smallest"), 0);
+            EXPECT_LE(small.bytes.size(), plain.bytes.size());
+            const png_reader::PngImage png = png_reader::read_png(small.bytes);
+            EXPECT_EQ(png.interlace, s.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE);
+            if (c.colour_type != 0) {
+                EXPECT_EQ(png.colour_type, c.colour_type);
+            }
+            if (c.bit_depth != 0) {
+                EXPECT_EQ(png.bit_depth, c.bit_depth);
+            }
+            if (c.palette != 0) {
+                EXPECT_EQ(png.palette.size(), c.palette);
+            }
+            if (c.frame.transparent >= 0 && png.colour_type == PNG_COLOR_TYPE_PALETTE) {
+                EXPECT_EQ(png.trns_alpha, std::vector<uint8_t>{0}) << "the transparent entry first";
+            }
+        }
+    }
+}
+
+// A stream that fails fails the file in the smallest mode too, with the system's reason.
+TEST_F(SmallestStill, AFailedWriteIsReported) {
+    const SmallestCase c{"noise", noise(40, 40, 9, 1)};
+    options_for_case.histogram_chunk = 1;
+    const Written whole = write_case(c, 1);
+    ASSERT_EQ(whole.result, PngWriteStatus::written);
+    for (size_t limit : {size_t(0), size_t(20), whole.bytes.size() - 1}) {
+        SCOPED_TRACE(limit);
+        SetUp();
+        options.smallest = 1;
+        options.histogram_chunk = 1;
+        GifBlock *image = add_image(c.frame);
+        std::vector<char> room(limit + 1);
+        FILE *full = fmemopen(room.data(), limit, "wb");
+        ASSERT_NE(full, nullptr);
+        setvbuf(full, nullptr, _IONBF, 0);
+        const PngWriteResult result = write_png_image(file.screen, file.block_head.next, image, options, full, 1);
+        std::fclose(full);
+        EXPECT_EQ(result.status, PngWriteStatus::stream_failed);
+        EXPECT_NE(result.error, 0);
+    }
+}
+
+}  // namespace
+}  // namespace png_test
