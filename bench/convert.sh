@@ -15,10 +15,12 @@
 # holds the animated PNG files of vantorel-cli -a against ffmpeg's and Pillow's, side by side: on the
 # animation category (time and bytes) and on the animated GIFs of the shared corpus (bytes), when
 # that corpus is there ($VANTOREL_CORPUS, else ../shared/corpus beside the tree). A fourth holds the
-# whole frames of vantorel-cli -F against ImageMagick's -coalesce and ffmpeg's, in the same way.
+# whole frames of vantorel-cli -F against ImageMagick's -coalesce and ffmpeg's, in the same way. A fifth
+# holds vantorel-cli -O, the smallest files, against zopflipng and apngopt run on its default outputs.
 #
-#   bench/convert.sh [apng|frames]     WORK=/tmp/vantorel-bench-convert BUILD=<repo>/build-bench-convert
-# With "apng" only the animated PNG table is made, with "frames" only the whole frames table.
+#   bench/convert.sh [apng|frames|smallest]     WORK=/tmp/vantorel-bench-convert BUILD=<repo>/build-bench-convert
+# With "apng" only the animated PNG table is made, with "frames" only the whole frames table, with
+# "smallest" only the smallest files' tables.
 # The corpus is made once under $WORK/corpus; delete that folder to make it anew.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,7 +32,7 @@ mode=${1:-all}
 magick=/usr/bin/convert-im6.q16
 mogrify=/usr/bin/mogrify-im6.q16
 
-packages=(cmake ninja-build g++ pkg-config libpng-dev zlib1g-dev libdeflate-dev libglib2.0-dev libgif-dev
+packages=(cmake ninja-build g++ pkg-config libpng-dev zlib1g-dev libdeflate-dev libzopfli-dev libglib2.0-dev libgif-dev
           imagemagick mate-backgrounds adwaita-icon-theme ffmpeg python3-pil)
 missing=()
 for p in "${packages[@]}"; do
@@ -497,4 +499,141 @@ if os.path.isdir(os.path.join(root, 'corpus')):
           f"{c['gif'] / 1e6:.2f} MB of GIF) | " + ' | '.join(cells) + ' |')
 PY
 rm -rf "$work/frames"
+fi
+
+# ---- the smallest files: vantorel-cli -O beside zopflipng and apngopt --------------------------------
+# Still files: the default outputs of vantorel-cli (as stored, one PNG per image) of the shared corpus
+# and of the photo categories, made smaller by zopflipng (one process per file, one after the other,
+# every chunk of ours kept) against vantorel-cli -O from the GIFs, at one job and at its default jobs.
+# Animated PNG files: the default vantorel-cli -a files of the corpus's animations and of the animation
+# category made smaller by apngopt (at its defaults, one after the other) against vantorel-cli -a -O.
+# Whole frames: vantorel-cli -F against -F -O (there is no peer). One run each (the peers take minutes).
+if [ "$mode" = all ] || [ "$mode" = smallest ]; then
+missing=()
+for p in zopfli apngopt; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "bench: installing ${missing[*]}" >&2
+  sudo=""; [ "$(id -u)" -eq 0 ] || sudo=sudo
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+small="$work/smallest"
+rm -rf "$small"; mkdir -p "$small"
+small_times="$small/times.txt"
+: >"$small_times"
+timed() {  # subject tool command...
+  local subject=$1 tool=$2 start end
+  shift 2
+  start=$(seconds_now)
+  "$@" >/dev/null 2>&1 || true
+  end=$(seconds_now)
+  echo "$subject $tool $(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')" >>"$small_times"
+  echo "bench: smallest $subject $tool $(tail -n 1 "$small_times" | cut -d' ' -f3) s" >&2
+}
+# The GIFs of a subject, flattened into one folder, once per tool.
+gather() {  # subject folder...
+  local subject=$1 f rel
+  shift
+  mkdir -p "$small/$subject/gifs"
+  for dir in "$@"; do
+    while IFS= read -r -d '' f; do
+      rel=${f#"$dir"/}
+      cp "$f" "$small/$subject/gifs/${rel//\//__}"
+    done < <(find "$dir" -type f -name '*.gif' -print0)
+  done
+}
+copy_of() {  # subject tool: a fresh copy of the subject's GIFs
+  rm -rf "$small/$1/$2"; mkdir -p "$small/$1/$2"
+  cp "$small/$1/gifs/"*.gif "$small/$1/$2/"
+  echo "$small/$1/$2"
+}
+# zopflipng over the default outputs in $1 into $2, keeping our chunks (a file it refuses stays as it is).
+zopfli_all() {
+  local f
+  mkdir -p "$2"
+  for f in "$1"/*; do
+    case $f in *.gif) continue ;; esac
+    zopflipng -y --keepchunks=bKGD,hIST,pHYs,oFFs,tEXt,zTXt,gIFg,gIFx "$f" "$2/$(basename "$f")" || cp "$f" "$2/"
+  done
+}
+apngopt_all() {
+  local f
+  mkdir -p "$2"
+  for f in "$1"/*.png; do apngopt "$f" "$2/$(basename "$f")" || cp "$f" "$2/"; done
+}
+stills() {  # subject
+  local d
+  d=$(copy_of "$1" default); timed "$1" default "$cli" -q -j1 "$d"/*.gif
+  timed "$1" zopflipng zopfli_all "$d" "$small/$1/zopflipng"
+  d=$(copy_of "$1" smallest-j1); timed "$1" smallest-j1 "$cli" -q -j1 -O "$d"/*.gif
+  d=$(copy_of "$1" smallest-jN); timed "$1" smallest-jN "$cli" -q -O "$d"/*.gif
+}
+animations() {  # subject
+  local d
+  d=$(copy_of "$1" default); timed "$1" default "$cli" -q -j1 -a "$d"/*.gif
+  timed "$1" apngopt apngopt_all "$d" "$small/$1/apngopt"
+  d=$(copy_of "$1" smallest-j1); timed "$1" smallest-j1 "$cli" -q -j1 -a -O "$d"/*.gif
+  d=$(copy_of "$1" smallest-jN); timed "$1" smallest-jN "$cli" -q -a -O "$d"/*.gif
+  d=$(copy_of "$1" frames); timed "$1" frames "$cli" -q -j1 -F "$d"/*.gif
+  d=$(copy_of "$1" frames-smallest); timed "$1" frames-smallest "$cli" -q -j1 -F -O "$d"/*.gif
+}
+corpus=${VANTOREL_CORPUS:-$root/../shared/corpus}
+gather photos "$work/corpus/photo-1080" "$work/corpus/photo-4000"
+stills photos
+gather photo-animations "$work/corpus/animation"
+animations photo-animations
+if [ -d "$corpus" ]; then
+  gather corpus "$corpus"
+  stills corpus
+  # The corpus's animations: the GIFs that vantorel-cli -a turns into an animated PNG.
+  scan="$small/scan"
+  mkdir -p "$scan" "$small/corpus-animations/gifs"
+  cp "$small/corpus/gifs/"*.gif "$scan/"
+  "$cli" -q -a "$scan"/*.gif >/dev/null 2>&1 || true
+  for f in "$scan"/*.gif; do
+    if [ -f "${f%.gif}.png" ] && grep -q acTL "${f%.gif}.png"; then cp "$f" "$small/corpus-animations/gifs/"; fi
+  done
+  animations corpus-animations
+fi
+
+/usr/bin/python3 - "$small" "$(nproc)" <<'PY'
+import os, sys
+root, jobs = sys.argv[1], sys.argv[2]
+times = {}
+for line in open(os.path.join(root, 'times.txt')):
+    subject, tool, seconds = line.split()
+    times[subject, tool] = float(seconds)
+def outputs(subject, tool):
+    folder = os.path.join(root, subject, tool)
+    if not os.path.isdir(folder):
+        return None
+    return sum(os.path.getsize(os.path.join(folder, f)) for f in os.listdir(folder) if not f.endswith('.gif'))
+def row(subject, label, peer, peer_name):
+    if not os.path.isdir(os.path.join(root, subject)):
+        return
+    base, theirs = outputs(subject, 'default'), outputs(subject, peer)
+    mine1, mineN = outputs(subject, 'smallest-j1'), outputs(subject, 'smallest-jN')
+    t0, tp, t1, tn = (times[subject, t] for t in ('default', peer, 'smallest-j1', 'smallest-jN'))
+    assert mine1 == mineN, 'the smallest files depend on the jobs'
+    print(f"| {label} | {base / 1e6:.3f} MB, {t0:.1f} s | {theirs / 1e6:.3f} MB ({100 * (1 - theirs / base):.1f} % less), "
+          f"{tp:.1f} s | {mine1 / 1e6:.3f} MB ({100 * (1 - mine1 / base):.1f} % less; {100 * (mine1 / theirs - 1):+.2f} % "
+          f"against {peer_name}), {t1:.1f} s at -j1 ({t1 / tp:.2f} of {peer_name}'s time), {tn:.1f} s at -j{jobs} "
+          f"({tn / tp:.3f}) |")
+print(f"| on | vantorel-cli (default) | peer on its outputs | vantorel-cli -O |")
+print('|---|---|---|---|')
+row('corpus', "the corpus's still files (every image as stored)", 'zopflipng', 'zopflipng')
+row('photos', 'the photo categories (16 photos)', 'zopflipng', 'zopflipng')
+row('corpus-animations', "the corpus's animations (-a)", 'apngopt', 'apngopt')
+row('photo-animations', 'the animation category (-a)', 'apngopt', 'apngopt')
+print()
+print('| whole frames (-F) | default | -O |')
+print('|---|---|---|')
+for subject, label in (('corpus-animations', "the corpus's animations"), ('photo-animations', 'the animation category')):
+    if os.path.isdir(os.path.join(root, subject)):
+        a, b = outputs(subject, 'frames'), outputs(subject, 'frames-smallest')
+        print(f"| {label} | {a / 1e6:.2f} MB, {times[subject, 'frames']:.1f} s at -j1 | {b / 1e6:.2f} MB "
+              f"({100 * (1 - b / a):.1f} % less), {times[subject, 'frames-smallest']:.1f} s at -j1 |")
+PY
+rm -rf "$small"
 fi

@@ -498,7 +498,7 @@ int FramePlanner::plan_smallest(const Candidate *tries, int count, const CanvasP
     FilterStrategy strategy = weighed[close[0]].strategy;
     // The quick level misjudges the filters of photos, whose ways are weighed again at a strong level
     // (a sample of their rows, at a level that is quick on them); on other frames it judges well.
-    if (close.size() > 1 && weights[close[0]] * 3 > raw.row_bytes * size_t(raw.height) && raw.row_bytes * size_t(raw.height) > 65536) {
+    if (close.size() > 1 && is_dense({raw}, weights[close[0]])) {
         size_t best = SIZE_MAX;
         for (size_t k : close) {
             const size_t strong = weigh_strong(*m_strong, {raw}, step, weighed[k].strategy, true);

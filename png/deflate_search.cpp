@@ -16,12 +16,12 @@
 namespace {
 
 // libdeflate's strongest level (near-optimal parsing), and the quick level that weighs candidates.
-// The shortlist of a large picture that does not shrink to a third at the quick level (a photo) is
-// weighed at the first near-optimal level instead: there it ranks the ways as the strongest one does,
-// in two thirds of the time; drawings are weighed at the strongest level, where they shrink 2 % more.
+// Data of more than kDenseFrom bytes that does not shrink to a third at the quick level is dense (a
+// photo): the quick level misjudges its filters, so its shortlist is weighed again at the first
+// near-optimal level, which ranks the ways as the strongest does in two thirds of the time.
 constexpr int kStrongLevel = 12;
-constexpr int kLargeLevel = 10;
-constexpr size_t kLargeBytes = size_t(1) << 20;
+constexpr int kDenseLevel = 10;
+constexpr size_t kDenseFrom = size_t(64) << 10;
 constexpr size_t kDenseShare = 3;
 constexpr int kTrialLevel = 6;
 // Data up to this size also gets zlib's stream: libdeflate stores what it cannot shorten, in a
@@ -45,9 +45,11 @@ constexpr int32_t kSamplePeriod = 64;
 constexpr size_t kBruteBytes = size_t(16) << 10;
 constexpr size_t kBruteContext = size_t(4) << 10;
 constexpr int kBruteLevel = 1;
-// The quick level misjudges some choices (near-optimal parsing takes more off unfiltered rows of a
-// photo than off filtered ones): the ways within this share of the best one's weight, at most
-// kShortlist of them, are weighed again at the strong level (large pictures by their sample).
+// The quick level misjudges some choices on dense data (near-optimal parsing takes more off the
+// unfiltered rows of a photo than off filtered ones): the ways within this share of the best one's
+// weight, at most kShortlist of them, are weighed again at a strong level (large pictures by their
+// sample). On drawings it judges well enough: weighing them again took half the time of the corpus of
+// test GIFs for 0.2 % of its bytes.
 constexpr double kCloseShare = 0.06;
 constexpr size_t kShortlist = 3;
 
@@ -181,11 +183,11 @@ void filter_with(FilterStrategy strategy, const FilterInput &rows, int32_t step,
 
 SmallestDeflater::SmallestDeflater()
     : m_strong(libdeflate_alloc_compressor(kStrongLevel)),
-      m_large(libdeflate_alloc_compressor(kLargeLevel)),
+      m_dense(libdeflate_alloc_compressor(kDenseLevel)),
       m_trial(libdeflate_alloc_compressor(kTrialLevel)) {
-    if (m_strong == nullptr || m_large == nullptr || m_trial == nullptr) {
+    if (m_strong == nullptr || m_dense == nullptr || m_trial == nullptr) {
         libdeflate_free_compressor(m_strong);
-        libdeflate_free_compressor(m_large);
+        libdeflate_free_compressor(m_dense);
         libdeflate_free_compressor(m_trial);
         throw std::bad_alloc();
     }
@@ -193,7 +195,7 @@ SmallestDeflater::SmallestDeflater()
 
 SmallestDeflater::~SmallestDeflater() {
     libdeflate_free_compressor(m_strong);
-    libdeflate_free_compressor(m_large);
+    libdeflate_free_compressor(m_dense);
     libdeflate_free_compressor(m_trial);
 }
 
@@ -202,7 +204,7 @@ bool SmallestDeflater::compress(const uint8_t *data, size_t size, std::vector<ui
 }
 
 bool SmallestDeflater::strong_stream(const uint8_t *data, size_t size, std::vector<uint8_t> &out, bool dense) {
-    libdeflate_compressor *compressor = dense ? m_large : m_strong;
+    libdeflate_compressor *compressor = dense ? m_dense : m_strong;
     const size_t bound = libdeflate_zlib_compress_bound(compressor, size);
     out.resize(bound);
     out.resize(libdeflate_zlib_compress(compressor, data, size, out.data(), bound));
@@ -281,7 +283,7 @@ std::vector<WeighedFilter> weigh_strategies(SmallestDeflater &deflater, const st
 
 bool is_dense(const std::vector<FilterInput> &passes, size_t weight) {
     const size_t bytes = raw_bytes(passes);
-    return bytes > kLargeBytes && weight * kDenseShare > bytes;
+    return bytes > kDenseFrom && weight * kDenseShare > bytes;
 }
 
 size_t weigh_strong(SmallestDeflater &deflater, const std::vector<FilterInput> &passes, int32_t step,
@@ -326,7 +328,7 @@ bool smallest_image_data(SmallestDeflater &deflater, const std::vector<FilterInp
     const std::vector<size_t> close = shortlist(weights);
     const bool dense = is_dense(passes, weights[close[0]]);
     size_t chosen = close[0];
-    if (close.size() > 1) {
+    if (close.size() > 1 && dense) {
         size_t best = SIZE_MAX;
         for (size_t k : close) {
             const size_t strong = weigh_strong(deflater, passes, step, weighed[k].strategy, dense);

@@ -45,8 +45,8 @@ public:
     // The shortest stream of data that libdeflate at its strongest level, zlib for short data, and
     // zopfli for data that shrinks little (where its time pays best) give. false when a coder failed.
     bool compress(const uint8_t *data, size_t size, std::vector<uint8_t> &out);
-    // libdeflate's stream at its strongest level into out (dense: for weighing large data that shrinks
-    // little, at a faster level).
+    // libdeflate's stream at its strongest level into out (dense: for weighing data that shrinks
+    // little, at a faster strong level).
     bool strong_stream(const uint8_t *data, size_t size, std::vector<uint8_t> &out, bool dense);
     // out, a stream of data, replaced by zlib's (short data) or zopfli's where shorter.
     bool improve(const uint8_t *data, size_t size, std::vector<uint8_t> &out);
@@ -55,7 +55,7 @@ public:
 
 private:
     struct libdeflate_compressor *m_strong;  // the strongest level
-    struct libdeflate_compressor *m_large;   // the strong level for large data
+    struct libdeflate_compressor *m_dense;   // the strong level that weighs dense data
     struct libdeflate_compressor *m_trial;
     std::vector<uint8_t> m_scratch;
 };
@@ -76,14 +76,14 @@ struct WeighedFilter {
 // (brute force only to small pictures), each weighed. step as for filter_with.
 std::vector<WeighedFilter> weigh_strategies(SmallestDeflater &deflater, const std::vector<FilterInput> &passes,
                                             int32_t step, std::initializer_list<FilterStrategy> strategies);
-// The ways worth weighing again at the strong level: the indexes of weights (SIZE_MAX: none) within
-// a few per cent of the lightest, lightest first; at least the lightest.
+// The ways worth weighing again at a strong level (dense data): the indexes of weights (SIZE_MAX:
+// none) within a few per cent of the lightest, lightest first; at least the lightest.
 std::vector<size_t> shortlist(const std::vector<size_t> &weights);
-// A large picture whose weight shows it shrinks little (a photo), whose ways a faster strong level
-// ranks as well.
+// A picture of more than 64 KiB whose weight shows it shrinks little (a photo): the quick level
+// misjudges its ways, which are weighed again at a strong level.
 bool is_dense(const std::vector<FilterInput> &passes, size_t weight);
-// The weight of one strategy at the strong level (a sample of a large picture; SIZE_MAX when the coder
-// failed).
+// The weight of one strategy at a strong level (a sample of a large picture; with dense, the faster
+// strong level that weighs dense data; SIZE_MAX when the coder failed).
 size_t weigh_strong(SmallestDeflater &deflater, const std::vector<FilterInput> &passes, int32_t step,
                     FilterStrategy strategy, bool dense);
 // The image data of the passes filtered with strategy: one zlib stream at its smallest. false when a
@@ -91,8 +91,8 @@ size_t weigh_strong(SmallestDeflater &deflater, const std::vector<FilterInput> &
 bool compress_image_data(SmallestDeflater &deflater, const std::vector<FilterInput> &passes, int32_t step,
                          FilterStrategy strategy, std::vector<uint8_t> &stream);
 
-// Image data at its smallest: every strategy weighed, the close ones again at the strong level, and
-// the best compressed for good.
+// Image data at its smallest: every strategy weighed, the close ones of dense data again at a strong
+// level, and the best compressed for good.
 struct ImageData {
     std::vector<uint8_t> stream;  // the zlib stream
     FilterStrategy strategy = FilterStrategy::none;

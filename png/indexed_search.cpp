@@ -319,8 +319,9 @@ bool encode_indexed(SmallestDeflater &deflater, const IndexedPicture &picture, I
     const std::vector<size_t> close = shortlist(weights);
     size_t chosen = close[0];
     pack_candidate(ways[chosen].candidate);
+    // The close ways of dense data (a photo) weighed again (deflate_search.h).
     const bool dense = is_dense(pack.passes, ways[chosen].weight);
-    if (close.size() > 1) {
+    if (close.size() > 1 && dense) {
         size_t best = SIZE_MAX;
         for (size_t w : close) {
             pack_candidate(ways[w].candidate);

@@ -63,16 +63,27 @@ int32_t read_images(const std::vector<uint8_t> &gif, int32_t recover, bool *whol
     return images;
 }
 
+// The smallest mode with the window's defaults.
+PngWriteOptions smallest_switches() {
+    PngWriteOptions options = default_switches();
+    options.smallest = 1;
+    return options;
+}
+
 // The pair of a GIF with its animated PNG and its whole frames (each left out when it could not be
-// written: the structural tests see to that).
-Pair pair_of(const std::string &name, const std::vector<uint8_t> &gif, bool animated_png = true) {
-    Pair pair{name, gif, {}, {}};
+// written: the structural tests see to that), written with switches; the smallest mode's pair is
+// named after the GIF with " (smallest)".
+Pair pair_of(const std::string &name, const std::vector<uint8_t> &gif, bool animated_png = true,
+             const PngWriteOptions &switches = default_switches(), bool whole_frames = true) {
+    Pair pair{switches.smallest ? name + " (smallest)" : name, gif, {}, {}};
     if (animated_png) {
-        const apng_test::Converted converted = apng_test::convert(gif, default_switches());
+        const apng_test::Converted converted = apng_test::convert(gif, switches);
         if (converted.result.status == ApngStatus::written) pair.png = converted.png;
     }
-    const apng_test::WholeFrames frames = apng_test::whole_frames(gif, default_switches());
-    if (frames.status == PngWriteStatus::written) pair.frames = frames.files;
+    if (whole_frames) {
+        const apng_test::WholeFrames frames = apng_test::whole_frames(gif, switches);
+        if (frames.status == PngWriteStatus::written) pair.frames = frames.files;
+    }
     return pair;
 }
 
@@ -115,21 +126,34 @@ BrowserRun run_in(Browser browser, const std::vector<Pair> &pairs) {
 
 std::vector<Pair> fixture_pairs() {
     std::vector<Pair> pairs;
-    for (const apng_test::Animation &animation : apng_test::animations()) pairs.push_back(pair_of(animation.name, animation.gif));
+    for (const apng_test::Animation &animation : apng_test::animations()) {
+        pairs.push_back(pair_of(animation.name, animation.gif));
+        pairs.push_back(pair_of(animation.name, animation.gif, true, smallest_switches()));
+    }
     for (Pair &pair : frames_only_fixtures()) pairs.push_back(std::move(pair));
     return pairs;
 }
 
+// The smallest mode's animated PNG of the corpus's GIFs of up to this many bytes is judged too (its
+// whole frames are held against the default ones, pixel for pixel, by test_png; the large animations
+// take most of the mode's time). Not under the sanitizers, which the fixtures' smallest files meet.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr uintmax_t kSmallestUpTo = 0;
+#else
+constexpr uintmax_t kSmallestUpTo = 100000;
+#endif
+
 // The corpus's animated files (two or more images with pixels, as the converter decides), each
-// marked damaged when the reader, with recovery off, does not read every image. Converted on every
-// processor: the converter's work on the corpus takes longer than the browsers'.
+// marked damaged when the reader, with recovery off, does not read every image; the smaller ones also
+// in the smallest mode. Converted on every processor: the converter's work on the corpus takes longer
+// than the browsers'.
 std::vector<Pair> corpus_pairs(std::map<std::string, bool> *damaged) {
     const fs::path corpus = corpus_folder();
     std::vector<fs::path> files;
     for (const auto &entry : fs::recursive_directory_iterator(corpus))
         if (entry.is_regular_file() && entry.path().extension() == ".gif") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    std::vector<Pair> converted(files.size());
+    std::vector<Pair> converted(files.size()), smallest(files.size());
     std::vector<char> is_damaged(files.size(), 0);
     // The largest first, so that no thread is left with a large file at the end.
     std::vector<size_t> order(files.size());
@@ -145,6 +169,8 @@ std::vector<Pair> corpus_pairs(std::map<std::string, bool> *damaged) {
             int64_t with_pixels = 0;
             if (read_images(gif, 1, &whole, &with_pixels) <= 0 || with_pixels < 2) continue;
             converted[k] = pair_of(fs::relative(files[k], corpus).string(), gif);
+            if (gif.size() <= kSmallestUpTo)
+                smallest[k] = pair_of(converted[k].name, gif, true, smallest_switches(), false);
             is_damaged[k] = read_images(gif, 0, &whole) < 0 || !whole;
         }
     };
@@ -154,9 +180,11 @@ std::vector<Pair> corpus_pairs(std::map<std::string, bool> *damaged) {
     for (std::thread &thread : threads) thread.join();
     std::vector<Pair> pairs;
     for (size_t k = 0; k < files.size(); ++k) {
-        if (converted[k].png.empty() && converted[k].frames.empty()) continue;
-        (*damaged)[converted[k].name] = is_damaged[k] != 0;
-        pairs.push_back(std::move(converted[k]));
+        for (Pair *pair : {&converted[k], &smallest[k]}) {
+            if (pair->png.empty() && pair->frames.empty()) continue;
+            (*damaged)[pair->name] = is_damaged[k] != 0;
+            pairs.push_back(std::move(*pair));
+        }
     }
     return pairs;
 }
@@ -284,15 +312,17 @@ void judge(const std::vector<Pair> &pairs, const std::map<std::string, bool> &da
     if (!with_firefox && !testing::Test::HasFailure()) GTEST_SKIP() << runs.firefox.skip << " (Chromium's judgement passed)";
 }
 
-// The fixtures, each with as many frames in Chromium, whose view the converter follows, as the table
-// says it has.
+// The fixtures, written by default and in the smallest mode, each with as many frames in Chromium,
+// whose view the converter follows, as the table says it has.
 TEST(BrowserOracle, EveryFixtureInChromiumAndFirefox) {
     const std::vector<Pair> pairs = fixture_pairs();
     const BothRuns runs = run_in_both(pairs);
     for (const apng_test::Animation &animation : apng_test::animations()) {
-        const auto found = runs.chromium.verdicts.find(animation.name);
-        if (found != runs.chromium.verdicts.end()) {
-            EXPECT_EQ(found->second.frames, int64_t(animation.frames)) << animation.name;
+        for (const std::string &name : {animation.name, animation.name + " (smallest)"}) {
+            const auto found = runs.chromium.verdicts.find(name);
+            if (found != runs.chromium.verdicts.end()) {
+                EXPECT_EQ(found->second.frames, int64_t(animation.frames)) << name;
+            }
         }
     }
     judge(pairs, {}, runs);

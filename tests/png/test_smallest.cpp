@@ -1,10 +1,22 @@
 // The still writer's smallest mode against its default: the same picture and chunks, read back by
 // libpng and checked by pngcheck, in no more bytes, with the palette it promises.
 #include <png.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <thread>
 
+#include "apng_fixtures.h"
+#include "corpus.h"
 #include "png_compare.h"
 #include "png_fixture.h"
 
@@ -222,5 +234,121 @@ TEST_F(SmallestStill, AFailedWriteIsReported) {
     }
 }
 
+// ---- the corpus ------------------------------------------------------------------------------------
+
+namespace corpus_check {
+
+std::vector<uint8_t> file_bytes(const std::filesystem::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Each image of gif with pixels as the converter stores it (the blocks from the image before it on,
+// the last image with every block after it), written with options.
+std::vector<std::vector<uint8_t>> stored_images(const std::vector<uint8_t> &gif, const PngWriteOptions &options) {
+    ReadOptions read;
+    read.recover_damaged = 1;
+    GifFile file(read);
+    FILE *in = fmemopen(const_cast<uint8_t *>(gif.data()), gif.size(), "rb");
+    const ReadResult result = read_gif(file, in);
+    std::fclose(in);
+    std::vector<std::vector<uint8_t>> images;
+    if (!result.usable) return images;
+    GifBlock *last_image = nullptr;
+    for (GifBlock *block = file.block_head.next; block != nullptr; block = block->next)
+        if (block->type == kGifImage) last_image = block;
+    GifBlock *group_start = nullptr;
+    for (GifBlock *block = file.block_head.next; block != nullptr; block = block->next) {
+        if (group_start == nullptr) group_start = block;
+        if (block->type != kGifImage) continue;
+        GifBlock *start = group_start;
+        group_start = nullptr;
+        if (block->image == nullptr || block->image->width == 0 || block->image->height == 0) continue;
+        char *buffer = nullptr;
+        size_t size = 0;
+        FILE *out = open_memstream(&buffer, &size);
+        const PngWriteStatus status =
+            write_png_image(file.screen, start, block, options, out, block == last_image ? 1 : 0).status;
+        std::fclose(out);
+        images.emplace_back(status == PngWriteStatus::written ? std::vector<uint8_t>(buffer, buffer + size)
+                                                               : std::vector<uint8_t>());
+        std::free(buffer);
+    }
+    return images;
+}
+
+}  // namespace corpus_check
+
+// Every image of the corpus as stored, and every whole frame of its animations, written in the
+// smallest mode: the default file's picture (a transparent pixel of an image keeps its colour; one
+// of a frame only its transparency) and chunks, in no more bytes, and pngcheck finds no fault. GIFs
+// of up to 100 KB (the large animations take most of the mode's time; VANTOREL_SMALLEST_CORPUS_LIMIT
+// sets the limit in bytes, 0 for none). Converted on every processor.
+TEST(SmallestCorpus, EveryImageAndFrameKeepsItsPictureAndChunks) {
+    SKIP_WITHOUT_CORPUS();
+    namespace fs = std::filesystem;
+    const char *limit_text = std::getenv("VANTOREL_SMALLEST_CORPUS_LIMIT");
+    const uintmax_t limit = limit_text != nullptr ? std::strtoull(limit_text, nullptr, 10) : 100000;
+    std::vector<fs::path> files;
+    for (const auto &entry : fs::recursive_directory_iterator(corpus_folder()))
+        if (entry.is_regular_file() && entry.path().extension() == ".gif" && (limit == 0 || entry.file_size() <= limit))
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    PngWriteOptions plain;
+    plain.histogram_chunk = 1;
+    plain.software_chunk = 1;
+    PngWriteOptions smallest = plain;
+    smallest.smallest = 1;
+
+    const std::string folder = testing::TempDir() + "vantorel_smallest_corpus_" + std::to_string(getpid());
+    fs::create_directories(folder);
+    std::vector<std::string> faults(files.size());
+    std::atomic<size_t> next{0}, checked{0};
+    auto check_some = [&] {
+        for (size_t k; (k = next.fetch_add(1)) < files.size();) {
+            const std::vector<uint8_t> gif = corpus_check::file_bytes(files[k]);
+            const std::string name = fs::relative(files[k], corpus_folder()).string();
+            std::string &why = faults[k];
+            auto hold = [&](const std::vector<uint8_t> &a, const std::vector<uint8_t> &b, bool exact, const std::string &what) {
+                if (a.empty() != b.empty()) {
+                    why += what + ": written in one mode only; ";
+                    return;
+                }
+                if (a.empty()) return;
+                const std::string differences = png_compare::smallest_differences(a, b, exact);
+                if (!differences.empty()) why += what + ": " + differences;
+                if (b.size() > a.size()) why += what + ": " + std::to_string(b.size()) + " bytes against " + std::to_string(a.size()) + "; ";
+                std::string stem = name + "_" + what;
+                for (char &c : stem) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                std::ofstream(folder + "/" + stem + ".png", std::ios::binary)
+                    .write(reinterpret_cast<const char *>(b.data()), std::streamsize(b.size()));
+                ++checked;
+            };
+            const auto images = corpus_check::stored_images(gif, plain), small = corpus_check::stored_images(gif, smallest);
+            if (images.size() != small.size()) why += "another number of images; ";
+            for (size_t i = 0; i < images.size() && i < small.size(); ++i) hold(images[i], small[i], true, "image " + std::to_string(i + 1));
+            const apng_test::WholeFrames frames = apng_test::whole_frames(gif, plain);
+            if (frames.status != PngWriteStatus::written || frames.files.size() < 2) continue;
+            const apng_test::WholeFrames small_frames = apng_test::whole_frames(gif, smallest);
+            if (small_frames.files.size() != frames.files.size()) why += "another number of frames; ";
+            for (size_t i = 0; i < frames.files.size() && i < small_frames.files.size(); ++i)
+                hold(frames.files[i], small_frames.files[i], false, "frame " + std::to_string(i + 1));
+        }
+    };
+    std::vector<std::thread> threads(std::max(1u, std::thread::hardware_concurrency()) - 1);
+    for (std::thread &thread : threads) thread = std::thread(check_some);
+    check_some();
+    for (std::thread &thread : threads) thread.join();
+    for (size_t k = 0; k < files.size(); ++k) EXPECT_EQ(faults[k], "") << files[k];
+    // pngcheck over every smallest file at once: it names each file it finds fault with.
+    const std::string report = folder + ".txt";
+    const int status = std::system(("cd '" + folder + "' && pngcheck -q *.png > '" + report + "' 2>&1").c_str());
+    EXPECT_EQ(status, 0) << std::ifstream(report).rdbuf();
+    std::cout << files.size() << " GIF files, " << checked << " images and frames held against the default\n";
+    fs::remove_all(folder);
+    fs::remove(report);
+}
+
 }  // namespace
 }  // namespace png_test
+

@@ -90,7 +90,11 @@ std::string smallest_differences(const std::vector<uint8_t> &plain, const std::v
     const png_reader::PngImage a = png_reader::read_png(plain), b = png_reader::read_png(smallest);
     if (!a.ok) return "the default file does not read: " + a.error;
     if (!b.ok) return "the smallest file does not read: " + b.error;
-    for (const std::string &warning : b.warnings) why << "libpng warns: " << warning << "; ";
+    // Where the search found nothing smaller, the default file itself is written.
+    if (plain == smallest) return "";
+    for (const std::string &warning : b.warnings)
+        if (std::find(a.warnings.begin(), a.warnings.end(), warning) == a.warnings.end())
+            why << "libpng warns: " << warning << "; ";
     if (a.width != b.width || a.height != b.height) return "another size";
     const std::vector<uint32_t> pa = a.colours(exact_transparent), pb = b.colours(exact_transparent);
     size_t differing = 0, first = 0;

@@ -22,7 +22,8 @@ std::vector<std::string> chunk_meanings(const std::vector<uint8_t> &png);
 // writer's) shows: every pixel the same colour and alpha (with exact_transparent, a transparent one
 // keeps its colour too), the same chunk meanings, a hIST that counts for each colour what plain's
 // counts for it, a palette without entries no pixel shows (but a bKGD colour's own) and with its
-// translucent entries first. Empty when nothing is.
+// translucent entries first, and no warning of libpng's that plain does not give too; or the default
+// file itself, where the search found nothing smaller. Empty when nothing is wrong.
 std::string smallest_differences(const std::vector<uint8_t> &plain, const std::vector<uint8_t> &smallest,
                                  bool exact_transparent);
 
