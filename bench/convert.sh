@@ -557,10 +557,10 @@ zopfli_all() {
     zopflipng -y --keepchunks=bKGD,hIST,pHYs,oFFs,tEXt,zTXt,gIFg,gIFx "$f" "$2/$(basename "$f")" || cp "$f" "$2/"
   done
 }
-apngopt_all() {
+apngopt_all() {  # it writes only into the current folder
   local f
   mkdir -p "$2"
-  for f in "$1"/*.png; do apngopt "$f" "$2/$(basename "$f")" || cp "$f" "$2/"; done
+  for f in "$1"/*.png; do (cd "$2" && apngopt "$f" "$(basename "$f")") || cp "$f" "$2/"; done
 }
 stills() {  # subject
   local d

@@ -155,12 +155,10 @@ PixelFormat ColourCensus::format(bool spare_transparent) const {
         format.bit_depth = depth_for(format.palette.size());
         return format;
     }
-    return truecolour(spare_transparent);
+    return truecolour_format(spare_transparent);
 }
 
-PixelFormat ColourCensus::truecolour_format() const { return truecolour(true); }
-
-PixelFormat ColourCensus::truecolour(bool spare_transparent) const {
+PixelFormat ColourCensus::truecolour_format(bool spare_transparent) const {
     PixelFormat format;
     // A key colour that no frame shows; with 256 colours or fewer, one of the first 257 will do.
     format.kind = PixelKind::rgb;

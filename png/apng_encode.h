@@ -44,14 +44,14 @@ public:
     // picture, which has no frames to blend).
     PixelFormat format(bool spare_transparent = true) const;
     // RGB with a tRNS key colour that no frame shows (RGBA where every colour is shown): for weighing
-    // against the indexed format where the census's colours fit a palette.
-    PixelFormat truecolour_format() const;
+    // against the indexed format where the census's colours fit a palette. spare_transparent as for
+    // format().
+    PixelFormat truecolour_format(bool spare_transparent = true) const;
 
 private:
     void count(CanvasPixel colour, int64_t change);
     int32_t slot_of(CanvasPixel colour);  // -1 once there are more than 256 colours
     void overflow();
-    PixelFormat truecolour(bool spare_transparent) const;
 
     int32_t m_width, m_height;
     std::vector<CanvasPixel> m_previous;  // the canvas as the last call left it

@@ -185,15 +185,7 @@ private:
 void AnimationWriter::write_header(const PixelFormat &format) {
     m_out.signature();
 
-    std::vector<uint8_t> ihdr;
-    put_u32(ihdr, uint32_t(m_width));
-    put_u32(ihdr, uint32_t(m_height));
-    ihdr.push_back(uint8_t(format.bit_depth));
-    ihdr.push_back(uint8_t(format.colour_type()));
-    ihdr.push_back(0);  // deflate
-    ihdr.push_back(0);  // adaptive filtering
-    ihdr.push_back(0);  // not interlaced
-    m_out.chunk("IHDR", ihdr);
+    m_out.chunk("IHDR", header_chunk(m_width, m_height, format.bit_depth, format.colour_type()));
 
     std::vector<uint8_t> actl;
     put_u32(actl, uint32_t(m_frames.size()));

@@ -54,6 +54,19 @@ int ChunkWriter::finish() {
     return m_error;
 }
 
+std::vector<uint8_t> header_chunk(int32_t width, int32_t height, int32_t bit_depth, int32_t colour_type,
+                                  bool interlace) {
+    std::vector<uint8_t> ihdr;
+    put_u32(ihdr, uint32_t(width));
+    put_u32(ihdr, uint32_t(height));
+    ihdr.push_back(uint8_t(bit_depth));
+    ihdr.push_back(uint8_t(colour_type));
+    ihdr.push_back(0);  // deflate
+    ihdr.push_back(0);  // adaptive filtering
+    ihdr.push_back(interlace ? 1 : 0);
+    return ihdr;
+}
+
 bool application_is(const GifBlock *block, const char id[12]) {
     return block->type == kGifApplication && block->length >= 11 && std::memcmp(block->data, id, 11) == 0;
 }

@@ -37,6 +37,10 @@ private:
     int m_error = 0;
 };
 
+// The IHDR chunk data: deflate, adaptive filtering, Adam7 where interlace.
+std::vector<uint8_t> header_chunk(int32_t width, int32_t height, int32_t bit_depth, int32_t colour_type,
+                                  bool interlace = false);
+
 // An application extension whose identifier and authentication code are id (11 characters).
 bool application_is(const GifBlock *block, const char id[12]);
 // A loop extension: NETSCAPE2.0 or ANIMEXTS1.0 whose data is the loop sub-block (1, count).

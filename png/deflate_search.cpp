@@ -29,11 +29,13 @@ constexpr int kTrialLevel = 6;
 constexpr size_t kShortBytes = size_t(4) << 10;
 // zopfli beats libdeflate's strongest level by one to three per cent, at twenty to a hundred times
 // its time. It takes the most bytes for its time from data that shrinks little (photos and photo-like
-// frames), where it runs up to this size at these iterations: on the benchmark's photo animations that
-// took 0.2 % off their bytes. Measured on the corpus of test GIFs, running it on all small
-// data as well would take 0.5 % more off the still images for twice the time.
-constexpr size_t kDenseZopfliBytes = size_t(256) << 10;
-constexpr int kDenseIterations = 2;
+// frames), where it runs up to this size at these iterations: on the benchmark's photo animations
+// that takes 0.09 % off their bytes in twice the time without it (one iteration takes nothing off; two
+// on frames of up to 256 KiB as much as three here, in 1.7 times the time). On the corpus of test
+// GIFs, running it on all small data as well would take 0.5 % more off the still images in twice the
+// time.
+constexpr size_t kDenseZopfliBytes = size_t(128) << 10;
+constexpr int kDenseIterations = 3;
 // Pictures of more rows than this are weighed by bands of their rows: the first kSampleBand of every
 // kSamplePeriod.
 constexpr size_t kSampleFrom = size_t(256) << 10;
@@ -181,8 +183,9 @@ void filter_with(FilterStrategy strategy, const FilterInput &rows, int32_t step,
 
 // ---- the coders ----------------------------------------------------------------------------------
 
-SmallestDeflater::SmallestDeflater()
-    : m_strong(libdeflate_alloc_compressor(kStrongLevel)),
+SmallestDeflater::SmallestDeflater(bool zopfli)
+    : m_zopfli(zopfli),
+      m_strong(libdeflate_alloc_compressor(kStrongLevel)),
       m_dense(libdeflate_alloc_compressor(kDenseLevel)),
       m_trial(libdeflate_alloc_compressor(kTrialLevel)) {
     if (m_strong == nullptr || m_dense == nullptr || m_trial == nullptr) {
@@ -216,7 +219,7 @@ bool SmallestDeflater::improve(const uint8_t *data, size_t size, std::vector<uin
         std::vector<uint8_t> zlib = zlib_stream(data, size);
         if (!zlib.empty() && zlib.size() < out.size()) out.swap(zlib);
     }
-    if (out.size() * kDenseShare <= size || size > kDenseZopfliBytes) return true;
+    if (!m_zopfli || out.size() * kDenseShare <= size || size > kDenseZopfliBytes) return true;
     std::vector<uint8_t> stream = zopfli_stream(data, size, kDenseIterations);
     if (!stream.empty() && stream.size() < out.size()) out.swap(stream);
     return true;

@@ -37,7 +37,9 @@ void filter_with(FilterStrategy strategy, const FilterInput &rows, int32_t step,
 // threads. std::bad_alloc when a coder cannot have its memory.
 class SmallestDeflater {
 public:
-    SmallestDeflater();
+    // zopfli: whether the slowest coder may run (the whole frames, many large pictures, go without it:
+    // on the benchmark's photo animations it took 0.12 % off them in three times the time).
+    explicit SmallestDeflater(bool zopfli = true);
     ~SmallestDeflater();
     SmallestDeflater(const SmallestDeflater &) = delete;
     SmallestDeflater &operator=(const SmallestDeflater &) = delete;
@@ -54,6 +56,7 @@ public:
     size_t trial_size(const uint8_t *data, size_t size);
 
 private:
+    bool m_zopfli;
     struct libdeflate_compressor *m_strong;  // the strongest level
     struct libdeflate_compressor *m_dense;   // the strong level that weighs dense data
     struct libdeflate_compressor *m_trial;

@@ -21,6 +21,10 @@ namespace {
 // for 0.5 % fewer bytes. Smaller frames get the strongest level, as in the animated PNG.
 constexpr int kWholeFrameLevel = 6;
 
+// Frames of at most this many pixels are weighed in RGB too in the smallest mode: a palette of a few
+// entries (12 bytes of chunk and three a colour) can outweigh their pixels.
+constexpr int64_t kTinyFramePixels = 64;
+
 // Palette entries and gray levels of one frame, looked up by colour: open addressing over at most
 // 257 colours (256 and the transparent one).
 class ValueTable {
@@ -160,14 +164,47 @@ bool default_encoding(const FramePicture &picture, const FrameChunks &chunks, co
     return true;
 }
 
+// The bytes an encoding's chunks take in the file, with their framing.
+size_t encoded_bytes(const IndexedEncoding &encoding) {
+    size_t bytes = encoding.image_data.size() + 12 * ((encoding.image_data.size() + kDataChunkBytes - 1) / kDataChunkBytes);
+    for (const std::vector<uint8_t> *chunk : {&encoding.plte, &encoding.trns, &encoding.hist})
+        bytes += chunk->empty() ? 0 : chunk->size() + 12;
+    return bytes;
+}
+
+// The frame in RGB (a tRNS key for its transparent pixels) or RGBA, its filters and compression
+// searched.
+bool truecolour_encoding(const FramePicture &picture, const PixelFormat &format, SmallestDeflater &deflater,
+                         IndexedEncoding &encoding) {
+    const size_t row_bytes = row_bytes_of(format, picture.width);
+    std::vector<uint8_t> raw(row_bytes * size_t(picture.height));
+    for (int32_t y = 0; y < picture.height; ++y)
+        pack_row(format, picture.pixels + size_t(y) * size_t(picture.width), picture.width, &raw[size_t(y) * row_bytes]);
+    ImageData data;
+    if (!smallest_image_data(deflater, {FilterInput{raw.data(), row_bytes, picture.height}}, format.filter_step(), data))
+        return false;
+    encoding.image_data.swap(data.stream);
+    encoding.bit_depth = 8;
+    encoding.colour_type = format.colour_type();
+    if (format.kind == PixelKind::rgb && format.has_transparent) {
+        put_u16(encoding.trns, format.key & 0xFF);
+        put_u16(encoding.trns, (format.key >> 8) & 0xFF);
+        put_u16(encoding.trns, (format.key >> 16) & 0xFF);
+    }
+    return true;
+}
+
 // The smallest encoding: a frame of 256 colours or fewer goes to the palette and grayscale search
-// (the colour of its transparent pixels means nothing: they show the canvas); a frame of more is
+// (the colour of its transparent pixels means nothing: they show the canvas), and a very small one is
+// also weighed in RGB, where a palette can weigh more than the pixels; a frame of more colours is
 // RGB or RGBA as the census says, its filters and compression searched.
 bool smallest_encoding(const FramePicture &picture, const FrameChunks &chunks, const PngWriteOptions &options,
                        SmallestDeflater &deflater, IndexedEncoding &encoding) {
     const int64_t pixels = int64_t(picture.width) * picture.height;
-    const PixelFormat format = ColourCensus(picture.pixels, pixels).format(false);
-    if (format.kind == PixelKind::indexed) {
+    const ColourCensus census(picture.pixels, pixels);
+    const PixelFormat format = census.format(false);
+    if (format.kind != PixelKind::indexed) return truecolour_encoding(picture, format, deflater, encoding);
+    {
         auto table = std::make_unique<ValueTable>();
         IndexedPicture indexed;
         indexed.width = picture.width;
@@ -189,32 +226,13 @@ bool smallest_encoding(const FramePicture &picture, const FrameChunks &chunks, c
         indexed.gray_allowed = chunks.profile == nullptr;
         indexed.transparent_colour_free = true;
         indexed.histogram = options.histogram_chunk != 0;
-        return encode_indexed(deflater, indexed, encoding);
+        if (!encode_indexed(deflater, indexed, encoding)) return false;
     }
-    const size_t row_bytes = row_bytes_of(format, picture.width);
-    std::vector<uint8_t> raw(row_bytes * size_t(picture.height));
-    for (int32_t y = 0; y < picture.height; ++y)
-        pack_row(format, picture.pixels + size_t(y) * size_t(picture.width), picture.width, &raw[size_t(y) * row_bytes]);
-    ImageData data;
-    if (!smallest_image_data(deflater, {FilterInput{raw.data(), row_bytes, picture.height}}, format.filter_step(), data))
-        return false;
-    encoding.image_data.swap(data.stream);
-    encoding.bit_depth = 8;
-    encoding.colour_type = format.colour_type();
-    if (format.kind == PixelKind::rgb && format.has_transparent) {
-        put_u16(encoding.trns, format.key & 0xFF);
-        put_u16(encoding.trns, (format.key >> 8) & 0xFF);
-        put_u16(encoding.trns, (format.key >> 16) & 0xFF);
-    }
+    if (pixels > kTinyFramePixels) return true;
+    IndexedEncoding truecolour;
+    if (!truecolour_encoding(picture, census.truecolour_format(false), deflater, truecolour)) return false;
+    if (encoded_bytes(truecolour) < encoded_bytes(encoding)) encoding = std::move(truecolour);
     return true;
-}
-
-// The bytes an encoding's chunks take in the file, with their framing.
-size_t encoded_bytes(const IndexedEncoding &encoding) {
-    size_t bytes = encoding.image_data.size() + 12 * ((encoding.image_data.size() + kDataChunkBytes - 1) / kDataChunkBytes);
-    for (const std::vector<uint8_t> *chunk : {&encoding.plte, &encoding.trns, &encoding.hist})
-        bytes += chunk->empty() ? 0 : chunk->size() + 12;
-    return bytes;
 }
 
 PngWriteResult write_frame(const FramePicture &picture, const FrameChunks &chunks, const PngWriteOptions &options,
@@ -226,7 +244,7 @@ PngWriteResult write_frame(const FramePicture &picture, const FrameChunks &chunk
     if (options.smallest) {
         // The search's encoding, unless the default one is smaller (as on a few frames of a handful of
         // pixels).
-        strong = std::make_unique<SmallestDeflater>();
+        strong = std::make_unique<SmallestDeflater>(false);
         IndexedEncoding searched;
         if (!smallest_encoding(picture, chunks, options, *strong, searched))
             return {PngWriteStatus::library_error, 0, "the compression library failed"};
@@ -235,15 +253,7 @@ PngWriteResult write_frame(const FramePicture &picture, const FrameChunks &chunk
 
     ChunkWriter out(output);
     out.signature();
-    std::vector<uint8_t> ihdr;
-    put_u32(ihdr, uint32_t(picture.width));
-    put_u32(ihdr, uint32_t(picture.height));
-    ihdr.push_back(uint8_t(encoding.bit_depth));
-    ihdr.push_back(uint8_t(encoding.colour_type));
-    ihdr.push_back(0);  // deflate
-    ihdr.push_back(0);  // adaptive filtering
-    ihdr.push_back(0);  // not interlaced
-    out.chunk("IHDR", ihdr);
+    out.chunk("IHDR", header_chunk(picture.width, picture.height, encoding.bit_depth, encoding.colour_type));
     if (chunks.profile != nullptr) out.chunk("iCCP", iccp_chunk(chunks.profile, strong.get()));
     if (!encoding.plte.empty()) out.chunk("PLTE", encoding.plte);
     if (!encoding.trns.empty()) out.chunk("tRNS", encoding.trns);

@@ -22,15 +22,8 @@ PngWriteResult write_still(const IndexedPicture &picture, const StillChunks &chu
 
     ChunkWriter out(output);
     out.signature();
-    std::vector<uint8_t> ihdr;
-    put_u32(ihdr, uint32_t(picture.width));
-    put_u32(ihdr, uint32_t(picture.height));
-    ihdr.push_back(uint8_t(encoding.bit_depth));
-    ihdr.push_back(uint8_t(encoding.colour_type));
-    ihdr.push_back(0);                               // deflate
-    ihdr.push_back(0);                               // adaptive filtering
-    ihdr.push_back(picture.interlace ? 1 : 0);       // Adam7
-    out.chunk("IHDR", ihdr);
+    out.chunk("IHDR", header_chunk(picture.width, picture.height, encoding.bit_depth, encoding.colour_type,
+                                   picture.interlace));
     if (!encoding.plte.empty()) out.chunk("PLTE", encoding.plte);
     if (!encoding.trns.empty()) out.chunk("tRNS", encoding.trns);
     if (!encoding.bkgd.empty()) out.chunk("bKGD", encoding.bkgd);
