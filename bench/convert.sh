@@ -557,10 +557,17 @@ zopfli_all() {
     zopflipng -y --keepchunks=bKGD,hIST,pHYs,oFFs,tEXt,zTXt,gIFg,gIFx "$f" "$2/$(basename "$f")" || cp "$f" "$2/"
   done
 }
-apngopt_all() {  # it writes only into the current folder
-  local f
+apngopt_all() {  # it reads and writes only in the current folder
+  local f name
   mkdir -p "$2"
-  for f in "$1"/*.png; do (cd "$2" && apngopt "$f" "$(basename "$f")") || cp "$f" "$2/"; done
+  for f in "$1"/*.png; do
+    name=$(basename "$f")
+    if (cd "$1" && apngopt "$name" "opt-$name") && [ -f "$1/opt-$name" ]; then
+      mv "$1/opt-$name" "$2/$name"
+    else
+      cp "$f" "$2/"
+    fi
+  done
 }
 stills() {  # subject
   local d
