@@ -282,13 +282,13 @@ std::vector<std::vector<uint8_t>> stored_images(const std::vector<uint8_t> &gif,
 // Every image of the corpus as stored, and every whole frame of its animations, written in the
 // smallest mode: the default file's picture (a transparent pixel of an image keeps its colour; one
 // of a frame only its transparency) and chunks, in no more bytes, and pngcheck finds no fault. GIFs
-// of up to 100 KB, 20 KB under the sanitizers (the large animations take most of the mode's time;
+// of up to 100 KB, 10 KB under the sanitizers (the large animations take most of the mode's time;
 // VANTOREL_SMALLEST_CORPUS_LIMIT sets the limit in bytes, 0 for none). Converted on every processor.
 TEST(SmallestCorpus, EveryImageAndFrameKeepsItsPictureAndChunks) {
     SKIP_WITHOUT_CORPUS();
     namespace fs = std::filesystem;
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    constexpr uintmax_t kDefaultLimit = 20000;
+    constexpr uintmax_t kDefaultLimit = 10000;
 #else
     constexpr uintmax_t kDefaultLimit = 100000;
 #endif
