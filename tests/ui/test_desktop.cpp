@@ -118,10 +118,11 @@ public slots:
     }
     void CloseNotification(uint id) { closed << id; }
     QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
-    QString GetServerInformation(QString &vendor, QString &version, QString &spec) {
+    // The name, vendor, version and the version of the notification protocol that it speaks.
+    QString GetServerInformation(QString &vendor, QString &version, QString &protocol_version) {
         vendor = QStringLiteral("tests");
         version = QStringLiteral("1");
-        spec = QStringLiteral("1.2");
+        protocol_version = QStringLiteral("1.2");
         return QStringLiteral("recorder");
     }
 };
