@@ -187,7 +187,8 @@ PixelFormat ColourCensus::truecolour_format(bool spare_transparent) const {
     return format;
 }
 
-void order_palette(PixelFormat &format, const CanvasPixel *first_picture, int32_t width, int32_t height) {
+void order_palette(PixelFormat &format, const CanvasPixel *first_picture, int32_t width, int32_t height,
+                   SmallestDeflater &deflater) {
     const size_t first = format.has_transparent ? 1 : 0;
     if (format.kind != PixelKind::indexed || format.palette.size() < first + 3) return;
     std::vector<size_t> given(format.palette.size() - first);
@@ -207,7 +208,6 @@ void order_palette(PixelFormat &format, const CanvasPixel *first_picture, int32_
     }
 
     // Each order weighed by the first frame's rows with the strategies that win most often.
-    SmallestDeflater deflater;
     std::vector<int16_t> table(kTableSize, -1);  // colour -> entry as the census found them
     for (size_t k = first; k < format.palette.size(); ++k) {
         uint32_t at = table_hash(format.palette[k]);
@@ -467,8 +467,8 @@ void FramePlanner::finish_rows(const CanvasRect &rect, size_t plain_size, std::v
 int FramePlanner::plan_smallest(const Candidate *tries, int count, const CanvasPixel *canvas,
                                 std::vector<uint8_t> &rows) {
     // The ways weighed at the fast level with their rows as they are (as without the smallest mode:
-    // weighing each way with each filter strategy at a stronger level took 10 % more time for 0.1 %
-    // fewer bytes), then every filter strategy for the chosen way at the quick level.
+    // weighing each way with each filter strategy at a stronger level took 11 % more time for 0.07 %
+    // fewer bytes), then the best filter strategy for the chosen way (deflate_search.h).
     int chosen = 0;
     if (count > 1) {
         size_t best = SIZE_MAX;
@@ -485,27 +485,9 @@ int FramePlanner::plan_smallest(const Candidate *tries, int count, const CanvasP
     pack(way, canvas, m_raw);
     const FilterInput raw{m_raw.data(), row_bytes_of(m_format, way.rect.x1 - way.rect.x0), way.rect.y1 - way.rect.y0};
     const int32_t step = m_format.filter_step();
-    const std::vector<WeighedFilter> weighed =
-        weigh_strategies(*m_strong, {raw}, step,
-                         {FilterStrategy::none, FilterStrategy::min_sum, FilterStrategy::entropy, FilterStrategy::sub,
-                          FilterStrategy::up, FilterStrategy::average, FilterStrategy::paeth, FilterStrategy::brute});
-    if (weighed.empty()) throw std::bad_alloc();  // the coder failed: only its memory can fail it
-    std::vector<size_t> weights;
-    for (const WeighedFilter &w : weighed) weights.push_back(w.weight);
-    const std::vector<size_t> close = shortlist(weights);
-    FilterStrategy strategy = weighed[close[0]].strategy;
-    // The quick level misjudges the filters of photos, whose ways are weighed again at a strong level
-    // (a sample of their rows, at a level that is quick on them); on other frames it judges well.
-    if (close.size() > 1 && is_dense({raw}, weights[close[0]])) {
-        size_t best = SIZE_MAX;
-        for (size_t k : close) {
-            const size_t strong = weigh_strong(*m_strong, {raw}, step, weighed[k].strategy, true);
-            if (strong < best) {
-                best = strong;
-                strategy = weighed[k].strategy;
-            }
-        }
-    }
+    FilterStrategy strategy = FilterStrategy::none;
+    // The coder failed: only its memory can fail it.
+    if (!best_strategy(*m_strong, {raw}, step, &strategy)) throw std::bad_alloc();
     rows.clear();
     filter_with(strategy, raw, step, rows);
     return chosen;

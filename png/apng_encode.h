@@ -71,7 +71,8 @@ private:
 // The smallest mode's order of an indexed format's palette (the transparent entry stays first): as
 // the census found the colours, by luminance, or (several entries to a byte) by pixels shown, as the
 // first frame's picture (width x height colours) weighs least in it. Other formats stay as they are.
-void order_palette(PixelFormat &format, const CanvasPixel *first_picture, int32_t width, int32_t height);
+void order_palette(PixelFormat &format, const CanvasPixel *first_picture, int32_t width, int32_t height,
+                   SmallestDeflater &deflater);
 
 // ---- frames --------------------------------------------------------------------------------------
 

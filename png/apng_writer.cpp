@@ -13,8 +13,6 @@
 #include <mutex>
 #include <new>
 #include <string>
-#include <cstdlib>
-#include <cstdio>
 #include <vector>
 
 #include "apng_compose.h"
@@ -175,7 +173,7 @@ private:
     ImageExecutor *m_executor;
     const ApngProgress &m_progress;
     std::shared_ptr<JobQueue> m_queue;
-    std::unique_ptr<SmallestDeflater> m_strong;  // the smallest mode's coder of the profile and comments
+    std::unique_ptr<SmallestDeflater> m_strong;  // the smallest mode's: the palette's order, the profile, comments
     std::vector<GifFrame> m_frames;
     int32_t m_width = 0, m_height = 0;
     uint32_t m_sequence = 0;
@@ -320,7 +318,7 @@ ApngResult AnimationWriter::write(int64_t budget) {
         }
         format = census.format();
         if (smallest) {
-            order_palette(format, first_picture.data(), m_width, m_height);
+            order_palette(format, first_picture.data(), m_width, m_height, *m_strong);
             truecolour = census.truecolour_format();
         }
     }
@@ -335,26 +333,20 @@ ApngResult AnimationWriter::write(int64_t budget) {
 ApngResult AnimationWriter::write_lighter(const PixelFormat &indexed, const PixelFormat &truecolour, int64_t budget,
                                           int64_t frame_buffers) {
     FILE *output = m_out.stream();
-    std::string kept;
-    for (const PixelFormat *format : {&indexed, &truecolour}) {
-        char *bytes = nullptr;
-        size_t length = 0;
-        FILE *memory = open_memstream(&bytes, &length);
-        if (memory == nullptr) return {ApngStatus::out_of_memory, 0};
-        m_out = ChunkWriter(memory);
+    MemoryFile ways[2];
+    const PixelFormat *formats[2] = {&indexed, &truecolour};
+    for (int k = 0; k < 2; ++k) {
+        if (ways[k].stream() == nullptr) return {ApngStatus::out_of_memory, 0};
+        m_out = ChunkWriter(ways[k].stream());
         m_sequence = 0;
         m_written = 0;
-        const ApngResult result = encode(*format, budget, frame_buffers);
-        const bool closed = std::fclose(memory) == 0;
-        std::string encoded(bytes != nullptr ? bytes : "", bytes != nullptr ? length : 0);
-        std::free(bytes);
+        const ApngResult result = encode(*formats[k], budget, frame_buffers);
         if (result.status != ApngStatus::written) return result;
-        if (!closed) return {ApngStatus::out_of_memory, 0};
-        if (kept.empty() || encoded.size() < kept.size()) kept.swap(encoded);
+        if (!ways[k].close()) return {ApngStatus::out_of_memory, 0};
     }
     m_out = ChunkWriter(output);
-    m_out.raw(kept.data(), kept.size());
-    if (const int error = m_out.finish()) return {ApngStatus::stream_failed, error};
+    if (const int error = ways[ways[1].size() < ways[0].size() ? 1 : 0].copy_to(output))
+        return {ApngStatus::stream_failed, error};
     return {ApngStatus::written, 0};
 }
 

@@ -62,13 +62,15 @@ size_t libdeflate_size(libdeflate_compressor *compressor, const uint8_t *data, s
     return libdeflate_zlib_compress(compressor, data, size, scratch.data(), bound);
 }
 
-// zlib's stream of short data at its strongest level; empty when zlib failed.
-std::vector<uint8_t> zlib_stream(const uint8_t *data, size_t size) {
+// out, a stream of data, replaced by zlib's at its strongest level where data is short and zlib's
+// stream is shorter (zlib failing changes nothing).
+void keep_zlib_if_shorter(const uint8_t *data, size_t size, std::vector<uint8_t> &out) {
+    if (size > kShortBytes) return;
     uLongf length = compressBound(uLong(size));
-    std::vector<uint8_t> out(length);
-    if (compress2(out.data(), &length, data, uLong(size), Z_BEST_COMPRESSION) != Z_OK) return {};
-    out.resize(length);
-    return out;
+    std::vector<uint8_t> zlib(length);
+    if (compress2(zlib.data(), &length, data, uLong(size), Z_BEST_COMPRESSION) != Z_OK || length >= out.size()) return;
+    zlib.resize(length);
+    out.swap(zlib);
 }
 
 // zopfli's stream of data, or empty. zopfli takes its memory without checking it, so memory for a
@@ -215,10 +217,7 @@ bool SmallestDeflater::strong_stream(const uint8_t *data, size_t size, std::vect
 }
 
 bool SmallestDeflater::improve(const uint8_t *data, size_t size, std::vector<uint8_t> &out) {
-    if (size <= kShortBytes) {
-        std::vector<uint8_t> zlib = zlib_stream(data, size);
-        if (!zlib.empty() && zlib.size() < out.size()) out.swap(zlib);
-    }
+    keep_zlib_if_shorter(data, size, out);
     if (!m_zopfli || out.size() * kDenseShare <= size || size > kDenseZopfliBytes) return true;
     std::vector<uint8_t> stream = zopfli_stream(data, size, kDenseIterations);
     if (!stream.empty() && stream.size() < out.size()) out.swap(stream);
@@ -236,10 +235,7 @@ bool deflate_short_aware(libdeflate_compressor *compressor, const uint8_t *data,
     const size_t written = libdeflate_zlib_compress(compressor, data, size, out.data(), bound);
     out.resize(written);
     if (written == 0) return false;
-    if (size <= kShortBytes) {
-        std::vector<uint8_t> zlib = zlib_stream(data, size);
-        if (!zlib.empty() && zlib.size() < out.size()) out.swap(zlib);
-    }
+    keep_zlib_if_shorter(data, size, out);
     return true;
 }
 
@@ -289,12 +285,12 @@ bool is_dense(const std::vector<FilterInput> &passes, size_t weight) {
     return bytes > kDenseFrom && weight * kDenseShare > bytes;
 }
 
-size_t weigh_strong(SmallestDeflater &deflater, const std::vector<FilterInput> &passes, int32_t step,
-                    FilterStrategy strategy, bool dense) {
+size_t weigh_dense(SmallestDeflater &deflater, const std::vector<FilterInput> &passes, int32_t step,
+                   FilterStrategy strategy) {
     const size_t bytes = raw_bytes(passes);
     std::vector<uint8_t> filtered, stream;
     filter_passes(strategy, passes, step, bytes > kSampleFrom, filtered);
-    if (!deflater.strong_stream(filtered.data(), filtered.size(), stream, dense)) return SIZE_MAX;
+    if (!deflater.strong_stream(filtered.data(), filtered.size(), stream, true)) return SIZE_MAX;
     return scaled(stream.size(), filtered.size(), bytes);
 }
 
@@ -319,8 +315,8 @@ std::vector<size_t> shortlist(const std::vector<size_t> &weights) {
     return order;
 }
 
-bool smallest_image_data(SmallestDeflater &deflater, const std::vector<FilterInput> &passes, int32_t step,
-                         ImageData &data) {
+bool best_strategy(SmallestDeflater &deflater, const std::vector<FilterInput> &passes, int32_t step,
+                   FilterStrategy *best) {
     const std::vector<WeighedFilter> weighed =
         weigh_strategies(deflater, passes, step,
                          {FilterStrategy::none, FilterStrategy::sub, FilterStrategy::up, FilterStrategy::average,
@@ -329,18 +325,24 @@ bool smallest_image_data(SmallestDeflater &deflater, const std::vector<FilterInp
     std::vector<size_t> weights;
     for (const WeighedFilter &w : weighed) weights.push_back(w.weight);
     const std::vector<size_t> close = shortlist(weights);
-    const bool dense = is_dense(passes, weights[close[0]]);
     size_t chosen = close[0];
-    if (close.size() > 1 && dense) {
-        size_t best = SIZE_MAX;
+    if (close.size() > 1 && is_dense(passes, weights[close[0]])) {
+        size_t lightest = SIZE_MAX;
         for (size_t k : close) {
-            const size_t strong = weigh_strong(deflater, passes, step, weighed[k].strategy, dense);
-            if (strong < best) {
-                best = strong;
+            const size_t weight = weigh_dense(deflater, passes, step, weighed[k].strategy);
+            if (weight < lightest) {
+                lightest = weight;
                 chosen = k;
             }
         }
     }
-    data.strategy = weighed[chosen].strategy;
-    return compress_image_data(deflater, passes, step, data.strategy, data.stream);
+    *best = weighed[chosen].strategy;
+    return true;
+}
+
+bool smallest_image_data(SmallestDeflater &deflater, const std::vector<FilterInput> &passes, int32_t step,
+                         std::vector<uint8_t> &stream) {
+    FilterStrategy strategy = FilterStrategy::none;
+    return best_strategy(deflater, passes, step, &strategy) &&
+           compress_image_data(deflater, passes, step, strategy, stream);
 }

@@ -27,7 +27,6 @@ enum class FilterStrategy : uint8_t {
     entropy,  // per row, the type whose bytes have the smallest Shannon entropy
     brute,    // per row, the type that adds the fewest bytes to a deflate of the rows before it
 };
-constexpr int kFilterStrategies = 8;
 
 // Appends rows filtered with strategy to out, a filter byte before each row. step: the bytes of one
 // pixel (1 for depths below 8).
@@ -85,21 +84,19 @@ std::vector<size_t> shortlist(const std::vector<size_t> &weights);
 // A picture of more than 64 KiB whose weight shows it shrinks little (a photo): the quick level
 // misjudges its ways, which are weighed again at a strong level.
 bool is_dense(const std::vector<FilterInput> &passes, size_t weight);
-// The weight of one strategy at a strong level (a sample of a large picture; with dense, the faster
-// strong level that weighs dense data; SIZE_MAX when the coder failed).
-size_t weigh_strong(SmallestDeflater &deflater, const std::vector<FilterInput> &passes, int32_t step,
-                    FilterStrategy strategy, bool dense);
+// The weight of one strategy of dense data at the strong level that weighs it (a sample of a large
+// picture; SIZE_MAX when the coder failed).
+size_t weigh_dense(SmallestDeflater &deflater, const std::vector<FilterInput> &passes, int32_t step,
+                   FilterStrategy strategy);
 // The image data of the passes filtered with strategy: one zlib stream at its smallest. false when a
 // coder failed.
 bool compress_image_data(SmallestDeflater &deflater, const std::vector<FilterInput> &passes, int32_t step,
                          FilterStrategy strategy, std::vector<uint8_t> &stream);
 
-// Image data at its smallest: every strategy weighed, the close ones of dense data again at a strong
-// level, and the best compressed for good.
-struct ImageData {
-    std::vector<uint8_t> stream;  // the zlib stream
-    FilterStrategy strategy = FilterStrategy::none;
-};
-// false when a coder failed; std::bad_alloc when memory runs out.
+// The strategy whose rows weigh least: every strategy at the quick level, the close ones of dense
+// data again at a strong level. false when a coder failed; std::bad_alloc when memory runs out.
+bool best_strategy(SmallestDeflater &deflater, const std::vector<FilterInput> &passes, int32_t step,
+                   FilterStrategy *best);
+// Image data at its smallest: the best strategy's rows compressed for good into stream.
 bool smallest_image_data(SmallestDeflater &deflater, const std::vector<FilterInput> &passes, int32_t step,
-                         ImageData &data);
+                         std::vector<uint8_t> &stream);

@@ -127,6 +127,14 @@ void pack_rows(const FramePicture &picture, const PixelFormat &format, const Gra
     }
 }
 
+// The tRNS chunk of an RGB format's key colour, where it has one.
+void put_key_colour(const PixelFormat &format, IndexedEncoding &encoding) {
+    if (format.kind != PixelKind::rgb || !format.has_transparent) return;
+    put_u16(encoding.trns, format.key & 0xFF);
+    put_u16(encoding.trns, (format.key >> 8) & 0xFF);
+    put_u16(encoding.trns, (format.key >> 16) & 0xFF);
+}
+
 // The default encoding: the census's format, grayscale where it fits, the filters chosen by weight,
 // libdeflate's level by the frame's size.
 bool default_encoding(const FramePicture &picture, const FrameChunks &chunks, const PngWriteOptions &options,
@@ -156,10 +164,8 @@ bool default_encoding(const FramePicture &picture, const FrameChunks &chunks, co
             encoding.plte.insert(encoding.plte.end(), {uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16)});
         if (format.has_transparent) encoding.trns.push_back(0);  // entry 0
         if (options.histogram_chunk) encoding.hist = histogram_chunk(format.usage);
-    } else if (format.kind == PixelKind::rgb && format.has_transparent) {
-        put_u16(encoding.trns, format.key & 0xFF);
-        put_u16(encoding.trns, (format.key >> 8) & 0xFF);
-        put_u16(encoding.trns, (format.key >> 16) & 0xFF);
+    } else {
+        put_key_colour(format, encoding);
     }
     return true;
 }
@@ -180,17 +186,12 @@ bool truecolour_encoding(const FramePicture &picture, const PixelFormat &format,
     std::vector<uint8_t> raw(row_bytes * size_t(picture.height));
     for (int32_t y = 0; y < picture.height; ++y)
         pack_row(format, picture.pixels + size_t(y) * size_t(picture.width), picture.width, &raw[size_t(y) * row_bytes]);
-    ImageData data;
-    if (!smallest_image_data(deflater, {FilterInput{raw.data(), row_bytes, picture.height}}, format.filter_step(), data))
+    if (!smallest_image_data(deflater, {FilterInput{raw.data(), row_bytes, picture.height}}, format.filter_step(),
+                             encoding.image_data))
         return false;
-    encoding.image_data.swap(data.stream);
     encoding.bit_depth = 8;
     encoding.colour_type = format.colour_type();
-    if (format.kind == PixelKind::rgb && format.has_transparent) {
-        put_u16(encoding.trns, format.key & 0xFF);
-        put_u16(encoding.trns, (format.key >> 8) & 0xFF);
-        put_u16(encoding.trns, (format.key >> 16) & 0xFF);
-    }
+    put_key_colour(format, encoding);
     return true;
 }
 

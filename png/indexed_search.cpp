@@ -281,7 +281,7 @@ bool encode_indexed(SmallestDeflater &deflater, const IndexedPicture &picture, I
 
     // Each candidate weighed with the strategies that win on palettes and gray levels (unfiltered 8-bit
     // rows weigh the same in any order of the palette: they are weighed once), the lightest with the
-    // others too; the ways close to the lightest are weighed again at the strong level.
+    // others too; the ways of dense data close to the lightest are weighed again at a strong level.
     struct Way {
         size_t candidate;
         FilterStrategy strategy;
@@ -306,9 +306,9 @@ bool encode_indexed(SmallestDeflater &deflater, const IndexedPicture &picture, I
         else
             add_ways(k, {FilterStrategy::none, FilterStrategy::min_sum, FilterStrategy::entropy});
     }
+    if (ways.empty()) return false;
     for (size_t w = 0; w < ways.size(); ++w)
         if (ways[w].weight < ways[lightest].weight) lightest = w;
-    if (ways.empty()) return false;
     const size_t best_candidate = ways[lightest].candidate;
     pack_candidate(best_candidate);
     add_ways(best_candidate, {FilterStrategy::sub, FilterStrategy::up, FilterStrategy::average, FilterStrategy::paeth,
@@ -320,12 +320,11 @@ bool encode_indexed(SmallestDeflater &deflater, const IndexedPicture &picture, I
     size_t chosen = close[0];
     pack_candidate(ways[chosen].candidate);
     // The close ways of dense data (a photo) weighed again (deflate_search.h).
-    const bool dense = is_dense(pack.passes, ways[chosen].weight);
-    if (close.size() > 1 && dense) {
+    if (close.size() > 1 && is_dense(pack.passes, ways[chosen].weight)) {
         size_t best = SIZE_MAX;
         for (size_t w : close) {
             pack_candidate(ways[w].candidate);
-            const size_t strong = weigh_strong(deflater, pack.passes, 1, ways[w].strategy, dense);
+            const size_t strong = weigh_dense(deflater, pack.passes, 1, ways[w].strategy);
             if (strong != SIZE_MAX && candidates[ways[w].candidate].chunk_bytes + strong < best) {
                 best = candidates[ways[w].candidate].chunk_bytes + strong;
                 chosen = w;
