@@ -14,12 +14,14 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "convert.h"
+#include "digest.h"
 #include "fixtures.h"
 #include "temporaries.h"
 #include "gif_writer.h"
@@ -747,6 +749,62 @@ TEST_F(ConvertFile, OutputsOfAnotherSourceAreRefusedAcrossRuns) {
     options.delete_source = 0;
     EXPECT_EQ(convert_file(upper.c_str(), options, ConversionTarget{reporter, fourth_run}).outcome,
               FileOutcome::converted);
+}
+
+// The digest of the marks: the standard's examples, the bytes given in pieces of any size.
+TEST(Sha256, GivesTheStandardsDigests) {
+    const std::string million(1000000, 'a');
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {million, "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+    };
+    for (const auto &[text, digest] : cases) {
+        Sha256 whole;
+        whole.update(text.data(), text.size());
+        EXPECT_EQ(whole.hex(), digest) << text.size() << " bytes";
+        Sha256 pieces;  // 1, 2, 3 ... bytes at a time, across the blocks' edges
+        for (size_t at = 0, piece = 1; at < text.size(); at += piece, ++piece)
+            pieces.update(text.data() + at, std::min(piece, text.size() - at));
+        EXPECT_EQ(pieces.hex(), digest) << text.size() << " bytes in pieces";
+    }
+}
+
+// Each output's mark names its source and proves the output: its own device and inode, its size and
+// the SHA-256 of its bytes as written (here against sha256sum), the run that wrote it.
+TEST_F(ConvertFile, TheMarkProvesTheOutputWritten) {
+    if (!keeps_user_attributes(folder)) GTEST_SKIP() << "the scratch folder's file system keeps no user attributes";
+    const std::string source = folder + "/x.gif";
+    write_file(source, gif_of_sizes({{64, 64}, {2, 2}}));
+    ASSERT_EQ(convert(source).outcome, FileOutcome::converted);
+    for (const char *name : {"x.png", "x.p01"}) {
+        const std::string output = folder + "/" + name;
+        char value[8192];
+        const ssize_t length = getxattr(output.c_str(), "user.vantorel.source", value, sizeof value);
+        ASSERT_GT(length, 0) << name;
+        std::istringstream fields(std::string(value, size_t(length)));
+        std::string version, device, inode, birth, output_device, output_inode, size, digest, writer, path;
+        fields >> version >> device >> inode >> birth >> output_device >> output_inode >> size >> digest >> writer;
+        std::getline(fields >> std::ws, path);
+        struct stat from, file;
+        ASSERT_EQ(stat(source.c_str(), &from), 0);
+        ASSERT_EQ(stat(output.c_str(), &file), 0);
+        EXPECT_EQ(version, "v2");
+        EXPECT_EQ(device + " " + inode, std::to_string(from.st_dev) + " " + std::to_string(from.st_ino));
+        EXPECT_EQ(output_device + " " + output_inode, std::to_string(file.st_dev) + " " + std::to_string(file.st_ino));
+        EXPECT_EQ(size, std::to_string(file.st_size));
+        EXPECT_EQ(path, source);
+        EXPECT_EQ(writer.substr(0, writer.rfind('/')), process_tag());
+        FILE *sum = popen(("sha256sum " + shell_quote(output)).c_str(), "r");
+        ASSERT_NE(sum, nullptr);
+        char line[256] = {};
+        const bool read = std::fgets(line, sizeof line, sum) != nullptr;
+        pclose(sum);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(digest, std::string(line, 64)) << name;
+    }
 }
 
 // Outputs of an earlier conversion of the same source (they carry its mark) that a new conversion
