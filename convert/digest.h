@@ -1,5 +1,5 @@
-// The digest an output's mark keeps of its bytes (SHA-256), made while the output is written, and
-// made again from the file before an earlier output is removed: bytes that differ from those
+// The digest an output's mark keeps of its bytes (of their SHA-256), made while the output is written,
+// and made again from the file before an earlier output is removed: bytes that differ from those
 // written (an editor rewrote the file in place, keeping its mark) never match.
 #pragma once
 

@@ -121,6 +121,8 @@ SourceIdentity source_identity(const std::string &path, const struct stat &file,
 namespace {
 
 const char kSourceAttribute[] = "user.vantorel.source";
+const char kOutputAttribute[] = "user.vantorel.output";
+constexpr size_t kDigestDigits = 32;
 
 // The fields of a mark, separated by one blank each; false when one is missing or not a number.
 class MarkFields {
@@ -164,21 +166,18 @@ private:
 OutputMark parse_mark(const char *value) {
     OutputMark mark;
     MarkFields fields(value);
+    mark.version = -1;
     if (value[0] != 'v') {  // the first form: "DEVICE INODE PATH"
         if (fields.number(&mark.source_device) && fields.number(&mark.source_inode) && fields.rest()[0] != '\0') {
             mark.version = 1;
             mark.source = fields.rest();
-        } else {
-            mark.version = -1;
         }
         return mark;
     }
     std::string version;
-    mark.version = -1;
     if (!fields.word(&version) || version != "v2") return mark;
     if (fields.number(&mark.source_device) && fields.number(&mark.source_inode) && fields.time(&mark.source_birth) &&
-        fields.number(&mark.device) && fields.number(&mark.inode) && fields.number(&mark.size) &&
-        fields.word(&mark.digest) && mark.digest.size() == 64 && fields.word(&mark.writer) && fields.rest()[0] != '\0') {
+        fields.word(&mark.writer) && fields.rest()[0] != '\0') {
         mark.version = 2;
         mark.source = fields.rest();
     } else {
@@ -218,6 +217,26 @@ OutputMark read_output_mark(const std::string &name, bool *unsupported) {
     return parse_mark(value);
 }
 
+bool read_output_facts(const std::string &name, OutputMark *mark) {
+    if (mark->version != 2) return false;
+    if (mark->has_facts) return true;
+    char value[256];
+    const ssize_t length = lgetxattr(name.c_str(), kOutputAttribute, value, sizeof value - 1);
+    if (length <= 0) return false;
+    value[length] = '\0';
+    MarkFields fields(value);
+    std::string digest;
+    if (std::strlen(value) != size_t(length) || !fields.number(&mark->device) || !fields.number(&mark->inode) ||
+        !fields.number(&mark->size) || std::strlen(fields.rest()) != kDigestDigits ||
+        std::string(fields.rest()).find_first_not_of("0123456789abcdef") != std::string::npos)
+        return false;
+    mark->digest = fields.rest();
+    mark->has_facts = true;
+    return true;
+}
+
+std::string mark_digest(const std::string &sha256) { return sha256.substr(0, kDigestDigits); }
+
 bool names_source_file(const OutputMark &mark, const SourceIdentity &source) {
     if (mark.version != 1 && mark.version != 2) return false;
     if (mark.source_device != source.file.st_dev || mark.source_inode != source.file.st_ino) return false;
@@ -228,10 +247,13 @@ bool names_source_file(const OutputMark &mark, const SourceIdentity &source) {
            (mark.source_birth.tv_sec == source.birth.tv_sec && mark.source_birth.tv_nsec == source.birth.tv_nsec);
 }
 
-bool names_another_source(const OutputMark &mark, const struct stat &file, const SourceIdentity &source) {
+bool names_another_source(OutputMark &mark, const std::string &name, const struct stat &file,
+                          const SourceIdentity &source) {
     if (mark.version != 1 && mark.version != 2) return false;
     if (mark.source == source.absolute || names_source_file(mark, source)) return false;
-    if (mark.version == 2 && (mark.device != file.st_dev || mark.inode != file.st_ino)) return false;
+    // A mark of the second form without the output's facts is not whole: it proves nothing either.
+    if (mark.version == 2 && (!read_output_facts(name, &mark) || mark.device != file.st_dev || mark.inode != file.st_ino))
+        return false;
     struct stat marked;
     if (lstat(mark.source.c_str(), &marked) == 0) return true;
     return errno != ENOENT && errno != ENOTDIR;  // what cannot be looked at may be there
@@ -239,13 +261,17 @@ bool names_another_source(const OutputMark &mark, const struct stat &file, const
 
 void OutputRegistry::mark(int fd, const SourceIdentity &source, const struct stat &output, int64_t size,
                           const std::string &digest) {
+    // The output's own facts first: short, they take the room inside the inode, and the source's,
+    // which its other outputs share, the attribute block.
+    const std::string facts = number_text(output.st_dev) + " " + number_text(output.st_ino) + " " +
+                              number_text(static_cast<unsigned long long>(size)) + " " + mark_digest(digest);
     const std::string value = "v2 " + number_text(source.file.st_dev) + " " + number_text(source.file.st_ino) + " " +
-                              time_text(source.birth) + " " + number_text(output.st_dev) + " " +
-                              number_text(output.st_ino) + " " + number_text(static_cast<unsigned long long>(size)) +
-                              " " + digest + " " + m_writer + " " + source.absolute;
-    if (fsetxattr(fd, kSourceAttribute, value.data(), value.size(), 0) == 0) return;
-    // Unsupported: no mark, and from now on the file system's outputs are judged without marks.
-    if (errno == ENOTSUP || errno == EOPNOTSUPP) note_unmarked_device(output.st_dev);
+                              time_text(source.birth) + " " + m_writer + " " + source.absolute;
+    // Unsupported: no mark, and from now on the file system's outputs are judged without marks. A mark
+    // without the facts (no room for them) still names the source; it proves no earlier output.
+    if ((fsetxattr(fd, kOutputAttribute, facts.data(), facts.size(), 0) != 0 && (errno == ENOTSUP || errno == EOPNOTSUPP)) ||
+        (fsetxattr(fd, kSourceAttribute, value.data(), value.size(), 0) != 0 && (errno == ENOTSUP || errno == EOPNOTSUPP)))
+        note_unmarked_device(output.st_dev);
 }
 
 bool OutputRegistry::earlier_than_this_run(const OutputMark &mark, const struct stat &file) const {
@@ -322,8 +348,8 @@ OutputCheck OutputRegistry::check(const std::string &name, const SourceIdentity 
     // same name re-made (a GIF edited and saved anew), the same file at a new path and a copy may
     // replace it.
     bool unsupported = false;
-    const OutputMark mark = read_output_mark(name, &unsupported);
-    if (names_another_source(mark, existing, source)) {
+    OutputMark mark = read_output_mark(name, &unsupported);
+    if (names_another_source(mark, name, existing, source)) {
         *reason = fill(detail_words::kWrittenFrom, {mark.source});
         return OutputCheck::refused;
     }

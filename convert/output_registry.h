@@ -34,14 +34,21 @@ struct SourceIdentity {
 };
 SourceIdentity source_identity(const std::string &path, const struct stat &file, const timespec &birth = {});
 
-// The mark of an output, the extended attribute user.vantorel.source. Its first form named the
-// source alone, "DEVICE INODE PATH". The second, "v2 ...", adds what proves that a file is the very
-// output written and untouched since, and which run wrote it (the path last, as it may hold blanks):
-//   v2 DEVICE INODE BIRTH OUTPUT_DEVICE OUTPUT_INODE SIZE SHA256 WRITER PATH
-//   v2 2049 1835012 1704318000.123456789 2049 1835020 245 9f86d08...0a08 513bd3c0-4026531836-12345-987654/1 /home/me/x.gif
-// BIRTH is the source's ("-" where its file system keeps none); OUTPUT_DEVICE and OUTPUT_INODE are the
-// output's own file, which a copy does not share; SIZE and SHA256 its bytes; WRITER the process that
-// wrote it (as its temporaries name it) and the run in that process ("-" where it cannot be told).
+// The mark of an output: the extended attribute user.vantorel.source, and in its second form also
+// user.vantorel.output. The first form named the source alone, "DEVICE INODE PATH". The second says
+// its version, the source's file and the run that wrote the output (the path last, as it may hold
+// blanks), and its second attribute what proves that a file is the very output written and untouched
+// since:
+//   user.vantorel.source   v2 DEVICE INODE BIRTH WRITER PATH
+//                          v2 2049 1835012 1704318000.123456789 513bd3c0-4026531836-12345-987654/1 /home/me/x.gif
+//   user.vantorel.output   DEVICE INODE SIZE DIGEST
+//                          2049 1835020 245 9f86d081884c7d659a2feaa0c55ad015
+// BIRTH is the source's ("-" where its file system keeps none); WRITER the process that wrote the
+// output (as its temporaries name it) and the run in that process ("-" where it cannot be told). The
+// output's DEVICE and INODE are its own file's, which a copy does not share; SIZE and DIGEST its bytes
+// (DIGEST: the first 128 bits of their SHA-256). The first attribute is the same for every output of
+// a source in a run, so a file system that shares equal attribute blocks keeps it once; the second is
+// short enough to stay inside the inode of most file systems.
 struct OutputMark {
     int version = 0;       // 0: no mark; 1 or 2: the forms above; -1: a form this program does not know
     dev_t source_device = 0;
@@ -49,15 +56,20 @@ struct OutputMark {
     std::string source;    // the source's absolute path
     // Version 2 only:
     timespec source_birth{};  // zero: not known
+    std::string writer;       // "TAG/RUN", or "-"
+    bool has_facts = false;   // the output's own facts below were read (read_output_facts)
     dev_t device = 0;         // the output's own file
     ino_t inode = 0;
     int64_t size = 0;         // bytes
-    std::string digest;       // SHA-256, 64 hexadecimal digits
-    std::string writer;       // "TAG/RUN", or "-"
+    std::string digest;       // 32 hexadecimal digits
 };
-// The mark of the file at name; *unsupported (when given): its file system keeps no user extended
-// attributes at all.
+// The mark of the file at name (its first attribute); *unsupported (when given): its file system
+// keeps no user extended attributes at all.
 OutputMark read_output_mark(const std::string &name, bool *unsupported = nullptr);
+// Reads the output's own facts of a mark of the second form into *mark; false when it has none.
+bool read_output_facts(const std::string &name, OutputMark *mark);
+// The DIGEST of a mark, of bytes digested whole (Sha256::hex()).
+std::string mark_digest(const std::string &sha256);
 // True when the file at name is a regular file that starts with the GIF signature.
 bool holds_gif(const std::string &name);
 
@@ -66,7 +78,8 @@ bool holds_gif(const std::string &name);
 // same device, inode and birth: a source moved or renamed, its folder moved), the file is the very
 // file the mark was written on (a copy proves nothing), and the source still exists where the mark
 // says (a.gif beside a.GIF; one gone from there, moved away or deleted, claims nothing).
-bool names_another_source(const OutputMark &mark, const struct stat &file, const SourceIdentity &source);
+bool names_another_source(OutputMark &mark, const std::string &name, const struct stat &file,
+                          const SourceIdentity &source);
 // True when the mark names source's own file: its device and inode, and its birth where both know it.
 bool names_source_file(const OutputMark &mark, const SourceIdentity &source);
 
@@ -81,9 +94,10 @@ public:
     mode_t new_file_mode() const { return m_new_file_mode; }
 
     // Marks fd, a new output's file once its bytes are written (output: its stat record; size and
-    // digest: what was written), with the source it is written from and this run, in an extended
-    // attribute that other processes see (OutputMark's second form). On a file system that keeps no
-    // user extended attributes there is no mark, and the registry remembers that file system for check().
+    // digest: what was written, digest as Sha256::hex() gives it), with the source it is written from
+    // and this run, in extended attributes that other processes see (OutputMark's second form). On a
+    // file system that keeps no user extended attributes there is no mark, and the registry remembers
+    // that file system for check().
     void mark(int fd, const SourceIdentity &source, const struct stat &output, int64_t size, const std::string &digest);
     // True when the run that wrote the output file, marked so, lets it count as an earlier output in
     // this run: this run wrote it, or it was in place before this run began (its inode last changed

@@ -26,15 +26,15 @@ bool holds_marked_bytes(const std::string &name, const struct stat &file, const 
     struct stat opened;
     int64_t size = 0;
     const bool same = fstat(fd, &opened) == 0 && same_file_state(opened, file) &&
-                      digest_of_file(fd, &size) == mark.digest && size == mark.size;
+                      mark_digest(digest_of_file(fd, &size)) == mark.digest && size == mark.size;
     close(fd);
     return same;
 }
 
-bool proven_earlier(const std::string &name, const struct stat &file, const OutputMark &mark,
-                    const SourceIdentity &source, const OutputRegistry &registry) {
-    return mark.version == 2 && mark.device == file.st_dev && mark.inode == file.st_ino &&
-           mark.source == source.absolute && names_source_file(mark, source) &&
+bool proven_earlier(const std::string &name, const struct stat &file, OutputMark &mark, const SourceIdentity &source,
+                    const OutputRegistry &registry) {
+    return mark.version == 2 && mark.source == source.absolute && names_source_file(mark, source) &&
+           read_output_facts(name, &mark) && mark.device == file.st_dev && mark.inode == file.st_ino &&
            registry.earlier_than_this_run(mark, file) && holds_marked_bytes(name, file, mark);
 }
 
@@ -59,10 +59,10 @@ StaleOutputs find_stale_outputs(const std::string &stem, const std::unordered_se
             if (!there || !S_ISREG(info.st_mode) || is_source(info, source)) continue;
             if (written.count(name) != 0) continue;
             if (number >= 1000 && !seen.insert(name).second) continue;
-            const OutputMark mark = read_output_mark(name);
+            OutputMark mark = read_output_mark(name);
             if (proven_earlier(name, info, mark, source, registry))
                 stale.marked.push_back({name, info});
-            else if (!names_another_source(mark, info, source) && !holds_gif(name))
+            else if (!names_another_source(mark, name, info, source) && !holds_gif(name))
                 stale.unmarked.push_back(name);
         }
     }

@@ -772,38 +772,49 @@ TEST(Sha256, GivesTheStandardsDigests) {
     }
 }
 
-// Each output's mark names its source and proves the output: its own device and inode, its size and
-// the SHA-256 of its bytes as written (here against sha256sum), the run that wrote it.
+// The value of the extended attribute name of path, or "" when it has none.
+std::string attribute(const std::string &path, const char *name) {
+    char value[8192];
+    const ssize_t length = getxattr(path.c_str(), name, value, sizeof value);
+    return length > 0 ? std::string(value, size_t(length)) : std::string();
+}
+
+// Each output's mark names its source and the run that wrote it, and proves the output: its own
+// device and inode, its size and the SHA-256 of its bytes as written (here against sha256sum). The
+// source's part is the same for every output of the source.
 TEST_F(ConvertFile, TheMarkProvesTheOutputWritten) {
     if (!keeps_user_attributes(folder)) GTEST_SKIP() << "the scratch folder's file system keeps no user attributes";
     const std::string source = folder + "/x.gif";
     write_file(source, gif_of_sizes({{64, 64}, {2, 2}}));
     ASSERT_EQ(convert(source).outcome, FileOutcome::converted);
+    struct stat from;
+    ASSERT_EQ(stat(source.c_str(), &from), 0);
+    EXPECT_EQ(attribute(folder + "/x.png", "user.vantorel.source"), attribute(folder + "/x.p01", "user.vantorel.source"));
     for (const char *name : {"x.png", "x.p01"}) {
         const std::string output = folder + "/" + name;
-        char value[8192];
-        const ssize_t length = getxattr(output.c_str(), "user.vantorel.source", value, sizeof value);
-        ASSERT_GT(length, 0) << name;
-        std::istringstream fields(std::string(value, size_t(length)));
-        std::string version, device, inode, birth, output_device, output_inode, size, digest, writer, path;
-        fields >> version >> device >> inode >> birth >> output_device >> output_inode >> size >> digest >> writer;
-        std::getline(fields >> std::ws, path);
-        struct stat from, file;
-        ASSERT_EQ(stat(source.c_str(), &from), 0);
-        ASSERT_EQ(stat(output.c_str(), &file), 0);
+        std::istringstream marked(attribute(output, "user.vantorel.source"));
+        std::string version, device, inode, birth, writer, path;
+        marked >> version >> device >> inode >> birth >> writer;
+        std::getline(marked >> std::ws, path);
         EXPECT_EQ(version, "v2");
         EXPECT_EQ(device + " " + inode, std::to_string(from.st_dev) + " " + std::to_string(from.st_ino));
-        EXPECT_EQ(output_device + " " + output_inode, std::to_string(file.st_dev) + " " + std::to_string(file.st_ino));
-        EXPECT_EQ(size, std::to_string(file.st_size));
         EXPECT_EQ(path, source);
         EXPECT_EQ(writer.substr(0, writer.rfind('/')), process_tag());
+
+        struct stat file;
+        ASSERT_EQ(stat(output.c_str(), &file), 0);
+        std::istringstream facts(attribute(output, "user.vantorel.output"));
+        std::string output_device, output_inode, size, digest;
+        facts >> output_device >> output_inode >> size >> digest;
+        EXPECT_EQ(output_device + " " + output_inode, std::to_string(file.st_dev) + " " + std::to_string(file.st_ino));
+        EXPECT_EQ(size, std::to_string(file.st_size));
         FILE *sum = popen(("sha256sum " + shell_quote(output)).c_str(), "r");
         ASSERT_NE(sum, nullptr);
         char line[256] = {};
         const bool read = std::fgets(line, sizeof line, sum) != nullptr;
         pclose(sum);
         ASSERT_TRUE(read);
-        EXPECT_EQ(digest, std::string(line, 64)) << name;
+        EXPECT_EQ(digest, std::string(line, 32)) << name << ": the first 128 bits of its SHA-256";
     }
 }
 
