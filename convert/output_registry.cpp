@@ -276,22 +276,36 @@ void OutputRegistry::mark(int fd, const SourceIdentity &source, const struct sta
 
 bool OutputRegistry::earlier_than_this_run(const OutputMark &mark, const struct stat &file) const {
     if (mark.writer == m_writer) return true;
-    const size_t slash = mark.writer.rfind('/');
-    if (slash != std::string::npos) {
-        const std::string tag = mark.writer.substr(0, slash);
-        if (tag == process_tag()) {
-            // Another run of this process: its outputs are its own while it lasts.
-            char *end = nullptr;
-            const unsigned long long run = std::strtoull(mark.writer.c_str() + slash + 1, &end, 10);
-            if (*end == '\0' && run_is_live(run)) return false;
-        } else if (tagged_process_runs(tag)) {
-            return false;
-        }
-    }
+    if (!writer_has_ended(mark.writer)) return false;
     // A run that has ended, or one that cannot be seen from here (another machine, an earlier boot):
     // its output is earlier only when it was in place before this run began.
     return file.st_ctim.tv_sec < m_run_start.tv_sec ||
            (file.st_ctim.tv_sec == m_run_start.tv_sec && file.st_ctim.tv_nsec < m_run_start.tv_nsec);
+}
+
+bool OutputRegistry::writer_has_ended(const std::string &writer) const {
+    const size_t slash = writer.rfind('/');
+    if (slash == std::string::npos) return true;  // "-": nothing to ask
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (m_ended_writers.count(writer) != 0) return true;
+    }
+    const std::string tag = writer.substr(0, slash);
+    bool running = false;
+    if (tag == m_writer.substr(0, m_writer.rfind('/'))) {
+        // Another run of this process: its outputs are its own while it lasts.
+        char *end = nullptr;
+        const unsigned long long run = std::strtoull(writer.c_str() + slash + 1, &end, 10);
+        running = *end == '\0' && run_is_live(run);
+    } else {
+        running = tagged_process_runs(tag);
+    }
+    if (running) return false;
+    // Once ended, for good: the process's number and start time name no other process.
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (m_ended_writers.size() >= 4096) m_ended_writers.clear();
+    m_ended_writers.insert(writer);
+    return true;
 }
 
 void OutputRegistry::note_unmarked_device(dev_t device) {

@@ -135,15 +135,18 @@ public:
 
 private:
     void note_unmarked_device(dev_t device);
+    // True when the run of a mark's WRITER has ended, or cannot be seen from here.
+    bool writer_has_ended(const std::string &writer) const;
 
     const mode_t m_new_file_mode;
     const timespec m_run_start;  // by the clock files are stamped with
     const uint64_t m_run;        // this run's number in the process
     const std::string m_writer;  // the WRITER of this run's marks
-    std::mutex m_lock;  // guards the five below; outputs of one run may be committed on several threads
+    mutable std::mutex m_lock;  // guards the six below; outputs of one run may be committed on several threads
     std::unordered_map<FileKey, size_t, FileKeyHash> m_source_of_output;  // index into m_sources
     std::unordered_map<FileKey, size_t, FileKeyHash> m_source_index;
     std::vector<std::pair<FileKey, std::string>> m_sources;  // each source once: its file and path
     std::vector<dev_t> m_unmarked_devices;   // file systems that keep no marks (a handful at most)
     std::unordered_set<std::string> m_noted_folders;  // folders where replaces_unmarked has been said
+    mutable std::unordered_set<std::string> m_ended_writers;  // WRITERs of marks whose runs have ended
 };

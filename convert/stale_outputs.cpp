@@ -48,17 +48,16 @@ bool is_earlier_output(const EarlierOutput &output) {
 StaleOutputs find_stale_outputs(const std::string &stem, const std::unordered_set<std::string> &written,
                                 const SourceIdentity &source, int64_t images, const OutputRegistry &registry) {
     StaleOutputs stale;
-    std::unordered_set<std::string> seen;  // a name two namings share (x-1000.png) is weighed once
     for (OutputNaming naming : output_namings()) {
         // Bounded by the file's images and then by the names that exist: a folder holds finitely many.
         for (int64_t number = 1;; ++number) {
             const std::string name = naming(stem, number);
+            if (name.empty()) break;
             struct stat info;
             const bool there = lstat(name.c_str(), &info) == 0;
             if (!there && number > images) break;
             if (!there || !S_ISREG(info.st_mode) || is_source(info, source)) continue;
             if (written.count(name) != 0) continue;
-            if (number >= 1000 && !seen.insert(name).second) continue;
             OutputMark mark = read_output_mark(name);
             if (proven_earlier(name, info, mark, source, registry))
                 stale.marked.push_back({name, info});
