@@ -130,18 +130,16 @@ int DigestingStream::finish() {
     return errno != 0 ? errno : EIO;
 }
 
-std::string digest_of_file(int fd, int64_t *size) {
+std::string digest_of_file(int fd, int64_t size) {
     Sha256 digest;
     char buffer[16384];
-    *size = 0;
-    for (off_t at = 0;;) {
-        const ssize_t got = pread(fd, buffer, sizeof buffer, at);
+    for (int64_t at = 0; at < size;) {
+        const size_t wanted = size - at < int64_t(sizeof buffer) ? size_t(size - at) : sizeof buffer;
+        const ssize_t got = pread(fd, buffer, wanted, off_t(at));
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return "";
-        if (got == 0) break;
+        if (got <= 0) return "";
         digest.update(buffer, size_t(got));
         at += got;
-        *size += got;
     }
     return digest.hex();
 }

@@ -53,6 +53,5 @@ private:
     int64_t m_written = 0;
 };
 
-// The digest of the file open at fd, read from its start, and its size in *size; empty when it
-// cannot be read.
-std::string digest_of_file(int fd, int64_t *size);
+// The digest of the first size bytes of the file open at fd; empty when fewer can be read.
+std::string digest_of_file(int fd, int64_t size);

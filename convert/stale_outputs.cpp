@@ -23,10 +23,10 @@ bool holds_marked_bytes(const std::string &name, const struct stat &file, const 
     if (file.st_size != mark.size) return false;
     const int fd = open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return false;
+    // A write after this look changes the times that the look before the removal compares.
     struct stat opened;
-    int64_t size = 0;
     const bool same = fstat(fd, &opened) == 0 && same_file_state(opened, file) &&
-                      mark_digest(digest_of_file(fd, &size)) == mark.digest && size == mark.size;
+                      mark_digest(digest_of_file(fd, mark.size)) == mark.digest;
     close(fd);
     return same;
 }
