@@ -656,6 +656,15 @@ bool waits_for_lock(pid_t pid, ino_t inode) {
     return false;
 }
 
+// Whether the file system of folder keeps extended attributes in the user namespace (outputs' marks).
+bool keeps_user_attributes(const std::string &folder) {
+    const std::string probe = folder + "/.probe";
+    write_file(probe, {'p'});
+    const bool kept = setxattr(probe.c_str(), "user.vantorel.probe", "1", 1, 0) == 0;
+    unlink(probe.c_str());
+    return kept;
+}
+
 // Two processes converting a.gif and a.GIF of one folder at once, each with -d, meet where one has
 // checked an output's name and not yet put the output in place: a.GIF's process waits there at its
 // first output (a test pause), and a.gif's runs meanwhile, its names still free, up to its first
@@ -665,15 +674,9 @@ bool waits_for_lock(pid_t pid, ino_t inode) {
 // that moment a.gif would say "Done." and go to the trash with its images in no output.
 TEST(BatchCases, TwoProcessesNeverMixTheirOutputs) {
     const std::string dir = fresh_folder();
-    {
-        write_file(dir + "/probe", {'p'});
-        const char value = '1';
-        const bool kept = setxattr((dir + "/probe").c_str(), "user.vantorel.probe", &value, 1, 0) == 0;
-        unlink((dir + "/probe").c_str());
-        if (!kept)
-            GTEST_SKIP() << "the file system of " << dir << " keeps no user extended attributes; the README's recipe "
-                         << "then keeps one folder's names in one process";
-    }
+    if (!keeps_user_attributes(dir))
+        GTEST_SKIP() << "the file system of " << dir << " keeps no user extended attributes; the README's recipe "
+                     << "then keeps one folder's names in one process";
     write_file(dir + "/a.gif", gif_of_sizes({{2, 2}, {2, 2}}));
     write_file(dir + "/a.GIF", gif_of_sizes({{3, 3}, {3, 3}}));
     const std::string pause = dir + ".pause";
@@ -928,12 +931,8 @@ void shell(const std::string &folder, const std::string &command) {
 // change of the case, then the run, with the files on disk before and after it ("@" in a line: the
 // case's folder, absolute).
 TEST(BatchCases, EarlierOutputsAreClearedOnlyWhenProvablyTheSourcesAndUntouched) {
-    {
-        const std::string probe = fresh_folder() + "/probe";
-        write_file(probe, {'p'});
-        if (setxattr(probe.c_str(), "user.vantorel.probe", "1", 1, 0) != 0)
-            GTEST_SKIP() << "the scratch folder's file system keeps no user extended attributes";
-    }
+    if (!keeps_user_attributes(fresh_folder()))
+        GTEST_SKIP() << "the scratch folder's file system keeps no user extended attributes";
     const Bytes three = gif_of_images(3), one = gif_of_images(1);
     auto converted = [&three](const std::string &dir, const std::string &sub = ".") {
         fs::create_directories(dir + "/" + sub);
@@ -1108,12 +1107,7 @@ TEST(BatchCases, EarlierOutputsAreClearedOnlyWhenProvablyTheSourcesAndUntouched)
 // (-a) converts it once in between. Every output each run names stays, and both succeed.
 TEST(BatchCases, TwoRunsOfOneSourceNeverClearEachOthersOutputs) {
     const std::string dir = fresh_folder();
-    {
-        write_file(dir + "/probe", {'p'});
-        const bool kept = setxattr((dir + "/probe").c_str(), "user.vantorel.probe", "1", 1, 0) == 0;
-        unlink((dir + "/probe").c_str());
-        if (!kept) GTEST_SKIP() << "the file system of " << dir << " keeps no user extended attributes";
-    }
+    if (!keeps_user_attributes(dir)) GTEST_SKIP() << "the file system of " << dir << " keeps no user extended attributes";
     write_file(dir + "/x.gif", gif_of_images(3));
     convert_in(dir, {"x.gif"});
     wait_past_changes(dir);
