@@ -225,7 +225,6 @@ bool read_output_facts(const std::string &name, OutputMark *mark) {
     if (length <= 0) return false;
     value[length] = '\0';
     MarkFields fields(value);
-    std::string digest;
     if (std::strlen(value) != size_t(length) || !fields.number(&mark->device) || !fields.number(&mark->inode) ||
         !fields.number(&mark->size) || std::strlen(fields.rest()) != kDigestDigits ||
         std::string(fields.rest()).find_first_not_of("0123456789abcdef") != std::string::npos)
