@@ -234,12 +234,12 @@ TEST_F(ConvertFile, GifNamedLikeItsOutputStaysWhenAnImageFails) {
         const char *reason;    // "@" stands for the folder
         std::vector<std::string> files;  // afterwards
     };
-    // (A broken image leaves the reader in its data, which ends the reading there.)
+    // (The images after a broken one are read, and keep their numbers.)
     const Case cases[] = {
         {"x.png", {whole, broken, whole}, 0,
-         "the GIF stored as @/x.png was not replaced by its output: recovered: only 1 of 2 images could be read (image 2: LZW "
+         "the GIF stored as @/x.png was not replaced by its output: recovered: only 2 of 3 images could be read (image 2: LZW "
          "code 3 out of range)",
-         {"x.png"}},
+         {"x.p02", "x.png"}},
         {"y.p01", {whole, whole, broken}, 0,
          "the GIF stored as @/y.p01 was not replaced by its output: recovered: only 2 of 3 images could be read (image 3: LZW "
          "code 3 out of range)",
@@ -450,19 +450,24 @@ TEST_F(ConvertFile, EveryFailureSaysWhatWentWrong) {
         {"unknown block", start().image(good).byte(0x99).trailer().bytes(), FileOutcome::recovered, 1,
          "recovered: the reading stopped at a block of unknown type after image 1"},
         {"cut in the last image", start().image(good).image(cut).bytes(), FileOutcome::recovered, 2,
-         "recovered: image 2: its data ends before its last pixel; images after it lost"},
+         "recovered: image 2: its data ends before its last pixel; the file ends there"},
+        // A code past the entry being made: every pixel decoded (the code as that entry), but said.
+        {"code beyond the string table", start().descriptor(0, 0, 2, 2).image_codes(2, {4, 1, 7, 0, 5}).trailer().bytes(),
+         FileOutcome::recovered, 1, "recovered: image 1: LZW code 7 beyond the string table"},
+        {"strict: code beyond the string table",
+         start().descriptor(0, 0, 2, 2).image_codes(2, {4, 1, 7, 0, 5}).trailer().bytes(), FileOutcome::not_readable, 0,
+         "image 1: LZW code 7 beyond the string table", 0},
         // No damage, but a block the reading does not pass over: a failure.
         {"plain text after the first image", start().image(good).plain_text("hi").image(good).trailer().bytes(),
          FileOutcome::incomplete, 1,
          "the reading stopped at a plain text extension after image 1 (plain text is not converted)"},
         {"zero width", start().image(0, 3, {}).trailer().bytes(), FileOutcome::not_readable, 0,
          "no image with pixels (every image is 0 pixels wide or high)"},
-        // Damage and a stop together. A bad code leaves the reader inside the image's data, so the
-        // block it then fails to read is that data, an echo of the break that is not told: the file is
-        // recovered. After an image whose data ended, or a completed one, the next block is the file's
-        // own, and a plain text extension there stops the reading: a failure.
+        // Damage and a stop together. The rest of a broken image's data is passed over, so the next
+        // block is the file's own: the images after it are read, and a plain text extension there
+        // stops the reading, a failure.
         {"bad code, then an image", start().image(good).image(bad_code).image(good).trailer().bytes(),
-         FileOutcome::recovered, 1, "recovered: only 1 of 2 images could be read (image 2: LZW code 3 out of range)"},
+         FileOutcome::recovered, 2, "recovered: only 2 of 3 images could be read (image 2: LZW code 3 out of range)"},
         {"no data, then plain text", start().image(good).image(no_data).plain_text("hi").image(good).trailer().bytes(),
          FileOutcome::incomplete, 1,
          "only 1 of 2 images could be read (image 2: its data ends before its last pixel); the reading stopped at a "
@@ -471,7 +476,7 @@ TEST_F(ConvertFile, EveryFailureSaysWhatWentWrong) {
          FileOutcome::incomplete, 2,
          "the reading stopped at a plain text extension after image 2 (plain text is not converted)"},
         {"strict: bad code, then an image", start().image(good).image(bad_code).image(good).trailer().bytes(),
-         FileOutcome::not_readable, 0, "image 2: LZW code 3 out of range", 0},
+         FileOutcome::incomplete, 2, "only 2 of 3 images could be read (image 2: LZW code 3 out of range)", 0},
         {"strict: no data, then plain text", start().image(good).image(no_data).plain_text("hi").trailer().bytes(),
          FileOutcome::not_readable, 0, "a plain text extension after image 2 (plain text is not converted)", 0},
         // Damage and the budget together: the budget's refusal fails the file and names the image.
@@ -544,17 +549,19 @@ TEST_F(ConvertFile, EveryWordOfAFailureComesThroughTheWordsGiven) {
     cases.push_back({"a damaged image", damaged});
     damaged.read.end = ReadEnd::unknown_block;
     cases.push_back({"a damaged image and a stop after it", damaged});
-    damaged.read.ended_in_lost_data = true;
-    cases.push_back({"a damaged image whose data the stop was in", damaged});
     FileFailure recovered = failure(Failure::recovered);
     recovered.read.end = ReadEnd::stream_cut;
     recovered.read.images = 3;
     recovered.read.images_seen = 3;
     recovered.read.usable = true;
     recovered.read.damage = ImageDamage{ImageFault::data_ended, 3, 0, true};
-    cases.push_back({"recovered, images after it lost", recovered});
+    cases.push_back({"recovered, the file ends there", recovered});
     recovered.read.images_seen = 4;
+    cases.push_back({"recovered, the file ends later", recovered});
+    recovered.read.end = ReadEnd::unknown_block;
+    recovered.read.damage = ImageDamage{ImageFault::beyond_table, 3, 300, true};
     cases.push_back({"recovered, the reading stopped", recovered});
+    recovered.read.end = ReadEnd::stream_cut;
     recovered.read.damage = ImageDamage{};
     recovered.read.images_seen = 3;
     cases.push_back({"recovered, cut between images", recovered});
@@ -635,13 +642,13 @@ TEST_F(ConvertFile, DamagedFilesAreRecoveredAndTheirSourcesStay) {
     };
     const Damage damages[] = {
         {"cut in image 3", start().image(good).image(good).image(cut).bytes(), 3,
-         "image 3: its data ends before its last pixel; images after it lost"},
+         "image 3: its data ends before its last pixel; the file ends there"},
         {"cut between images 2 and 3", start().image(good).image(good).raw({0x2C, 0, 0}).bytes(), 2,
          "the file ends after image 2"},
         // Clear, 0, then 3: past the two colours; then a byte that begins no block.
         {"garbled codes in image 2",
          start().image(good).descriptor(0, 0, 2, 2).image_codes(2, {4, 0, 3, 0, 0}).byte(0x99).image(good).trailer().bytes(),
-         2, "image 2: LZW code 3 out of range; images after it lost"},
+         2, "image 2: LZW code 3 out of range; the reading stopped at a block of unknown type after image 2"},
     };
     enum class Way { plain, delete_source, self_named, linked };
     for (const Damage &d : damages) {

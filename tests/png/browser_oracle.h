@@ -48,6 +48,34 @@ std::string find_browser(Browser browser = Browser::chromium);
 bool compare(const std::string &program, const std::vector<Pair> &pairs, std::vector<Verdict> *verdicts,
              std::string *failure, Browser browser = Browser::chromium);
 
+// A file for show(): its bytes and their type ("image/gif", "image/png").
+struct ShowFile {
+    std::string name;
+    std::vector<uint8_t> bytes;
+    std::string type;
+};
+
+struct ShownFrame {
+    int32_t width = 0, height = 0;
+    double duration = 0;        // milliseconds
+    std::vector<uint8_t> rgba;  // width x height pixels, 4 bytes each, not premultiplied
+};
+
+// How a browser shows a file: every frame as ImageDecoder decodes it (incomplete ones too), or, where
+// ImageDecoder refuses the file (Chromium does when its first frame is only partly decoded), the one
+// frame an <img> element shows.
+struct Shown {
+    std::string name;
+    std::string error;          // why nothing was shown; empty when it was
+    bool through_img = false;   // shown by an <img> element: the first frame only
+    std::vector<ShownFrame> frames;
+};
+
+// Shows every file in one run of program, a browser of that kind: *shown holds one entry per file, in
+// order. False with *failure set when the browser could not finish.
+bool show(const std::string &program, const std::vector<ShowFile> &files, std::vector<Shown> *shown,
+          std::string *failure, Browser browser = Browser::chromium);
+
 // The GIF's frames as shown (gif_shown) in the form frames_shown has: a line per frame, its size and
 // hash.
 std::vector<std::string> still_lines(const std::vector<std::string> &shown);
