@@ -14,12 +14,14 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "convert.h"
+#include "damaged_gifs.h"
 #include "fixtures.h"
 #include "temporaries.h"
 #include "gif_writer.h"
@@ -701,6 +703,113 @@ TEST_F(ConvertFile, DamagedFilesAreRecoveredAndTheirSourcesStay) {
     const FileResult result = convert(dir + "/x.gif", strict);
     EXPECT_EQ(result.outcome, FileOutcome::not_readable);
     EXPECT_EQ(failure_text(result.reason), "the file ends after image 2");
+}
+
+// The damaged fixtures (tests/support/damaged_gifs.h) as stored, with -d, with --strict and as whole
+// frames: the outputs, their sizes and the pixels of the rows read, the line, whether the file counts
+// as failed (the tool's exit status 1). Every byte of a cut sub-block is read; the images after a
+// broken one are read and keep their numbers; nothing claims images that the file may never have held.
+TEST_F(ConvertFile, DamagedFixturesGiveWhatCouldBeRead) {
+    struct Expected {
+        std::vector<std::string> outputs;  // as stored
+        const char *line;                  // the recovered line without "recovered: "
+        FileOutcome strict;
+        std::vector<std::string> strict_outputs;
+        const char *strict_line;
+        size_t frames;  // files written as whole frames
+    };
+    const std::vector<std::string> all = {"x.p01", "x.p02", "x.p03", "x.png"};
+    const std::map<std::string, Expected> expected = {
+        {"cut in the first sub-block of image 1",
+         {{"x.png"}, "image 1: its data ends before its last pixel; the file ends there", FileOutcome::not_readable, {},
+          "image 1: its data ends before its last pixel", 1}},
+        {"cut in the middle of image 1's third sub-block",
+         {{"x.png"}, "image 1: its data ends before its last pixel; the file ends there", FileOutcome::not_readable, {},
+          "image 1: its data ends before its last pixel", 1}},
+        {"cut in the first sub-block of image 3",
+         {{"x.p01", "x.p02", "x.png"}, "image 3: its data ends before its last pixel; the file ends there",
+          FileOutcome::not_readable, {}, "image 3: its data ends before its last pixel", 3}},
+        {"cut after image 3's descriptor",
+         {{"x.p01", "x.p02", "x.png"}, "image 3: its data ends before its last pixel; the file ends there",
+          FileOutcome::not_readable, {}, "image 3: its data ends before its last pixel", 3}},
+        {"a code beyond the string table in image 2",
+         {all, "image 2: LZW code 11 beyond the string table", FileOutcome::incomplete, {"x.p02", "x.p03", "x.png"},
+          "only 3 of 4 images could be read (image 2: LZW code 11 beyond the string table)", 4}},
+        {"a bad index at the first pixel of image 3",
+         {{"x.p01", "x.p03", "x.png"}, "only 3 of 4 images could be read (image 3: LZW code 5 out of range)",
+          FileOutcome::incomplete, {"x.p01", "x.p03", "x.png"},
+          "only 3 of 4 images could be read (image 3: LZW code 5 out of range)", 4}},
+        {"a bad index in the last image, then the trailer",
+         {all, "image 4: LZW code 5 out of range", FileOutcome::incomplete, {"x.p01", "x.p02", "x.png"},
+          "only 3 of 4 images could be read (image 4: LZW code 5 out of range)", 4}},
+    };
+    // The outputs of one conversion, without the source.
+    auto outputs_in = [](const std::string &dir) {
+        std::vector<std::string> names = folder_names(dir);
+        names.erase(std::remove(names.begin(), names.end(), "x.gif"), names.end());
+        return names;
+    };
+    const std::vector<damaged_gifs::Fixture> fixtures = damaged_gifs::damaged_fixtures();
+    ASSERT_EQ(fixtures.size(), expected.size());
+    for (const damaged_gifs::Fixture &fixture : fixtures) {
+        SCOPED_TRACE(fixture.name);
+        ASSERT_EQ(expected.count(fixture.name), 1u);
+        const Expected &want = expected.at(fixture.name);
+        const std::string root = fresh_folder();
+        auto convert_with = [&](const char *way, const std::function<void(ConversionOptions &)> &set) {
+            const std::string dir = root + "/" + way;
+            EXPECT_EQ(mkdir(dir.c_str(), 0755), 0);
+            write_file(dir + "/x.gif", fixture.gif);
+            ConversionOptions switches = options;
+            set(switches);
+            return std::make_pair(dir, convert(dir + "/x.gif", switches));
+        };
+
+        const auto [dir, result] = convert_with("stored", [](ConversionOptions &) {});
+        EXPECT_EQ(result.outcome, FileOutcome::recovered);
+        EXPECT_FALSE(failed(result.outcome));
+        EXPECT_EQ(failure_text(result.reason), std::string("recovered: ") + want.line);
+        const std::vector<std::string> names = outputs_in(dir);
+        EXPECT_EQ(names, want.outputs);
+        std::vector<std::string> paths;
+        for (const std::string &name : names) {
+            paths.push_back(dir + "/" + name);
+            // x.png is image 1, x.p01 image 2 ...; each as the animation holds it, the damaged one up
+            // to the pixel where its data breaks off.
+            const int32_t image = name == "x.png" ? 1 : 1 + std::atoi(name.c_str() + 3);
+            std::vector<uint8_t> want_pixels = damaged_gifs::fixture_pixels(image);
+            size_t read = want_pixels.size();
+            if (image == fixture.image) {
+                read = size_t(fixture.decoded);
+                if (!fixture.cut && !fixture.index_past_table) std::fill_n(want_pixels.begin(), 3, uint8_t(1));
+            }
+            const png_reader::PngImage png = png_reader::read_png_file(dir + "/" + name);
+            ASSERT_TRUE(png.ok) << name << ": " << png.error;
+            EXPECT_EQ(png.width * png.height, want_pixels.size()) << name;
+            const std::vector<uint32_t> colours = png.colours();
+            for (size_t k = 0; k < read && k < colours.size(); ++k)
+                ASSERT_EQ(colours[k], 0xFF000000u | 0x010101u * uint32_t(want_pixels[k] * 85)) << name << " pixel " << k;
+        }
+        std::string report;
+        EXPECT_TRUE(pngcheck_ok(paths, &report)) << report;
+
+        // -d keeps the source, and so the file fails; --strict gives nothing of a cut file and drops a
+        // broken image, the others keeping their numbers.
+        const auto [trash_dir, trashed] = convert_with("trash", [](ConversionOptions &o) { o.delete_source = 1; });
+        EXPECT_TRUE(failed(trashed.outcome));
+        EXPECT_EQ(failure_text(trashed.reason), std::string("not moved to the trash: recovered: ") + want.line);
+        EXPECT_TRUE(exists(trash_dir + "/x.gif"));
+        const auto [strict_dir, strict] = convert_with("strict", [](ConversionOptions &o) { o.read.recover_damaged = 0; });
+        EXPECT_EQ(strict.outcome, want.strict);
+        EXPECT_TRUE(failed(strict.outcome));
+        EXPECT_EQ(failure_text(strict.reason), want.strict_line);
+        EXPECT_EQ(outputs_in(strict_dir), want.strict_outputs);
+        // As whole frames: a frame for every image a browser shows a frame for, the lost one too.
+        const auto [frames_dir, frames] =
+            convert_with("frames", [](ConversionOptions &o) { o.animated = AnimatedGif::whole_frames; });
+        EXPECT_EQ(frames.outcome, FileOutcome::recovered);
+        EXPECT_EQ(outputs_in(frames_dir).size(), want.frames);
+    }
 }
 
 TEST_F(ConvertFile, TheBudgetSaysWhichImageAndHowMuch) {

@@ -294,14 +294,10 @@ TEST_F(Lzw, ReadImage) {
         EXPECT_EQ(run.result, c.want_result);
         EXPECT_EQ(run.consumed, c.want_consumed < 0 ? long(c.data.size()) : c.want_consumed);
         if (c.want_result != 0) {
-            // A failed image keeps no pixels; with recovery its block keeps its place.
-            if (c.recover) {
-                ASSERT_NE(run.block, nullptr);
-                EXPECT_EQ(run.block->image, nullptr);
-                EXPECT_EQ(run.block->length, 0);
-            } else {
-                EXPECT_EQ(run.block, nullptr);
-            }
+            // A failed image keeps no pixels, only its place.
+            ASSERT_NE(run.block, nullptr);
+            EXPECT_EQ(run.block->image, nullptr);
+            EXPECT_EQ(run.block->length, 0);
             continue;
         }
         ASSERT_NE(run.block, nullptr);
@@ -344,9 +340,9 @@ TEST_F(Lzw, DataCutByTheEndOfTheFile) {
         EXPECT_EQ(block_bytes(run.block), c.want);
         EXPECT_EQ(histogram_in(run.block), histogram_of(Bytes(c.want.begin(), c.want.begin() + long(c.decoded))));
     }
-    // Without recovery the cut image fails.
+    // Without recovery the cut image fails, and keeps no pixels.
     file.options.recover_damaged = 0;
-    for (size_t keep : {0, 5}) EXPECT_EQ(decode_image(file, Bytes(whole.begin(), whole.begin() + long(keep)), 6, 1, 8).block, nullptr);
+    for (size_t keep : {0, 5}) EXPECT_EQ(decode_image(file, Bytes(whole.begin(), whole.begin() + long(keep)), 6, 1, 8).result, 1);
 }
 
 TEST_F(Lzw, RowMapping) {

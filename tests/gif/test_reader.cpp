@@ -344,17 +344,13 @@ TEST_F(Reader, TheBudgetNamesTheImageItRefused) {
 
 // An image that fails (here: no first pixel) gives its pixels and its record back, and what they were
 // charged goes back to the budget with them, so failed images cannot spend the budget of the ones
-// kept; with recovery only a bare block keeps its place.
+// kept; only a bare block keeps its place.
 TEST_F(Reader, AFailedImageGivesItsRecordsBackToTheBudget) {
     const Bytes gif = base().descriptor(0, 0, 2, 2).image_codes(2, {4, 5}).trailer().bytes();
-    for (int32_t recover : {0, 1}) {
-        SCOPED_TRACE(recover);
-        file.options.recover_damaged = recover;
-        EXPECT_EQ(read_bytes(file, gif), 0);
-        EXPECT_EQ(image_blocks(file).size(), size_t(recover));
-        EXPECT_EQ(file.reader.record_bytes_held, recover * int64_t(sizeof(GifBlock)));
-        EXPECT_EQ(file.reader.pixels_held, 0);
-    }
+    EXPECT_EQ(read_bytes(file, gif), 0);
+    EXPECT_EQ(image_blocks(file).size(), 1u);
+    EXPECT_EQ(file.reader.record_bytes_held, int64_t(sizeof(GifBlock)));
+    EXPECT_EQ(file.reader.pixels_held, 0);
 }
 
 }  // namespace

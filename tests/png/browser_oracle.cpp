@@ -14,6 +14,7 @@
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <cstring>
@@ -24,6 +25,8 @@
 #include <set>
 #include <sstream>
 #include <thread>
+
+#include "png_reader.h"
 
 extern char **environ;
 
@@ -578,6 +581,59 @@ void read_shown(const std::string &body, Shown *shown) {
 }
 
 }  // namespace
+
+std::vector<Picture> pictures_of(const Shown &shown) {
+    std::vector<Picture> pictures;
+    for (const ShownFrame &frame : shown.frames) {
+        Picture picture{frame.width, frame.height, std::vector<uint32_t>(frame.rgba.size() / 4)};
+        for (size_t k = 0; k < picture.pixels.size(); ++k) {
+            const uint8_t *p = &frame.rgba[4 * k];
+            picture.pixels[k] =
+                p[3] == 0 ? 0 : uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+        }
+        pictures.push_back(std::move(picture));
+    }
+    return pictures;
+}
+
+std::vector<Picture> pictures_of(const std::vector<std::vector<uint8_t>> &pngs) {
+    std::vector<Picture> pictures;
+    for (const std::vector<uint8_t> &bytes : pngs) {
+        const png_reader::PngImage png = png_reader::read_png(bytes);
+        if (png.ok) pictures.push_back({int32_t(png.width), int32_t(png.height), png.colours()});
+    }
+    return pictures;
+}
+
+Held hold(const std::vector<Picture> &ours, const std::vector<Picture> &chromium, const std::vector<Picture> &firefox,
+          const std::function<bool(size_t frame, int32_t x, int32_t y)> &skip) {
+    Held held;
+    held.both_frames = int64_t(std::min(chromium.size(), firefox.size()));
+    held.our_frames = int64_t(ours.size());
+    for (size_t k = 0; k < size_t(held.both_frames); ++k) {
+        const Picture &c = chromium[k], &f = firefox[k];
+        if (c.width != f.width || c.height != f.height) continue;
+        const bool have = k < ours.size();
+        if (have && (ours[k].width != c.width || ours[k].height != c.height)) {
+            ++held.other_sizes;
+            continue;
+        }
+        for (size_t p = 0; p < c.pixels.size(); ++p) {
+            const int32_t x = int32_t(p % size_t(c.width)), y = int32_t(p / size_t(c.width));
+            if (c.pixels[p] != f.pixels[p] || c.pixels[p] == 0) continue;  // shown otherwise, or not at all
+            if (skip && skip(k, x, y)) continue;
+            ++held.shown_alike;
+            if (have && ours[k].pixels[p] == c.pixels[p]) continue;
+            if (held.left_out++ == 0) {
+                char text[160];
+                std::snprintf(text, sizeof text, " (first: frame %zu at %d,%d: %08x, ours %08x)", k + 1, x, y,
+                              c.pixels[p], have ? ours[k].pixels[p] : 0u);
+                held.first = text;
+            }
+        }
+    }
+    return held;
+}
 
 bool compare(const std::string &program, const std::vector<Pair> &pairs, std::vector<Verdict> *verdicts,
              std::string *failure, Browser browser) {

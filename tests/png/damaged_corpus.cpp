@@ -123,84 +123,8 @@ Conversion convert_way(const fs::path &folder, const Bytes &gif, Way way) {
     return conversion;
 }
 
-// A frame's pixels as 32-bit words, red in the low byte, every transparent pixel 0.
-std::vector<uint32_t> words_of(const ShownFrame &frame) {
-    std::vector<uint32_t> words(frame.rgba.size() / 4);
-    for (size_t k = 0; k < words.size(); ++k) {
-        const uint8_t *p = &frame.rgba[4 * k];
-        words[k] = p[3] == 0 ? 0 : uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-    }
-    return words;
-}
-
-struct Frames {
-    bool ok = true;
-    std::vector<int32_t> widths, heights;
-    std::vector<std::vector<uint32_t>> pixels;
-};
-
-Frames frames_of(const Shown &shown) {
-    Frames frames;
-    frames.ok = shown.error.empty();
-    for (const ShownFrame &frame : shown.frames) {
-        frames.widths.push_back(frame.width);
-        frames.heights.push_back(frame.height);
-        frames.pixels.push_back(words_of(frame));
-    }
-    return frames;
-}
-
-Frames frames_of(const std::vector<Bytes> &pngs) {
-    Frames frames;
-    for (const Bytes &bytes : pngs) {
-        const png_reader::PngImage png = png_reader::read_png(bytes);
-        if (!png.ok) {
-            frames.ok = false;
-            continue;
-        }
-        frames.widths.push_back(int32_t(png.width));
-        frames.heights.push_back(int32_t(png.height));
-        frames.pixels.push_back(png.colours());
-    }
-    return frames;
-}
-
-// Ours against the two browsers' views of the GIF: frames both show that ours lacks, and pixels of
-// frames both show alike where ours differ.
-struct Held {
-    int64_t both_frames = 0, our_frames = 0;
-    int64_t shown_alike = 0, left_out = 0;
-    int64_t other_sizes = 0;  // frames that both browsers show alike in size and ours in another
-    std::string first;        // where the first pixel left out is
-};
-
-Held hold(const Frames &ours, const Frames &chromium, const Frames &firefox) {
-    Held held;
-    held.both_frames = int64_t(std::min(chromium.pixels.size(), firefox.pixels.size()));
-    held.our_frames = int64_t(ours.pixels.size());
-    for (size_t k = 0; k < size_t(held.both_frames); ++k) {
-        const std::vector<uint32_t> &c = chromium.pixels[k], &f = firefox.pixels[k];
-        if (c.size() != f.size()) continue;
-        const bool have = k < ours.pixels.size();
-        if (have && ours.pixels[k].size() != c.size()) {
-            ++held.other_sizes;
-            continue;
-        }
-        for (size_t p = 0; p < c.size(); ++p) {
-            if (c[p] != f[p] || c[p] == 0) continue;  // shown otherwise, or not shown (transparent)
-            ++held.shown_alike;
-            if (have && ours.pixels[k][p] == c[p]) continue;
-            if (held.left_out++ == 0) {
-                char text[160];
-                std::snprintf(text, sizeof text, " (first: frame %zu at %zu,%zu: %08x, ours %08x)", k + 1,
-                              p % size_t(chromium.widths[k]), p / size_t(chromium.widths[k]), c[p],
-                              have ? ours.pixels[k][p] : 0u);
-                held.first = text;
-            }
-        }
-    }
-    return held;
-}
+using browser_oracle::Picture;
+using Pictures = std::vector<Picture>;
 
 std::string browser_program(Browser browser) {
     const std::string program = browser_oracle::find_browser(browser);
@@ -228,24 +152,24 @@ std::vector<std::vector<Shown>> show_in_both(const std::vector<browser_oracle::S
     return shown;
 }
 
-std::string describe(const Frames &frames) {
-    std::string text = std::to_string(frames.pixels.size()) + " frames" + (frames.ok ? "" : " (not all read)");
-    for (size_t k = 0; k < frames.pixels.size(); ++k) {
+std::string describe(const Pictures &frames) {
+    std::string text = std::to_string(frames.size()) + " frames";
+    for (size_t k = 0; k < frames.size(); ++k) {
         int64_t transparent = 0;
-        for (uint32_t p : frames.pixels[k]) transparent += p == 0 ? 1 : 0;
+        for (uint32_t p : frames[k].pixels) transparent += p == 0 ? 1 : 0;
         uint32_t hash = 2166136261u;
-        for (uint32_t p : frames.pixels[k]) hash = (hash ^ p) * 16777619u;
+        for (uint32_t p : frames[k].pixels) hash = (hash ^ p) * 16777619u;
         char line[96];
-        std::snprintf(line, sizeof line, "\n    %dx%d, %lld transparent, %08x", frames.widths[k], frames.heights[k],
+        std::snprintf(line, sizeof line, "\n    %dx%d, %lld transparent, %08x", frames[k].width, frames[k].height,
                       static_cast<long long>(transparent), hash);
         text += line;
         // Small frames as a map: '.' transparent, a letter per colour (in order of appearance).
-        if (frames.widths[k] > 48 || frames.heights[k] > 24) continue;
+        if (frames[k].width > 48 || frames[k].height > 24) continue;
         std::map<uint32_t, char> letters;
-        for (int32_t y = 0; y < frames.heights[k]; ++y) {
+        for (int32_t y = 0; y < frames[k].height; ++y) {
             text += "\n      ";
-            for (int32_t x = 0; x < frames.widths[k]; ++x) {
-                const uint32_t p = frames.pixels[k][size_t(y) * size_t(frames.widths[k]) + size_t(x)];
+            for (int32_t x = 0; x < frames[k].width; ++x) {
+                const uint32_t p = frames[k].pixels[size_t(y) * size_t(frames[k].width) + size_t(x)];
                 if (p == 0) {
                     text += '.';
                     continue;
@@ -260,12 +184,12 @@ std::string describe(const Frames &frames) {
 }
 
 // Writes frames as PAM files (RGBA) named prefix-1.pam ...
-void dump(const Frames &frames, const std::string &prefix) {
-    for (size_t k = 0; k < frames.pixels.size(); ++k) {
+void dump(const Pictures &frames, const std::string &prefix) {
+    for (size_t k = 0; k < frames.size(); ++k) {
         std::ofstream out(prefix + "-" + std::to_string(k + 1) + ".pam", std::ios::binary);
-        out << "P7\nWIDTH " << frames.widths[k] << "\nHEIGHT " << frames.heights[k]
+        out << "P7\nWIDTH " << frames[k].width << "\nHEIGHT " << frames[k].height
             << "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
-        for (uint32_t p : frames.pixels[k]) {
+        for (uint32_t p : frames[k].pixels) {
             const char rgba[4] = {char(p & 0xFF), char(p >> 8 & 0xFF), char(p >> 16 & 0xFF), char(p >> 24)};
             out.write(rgba, 4);
         }
@@ -282,12 +206,12 @@ int show_files(const std::vector<std::string> &paths, const std::string &dump_to
         for (int b = 0; b < 2; ++b) {
             const Shown &s = shown[size_t(b)][k];
             std::cout << "  " << (b == 0 ? "Chromium" : "Firefox") << (s.through_img ? " (img)" : "") << ": "
-                      << (s.error.empty() ? describe(frames_of(s)) : "error " + s.error) << "\n";
-            if (!dump_to.empty()) dump(frames_of(s), dump_to + "/" + std::to_string(k + 1) + (b == 0 ? "-chromium" : "-firefox"));
+                      << (s.error.empty() ? describe(browser_oracle::pictures_of(s)) : "error " + s.error) << "\n";
+            if (!dump_to.empty()) dump(browser_oracle::pictures_of(s), dump_to + "/" + std::to_string(k + 1) + (b == 0 ? "-chromium" : "-firefox"));
         }
         const Conversion frames = convert_way(scratch / std::to_string(k), files[k].bytes, Way::frames);
-        std::cout << "  -F: " << describe(frames_of(frames.outputs)) << "\n  line: " << frames.text << "\n";
-        if (!dump_to.empty()) dump(frames_of(frames.outputs), dump_to + "/" + std::to_string(k + 1) + "-ours");
+        std::cout << "  -F: " << describe(browser_oracle::pictures_of(frames.outputs)) << "\n  line: " << frames.text << "\n";
+        if (!dump_to.empty()) dump(browser_oracle::pictures_of(frames.outputs), dump_to + "/" + std::to_string(k + 1) + "-ours");
     }
     fs::remove_all(scratch);
     return 0;
@@ -385,19 +309,24 @@ int measure(const fs::path &corpus, size_t count, const std::string &keep) {
     Tally all;
     for (size_t k = 0; k < cases.size(); ++k) {
         const Case &c = cases[k];
-        const Frames chromium = frames_of(shown[0][k]), firefox = frames_of(shown[1][k]);
-        Frames ways[kWays];
-        ways[frames] = frames_of(c.ways[frames].outputs);
-        ways[animated] = frames_of(shown[0][cases.size() + k]);
+        const Pictures chromium = browser_oracle::pictures_of(shown[0][k]),
+                       firefox = browser_oracle::pictures_of(shown[1][k]);
+        Pictures ways[kWays];
+        ways[frames] = browser_oracle::pictures_of(c.ways[frames].outputs);
+        ways[animated] = browser_oracle::pictures_of(shown[0][cases.size() + k]);
         // A GIF of one image with pixels gives the same x.png in every way; as stored the images kept.
-        ways[as_stored] = c.ways[frames].outputs.size() <= 1 ? ways[frames] : Frames{};
+        ways[as_stored] = c.ways[frames].outputs.size() <= 1 ? ways[frames] : Pictures{};
         if (c.ways[animated].outputs.size() == 1 && c.ways[frames].outputs.size() <= 1) ways[animated] = ways[frames];
         Tally &tally = by_kind[c.kind];
         for (Tally *t : {&tally, &all}) ++t->copies;
         std::string report;
         for (int way = 0; way < kWays; ++way) {
-            Held held = hold(ways[way], chromium, firefox);
-            if (way == as_stored && c.ways[frames].outputs.size() > 1) held = {held.both_frames, c.kept, 0, 0, 0, ""};
+            browser_oracle::Held held = browser_oracle::hold(ways[way], chromium, firefox);
+            if (way == as_stored && c.ways[frames].outputs.size() > 1) {
+                held = {};
+                held.both_frames = int64_t(std::min(chromium.size(), firefox.size()));
+                held.our_frames = c.kept;
+            }
             if (held.our_frames < held.both_frames) {
                 for (Tally *t : {&tally, &all}) ++t->fewer[way];
                 report += std::string("\n  ") + kWayNames[way] + ": " + std::to_string(held.our_frames) + " frames, " +
@@ -421,8 +350,8 @@ int measure(const fs::path &corpus, size_t count, const std::string &keep) {
         }
         if (!report.empty())
             std::cout << c.file << ", " << c.kind << " (image " << c.image << "; Chromium "
-                      << chromium.pixels.size() << (shown[0][k].through_img ? " via img" : "") << ", Firefox "
-                      << firefox.pixels.size() << " frames):" << report << "\n";
+                      << chromium.size() << (shown[0][k].through_img ? " via img" : "") << ", Firefox "
+                      << firefox.size() << " frames):" << report << "\n";
     }
     std::cout << "\nkind: copies; fewer frames than both browsers (as stored, whole frames, animated PNG); pixels both "
                  "show left out (the same); wrong lines\n";

@@ -1,6 +1,7 @@
 #include "damaged_gifs.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "gif_writer.h"
 
@@ -49,6 +50,8 @@ std::vector<ImageSpan> images_of(const Bytes &gif) {
         if (introducer != 0x2C || at + 10 > gif.size()) return {};
         ImageSpan image;
         image.descriptor = at;
+        image.left = gif[at + 1] | gif[at + 2] << 8;
+        image.top = gif[at + 3] | gif[at + 4] << 8;
         image.width = gif[at + 5] | gif[at + 6] << 8;
         image.height = gif[at + 7] | gif[at + 8] << 8;
         const uint8_t packed = gif[at + 9];
@@ -155,6 +158,94 @@ std::vector<DamagedCopy> damaged_copies(const Bytes &gif, const std::vector<Byte
                           with_code(gif, images[k], pixels[k], 0, bad_first_code(images[k]))});
     }
     return copies;
+}
+
+namespace {
+
+struct Placed {
+    uint16_t left, top, width, height;
+};
+const Placed kPlaces[kFixtureImages] = {{0, 0, 40, 20}, {4, 2, 8, 4}, {20, 8, 8, 4}, {30, 14, 8, 4}};
+
+// The animation with image (from 1) written by write instead (its descriptor is written first).
+Bytes animation_with(int32_t image, const std::function<void(gif_writer::GifWriter &)> &write) {
+    gif_writer::GifWriter gif;
+    gif.header().screen(40, 20, gif_writer::grey_map(4)).netscape_loop(0);
+    gif_writer::LzwOptions one_a_byte;
+    one_a_byte.min_code_size = 3;
+    one_a_byte.clear_every = 1;
+    for (int32_t k = 1; k <= kFixtureImages; ++k) {
+        const Placed &at = kPlaces[k - 1];
+        gif.graphic_control(-1, 10, 1);
+        gif.descriptor(at.left, at.top, at.width, at.height);
+        if (k == image)
+            write(gif);
+        else
+            gif.image_data(fixture_pixels(k), one_a_byte);
+    }
+    return gif.trailer().bytes();
+}
+
+// Image data of pixels coded a pixel a byte, pixel at replaced by value.
+std::function<void(gif_writer::GifWriter &)> with_pixel(int32_t image, size_t at, uint8_t value) {
+    return [=](gif_writer::GifWriter &gif) {
+        Bytes pixels = fixture_pixels(image);
+        pixels[at] = value;
+        gif_writer::LzwOptions one_a_byte;
+        one_a_byte.min_code_size = 3;
+        one_a_byte.clear_every = 1;
+        gif.image_data(pixels, one_a_byte);
+    };
+}
+
+}  // namespace
+
+Bytes fixture_pixels(int32_t image) {
+    const Placed &at = kPlaces[image - 1];
+    Bytes pixels;
+    for (int32_t y = 0; y < at.height; ++y)
+        for (int32_t x = 0; x < at.width; ++x) pixels.push_back(uint8_t((image == 1 ? 3 * x + y : x + 2 * y + image) % 4));
+    return pixels;
+}
+
+Bytes fixture_animation() {
+    return animation_with(0, [](gif_writer::GifWriter &) {});
+}
+
+std::vector<Fixture> damaged_fixtures() {
+    const Bytes whole = fixture_animation();
+    const std::vector<ImageSpan> images = images_of(whole);
+    // The file up to n bytes into the data of image (from 1).
+    auto cut_in = [&](int32_t image, size_t n) {
+        const ImageSpan &span = images[size_t(image - 1)];
+        size_t at = span.data + 1;
+        for (const SubBlock &block : span.sub_blocks) {
+            if (n <= block.length) return cut(whole, block.at + 1 + n);
+            n -= block.length;
+            at = block.at + 1 + block.length;
+        }
+        return cut(whole, at);
+    };
+    std::vector<Fixture> fixtures;
+    fixtures.push_back({"cut in the first sub-block of image 1", cut_in(1, 100), 1, 100, false, true});
+    fixtures.push_back({"cut in the middle of image 1's third sub-block", cut_in(1, 2 * 255 + 127), 1, 2 * 255 + 127,
+                        false, true});
+    fixtures.push_back({"cut in the first sub-block of image 3", cut_in(3, 20), 3, 20, false, true});
+    fixtures.push_back({"cut after image 3's descriptor", cut(whole, images[2].data), 3, 0, false, true});
+    // Clear, 1, then 11 past entry 10 (the one being made): read as 10, the pixels 1 1; then a clear
+    // before each of the other pixels.
+    std::vector<uint16_t> beyond = {8, 1, 11};
+    const Bytes second = fixture_pixels(2);
+    for (size_t k = 3; k < second.size(); ++k) beyond.insert(beyond.end(), {8, second[k]});
+    beyond.push_back(9);
+    fixtures.push_back({"a code beyond the string table in image 2",
+                        animation_with(2, [&](gif_writer::GifWriter &gif) { gif.image_codes(3, beyond); }), 2, 32,
+                        false, false});
+    fixtures.push_back({"a bad index at the first pixel of image 3", animation_with(3, with_pixel(3, 0, 5)), 3, -1,
+                        true, false});
+    fixtures.push_back({"a bad index in the last image, then the trailer", animation_with(4, with_pixel(4, 10, 5)), 4,
+                        10, true, false});
+    return fixtures;
 }
 
 }  // namespace damaged_gifs

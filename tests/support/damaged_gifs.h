@@ -23,7 +23,7 @@ struct ImageSpan {
     size_t descriptor = 0;  // offset of the image separator
     size_t data = 0;        // offset of the minimum code size byte
     size_t end = 0;         // offset just after the terminator of its data
-    int32_t width = 0, height = 0;
+    int32_t left = 0, top = 0, width = 0, height = 0;
     int32_t colour_count = 0;  // of the table that applies (local, else global), as the reader counts it
     int32_t min_code_size = 0;
     std::vector<SubBlock> sub_blocks;
@@ -62,5 +62,27 @@ struct DamagedCopy {
 // later one, at a sub-block's start, before its first pixel), a code beyond the string table, and a
 // bad index at the first pixel of the middle image of three or more.
 std::vector<DamagedCopy> damaged_copies(const Bytes &gif, const std::vector<Bytes> &pixels);
+
+// The damaged fixtures the tests share, made from one animation: a 40x20 first image on a 40x20 screen,
+// then three 8x4 images at offsets, grey levels 0 to 3, each image coded a pixel a byte (a clear code
+// before every pixel, all codes 4 bits wide), so that a file cut after n bytes of an image's data
+// holds exactly n of its pixels.
+struct Fixture {
+    std::string name;
+    Bytes gif;
+    int32_t image = 0;              // the damaged image, from 1
+    int64_t decoded = 0;            // its pixels that come from the data; -1: the image is lost
+    bool index_past_table = false;  // the damage is an index past the colour table, which browsers
+                                    // decode on past (the converter breaks the image there)
+    bool cut = false;               // the file ends inside the damaged image
+};
+std::vector<Fixture> damaged_fixtures();
+
+// The undamaged animation, and the pixels of its image (from 1) in stored order. The pixels that
+// each image of a fixture holds are these, but for the damaged one (a code beyond the string table in
+// image 2 makes its first pixels 1, 1, 1).
+Bytes fixture_animation();
+Bytes fixture_pixels(int32_t image);
+constexpr int32_t kFixtureImages = 4;
 
 }  // namespace damaged_gifs
