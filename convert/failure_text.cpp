@@ -74,8 +74,10 @@ std::string end_text(ReadEnd end, int32_t after_image, const Wording &w) {
 std::string read_text(const ReadResult &read, const Wording &w) {
     const bool damaged_image = read.damage.fault != ImageFault::none && !read.damage.completed;
     if (read.images == 0 || !read.usable) {
-        // The break is the news when nothing before it was kept, or when the file is whole.
-        if (damaged_image && (read.images == 0 || read.end == ReadEnd::trailer))
+        // The break is the news when nothing before it was kept, when the file is whole, or when the
+        // file ends in the broken image.
+        if (damaged_image && (read.images == 0 || read.end == ReadEnd::trailer ||
+                              (read.end == ReadEnd::stream_cut && read.damage.image == read.images_seen)))
             return damage_text(read.damage, w);
         if (read.end != ReadEnd::trailer) return end_text(read.end, read.images_seen, w);
         return say(w, QT_TRANSLATE_NOOP("FailureText", "the file holds no image"));

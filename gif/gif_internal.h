@@ -50,10 +50,11 @@ int32_t lzw_next_index(LzwDecoder &decoder, FILE *stream);
 // What became of one image.
 enum class ImageResult {
     decoded,    // every pixel came from the data (an empty image, 0 pixels, too)
-    completed,  // the data broke off and the rest was filled in (recovery on)
+    completed,  // the data broke off and the rest was filled in, or a code beyond the string table was
+                // decoded as the entry being made (recovery on)
     failed,     // not counted, and no pixels are kept: the reason is in file.reader (damage, refused_image,
-                // out_of_memory, over_budget). With recovery an image lost to damage keeps its place as a
-                // block without pixels (as an image of 0 pixels does); otherwise no block is kept.
+                // out_of_memory, over_budget). An image lost to damage keeps its place as a block without
+                // pixels (as an image of 0 pixels does); one refused by the budget or memory keeps none.
 };
 
 // Decodes one image into a new image block of file (a failed image: see ImageResult::failed).

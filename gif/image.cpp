@@ -232,6 +232,18 @@ void note_damage(GifReaderState &reader, ImageFault fault, int32_t code, bool co
     reader.damage.completed = completed;
 }
 
+// An image lost to damage: its pixels and record go back (current_block is its block, behind before),
+// its place stays as a block without pixels: browsers show a frame for it, and the images after it
+// keep their numbers.
+void keep_only_place(GifFile &file, GifBlock *before, int64_t area) {
+    unlink_current_block(file, before);
+    file.reader.pixels_held -= area;
+    if (new_block(file)) {
+        file.current_block->type = kGifImage;
+        ++file.reader.places_kept;
+    }
+}
+
 // What broke an image, from the value that broke it (decode_pixels' bad).
 ImageFault fault_of(const LzwDecoder &d, int32_t bad) {
     if (d.clear_code >= kLzwTableSize) return ImageFault::bad_code_size;
@@ -312,8 +324,7 @@ ImageResult read_image(GifFile &file, FILE *stream, int32_t left, int32_t top, i
             // recovery, as damage that is said; without it the image fails like any broken one.
             note_damage(reader, ImageFault::beyond_table, d.beyond_code, recover);
             if (!recover) {
-                unlink_current_block(file, before);
-                reader.pixels_held -= area;
+                keep_only_place(file, before, area);
                 return ImageResult::failed;
             }
         }
@@ -332,14 +343,7 @@ ImageResult read_image(GifFile &file, FILE *stream, int32_t left, int32_t top, i
     // like any other.
     if ((pos == 0 && !(d.stream_ended && v == kLzwDataEnded)) || !recover) {
         note_damage(reader, fault_of(d, v), v, false);
-        unlink_current_block(file, before);
-        reader.pixels_held -= area;
-        // With recovery an image lost at its first pixel keeps its place, as a block without pixels:
-        // browsers show a frame for it, and the images after it keep their numbers.
-        if (recover && new_block(file)) {
-            file.current_block->type = kGifImage;
-            ++reader.places_kept;
-        }
+        keep_only_place(file, before, area);
         return ImageResult::failed;
     }
     note_damage(reader, fault_of(d, v), v, true);

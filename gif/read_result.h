@@ -36,7 +36,8 @@ struct ImageDamage {
     ImageFault fault = ImageFault::none;
     int32_t image = 0;     // its number, 1 = the first image of the file
     int32_t code = -1;     // the code or index of a bad_code or beyond_table fault
-    bool completed = false;  // the image was completed and kept; otherwise it gave no image block
+    bool completed = false;  // the image was completed and kept; otherwise it was lost (its block, if any,
+                             // keeps only its place)
 };
 
 // What read_gif gives back.

@@ -103,7 +103,9 @@ void fuzz_image(const ReadOptions &options, const uint8_t *data, size_t size) {
         for (uint8_t v : want.decoded) ++histogram[v];
         check(std::memcmp(histogram, b->image->histogram, sizeof histogram) == 0, "histogram differs");
     } else {
-        check(file.block_head.next == nullptr, "a failed image left a block");
+        const GifBlock *b = file.block_head.next;
+        check(b == nullptr || (b->image == nullptr && b->length == 0 && b->next == nullptr),
+              "a failed image left more than its place");
     }
 }
 

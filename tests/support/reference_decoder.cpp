@@ -11,6 +11,8 @@ ReferenceImage reference_image(const uint8_t *data, size_t size, int64_t area, i
     FILE *stream = open_bytes(data, size);
     ReferenceImage out{1, 0, {}};
     const int size_byte = getc(stream);
+    // Cut before its minimum code size: with recovery the image is completed, without any pixel.
+    if (size_byte == EOF) out.result = recover ? 0 : 1;
     if (size_byte != EOF) {
         // The decoder is large; one of its own per call keeps the reference free of shared state.
         GifFile file;
