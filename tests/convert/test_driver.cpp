@@ -651,6 +651,10 @@ TEST_F(ConvertFile, DamagedFilesAreRecoveredAndTheirSourcesStay) {
         {"garbled codes in image 2",
          start().image(good).descriptor(0, 0, 2, 2).image_codes(2, {4, 0, 3, 0, 0}).byte(0x99).image(good).trailer().bytes(),
          2, "image 2: LZW code 3 out of range; the reading stopped at a block of unknown type after image 2"},
+        // Clear, 1, then 7 past entry 6: every pixel decoded, but the file is damaged all the same.
+        {"a code beyond the string table in image 2",
+         start().image(good).descriptor(0, 0, 2, 2).image_codes(2, {4, 1, 7, 0, 5}).trailer().bytes(), 2,
+         "image 2: LZW code 7 beyond the string table"},
     };
     enum class Way { plain, delete_source, self_named, linked };
     for (const Damage &d : damages) {
