@@ -1,5 +1,5 @@
 // What the converter gives of damaged GIFs, held against what Chromium and Firefox show of the same
-// files. Run on purpose (it takes minutes), never by the test suite:
+// files. Run on purpose (it takes about half a minute), never by the test suite:
 //
 //   build/damaged_corpus [--files N] [--keep DIR] [CORPUS]   damaged copies of N undamaged corpus GIFs
 //   build/damaged_corpus --show [--dump DIR] FILE...         the frames each browser and -F give
@@ -17,19 +17,16 @@
 //   - lines: a copy reported converted whole, or whose line names another image, claims lost images
 //     or miscounts the file's images.
 // --keep writes every copy and its outputs into DIR.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <map>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,15 +35,15 @@
 #include "convert.h"
 #include "damaged_gifs.h"
 #include "gif.h"
-#include "png_reader.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using browser_oracle::Browser;
+using browser_oracle::Picture;
 using browser_oracle::Shown;
-using browser_oracle::ShownFrame;
 using Bytes = std::vector<uint8_t>;
+using Pictures = std::vector<Picture>;
 
 constexpr int64_t kMostPixels = 1 << 20;  // canvas x frames of a picked GIF, to keep the browsers' pixels in hand
 
@@ -78,7 +75,8 @@ Reading read_of(const Bytes &gif, int32_t recover) {
     std::fclose(in);
     for (const GifBlock *block = file.block_head.next; block != nullptr; block = block->next)
         if (block->type == kGifImage)
-            reading.pixels.push_back(block->image != nullptr ? Bytes(block->data, block->data + block->length) : Bytes{});
+            reading.pixels.push_back(block->image != nullptr ? Bytes(block->data, block->data + block->length)
+                                                             : Bytes{});
     reading.screen_width = file.screen.width;
     reading.screen_height = file.screen.height;
     return reading;
@@ -122,9 +120,6 @@ Conversion convert_way(const fs::path &folder, const Bytes &gif, Way way) {
     for (const fs::path &name : names) conversion.outputs.push_back(read_bytes(name));
     return conversion;
 }
-
-using browser_oracle::Picture;
-using Pictures = std::vector<Picture>;
 
 std::string browser_program(Browser browser) {
     const std::string program = browser_oracle::find_browser(browser);
@@ -207,11 +202,14 @@ int show_files(const std::vector<std::string> &paths, const std::string &dump_to
             const Shown &s = shown[size_t(b)][k];
             std::cout << "  " << (b == 0 ? "Chromium" : "Firefox") << (s.through_img ? " (img)" : "") << ": "
                       << (s.error.empty() ? describe(browser_oracle::pictures_of(s)) : "error " + s.error) << "\n";
-            if (!dump_to.empty()) dump(browser_oracle::pictures_of(s), dump_to + "/" + std::to_string(k + 1) + (b == 0 ? "-chromium" : "-firefox"));
+            if (!dump_to.empty())
+                dump(browser_oracle::pictures_of(s),
+                     dump_to + "/" + std::to_string(k + 1) + (b == 0 ? "-chromium" : "-firefox"));
         }
         const Conversion frames = convert_way(scratch / std::to_string(k), files[k].bytes, Way::frames);
-        std::cout << "  -F: " << describe(browser_oracle::pictures_of(frames.outputs)) << "\n  line: " << frames.text << "\n";
-        if (!dump_to.empty()) dump(browser_oracle::pictures_of(frames.outputs), dump_to + "/" + std::to_string(k + 1) + "-ours");
+        const Pictures ours = browser_oracle::pictures_of(frames.outputs);
+        std::cout << "  -F: " << describe(ours) << "\n  line: " << frames.text << "\n";
+        if (!dump_to.empty()) dump(ours, dump_to + "/" + std::to_string(k + 1) + "-ours");
     }
     fs::remove_all(scratch);
     return 0;
@@ -238,7 +236,8 @@ std::vector<fs::path> pick(const fs::path &corpus, size_t count) {
     }
     std::vector<fs::path> picked;
     auto spread = [&picked](const std::vector<fs::path> &from, size_t n) {
-        for (size_t k = 0; k < n && k < from.size(); ++k) picked.push_back(from[k * from.size() / std::min(n, from.size())]);
+        const size_t taken = std::min(n, from.size());
+        for (size_t k = 0; k < taken; ++k) picked.push_back(from[k * from.size() / taken]);
     };
     spread(animations, count / 2);
     spread(others, count - std::min(count / 2, animations.size()));

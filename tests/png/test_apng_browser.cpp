@@ -110,13 +110,18 @@ struct BrowserRun {
     std::map<std::string, Verdict> verdicts;
 };
 
+// Why a test that needs browser is skipped without it.
+std::string missing(Browser browser) {
+    return browser == Browser::firefox
+               ? "no Firefox: install Debian's firefox-esr (scripts/bootstrap.sh does) or name one in VANTOREL_FIREFOX"
+               : "no browser: install Debian's chromium (scripts/bootstrap.sh does) or name one in VANTOREL_BROWSER";
+}
+
 BrowserRun run_in(Browser browser, const std::vector<Pair> &pairs) {
     BrowserRun run;
     const std::string program = browser_oracle::find_browser(browser);
     if (program.empty()) {
-        run.skip = browser == Browser::firefox
-                       ? "no Firefox: install Debian's firefox-esr (scripts/bootstrap.sh does) or name one in VANTOREL_FIREFOX"
-                       : "no browser: install Debian's chromium (scripts/bootstrap.sh does) or name one in VANTOREL_BROWSER";
+        run.skip = missing(browser);
         return run;
     }
     std::vector<Verdict> verdicts;
@@ -346,9 +351,8 @@ TEST(BrowserOracle, EveryUndamagedCorpusAnimationInChromiumAndFirefox) {
 TEST(BrowserOracle, DamagedFixturesInChromiumAndFirefox) {
     const std::string chromium = browser_oracle::find_browser(Browser::chromium);
     const std::string firefox = browser_oracle::find_browser(Browser::firefox);
-    if (chromium.empty()) GTEST_SKIP() << "no browser: install Debian's chromium (scripts/bootstrap.sh does) or name one in VANTOREL_BROWSER";
-    if (firefox.empty())
-        GTEST_SKIP() << "no Firefox: install Debian's firefox-esr (scripts/bootstrap.sh does) or name one in VANTOREL_FIREFOX";
+    if (chromium.empty()) GTEST_SKIP() << missing(Browser::chromium);
+    if (firefox.empty()) GTEST_SKIP() << missing(Browser::firefox);
     const std::vector<damaged_gifs::Fixture> fixtures = damaged_gifs::damaged_fixtures();
     std::vector<browser_oracle::ShowFile> files;
     std::vector<std::vector<std::vector<uint8_t>>> whole_frames;
@@ -376,7 +380,8 @@ TEST(BrowserOracle, DamagedFixturesInChromiumAndFirefox) {
                   << (shown[0][k].through_img ? " frame (an <img> element)" : " frames") << ", Firefox "
                   << shown[1][k].frames.size() << (shown[1][k].through_img ? " frame (an <img> element)" : " frames")
                   << "\n";
-        for (const browser_oracle::Shown *view : {&shown[0][k], &shown[1][k], &shown[0][count + k], &shown[1][count + k]})
+        for (const browser_oracle::Shown *view :
+             {&shown[0][k], &shown[1][k], &shown[0][count + k], &shown[1][count + k]})
             EXPECT_EQ(view->error, "") << view->name;
         if (fixture.image == 1 && fixture.cut) {
             EXPECT_TRUE(shown[0][k].through_img);
