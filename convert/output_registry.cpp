@@ -250,9 +250,13 @@ bool names_another_source(OutputMark &mark, const std::string &name, const struc
                           const SourceIdentity &source) {
     if (mark.version != 1 && mark.version != 2) return false;
     if (mark.source == source.absolute || names_source_file(mark, source)) return false;
-    // A mark of the second form without the output's facts is not whole: it proves nothing either.
-    if (mark.version == 2 && (!read_output_facts(name, &mark) || mark.device != file.st_dev || mark.inode != file.st_ino))
-        return false;
+    // The very file written from another source is that source's, also once the source is gone (to
+    // the trash, say: the output is then its only copy outside it). A copy claims nothing, nor does a
+    // mark of the second form without the output's facts.
+    if (mark.version == 2)
+        return read_output_facts(name, &mark) && mark.device == file.st_dev && mark.inode == file.st_ino;
+    // A mark of the first form cannot tell a copy from the output itself: its source claims the
+    // output only while it is where the mark says (a folder moved to another file system converts).
     struct stat marked;
     if (lstat(mark.source.c_str(), &marked) == 0) return true;
     return errno != ENOENT && errno != ENOTDIR;  // what cannot be looked at may be there

@@ -75,9 +75,9 @@ bool holds_gif(const std::string &name);
 
 // True when mark says that the file at name (file: its stat record) is the output of a source other
 // than source, one that may still need it: the mark names another path, not source's own file (the
-// same device, inode and birth: a source moved or renamed, its folder moved), the file is the very
-// file the mark was written on (a copy proves nothing), and the source still exists where the mark
-// says (a.gif beside a.GIF; one gone from there, moved away or deleted, claims nothing).
+// same device, inode and birth: a source moved or renamed, its folder moved), and the file is the
+// very file the mark was written on (a copy proves nothing), or, for a mark of the first form, which
+// cannot tell, its source still exists where the mark says (a.gif beside a.GIF).
 bool names_another_source(OutputMark &mark, const std::string &name, const struct stat &file,
                           const SourceIdentity &source);
 // True when the mark names source's own file: its device and inode, and its birth where both know it.
@@ -105,8 +105,8 @@ public:
     bool earlier_than_this_run(const OutputMark &mark, const struct stat &file) const;
 
     // Decides whether name may receive the output of source: not when it holds an output that this run
-    // wrote from another source, or that any run marked as written from another source that still
-    // exists where the mark says (see names_another_source), nor when it holds a GIF other than the
+    // wrote from another source, or that any run marked as written from another source (see
+    // names_another_source), nor when it holds a GIF other than the
     // source (or the source itself changed since it was read), a file the user may not write, or a
     // folder. On a file system that keeps no marks, not when it holds a file that another program
     // made or changed after this run began.

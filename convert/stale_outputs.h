@@ -2,9 +2,9 @@
 // earlier one was made with other switches (PNG files per image, where there is one animated PNG
 // now) or of an earlier version of the file (with more images). They are looked for under every way
 // of naming outputs (output_names.h), whatever wrote them, and removed only when their mark proves
-// them the source's untouched outputs (see find_stale_outputs); a file whose mark names another
-// source that still exists is that source's, and any other file under an output name stays and is
-// named.
+// them the source's untouched outputs (see find_stale_outputs); a file whose mark gives it to
+// another source (names_another_source) is that source's, and any other file under an output name
+// stays and is named.
 #pragma once
 
 #include <sys/stat.h>

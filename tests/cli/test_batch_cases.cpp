@@ -1036,6 +1036,33 @@ TEST(BatchCases, EarlierOutputsAreClearedOnlyWhenProvablyTheSourcesAndUntouched)
          },
          {"a.GIF"}, {"a.GIF", "a.gif", "a.p01", "a.p02", "a.png"}, {"a.GIF", "a.gif", "a.p01", "a.p02", "a.png"},
          {"vantorel-cli: a.GIF: will not replace a.png (written from @/a.gif)"}, 1},
+        {"a.gif gone to the trash: its outputs are its only copies outside it",
+         [&](const std::string &dir) {
+             write_file(dir + "/a.gif", three);
+             convert_in(dir, {"-d", "a.gif"});
+             write_file(dir + "/a.GIF", one);
+         },
+         {"a.GIF"}, {"a.GIF", "a.p01", "a.p02", "a.png"}, {"a.GIF", "a.p01", "a.p02", "a.png"},
+         {"vantorel-cli: a.GIF: will not replace a.png (written from @/a.gif)"}, 1},
+        {"a folder moved to another file system converts again (copies), also under marks of the first form",
+         [&](const std::string &dir) {
+             converted(dir, "A");
+             converted(dir, "B");
+             struct stat source;
+             ASSERT_EQ(stat((dir + "/B/x.gif").c_str(), &source), 0);
+             char *absolute = realpath((dir + "/B/x.gif").c_str(), nullptr);
+             const std::string mark = std::to_string(source.st_dev) + " " + std::to_string(source.st_ino) + " " + absolute;
+             std::free(absolute);
+             for (const char *name : {"x.png", "x.p01", "x.p02"})
+                 ASSERT_EQ(setxattr((dir + "/B/" + name).c_str(), "user.vantorel.source", mark.data(), mark.size(), 0), 0);
+             // As mv does between file systems: a copy, then the original goes.
+             shell(dir, "cp -a A M && cp -a B N && rm -r A B");
+         },
+         {"-a", "M/x.gif", "N/x.gif"},
+         {"M/x.gif", "M/x.p01", "M/x.p02", "M/x.png", "N/x.gif", "N/x.p01", "N/x.p02", "N/x.png"},
+         {"M/x.gif", "M/x.p01", "M/x.p02", "M/x.png", "N/x.gif", "N/x.p01", "N/x.p02", "N/x.png"},
+         {"Left M/x.p01, M/x.p02: output names of M/x.gif, but no known outputs of it",
+          "Left N/x.p01, N/x.p02: output names of N/x.gif, but no known outputs of it"}},
         {"hard links: an output with another name, the source under an output name",
          [&](const std::string &dir) {
              converted(dir);

@@ -837,19 +837,21 @@ bool keeps_user_attributes(const std::string &folder) {
 }
 
 // Outputs say which source they came from, so that another process (here: another run, with a record
-// of its own) never replaces the output of a source of another name while that source is where the
-// mark says; the same source made anew may replace its own outputs, and a source gone from there
-// (to the trash) claims nothing any more.
+// of its own) never replaces the output of a source of another name, not even once that source has
+// gone to the trash (the output is its only copy outside it); the same source made anew may replace
+// its own outputs. A mark of the first form (the source alone) cannot tell a copy from the output
+// itself, so its source claims the output only while it is where the mark says.
 TEST_F(ConvertFile, OutputsOfAnotherSourceAreRefusedAcrossRuns) {
     if (!keeps_user_attributes(folder)) GTEST_SKIP() << "the scratch folder's file system keeps no user attributes";
     const std::string lower = folder + "/a.gif", upper = folder + "/a.GIF";
     write_file(lower, gif_of_images(3));
     write_file(upper, gif_of_images(1));
+    options.delete_source = 1;
     ASSERT_EQ(convert(lower).outcome, FileOutcome::converted);
+    ASSERT_FALSE(exists(lower)) << "in the trash";
     const std::vector<uint8_t> first = read_file(folder + "/a.png");
 
     OutputRegistry other_run;
-    options.delete_source = 1;
     const FileResult result = convert_file(upper.c_str(), options, ConversionTarget{reporter, other_run});
     EXPECT_EQ(result.outcome, FileOutcome::output_failed);
     EXPECT_EQ(failure_text(result.reason), "will not replace " + folder + "/a.png (written from " + lower + ")");
@@ -857,17 +859,23 @@ TEST_F(ConvertFile, OutputsOfAnotherSourceAreRefusedAcrossRuns) {
     EXPECT_TRUE(exists(upper));
 
     // a.gif made anew (a new file under the same name) takes its outputs back.
-    ASSERT_EQ(unlink(lower.c_str()), 0);
     write_file(lower, gif_of_images(1));
     OutputRegistry third_run;
+    options.delete_source = 0;
     EXPECT_EQ(convert_file(lower.c_str(), options, ConversionTarget{reporter, third_run}).outcome,
               FileOutcome::converted);
-    EXPECT_FALSE(exists(lower)) << "in the trash";
 
-    // Gone to the trash, it claims a.png no more.
+    // Under a mark of the first form, a.gif claims a.png while it is there, and no more once it is gone.
+    struct stat source;
+    ASSERT_EQ(stat(lower.c_str(), &source), 0);
+    const std::string mark = std::to_string(source.st_dev) + " " + std::to_string(source.st_ino) + " " + lower;
+    ASSERT_EQ(setxattr((folder + "/a.png").c_str(), "user.vantorel.source", mark.data(), mark.size(), 0), 0);
     OutputRegistry fourth_run;
-    options.delete_source = 0;
     EXPECT_EQ(convert_file(upper.c_str(), options, ConversionTarget{reporter, fourth_run}).outcome,
+              FileOutcome::output_failed);
+    ASSERT_EQ(unlink(lower.c_str()), 0);
+    OutputRegistry fifth_run;
+    EXPECT_EQ(convert_file(upper.c_str(), options, ConversionTarget{reporter, fifth_run}).outcome,
               FileOutcome::converted);
 }
 
