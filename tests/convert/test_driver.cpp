@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -21,10 +22,12 @@
 
 #include "convert.h"
 #include "fixtures.h"
+#include "output_registry.h"
 #include "temporaries.h"
 #include "gif_writer.h"
 #include "png_reader.h"
 #include "source_file.h"
+#include "wording.h"
 
 using namespace gif_writer;
 
@@ -451,6 +454,8 @@ TEST_F(ConvertFile, EveryFailureSaysWhatWentWrong) {
          "recovered: the reading stopped at a block of unknown type after image 1"},
         {"cut in the last image", start().image(good).image(cut).bytes(), FileOutcome::recovered, 2,
          "recovered: image 2: its data ends before its last pixel; images after it lost"},
+        {"the last image completed, then the trailer", start().image(good).image(cut).trailer().bytes(),
+         FileOutcome::recovered, 2, "recovered: image 2: its data ends before its last pixel"},
         // No damage, but a block the reading does not pass over: a failure.
         {"plain text after the first image", start().image(good).plain_text("hi").image(good).trailer().bytes(),
          FileOutcome::incomplete, 1,
@@ -942,20 +947,28 @@ private:
 // neither at the check nor at the rename, and the file fails saying why.
 TEST_F(ConvertFile, ASourceRewrittenUnderItsOutputNameIsNeverReplaced) {
     const std::vector<uint8_t> other = gif_of_sizes({{5, 5}});
+    enum class Rewrite {
+        in_place,  // truncated and written anew, the same inode (as cp does)
+        same_size_and_time,  // in place with as many bytes, its modification time put back: only its
+                             // change time tells
+        new_file,  // another file takes the name
+    };
     struct Case {
         const char *name;
         int images;
         const char *when;  // the report at which the source is rewritten; "@" stands for the folder
-        bool in_place;     // else a new file takes the name
+        Rewrite rewrite;
         const char *reason;
         int64_t written;
     };
     const Case cases[] = {
-        {"in place, before its output is renamed", 1, "Writing @/x.png", true,
+        {"in place, before its output is renamed", 1, "Writing @/x.png", Rewrite::in_place,
          "will not replace @/x.png (it changed during its conversion)", 0},
-        {"in place, once the other outputs are in place", 3, "written @/x.p02", true,
+        {"in place, once the other outputs are in place", 3, "written @/x.p02", Rewrite::in_place,
          "will not replace @/x.png (it changed during its conversion)", 2},
-        {"a new file under the name", 2, "written @/x.p01", false, "will not replace @/x.png (a GIF file)", 1},
+        {"in place, the same size and modification time", 1, "Writing @/x.png", Rewrite::same_size_and_time,
+         "will not replace @/x.png (it changed during its conversion)", 0},
+        {"a new file under the name", 2, "written @/x.p01", Rewrite::new_file, "will not replace @/x.png (a GIF file)", 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -966,26 +979,115 @@ TEST_F(ConvertFile, ASourceRewrittenUnderItsOutputNameIsNeverReplaced) {
             text.replace(text.find('@'), 1, dir);
             return text;
         };
+        std::vector<uint8_t> rewritten = other;
         ActingReporter acting(here(c.when), [&] {
-            if (c.in_place) {
-                write_file(source, other);  // truncates and writes the same inode
-            } else {
+            switch (c.rewrite) {
+            case Rewrite::in_place:
+                write_file(source, other);
+                break;
+            case Rewrite::same_size_and_time: {
+                struct stat before;
+                ASSERT_EQ(stat(source.c_str(), &before), 0);
+                rewritten = read_file(source);
+                rewritten[13] ^= 0xFF;  // the first colour of the global table
+                // On a later tick of the clock that stamps files, so that its change time differs.
+                for (timespec now{}; clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0 &&
+                                     now.tv_sec == before.st_ctim.tv_sec && now.tv_nsec <= before.st_ctim.tv_nsec;)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                write_file(source, rewritten);
+                const timespec times[2] = {before.st_atim, before.st_mtim};
+                ASSERT_EQ(utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
+                break;
+            }
+            case Rewrite::new_file:
                 write_file(dir + "/new", other);
                 ASSERT_EQ(rename((dir + "/new").c_str(), source.c_str()), 0);
+                break;
             }
         });
         const FileResult result = convert_file(source.c_str(), options, ConversionTarget{acting, registry});
         EXPECT_EQ(result.outcome, FileOutcome::output_failed);
         EXPECT_EQ(failure_text(result.reason), here(c.reason));
         EXPECT_EQ(result.written, c.written);
-        EXPECT_EQ(read_file(source), other) << "the new picture stays";
+        EXPECT_EQ(read_file(source), rewritten) << "the new picture stays";
         for (const std::string &name : folder_names(dir)) EXPECT_NE(name.rfind(".vantorel-", 0), 0u) << name;
     }
 }
 
+// Waits until the clock that stamps files has passed the change time of path (to the second, or to
+// its tick).
+void wait_past_change_of(const std::string &path, bool whole_second) {
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    for (timespec now{}; clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0 &&
+                         (now.tv_sec < info.st_ctim.tv_sec ||
+                          (now.tv_sec == info.st_ctim.tv_sec && (whole_second || now.tv_nsec <= info.st_ctim.tv_nsec)));)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+SourceIdentity identity_of(const std::string &path) {
+    struct stat info{};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return source_identity(path, info);
+}
+
+// The run's record knows an output by its inode and the time that inode last changed: once another
+// file has the inode (an inode freed and used again, or the file rewritten since), it is no output of
+// this run, and another source may have the name.
+TEST(OutputRegistry, AnOutputIsKnownByItsInodeAndItsChangeTime) {
+    const std::string dir = fresh_folder();
+    write_file(dir + "/a.gif", gif_of_images(1));
+    write_file(dir + "/b.gif", gif_of_images(1));
+    const SourceIdentity a = identity_of(dir + "/a.gif"), b = identity_of(dir + "/b.gif");
+    const std::string output = dir + "/x.png";
+    write_file(output, {'p'});
+    OutputRegistry run;
+    run.record(output, a);
+    mode_t mode = 0;
+    std::string reason;
+    EXPECT_EQ(run.check(output, a, &mode, &reason), OutputCheck::free_to_write);
+    EXPECT_EQ(run.check(output, b, &mode, &reason), OutputCheck::refused);
+    EXPECT_EQ(reason, fill(detail_words::kWrittenInRun, {a.path}));
+
+    wait_past_change_of(output, false);
+    write_file(output, {'q'});  // the same inode, another file
+    reason.clear();
+    EXPECT_EQ(run.check(output, b, &mode, &reason), OutputCheck::free_to_write) << reason;
+}
+
+// Where the file system keeps no marks (a ramfs), a file under an output name that changed in a
+// second before the run began is replaced, saying that its source is unknown; one that changed in a
+// later second than the run's start was written by another program meanwhile, and is refused.
+TEST(OutputRegistry, WithoutMarksTheChangeTimeTellsAnotherProgramsOutput) {
+    const std::string dir = fresh_folder() + "/ram";
+    ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+    if (mount("vantorel-test", dir.c_str(), "ramfs", 0, nullptr) != 0)
+        GTEST_SKIP() << "no ramfs could be mounted here (" << std::strerror(errno) << ")";
+    struct Unmount {
+        std::string dir;
+        ~Unmount() { umount2(dir.c_str(), MNT_DETACH); }
+    } unmount{dir};
+    write_file(dir + "/a.gif", gif_of_images(2));
+    const SourceIdentity source = identity_of(dir + "/a.gif");
+    write_file(dir + "/a.png", {'p'});
+    wait_past_change_of(dir + "/a.png", true);
+    OutputRegistry run;
+    mode_t mode = 0;
+    std::string reason;
+    EXPECT_EQ(run.check(dir + "/a.png", source, &mode, &reason), OutputCheck::replaces_unmarked) << reason;
+
+    const std::string began = dir + "/began";
+    write_file(began, {'b'});  // changed when the run had begun, or later
+    wait_past_change_of(began, true);
+    write_file(dir + "/a.p01", {'q'});
+    EXPECT_EQ(run.check(dir + "/a.p01", source, &mode, &reason), OutputCheck::refused);
+    EXPECT_EQ(reason, detail_words::kWrittenByAnother);
+}
+
 // A process killed outright leaves its temporaries. The first temporary another process makes in
 // that folder removes those of processes that have ended, and nothing else: not a live process's, not
-// one of another boot (or machine), not one named without the process's parts.
+// one of another boot (or machine) or of another process namespace (a container), not one named without
+// the process's parts.
 TEST(Temporaries, ThoseOfAnEndedProcessGoWithTheNextInTheirFolder) {
     const std::string tag = process_tag();
     if (tag.empty()) GTEST_SKIP() << "no /proc here to tell processes apart";
@@ -1032,7 +1134,11 @@ TEST(Temporaries, ThoseOfAnEndedProcessGoWithTheNextInTheirFolder) {
     const size_t start_at = tag.rfind('-') + 1;
     const std::string reused = ".vantorel-" + tag.substr(0, start_at) + "1-Ab3dE9";
     const std::string own = ".vantorel-" + tag + "-Zz9yX8";
-    for (const std::string &name : {other_boot, reused, own, std::string(".vantorel-Ab3dE9")})
+    // The ended process's parts, but in another process namespace (a container): the number is not
+    // one of this namespace's.
+    const size_t namespace_end = of_ended.find('-', 19);
+    const std::string other_namespace = of_ended.substr(0, 19) + "1" + of_ended.substr(namespace_end);
+    for (const std::string &name : {other_boot, reused, own, other_namespace, std::string(".vantorel-Ab3dE9")})
         write_file(dir + "/" + name, {'t'});
 
     std::string mine;
@@ -1040,7 +1146,7 @@ TEST(Temporaries, ThoseOfAnEndedProcessGoWithTheNextInTheirFolder) {
     ASSERT_GE(fd, 0);
     close(fd);
     remove_temporary(folder, mine);
-    std::vector<std::string> want = {other_boot, own, of_alive, ".vantorel-Ab3dE9"};
+    std::vector<std::string> want = {other_boot, own, other_namespace, of_alive, ".vantorel-Ab3dE9"};
     std::sort(want.begin(), want.end());
     EXPECT_EQ(folder_names(dir), want);
 
