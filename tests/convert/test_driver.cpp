@@ -1,6 +1,8 @@
 // The per-file driver: output names, status texts and percentages, files on disk, the trash step.
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -866,6 +868,51 @@ TEST_F(ConvertFile, OutputsOfAnEarlierConversionAreCleared) {
               FileOutcome::converted);
     for (const Report &report : other.reports()) EXPECT_NE(report.first, 89) << report.second;
     EXPECT_EQ(folder_names(dir), (std::vector<std::string>{"x.gif", "x.p01", "x.p02", "x.png"}));
+}
+
+// Sets or clears the immutable flag of path (which root may set, and nobody may remove a file that
+// has it); false where the file system or the user cannot.
+bool set_immutable(const std::string &path, bool on) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return done;
+}
+
+// An earlier output that cannot be removed stays and is named with the system's reason, after those
+// that were removed, in the words the target gives.
+TEST_F(ConvertFile, AnEarlierOutputThatCannotBeRemovedIsNamed) {
+    if (!keeps_user_attributes(folder)) GTEST_SKIP() << "the scratch folder's file system keeps no user attributes";
+    const std::string source = folder + "/x.gif";
+    write_file(source, gif_of_images(3));
+    ASSERT_EQ(convert(source).outcome, FileOutcome::converted);
+    if (!set_immutable(folder + "/x.p02", true)) GTEST_SKIP() << "no file can be made immutable here";
+    struct Unfix {
+        std::string path;
+        ~Unfix() { set_immutable(path, false); }
+    } unfix{folder + "/x.p02"};
+    write_file(source, gif_of_images(1));
+    RecordingReporter second;
+    const CapitalWording capitals;
+    EXPECT_EQ(convert_file(source.c_str(), options, ConversionTarget{second, registry, nullptr, &capitals}).outcome,
+              FileOutcome::converted);
+    std::vector<std::string> cleared;
+    for (const Report &report : second.reports())
+        if (report.first == 89) cleared.push_back(report.second);
+    ASSERT_EQ(cleared.size(), 1u);
+    const std::string reason = std::strerror(EPERM);
+    EXPECT_EQ(lower(cleared[0]), lower("Removed 1 output of an earlier conversion of " + source + ": " + folder +
+                                       "/x.p01; " + folder + "/x.p02 could not be removed (" + reason + ")"));
+    // Without the names and the system's reason, nothing is in small letters.
+    std::string words = cleared[0];
+    for (const std::string &part : {source, folder + "/x.p01", folder + "/x.p02", reason})
+        if (const size_t at = words.find(part); at != std::string::npos) words.erase(at, part.size());
+    EXPECT_EQ(words.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << words;
+    EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"x.gif", "x.p02", "x.png"}));
 }
 
 // Keeping existing files skips a file whole; a dry run reads the file and says what it would write.
