@@ -989,6 +989,17 @@ private:
     std::function<void()> m_action;
 };
 
+// Waits until the clock that stamps files has passed the change time of path (to the second, or to
+// its tick).
+void wait_past_change_of(const std::string &path, bool whole_second) {
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    for (timespec now{}; clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0 &&
+                         (now.tv_sec < info.st_ctim.tv_sec ||
+                          (now.tv_sec == info.st_ctim.tv_sec && (whole_second || now.tv_nsec <= info.st_ctim.tv_nsec)));)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
 // A GIF stored under its own output's name and rewritten there while it converts (in place, the same
 // inode, as cp does; or replaced by another file) holds another picture now: it is never replaced,
 // neither at the check nor at the rename, and the file fails saying why.
@@ -1037,10 +1048,7 @@ TEST_F(ConvertFile, ASourceRewrittenUnderItsOutputNameIsNeverReplaced) {
                 ASSERT_EQ(stat(source.c_str(), &before), 0);
                 rewritten = read_file(source);
                 rewritten[13] ^= 0xFF;  // the first colour of the global table
-                // On a later tick of the clock that stamps files, so that its change time differs.
-                for (timespec now{}; clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0 &&
-                                     now.tv_sec == before.st_ctim.tv_sec && now.tv_nsec <= before.st_ctim.tv_nsec;)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                wait_past_change_of(source, false);  // so that its change time differs
                 write_file(source, rewritten);
                 const timespec times[2] = {before.st_atim, before.st_mtim};
                 ASSERT_EQ(utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
@@ -1059,17 +1067,6 @@ TEST_F(ConvertFile, ASourceRewrittenUnderItsOutputNameIsNeverReplaced) {
         EXPECT_EQ(read_file(source), rewritten) << "the new picture stays";
         for (const std::string &name : folder_names(dir)) EXPECT_NE(name.rfind(".vantorel-", 0), 0u) << name;
     }
-}
-
-// Waits until the clock that stamps files has passed the change time of path (to the second, or to
-// its tick).
-void wait_past_change_of(const std::string &path, bool whole_second) {
-    struct stat info;
-    ASSERT_EQ(stat(path.c_str(), &info), 0);
-    for (timespec now{}; clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0 &&
-                         (now.tv_sec < info.st_ctim.tv_sec ||
-                          (now.tv_sec == info.st_ctim.tv_sec && (whole_second || now.tv_nsec <= info.st_ctim.tv_nsec)));)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 SourceIdentity identity_of(const std::string &path) {
