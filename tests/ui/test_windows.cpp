@@ -444,8 +444,8 @@ private slots:
         QTest::addColumn<int>("known");
         QTest::addColumn<qint64>("elapsedMs");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("nothing done") << "en_US" << true << 0 << 10 << qint64(5000) << "";
         QTest::newRow("one slow file") << "en_US" << true << 1 << 10 << qint64(30000) << "";
+        QTest::newRow("nothing done") << "en_US" << true << 0 << 10 << qint64(5000) << "";
         QTest::newRow("three files within a second") << "en_US" << true << 3 << 10 << qint64(900) << "";
         // 5 of 10 files in 20 s: 20 s more (the whole batch would take 40 s).
         QTest::newRow("what is left") << "en_US" << true << 5 << 10 << qint64(20000) << "About 20 s left";
