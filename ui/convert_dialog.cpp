@@ -92,9 +92,8 @@ QString duration_text(int64_t seconds) {
         .arg(locale.toString(seconds / 3600), locale.toString(seconds / 60 % 60));
 }
 
-// The time left of a batch, rounded to what an estimate can tell: 5 s under a minute, 10 s under ten
-// minutes, whole minutes above. Empty until enough files are done to tell; after the batch, the time
-// it took.
+}  // namespace
+
 QString time_left_text(const BatchProgress &batch) {
     if (!batch.running) {
         if (batch.done == 0) return QString();
@@ -108,6 +107,8 @@ QString time_left_text(const BatchProgress &batch) {
     seconds = qMax<int64_t>(step, (seconds + step - 1) / step * step);
     return QCoreApplication::translate("CConvertDialog", "About %1 left").arg(duration_text(seconds));
 }
+
+namespace {
 
 QString batch_text(const BatchProgress &batch) {
     if (!batch.running && batch.done == 0) return QString();

@@ -1,6 +1,8 @@
 // The per-file driver: output names, status texts and percentages, files on disk, the trash step.
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -25,10 +28,12 @@
 #include "damaged_gifs.h"
 #include "digest.h"
 #include "fixtures.h"
+#include "output_registry.h"
 #include "temporaries.h"
 #include "gif_writer.h"
 #include "png_reader.h"
 #include "source_file.h"
+#include "wording.h"
 
 using namespace gif_writer;
 
@@ -455,6 +460,8 @@ TEST_F(ConvertFile, EveryFailureSaysWhatWentWrong) {
          "recovered: the reading stopped at a block of unknown type after image 1"},
         {"cut in the last image", start().image(good).image(cut).bytes(), FileOutcome::recovered, 2,
          "recovered: image 2: its data ends before its last pixel; the file ends there"},
+        {"the last image completed, then the trailer", start().image(good).image(cut).trailer().bytes(),
+         FileOutcome::recovered, 2, "recovered: image 2: its data ends before its last pixel"},
         // A code past the entry being made: every pixel decoded (the code as that entry), but said.
         {"code beyond the string table", start().descriptor(0, 0, 2, 2).image_codes(2, {4, 1, 7, 0, 5}).trailer().bytes(),
          FileOutcome::recovered, 1, "recovered: image 1: LZW code 7 beyond the string table"},
@@ -1067,6 +1074,51 @@ TEST_F(ConvertFile, OutputsOfAnEarlierConversionAreCleared) {
     EXPECT_EQ(folder_names(dir), (std::vector<std::string>{"x.gif", "x.p01", "x.p02", "x.png"}));
 }
 
+// Sets or clears the immutable flag of path (which root may set, and nobody may remove a file that
+// has it); false where the file system or the user cannot.
+bool set_immutable(const std::string &path, bool on) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return done;
+}
+
+// An earlier output that cannot be removed stays and is named with the system's reason, after those
+// that were removed, in the words the target gives.
+TEST_F(ConvertFile, AnEarlierOutputThatCannotBeRemovedIsNamed) {
+    if (!keeps_user_attributes(folder)) GTEST_SKIP() << "the scratch folder's file system keeps no user attributes";
+    const std::string source = folder + "/x.gif";
+    write_file(source, gif_of_images(3));
+    ASSERT_EQ(convert(source).outcome, FileOutcome::converted);
+    if (!set_immutable(folder + "/x.p02", true)) GTEST_SKIP() << "no file can be made immutable here";
+    struct Unfix {
+        std::string path;
+        ~Unfix() { set_immutable(path, false); }
+    } unfix{folder + "/x.p02"};
+    write_file(source, gif_of_images(1));
+    RecordingReporter second;
+    const CapitalWording capitals;
+    EXPECT_EQ(convert_file(source.c_str(), options, ConversionTarget{second, registry, nullptr, &capitals}).outcome,
+              FileOutcome::converted);
+    std::vector<std::string> cleared;
+    for (const Report &report : second.reports())
+        if (report.first == 89) cleared.push_back(report.second);
+    ASSERT_EQ(cleared.size(), 1u);
+    const std::string reason = std::strerror(EPERM);
+    EXPECT_EQ(lower(cleared[0]), lower("Removed 1 output of an earlier conversion of " + source + ": " + folder +
+                                       "/x.p01; " + folder + "/x.p02 could not be removed (" + reason + ")"));
+    // Without the names and the system's reason, nothing is in small letters.
+    std::string words = cleared[0];
+    for (const std::string &part : {source, folder + "/x.p01", folder + "/x.p02", reason})
+        if (const size_t at = words.find(part); at != std::string::npos) words.erase(at, part.size());
+    EXPECT_EQ(words.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << words;
+    EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"x.gif", "x.p02", "x.png"}));
+}
+
 // Keeping existing files skips a file whole; a dry run reads the file and says what it would write.
 TEST_F(ConvertFile, NoClobberSkipsAndADryRunWritesNothing) {
     const std::string source = folder + "/x.gif";
@@ -1141,25 +1193,44 @@ private:
     std::function<void()> m_action;
 };
 
+// Waits until the clock that stamps files has passed the change time of path (to the second, or to
+// its tick).
+void wait_past_change_of(const std::string &path, bool whole_second) {
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    for (timespec now{}; clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0 &&
+                         (now.tv_sec < info.st_ctim.tv_sec ||
+                          (now.tv_sec == info.st_ctim.tv_sec && (whole_second || now.tv_nsec <= info.st_ctim.tv_nsec)));)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
 // A GIF stored under its own output's name and rewritten there while it converts (in place, the same
 // inode, as cp does; or replaced by another file) holds another picture now: it is never replaced,
 // neither at the check nor at the rename, and the file fails saying why.
 TEST_F(ConvertFile, ASourceRewrittenUnderItsOutputNameIsNeverReplaced) {
     const std::vector<uint8_t> other = gif_of_sizes({{5, 5}});
+    enum class Rewrite {
+        in_place,  // truncated and written anew, the same inode (as cp does)
+        same_size_and_time,  // in place with as many bytes, its modification time put back: only its
+                             // change time tells
+        new_file,  // another file takes the name
+    };
     struct Case {
         const char *name;
         int images;
         const char *when;  // the report at which the source is rewritten; "@" stands for the folder
-        bool in_place;     // else a new file takes the name
+        Rewrite rewrite;
         const char *reason;
         int64_t written;
     };
     const Case cases[] = {
-        {"in place, before its output is renamed", 1, "Writing @/x.png", true,
+        {"in place, before its output is renamed", 1, "Writing @/x.png", Rewrite::in_place,
          "will not replace @/x.png (it changed during its conversion)", 0},
-        {"in place, once the other outputs are in place", 3, "written @/x.p02", true,
+        {"in place, once the other outputs are in place", 3, "written @/x.p02", Rewrite::in_place,
          "will not replace @/x.png (it changed during its conversion)", 2},
-        {"a new file under the name", 2, "written @/x.p01", false, "will not replace @/x.png (a GIF file)", 1},
+        {"in place, the same size and modification time", 1, "Writing @/x.png", Rewrite::same_size_and_time,
+         "will not replace @/x.png (it changed during its conversion)", 0},
+        {"a new file under the name", 2, "written @/x.p01", Rewrite::new_file, "will not replace @/x.png (a GIF file)", 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1170,26 +1241,101 @@ TEST_F(ConvertFile, ASourceRewrittenUnderItsOutputNameIsNeverReplaced) {
             text.replace(text.find('@'), 1, dir);
             return text;
         };
+        std::vector<uint8_t> rewritten = other;
         ActingReporter acting(here(c.when), [&] {
-            if (c.in_place) {
-                write_file(source, other);  // truncates and writes the same inode
-            } else {
+            switch (c.rewrite) {
+            case Rewrite::in_place:
+                write_file(source, other);
+                break;
+            case Rewrite::same_size_and_time: {
+                struct stat before;
+                ASSERT_EQ(stat(source.c_str(), &before), 0);
+                rewritten = read_file(source);
+                rewritten[13] ^= 0xFF;  // the first colour of the global table
+                wait_past_change_of(source, false);  // so that its change time differs
+                write_file(source, rewritten);
+                const timespec times[2] = {before.st_atim, before.st_mtim};
+                ASSERT_EQ(utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
+                break;
+            }
+            case Rewrite::new_file:
                 write_file(dir + "/new", other);
                 ASSERT_EQ(rename((dir + "/new").c_str(), source.c_str()), 0);
+                break;
             }
         });
         const FileResult result = convert_file(source.c_str(), options, ConversionTarget{acting, registry});
         EXPECT_EQ(result.outcome, FileOutcome::output_failed);
         EXPECT_EQ(failure_text(result.reason), here(c.reason));
         EXPECT_EQ(result.written, c.written);
-        EXPECT_EQ(read_file(source), other) << "the new picture stays";
+        EXPECT_EQ(read_file(source), rewritten) << "the new picture stays";
         for (const std::string &name : folder_names(dir)) EXPECT_NE(name.rfind(".vantorel-", 0), 0u) << name;
     }
 }
 
+SourceIdentity identity_of(const std::string &path) {
+    struct stat info{};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return source_identity(path, info);
+}
+
+// The run's record knows an output by its inode and the time that inode last changed: once another
+// file has the inode (an inode freed and used again, or the file rewritten since), it is no output of
+// this run, and another source may have the name.
+TEST(OutputRegistry, AnOutputIsKnownByItsInodeAndItsChangeTime) {
+    const std::string dir = fresh_folder();
+    write_file(dir + "/a.gif", gif_of_images(1));
+    write_file(dir + "/b.gif", gif_of_images(1));
+    const SourceIdentity a = identity_of(dir + "/a.gif"), b = identity_of(dir + "/b.gif");
+    const std::string output = dir + "/x.png";
+    write_file(output, {'p'});
+    OutputRegistry run;
+    run.record(output, a);
+    mode_t mode = 0;
+    std::string reason;
+    EXPECT_EQ(run.check(output, a, &mode, &reason), OutputCheck::free_to_write);
+    EXPECT_EQ(run.check(output, b, &mode, &reason), OutputCheck::refused);
+    EXPECT_EQ(reason, fill(detail_words::kWrittenInRun, {a.path}));
+
+    wait_past_change_of(output, false);
+    write_file(output, {'q'});  // the same inode, another file
+    reason.clear();
+    EXPECT_EQ(run.check(output, b, &mode, &reason), OutputCheck::free_to_write) << reason;
+}
+
+// Where the file system keeps no marks (a ramfs), a file under an output name that changed in a
+// second before the run began is replaced, saying that its source is unknown; one that changed in a
+// later second than the run's start was written by another program meanwhile, and is refused.
+TEST(OutputRegistry, WithoutMarksTheChangeTimeTellsAnotherProgramsOutput) {
+    const std::string dir = fresh_folder() + "/ram";
+    ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+    if (mount("vantorel-test", dir.c_str(), "ramfs", 0, nullptr) != 0)
+        GTEST_SKIP() << "no ramfs could be mounted here (" << std::strerror(errno) << ")";
+    struct Unmount {
+        std::string dir;
+        ~Unmount() { umount2(dir.c_str(), MNT_DETACH); }
+    } unmount{dir};
+    write_file(dir + "/a.gif", gif_of_images(2));
+    const SourceIdentity source = identity_of(dir + "/a.gif");
+    write_file(dir + "/a.png", {'p'});
+    wait_past_change_of(dir + "/a.png", true);
+    OutputRegistry run;
+    mode_t mode = 0;
+    std::string reason;
+    EXPECT_EQ(run.check(dir + "/a.png", source, &mode, &reason), OutputCheck::replaces_unmarked) << reason;
+
+    const std::string began = dir + "/began";
+    write_file(began, {'b'});  // changed when the run had begun, or later
+    wait_past_change_of(began, true);
+    write_file(dir + "/a.p01", {'q'});
+    EXPECT_EQ(run.check(dir + "/a.p01", source, &mode, &reason), OutputCheck::refused);
+    EXPECT_EQ(reason, detail_words::kWrittenByAnother);
+}
+
 // A process killed outright leaves its temporaries. The first temporary another process makes in
 // that folder removes those of processes that have ended, and nothing else: not a live process's, not
-// one of another boot (or machine), not one named without the process's parts.
+// one of another boot (or machine) or of another process namespace (a container), not one named without
+// the process's parts.
 TEST(Temporaries, ThoseOfAnEndedProcessGoWithTheNextInTheirFolder) {
     const std::string tag = process_tag();
     if (tag.empty()) GTEST_SKIP() << "no /proc here to tell processes apart";
@@ -1236,7 +1382,11 @@ TEST(Temporaries, ThoseOfAnEndedProcessGoWithTheNextInTheirFolder) {
     const size_t start_at = tag.rfind('-') + 1;
     const std::string reused = ".vantorel-" + tag.substr(0, start_at) + "1-Ab3dE9";
     const std::string own = ".vantorel-" + tag + "-Zz9yX8";
-    for (const std::string &name : {other_boot, reused, own, std::string(".vantorel-Ab3dE9")})
+    // The ended process's parts, but in another process namespace (a container): the number is not
+    // one of this namespace's.
+    const size_t namespace_end = of_ended.find('-', 19);
+    const std::string other_namespace = of_ended.substr(0, 19) + "1" + of_ended.substr(namespace_end);
+    for (const std::string &name : {other_boot, reused, own, other_namespace, std::string(".vantorel-Ab3dE9")})
         write_file(dir + "/" + name, {'t'});
 
     std::string mine;
@@ -1244,7 +1394,7 @@ TEST(Temporaries, ThoseOfAnEndedProcessGoWithTheNextInTheirFolder) {
     ASSERT_GE(fd, 0);
     close(fd);
     remove_temporary(folder, mine);
-    std::vector<std::string> want = {other_boot, own, of_alive, ".vantorel-Ab3dE9"};
+    std::vector<std::string> want = {other_boot, own, other_namespace, of_alive, ".vantorel-Ab3dE9"};
     std::sort(want.begin(), want.end());
     EXPECT_EQ(folder_names(dir), want);
 

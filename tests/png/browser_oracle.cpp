@@ -51,10 +51,12 @@ function hash(pixels) {
   }
   return (a >>> 0).toString(16).padStart(8, '0') + (b >>> 0).toString(16).padStart(8, '0');
 }
+// The decoder is given the whole file at once: fed from a stream, Firefox may settle a frame while the
+// rest of the file is still on its way, and a first frame decoded before the file shows itself an
+// animation has no duration (as a still image's).
 async function decode(path, type) {
-  const response = await fetch(path);
-  const decoder = new ImageDecoder({data: response.body, type,
-                                    colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+  const data = await (await fetch(path)).arrayBuffer();
+  const decoder = new ImageDecoder({data, type, colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
   await decoder.completed;
   await decoder.tracks.ready;
   const track = decoder.tracks.selectedTrack;

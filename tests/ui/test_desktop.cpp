@@ -8,6 +8,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -182,6 +183,18 @@ class TestDesktop : public QObject {
                                                          QStringLiteral("ActionInvoked"));
         signal << id << action;
         QVERIFY(m_services.send(signal));
+    }
+    // Whether every signal the services sent so far has reached this window's connection and its
+    // receivers: the bus keeps a sender's messages in order, so once a call sent after them is
+    // answered there, the signals came before it; the events they posted are then delivered.
+    bool bus_delivered() {
+        QDBusMessage ping = QDBusMessage::createMethodCall(QDBusConnection::sessionBus().baseService(),
+                                                           QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.Peer"),
+                                                           QStringLiteral("Ping"));
+        const QDBusMessage answer = m_services.call(ping, QDBus::Block, 10000);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        return answer.type() == QDBusMessage::ReplyMessage;
     }
     // The objectName of each widget the focus visits as Tab is pressed, until it comes round again.
     QStringList tab_round() {
@@ -398,7 +411,11 @@ private slots:
         QCOMPARE(call.actions, QStringList({"default", "Show Failed Files", "show", "Show Failed Files"}));
         QCOMPARE(call.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("org.vantorel.Vantorel"));
 
-        emit_action(7, QStringLiteral("default"));  // another program's notification: nothing
+        // Another program's notification: nothing (neither the window nor the list comes up).
+        emit_action(7, QStringLiteral("show"));
+        QVERIFY(bus_delivered());
+        QVERIFY(top_level<CTextViewDlg>() == nullptr);
+        QVERIFY(!dialog->isActiveWindow());
         emit_action(m_notifications.next_id, QStringLiteral("show"));
         QVERIFY(QTest::qWaitForWindowActive(dialog));
         QTRY_VERIFY(top_level<CTextViewDlg>() != nullptr);
@@ -458,7 +475,7 @@ private slots:
 
     // "Show Output" with the real converter: the file manager is asked to show the PNG that was written,
     // by a URI of its bytes (a blank and a byte that is not UTF-8 in its name); with no file manager on
-    // the bus, its folder is opened instead.
+    // the bus, its folder is opened instead. A source named by a relative path gives an absolute URI.
     void showOutputShowsTheLatestOutput() {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
@@ -494,6 +511,23 @@ private slots:
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QVERIFY(m_services.registerService(QStringLiteral("org.freedesktop.FileManager1")));
         QCOMPARE(catcher.urls[0].toEncoded(), QByteArray::fromStdString(file_uri(dir)));
+
+        // A source named by a path relative to the program's folder: its output by its absolute path.
+        struct BackWhereItStarted {
+            QString folder = QDir::currentPath();
+            ~BackWhereItStarted() { QDir::setCurrent(folder); }
+        } started_in;
+        QVERIFY(QDir::setCurrent(folder.path()));
+        {
+            std::ofstream file(dir + "/near.gif", std::ios::binary);
+            file.write(reinterpret_cast<const char *>(gif.data()), std::streamsize(gif.size()));
+        }
+        m_worker->queue_files({"near.gif"});
+        QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("2 files processed."));
+        QTRY_COMPARE(text_of(dialog, IDC_STATUS), QStringLiteral("Idle."));
+        show->click();
+        QTRY_COMPARE(m_fileManager.shown.size(), 2);
+        QCOMPARE(m_fileManager.shown[1], QStringList({QString::fromStdString(file_uri(dir + "/near.png"))}));
     }
 
     // Under a German locale (LANG=de_DE.UTF-8, as a German desktop starts programs) the window speaks
@@ -540,6 +574,21 @@ private slots:
         QCOMPARE(top_level<CTextViewDlg>()->findChild<QPlainTextEdit *>(QStringLiteral("viewText"))->toPlainText(),
                  QStringLiteral("/x/d.cut: wiederhergestellt: die Datei endet nach Bild 1"));
         top_level<CTextViewDlg>()->close();
+
+        // The time line: how long the batch took, and while one runs, what is left (nine files of
+        // 150 ms, then the gate holds the tenth).
+        QTRY_VERIFY2(QRegularExpression(QStringLiteral("^Fertig in [1-9] s$")).match(text_of(dialog, IDC_TIME_LEFT)).hasMatch(),
+                     qPrintable(text_of(dialog, IDC_TIME_LEFT)));
+        std::vector<std::string> paths;
+        for (int i = 0; i < 12; ++i) paths.push_back("/x/" + std::to_string(i) + ".gif");
+        slow_files = 9;
+        fake.set_gate(false);
+        m_worker->queue_files(paths);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            QRegularExpression(QStringLiteral("^Noch etwa \\d+ s$")).match(text_of(dialog, IDC_TIME_LEFT)).hasMatch(),
+            qPrintable(text_of(dialog, IDC_TIME_LEFT)), 10000);
+        fake.set_gate(true);
+        QTRY_COMPARE(text_of(dialog, IDC_BATCH_COUNT), QStringLiteral("Stapel: 12 von 12 Dateien"));
 
         // Closing while files wait: the question in German, its default keeping the work.
         fake.set_gate(false);

@@ -32,6 +32,8 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <sys/stat.h>
+
 #include <condition_variable>
 #include <cstring>
 #include <memory>
@@ -430,6 +432,49 @@ private slots:
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<CTextViewDlg *>(w) != nullptr && w->isVisible()) ++lists;
         QCOMPARE(lists, 1);
+    }
+
+    // The time line words the batch's counts and times: what is left at the pace of the files done,
+    // once three files are done and a second has passed, rounded as an estimate can tell; after the
+    // batch, how long it took. In the window's language.
+    void timeLeftIsWhatRemainsOfTheBatch_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<int>("done");
+        QTest::addColumn<int>("known");
+        QTest::addColumn<qint64>("elapsedMs");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one slow file") << "en_US" << true << 1 << 10 << qint64(30000) << "";
+        QTest::newRow("nothing done") << "en_US" << true << 0 << 10 << qint64(5000) << "";
+        QTest::newRow("three files within a second") << "en_US" << true << 3 << 10 << qint64(900) << "";
+        // 5 of 10 files in 20 s: 20 s more (the whole batch would take 40 s).
+        QTest::newRow("what is left") << "en_US" << true << 5 << 10 << qint64(20000) << "About 20 s left";
+        QTest::newRow("5 s steps under a minute") << "en_US" << true << 4 << 10 << qint64(5000) << "About 10 s left";
+        QTest::newRow("10 s steps under ten minutes") << "en_US" << true << 3 << 30 << qint64(15000)
+                                                      << "About 2 min 20 s left";
+        QTest::newRow("whole minutes above") << "en_US" << true << 10 << 100 << qint64(70000) << "About 11 min left";
+        QTest::newRow("hours") << "en_US" << true << 10 << 1000 << qint64(60000) << "About 1 h 39 min left";
+        QTest::newRow("finished") << "en_US" << false << 12 << 12 << qint64(61400) << "Finished in 1 min 1 s";
+        QTest::newRow("finished at once") << "en_US" << false << 2 << 2 << qint64(30) << "Finished in 1 s";
+        QTest::newRow("no batch yet") << "en_US" << false << 0 << 0 << qint64(0) << "";
+        QTest::newRow("German, what is left") << "de_DE" << true << 5 << 10 << qint64(20000) << "Noch etwa 20 s";
+        QTest::newRow("German, finished") << "de_DE" << false << 12 << 12 << qint64(61400) << "Fertig in 1 min 1 s";
+    }
+    void timeLeftIsWhatRemainsOfTheBatch() {
+        QFETCH(QString, language);
+        QFETCH(bool, running);
+        QFETCH(int, done);
+        QFETCH(int, known);
+        QFETCH(qint64, elapsedMs);
+        QFETCH(QString, shown);
+        QLocale::setDefault(QLocale(language));  // English again at cleanup
+        install_translations(QLocale());
+        BatchProgress batch;
+        batch.running = running;
+        batch.done = done;
+        batch.known = known;
+        batch.elapsed_ms = elapsedMs;
+        QCOMPARE(time_left_text(batch), shown);
     }
 
     // A batch without failures shows none, and its count is no link.
@@ -952,6 +997,32 @@ private slots:
         QVERIFY(!dialog->isVisible());
         QCOMPARE(fake.paths().size(), size_t(4));  // five.gif was not started
         QCOMPARE(m_worker->queue_count(), 1);
+    }
+
+    // A dropped folder that is still being searched is work in hand, though none of its files waits
+    // yet: closing asks, and says so.
+    void closeAsksWhileADroppedFolderIsSearched() {
+        // Many folders and no GIF file: a walk of a good many milliseconds that queues nothing.
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QByteArray tree = QFile::encodeName(folder.filePath(QStringLiteral("tree")));
+        QVERIFY(mkdir(tree.constData(), 0755) == 0);
+        for (int i = 0; i < 2000; ++i) QVERIFY(mkdir((tree + "/" + QByteArray::number(i)).constData(), 0755) == 0);
+        CConvertDialog *dialog = open_window();
+        QTRY_VERIFY(m_worker->idle());
+
+        drop(dialog, {QUrl::fromLocalFile(QFile::decodeName(tree))});
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        const bool still_searching = m_worker->arrivals_pending();
+        if (!still_searching && !dialog->IsAskingToClose()) QSKIP("the walk ended before the key was pressed");
+        QCOMPARE(m_worker->files_waiting(), 0);
+        QVERIFY2(dialog->IsAskingToClose(), "closed while a folder was being searched");
+        auto *question = dialog->findChild<QMessageBox *>();
+        QVERIFY(question != nullptr);
+        QCOMPARE(question->text(), QStringLiteral("0 files are still waiting, and a folder is still being searched for more."));
+        QTest::keyClick(question, Qt::Key_Escape);
+        QTRY_VERIFY(!dialog->IsAskingToClose());
+        QVERIFY(!dialog->IsClosed());
     }
 
     // A session that ends is never held up by the question. The platform's request to quit reaches
