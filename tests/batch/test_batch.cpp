@@ -528,12 +528,12 @@ TEST(Arrivals, FoldersBecomeTheirGifFilesAndEveryArrivalKeepsItsPlace) {
         return queue;
     };
     size_t first_big_slice = 0;  // the files of big/ in the first slice that holds any
-    Arrivals arrivals([&](const std::vector<std::string> &paths) {
+    Arrivals arrivals([&](const std::vector<QueuedFile> &files) {
         std::lock_guard<std::mutex> hold(lock);
-        queue.insert(queue.end(), paths.begin(), paths.end());
+        for (const QueuedFile &file : files) queue.push_back(file.path);
         if (first_big_slice == 0)
-            first_big_slice = size_t(std::count_if(paths.begin(), paths.end(), [](const std::string &path) {
-                return path.find("/big/") != std::string::npos;
+            first_big_slice = size_t(std::count_if(files.begin(), files.end(), [](const QueuedFile &file) {
+                return file.path.find("/big/") != std::string::npos;
             }));
     });
     const std::string &r = tree.root;
