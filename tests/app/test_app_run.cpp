@@ -181,8 +181,12 @@ private slots:
                                         "SoftwareChunk=1\n"
                                         "Smallest=0\n"
                                         "AnimatedGIF=0\n"
+                                        "SkipExisting=0\n"
+                                        "OutputToFolder=0\n"
+                                        "KeepFolders=1\n"
                                         "\n"
                                         "[Navigation]\n"
+                                        "OutputFolder=\n"
                                         "LastPos=\n");
     }
 
@@ -254,8 +258,12 @@ private slots:
                                         "DeleteGIF=0\n"
                                         "SoftwareChunk=1\n"
                                         "AnimatedGIF=0\n"
+                                        "SkipExisting=0\n"
+                                        "OutputToFolder=0\n"
+                                        "KeepFolders=1\n"
                                         "[Navigation]\n"
                                         "LastPos=/pics/x, \"y\"; z\\w.gif\n"
+                                        "OutputFolder=\n"
                                         "[Other]\n"
                                         "Key=value\n");
     }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -237,18 +238,21 @@ private slots:
         CConvertDialog *dialog = open_window();
         QVERIFY(dialog != nullptr);
         QTRY_COMPARE(QApplication::focusWidget(), find_control(dialog, IDC_FILES));
-        QCOMPARE(tab_round(), QStringList({"interlaceCheck", "deleteSourceCheck", "histogramCheck", "softwareChunkCheck",
-                                           "smallestCheck", "animatedGifChoice", "helpButton", "aboutButton",
-                                           "filesButton"}));
+        QCOMPARE(tab_round(), QStringList({"folderButton", "interlaceCheck", "deleteSourceCheck", "histogramCheck",
+                                           "softwareChunkCheck", "smallestCheck", "animatedGifChoice",
+                                           "outputPlaceChoice", "chooseFolderButton", "existingChoice", "helpButton",
+                                           "aboutButton", "filesButton"}));
 
         m_worker->queue_files({"/x/a.gif", "/x/b.bad", "/x/c.cut"});
         QTRY_VERIFY(find_control(dialog, IDC_SHOW_OUTPUT)->isEnabled());
         auto *failed = qobject_cast<LinkLabel *>(find_control(dialog, IDC_FAILED_COUNT));
         auto *recovered = qobject_cast<LinkLabel *>(find_control(dialog, IDC_RECOVERED_COUNT));
         QTRY_VERIFY(failed->isLink() && recovered->isLink());
-        QCOMPARE(tab_round(), QStringList({"interlaceCheck", "deleteSourceCheck", "histogramCheck", "softwareChunkCheck",
-                                           "smallestCheck", "animatedGifChoice", "failedCountText", "recoveredCountText",
-                                           "showOutputButton", "helpButton", "aboutButton", "filesButton"}));
+        QCOMPARE(tab_round(), QStringList({"folderButton", "interlaceCheck", "deleteSourceCheck", "histogramCheck",
+                                           "softwareChunkCheck", "smallestCheck", "animatedGifChoice",
+                                           "outputPlaceChoice", "chooseFolderButton", "existingChoice",
+                                           "failedCountText", "recoveredCountText", "showOutputButton", "helpButton",
+                                           "aboutButton", "filesButton"}));
 
         const QImage unfocused = failed->grab().toImage();
         failed->setFocus(Qt::TabFocusReason);
@@ -280,7 +284,7 @@ private slots:
         const struct {
             Qt::Key key;
             int box;
-        } switches[] = {{Qt::Key_I, IDC_INTERLACE},      {Qt::Key_D, IDC_DELETE_SOURCE}, {Qt::Key_G, IDC_HISTOGRAM},
+        } switches[] = {{Qt::Key_I, IDC_INTERLACE},      {Qt::Key_T, IDC_DELETE_SOURCE}, {Qt::Key_G, IDC_HISTOGRAM},
                         {Qt::Key_S, IDC_SOFTWARE_CHUNK}, {Qt::Key_M, IDC_SMALLEST}};
         for (const auto &s : switches) {
             auto *box = qobject_cast<QCheckBox *>(find_control(dialog, s.box));
@@ -327,8 +331,49 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), find_control(dialog, IDC_FILES));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(dialogs, 3);
-        canceller.stop();
         QVERIFY(window_active_again());
+        // "Choose..." opens the folder dialog of the output folder.
+        QTest::keyClick(dialog, Qt::Key_C, Qt::AltModifier);
+        QTRY_COMPARE(dialogs, 4);
+        QVERIFY(window_active_again());
+        // "Folder" opens its menu; each of its lines, picked by its own mnemonic, opens the folder dialog.
+        QStringList menu_lines;
+        QTimer menu_picker;
+        Qt::Key menu_key = Qt::Key_W;
+        connect(&menu_picker, &QTimer::timeout, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (menu == nullptr) return;
+            menu_picker.stop();
+            menu_lines.clear();
+            for (QAction *action : menu->actions()) menu_lines << action->text();
+            QTest::keyClick(menu, menu_key);
+        });
+        // Its mnemonic opens it, and so does the space bar on the focused button.
+        for (Qt::Key key : {Qt::Key_W, Qt::Key_O}) {
+            const int before = dialogs;
+            menu_key = key;
+            menu_picker.start(20);
+            if (key == Qt::Key_W) {
+                QTest::keyClick(dialog, Qt::Key_D, Qt::AltModifier);
+            } else {
+                find_control(dialog, IDC_ADD_FOLDER)->setFocus();
+                QTRY_COMPARE(QApplication::focusWidget(), find_control(dialog, IDC_ADD_FOLDER));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            }
+            QTRY_COMPARE(dialogs, before + 1);
+            QVERIFY(window_active_again());
+        }
+        QCOMPARE(menu_lines, QStringList({"&With Its Sub-folders...", "&Only Its Own Files..."}));
+        canceller.stop();
+        // The list labels take the keyboard to their lists.
+        QTest::keyClick(dialog, Qt::Key_V, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), find_control(dialog, IDC_OUTPUT_PLACE));
+        QTest::keyClick(dialog, Qt::Key_X, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), find_control(dialog, IDC_EXISTING));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        dialog->UpdateData(true);
+        QCOMPARE(m_worker->switches().no_clobber, 1);  // "Skip the GIF"
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
 
         QTest::keyClick(dialog, Qt::Key_H, Qt::AltModifier);
         QTest::keyClick(find_control(dialog, IDC_INTERLACE), Qt::Key_F1);
