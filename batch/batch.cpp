@@ -97,7 +97,14 @@ std::vector<std::string> ConversionWorker::queued_paths() const {
     return paths;
 }
 
-bool ConversionWorker::arrivals_pending() const { return m_arrivals.pending(); }
+bool ConversionWorker::arrivals_pending() const { return m_arrivals_announced.load() > 0 || m_arrivals.pending(); }
+
+void ConversionWorker::arrival_began() { m_arrivals_announced.fetch_add(1); }
+
+void ConversionWorker::arrival_ended() {
+    m_arrivals_announced.fetch_sub(1);
+    m_queue_changed.notify_all();
+}
 
 void ConversionWorker::stop_arrivals() { m_arrivals.stop(); }
 
@@ -324,8 +331,9 @@ void ConversionWorker::run() {
         while (m_stop_requested.load() == 0) {
             std::optional<QueuedFile> file = take_next_file();
             if (!file) {
-                // A folder still being walked: the files it has yet to find belong to this batch.
-                if (!m_arrivals.pending()) break;
+                // A folder still being walked, an address still being fetched: the files they have yet
+                // to give belong to this batch.
+                if (!arrivals_pending()) break;
                 std::unique_lock<std::mutex> hold(m_queue_lock);
                 m_queue_changed.wait_for(hold, kIdleLook,
                                          [this] { return !m_queue.empty() || m_stop_requested.load() != 0; });

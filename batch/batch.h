@@ -115,8 +115,16 @@ public:
     // The files still to do: those queued and the one being converted.
     int files_waiting() const;
     std::vector<std::string> queued_paths() const;
-    // True while some arrival still has paths to queue (a folder is being walked).
+    // True while some arrival still has paths to queue (a folder is being walked, or an arrival
+    // announced with arrival_began has not ended).
     bool arrivals_pending() const;
+    // An arrival on its way that is not queued yet (an address being fetched): the batch waits for it
+    // as it waits for a folder being walked. Each arrival_began is matched by one arrival_ended, once
+    // its paths are queued (or it has come to nothing).
+    void arrival_began();
+    void arrival_ended();
+    // True while a folder is being walked.
+    bool walk_pending() const { return m_arrivals.pending(); }
     // Drops what the walk has not queued yet and ends the walk.
     void stop_arrivals();
     // Stop without closing: the files waiting and what the walk has not queued yet are dropped; the file
@@ -230,6 +238,7 @@ private:
     std::mutex m_stop_lock;
     std::condition_variable m_stop_acknowledged;
     std::atomic<int32_t> m_idle{0};
+    std::atomic<int32_t> m_arrivals_announced{0};  // arrival_began less arrival_ended
     std::atomic<int32_t> m_files_processed{0};
     std::atomic<int32_t> m_gifs_converted{0};
     std::atomic<int32_t> m_files_failed{0};  // the count of m_failures, readable without its lock

@@ -253,7 +253,7 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
     connect(m_ui->stopButton, &QPushButton::clicked, this, &CConvertDialog::OnStop);
     connect(m_ui->chooseFolderButton, &QPushButton::clicked, this, &CConvertDialog::OnChooseOutputFolder);
     // The choice of a place takes effect for the next batch, and the box that belongs to it follows.
-    connect(m_ui->outputPlaceChoice, QOverload<int>::of(&QComboBox::activated), this, [this] {
+    connect(m_ui->outputPlaceChoice, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] {
         UpdateData(true);
         ShowOutputChoice();
     });
@@ -441,7 +441,7 @@ void CConvertDialog::OnClose() {
     // the event loop, which hands the hiding to the display, while the worker finishes that file.
     if (m_pCloseQuestion) m_pCloseQuestion->hide();
     hide();
-    if (m_pFetcher != nullptr) m_pFetcher->AbortAll();
+    AbortFetches();
     m_worker.stop_arrivals();
     m_worker.request_stop();
     if (!m_worker.stop_requested()) FinishClose();  // no worker ran: nothing to wait for
@@ -472,7 +472,7 @@ void CConvertDialog::OnCloseRequested() {
         return;
     }
     auto *question = new QMessageBox(QMessageBox::Question, windowTitle(),
-                                      m_worker.arrivals_pending()
+                                      m_worker.walk_pending()
                                           ? tr("%Ln files are still waiting, and a folder is still being searched "
                                                "for more.",
                                                nullptr, waiting)
@@ -562,7 +562,7 @@ void CConvertDialog::OnChooseOutputFolder() {
 }
 
 void CConvertDialog::OnStop() {
-    const int fetches = m_pFetcher != nullptr ? m_pFetcher->AbortAll() : 0;
+    const int fetches = AbortFetches();
     const int dropped = m_worker.drop_waiting() + fetches;
     m_strStopNote = tr("Stopped: %Ln waiting files were not converted.", nullptr, dropped);
     m_nStopBatch = m_worker.batch_progress().number;
@@ -606,6 +606,7 @@ void CConvertDialog::OnDroppedUrls(const QList<QUrl> &urls) {
         QString folder = QFile::decodeName(m_strOutputFolder.c_str());
         if (m_nOutputPlace != 1 || folder.isEmpty())
             folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        m_worker.arrival_began();
         Fetcher().Fetch(url, folder);
         fetching << shown_url;
     }
@@ -622,20 +623,26 @@ void CConvertDialog::OnDroppedUrls(const QList<QUrl> &urls) {
 }
 
 void CConvertDialog::QueueFetched(const QUrl &url, const QString &path) {
-    if (m_bClosing) return;
     m_strStatus = tr("Fetched %1 as %2").arg(url.toDisplayString(QUrl::RemoveUserInfo), QDir::toNativeSeparators(path));
     m_ctlStatus->setText(m_strStatus);
     UpdateData(true);
     m_worker.queue_paths({{QFile::encodeName(path).toStdString(), true, nullptr}});
+    m_worker.arrival_ended();
     update();
 }
 
 void CConvertDialog::QueueFetchFailure(const QUrl &url, const QString &english, const QString &shown) {
-    if (m_bClosing) return;
     UpdateData(true);
     m_worker.queue_paths({{url.toDisplayString(QUrl::RemoveUserInfo).toStdString(), true,
                            std::make_shared<ArrivalFailure>(ArrivalFailure{english.toStdString(), shown.toStdString()})}});
+    m_worker.arrival_ended();
     update();
+}
+
+int CConvertDialog::AbortFetches() {
+    const int ended = m_pFetcher != nullptr ? m_pFetcher->AbortAll() : 0;
+    for (int k = 0; k < ended; ++k) m_worker.arrival_ended();
+    return ended;
 }
 
 void CConvertDialog::OnFiles() {

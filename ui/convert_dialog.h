@@ -169,6 +169,7 @@ private:
     void FinishClose();  // UI thread: the worker has acknowledged the stop
     void ShowOutputChoice();  // the list of places and the box that depends on it
     UrlFetcher &Fetcher();  // made at the first dropped address
+    int AbortFetches();     // ends the fetches in hand (each an arrival of the worker's): how many
     void QueueFetched(const QUrl &url, const QString &path);
     void QueueFetchFailure(const QUrl &url, const QString &english, const QString &shown);
     QString DiskFolder() const;  // the folder whose file system the free space is shown of

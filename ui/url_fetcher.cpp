@@ -136,6 +136,13 @@ void UrlFetcher::OnFinished(QNetworkReply *reply) {
         return;
     }
     if (reply->error() != QNetworkReply::NoError) {
+        // A redirection to a scheme that the network module does not speak ends here, unasked.
+        const QUrl target = reply->header(QNetworkRequest::LocationHeader).toUrl();
+        if (status >= 300 && status < 400 && target.isValid() && !Fetches(reply->url().resolved(target))) {
+            Fail(reply, QT_TR_NOOP("redirected to an address that is not followed: %1"),
+                 {reply->url().resolved(target).toDisplayString(QUrl::RemoveUserInfo)});
+            return;
+        }
         Fail(reply, QT_TR_NOOP("cannot be fetched: %1"), {reply->errorString()});
         return;
     }

@@ -8,12 +8,14 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -21,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include <chrono>
 #include <cstring>
@@ -541,6 +544,33 @@ private slots:
         QCOMPARE(catcher.urls[0].toEncoded(), QByteArray::fromStdString(file_uri(dir)));
     }
 
+    // Every close hides the window at once, the question's "Stop and Close" too, while the file in hand
+    // still converts: the display has unmapped the window and the question before that file ends, and
+    // the close completes after it.
+    void closeHidesAtOnceWhateverTheFileInHand() {
+        CConvertDialog *dialog = open_window();
+        QVERIFY(dialog != nullptr);
+        fake.set_gate(false);
+        m_worker->queue_files({"/x/one.gif", "/x/two.gif"});
+        QTRY_COMPARE(fake.count(), size_t(1));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QPointer<QMessageBox> question;
+        QTRY_VERIFY((question = dialog->findChild<QMessageBox *>()) != nullptr && question->windowHandle() != nullptr &&
+                    question->windowHandle()->isExposed());
+        QVERIFY(QTest::qWaitForWindowActive(question));
+        QPointer<QWindow> window = dialog->windowHandle(), asked = question->windowHandle();
+        QElapsedTimer clock;
+        clock.start();
+        QTest::keyClick(question, Qt::Key_S, Qt::AltModifier);  // "&Stop and Close"
+        QTRY_VERIFY(!window->isExposed() && (asked.isNull() || !asked->isExposed()));
+        qInfo("hidden by the display %lld ms after the answer, the file in hand still converting", clock.elapsed());
+        QCOMPARE(fake.count(), size_t(1));
+        QVERIFY(!dialog->IsClosed());
+        fake.set_gate(true);
+        QTRY_VERIFY(dialog->IsClosed());
+        QCOMPARE(m_worker->queue_count(), 1);  // two.gif was not started
+    }
+
     // Under a German locale (LANG=de_DE.UTF-8, as a German desktop starts programs) the window speaks
     // German: run in a process of its own with that environment.
     void germanLocaleShowsAGermanWindow() {
@@ -561,6 +591,7 @@ private slots:
         // As the program does at start-up: the system's locale, from the environment.
         QLocale::setDefault(QLocale::system());
         QCOMPARE(install_translations(), QStringLiteral("de"));
+        QVERIFY2(help_page_path().endsWith(QLatin1String("/Vantorel.de.html")), qPrintable(help_page_path()));
         CConvertDialog *dialog = open_window();
         QVERIFY(dialog != nullptr);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("GIF nach PNG"));

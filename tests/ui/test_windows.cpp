@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -994,6 +995,74 @@ private slots:
         qApp->removeEventFilter(&catcher);
     }
 
+    // "Stop" drops the files waiting and keeps the window: the file in hand is finished, and the status
+    // line says how many files were not converted once it is done. The button works only while files
+    // wait.
+    void stopDropsTheWaitingFilesAndKeepsTheWindow() {
+        CConvertDialog *dialog = open_window();
+        QPushButton *stop = button(dialog, IDC_STOP);
+        QTRY_VERIFY(m_worker->idle());
+        QVERIFY(!stop->isEnabled());
+        fake.set_gate(false);
+        m_worker->queue_files({"/x/one.gif", "/x/two.gif", "/x/three.gif", "/x/four.gif", "/x/five.gif"});
+        QTRY_COMPARE(fake.paths().size(), size_t(1));
+        QTRY_VERIFY(stop->isEnabled());
+        QCOMPARE(stop->text(), QStringLiteral("Sto&p"));
+        QTest::keyClick(dialog, Qt::Key_P, Qt::AltModifier);
+        QTRY_COMPARE(m_worker->queue_count(), 0);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!dialog->IsClosing());
+        fake.set_gate(true);
+        QTRY_VERIFY(!m_worker->batch_progress().running);
+        QTRY_COMPARE(text_of(dialog, IDC_STATUS), QStringLiteral("Stopped: 4 waiting files were not converted."));
+        QTRY_VERIFY(!stop->isEnabled());
+        QCOMPARE(fake.paths(), std::vector<std::string>({"/x/one.gif"}));
+        QCOMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("1 file processed."));
+
+        // The next batch runs as usual, and ends on "Idle." again.
+        m_worker->queue_files({"/x/six.gif"});
+        QTRY_COMPARE(fake.paths().size(), size_t(2));
+        QTRY_COMPARE(text_of(dialog, IDC_STATUS), QStringLiteral("Idle."));
+    }
+
+    // "Folder" adds a folder chosen in the folder dialog, with all its sub-folders or only its own GIF
+    // files.
+    void folderButtonAddsAFolderWithOrWithoutItsSubFolders() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        for (const char *name : {"tree/b.gif", "tree/a.GIF", "tree/sub/c.gif", "tree/notes.txt"}) {
+            QVERIFY(QDir().mkpath(QFileInfo(folder.filePath(name)).path()));
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const QString tree = folder.filePath(QStringLiteral("tree"));
+        const std::string t = QFile::encodeName(tree).toStdString();
+        CConvertDialog *dialog = open_window();
+        QTRY_VERIFY(m_worker->idle());
+        QMenu *menu = button(dialog, IDC_ADD_FOLDER)->menu();
+        QVERIFY(menu != nullptr);
+        QCOMPARE(menu->actions().size(), 2);
+        QString title;
+        for (int line : {1, 0}) {
+            fake.reset();
+            QTimer::singleShot(0, [&] {
+                auto *chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                QVERIFY(chooser != nullptr);
+                title = chooser->windowTitle();
+                chooser->setDirectory(folder.path());
+                chooser->selectFile(tree);
+                static_cast<QDialog *>(chooser)->accept();
+            });
+            menu->actions()[line]->trigger();
+            const std::vector<std::string> want =
+                line == 0 ? std::vector<std::string>{t + "/a.GIF", t + "/b.gif", t + "/sub/c.gif"}
+                          : std::vector<std::string>{t + "/a.GIF", t + "/b.gif"};
+            QTRY_VERIFY(fake.paths() == want);
+            QCOMPARE(title, line == 0 ? QStringLiteral("Add a Folder and Its Sub-folders")
+                                      : QStringLiteral("Add the GIF Files of a Folder"));
+        }
+    }
+
     void filesButtonQueuesTheSelection() {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
@@ -1085,26 +1154,29 @@ private slots:
     // Where the page is looked for: beside the program (the build tree), else in ../share/vantorel/
     // (an installed program); with neither, the path beside the program, which opens nothing.
     void helpPageIsFoundBesideTheProgramOrInstalled_data() {
-        QTest::addColumn<bool>("beside");
-        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QStringList>("pages");  // the pages there are, below the prefix
+        QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("build tree") << true << false << QStringLiteral("bin/Vantorel.html");
-        QTest::newRow("installed") << false << true << QStringLiteral("share/vantorel/Vantorel.html");
-        QTest::newRow("both") << true << true << QStringLiteral("bin/Vantorel.html");
-        QTest::newRow("neither") << false << false << QStringLiteral("bin/Vantorel.html");
+        const QString bin = QStringLiteral("bin/Vantorel.html"), share = QStringLiteral("share/vantorel/Vantorel.html");
+        QTest::newRow("build tree") << QStringList{bin} << "en" << bin;
+        QTest::newRow("installed") << QStringList{share} << "en" << share;
+        QTest::newRow("both") << QStringList{bin, share} << "en" << bin;
+        QTest::newRow("neither") << QStringList{} << "en" << bin;
+        // The page of the window's language where it is shipped, else the English one.
+        QTest::newRow("German, built") << QStringList{bin, "bin/Vantorel.de.html"} << "de" << "bin/Vantorel.de.html";
+        QTest::newRow("German, installed") << QStringList{share, "share/vantorel/Vantorel.de.html"} << "de"
+                                           << "share/vantorel/Vantorel.de.html";
+        QTest::newRow("a language without a page") << QStringList{bin, "bin/Vantorel.de.html"} << "ja" << bin;
     }
     void helpPageIsFoundBesideTheProgramOrInstalled() {
-        QFETCH(bool, beside);
-        QFETCH(bool, installed);
+        QFETCH(QStringList, pages);
+        QFETCH(QString, language);
         QFETCH(QString, expected);
         QTemporaryDir prefix;
         const QDir root(prefix.path());
         QVERIFY(root.mkpath(QStringLiteral("bin")) && root.mkpath(QStringLiteral("share/vantorel")));
-        if (beside) QVERIFY(QFile(root.filePath(QStringLiteral("bin/Vantorel.html"))).open(QIODevice::WriteOnly));
-        if (installed) {
-            QVERIFY(QFile(root.filePath(QStringLiteral("share/vantorel/Vantorel.html"))).open(QIODevice::WriteOnly));
-        }
-        QCOMPARE(help_page_path(root.filePath(QStringLiteral("bin"))), root.filePath(expected));
+        for (const QString &page : pages) QVERIFY(QFile(root.filePath(page)).open(QIODevice::WriteOnly));
+        QCOMPARE(help_page_path(root.filePath(QStringLiteral("bin")), language), root.filePath(expected));
     }
 
     void aboutBoxOpensEachNotice_data() {
