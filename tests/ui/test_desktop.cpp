@@ -25,10 +25,15 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
 #include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "about_dialog.h"
@@ -90,6 +95,17 @@ FileResult fake_convert(const char *path, const ConversionOptions &options, cons
 }
 
 QString text_of(QWidget *dialog, int id) { return qobject_cast<QLabel *>(find_control(dialog, id))->text(); }
+
+// The map state of a window as the X server has it (XCB_MAP_STATE_...), or -1 for a window that is
+// gone; asked on a connection of its own, so that asking sends nothing the program has not sent yet.
+int server_map_state(WId window) {
+    static xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    xcb_get_window_attributes_reply_t *reply = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, xcb_window_t(window)), nullptr);
+    const int state = reply != nullptr ? reply->map_state : -1;
+    std::free(reply);
+    return state;
+}
 
 template <class Dialog>
 Dialog *top_level() {
@@ -545,8 +561,8 @@ private slots:
     }
 
     // Every close hides the window at once, the question's "Stop and Close" too, while the file in hand
-    // still converts: the display has unmapped the window and the question before that file ends, and
-    // the close completes after it.
+    // still converts: the X server has unmapped the window and the question before that file ends,
+    // and the close completes after it.
     void closeHidesAtOnceWhateverTheFileInHand() {
         CConvertDialog *dialog = open_window();
         QVERIFY(dialog != nullptr);
@@ -558,12 +574,46 @@ private slots:
         QTRY_VERIFY((question = dialog->findChild<QMessageBox *>()) != nullptr && question->windowHandle() != nullptr &&
                     question->windowHandle()->isExposed());
         QVERIFY(QTest::qWaitForWindowActive(question));
-        QPointer<QWindow> window = dialog->windowHandle(), asked = question->windowHandle();
+        const WId window = dialog->winId(), asked = question->winId();
+        QCOMPARE(server_map_state(window), int(XCB_MAP_STATE_VIEWABLE));
+        QCOMPARE(server_map_state(asked), int(XCB_MAP_STATE_VIEWABLE));
+        QAbstractButton *stop = nullptr;
+        for (QAbstractButton *answer : question->buttons())
+            if (answer->text() == QStringLiteral("&Stop and Close")) stop = answer;
+        QVERIFY(stop != nullptr);
+        // A close that waited for the file in hand would keep the answer from returning until the
+        // watchdog let that file end.
+        std::mutex lock;
+        std::condition_variable answered;
+        bool returned = false, released_by_watchdog = false;
+        std::thread watchdog([&] {
+            std::unique_lock<std::mutex> hold(lock);
+            if (!answered.wait_for(hold, std::chrono::seconds(10), [&] { return returned; })) {
+                released_by_watchdog = true;
+                fake.set_gate(true);
+            }
+        });
         QElapsedTimer clock;
         clock.start();
-        QTest::keyClick(question, Qt::Key_S, Qt::AltModifier);  // "&Stop and Close"
-        QTRY_VERIFY(!window->isExposed() && (asked.isNull() || !asked->isExposed()));
-        qInfo("hidden by the display %lld ms after the answer, the file in hand still converting", clock.elapsed());
+        stop->click();
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            returned = true;
+        }
+        answered.notify_all();
+        watchdog.join();
+        QVERIFY2(!released_by_watchdog, "the answer returned only once the file in hand had ended");
+        // The question's window may be gone altogether (it is deleted once closed).
+        auto hidden = [&] {
+            return server_map_state(window) == XCB_MAP_STATE_UNMAPPED && server_map_state(asked) != XCB_MAP_STATE_VIEWABLE;
+        };
+        while (!hidden() && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QVERIFY(hidden());
+        qInfo("unmapped by the X server %lld ms after the answer, the file in hand still converting", clock.elapsed());
+        // The window's thread serves its events meanwhile.
+        bool served = false;
+        QTimer::singleShot(0, [&] { served = true; });
+        QTRY_VERIFY(served);
         QCOMPARE(fake.count(), size_t(1));
         QVERIFY(!dialog->IsClosed());
         fake.set_gate(true);

@@ -725,8 +725,9 @@ private slots:
             QAccessibleInterface *face = QAccessible::queryAccessibleInterface(w);
             return face != nullptr ? face->text(what) : QStringLiteral("<no interface>");
         };
-        for (int id : {IDC_FILES, IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_SMALLEST,
-                       IDC_ANIMATED_GIF, IDC_SHOW_OUTPUT, IDC_HELP_PAGE, IDC_ABOUT}) {
+        for (int id : {IDC_FILES, IDC_ADD_FOLDER, IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK,
+                       IDC_SMALLEST, IDC_ANIMATED_GIF, IDC_OUTPUT_PLACE, IDC_CHOOSE_FOLDER, IDC_KEEP_TREES, IDC_EXISTING,
+                       IDC_STOP, IDC_SHOW_OUTPUT, IDC_HELP_PAGE, IDC_ABOUT}) {
             QWidget *control = find_control(dialog, id);
             QVERIFY2(!said(control, QAccessible::Name).isEmpty(), qPrintable(control->objectName()));
             QVERIFY2(said(control, QAccessible::Description).size() > 15, qPrintable(control->objectName()));
@@ -740,6 +741,12 @@ private slots:
         for (const auto &relation : list_face->relations(QAccessible::Label))
             labelled_by << relation.first->text(QAccessible::Name);
         QCOMPARE(labelled_by, QStringList({"Animated GIF:"}));
+        for (auto [id, label] : {std::pair{IDC_OUTPUT_PLACE, "Save to:"}, std::pair{IDC_EXISTING, "If an output exists:"}}) {
+            QStringList names;
+            for (const auto &relation : QAccessible::queryAccessibleInterface(find_control(dialog, id))->relations(QAccessible::Label))
+                names << relation.first->text(QAccessible::Name);
+            QCOMPARE(names, QStringList({QString::fromLatin1(label)}));
+        }
         QCOMPARE(list_face->text(QAccessible::Value), QStringLiteral("As stored"));
         QCOMPARE(said(find_control(dialog, IDC_PROGRESS), QAccessible::Name), QStringLiteral("Progress of the file in hand"));
         QCOMPARE(said(find_control(dialog, IDC_STATUS), QAccessible::Description), QStringLiteral("What the converter is doing"));
