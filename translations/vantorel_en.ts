@@ -657,10 +657,6 @@
         <translation>not converted</translation>
     </message>
     <message>
-        <source>%1; images after it lost</source>
-        <translation>%1; images after it lost</translation>
-    </message>
-    <message>
         <source>recovered: %1</source>
         <translation>recovered: %1</translation>
     </message>
@@ -699,6 +695,18 @@
     <message>
         <source>%1 to %2</source>
         <translation>%1 to %2</translation>
+    </message>
+    <message>
+        <source>image %1: LZW code %2 beyond the string table</source>
+        <translation>image %1: LZW code %2 beyond the string table</translation>
+    </message>
+    <message>
+        <source>%1; the file ends there</source>
+        <translation>%1; the file ends there</translation>
+    </message>
+    <message>
+        <source>%1; the file ends after image %2</source>
+        <translation>%1; the file ends after image %2</translation>
     </message>
 </context>
 <context>
