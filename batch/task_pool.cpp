@@ -64,7 +64,12 @@ void TaskPool::work() {
         std::function<void()> task = std::move(tasks.front());
         tasks.pop_front();
         hold.unlock();
-        task();
+        // A task catches what it can throw (the driver fails its file with "out of memory"); whatever
+        // still comes this far ends the task, never the thread or the program.
+        try {
+            task();
+        } catch (...) {
+        }
         hold.lock();
     }
 }

@@ -352,12 +352,15 @@ TEST_F(ConvertFile, UnwritableFolderGivesNoOutput) {
     EXPECT_EQ(reporter.reports(), (std::vector<Report>{{0, "Opening " + source}}));
 }
 
-TEST_F(ConvertFile, FailedImageLeavesNoPartialFileNoDoneAndTheSourceInPlace) {
+// A write that fails for lack of room (here past the file size limit) stops the file there: the image's
+// temporary goes, the earlier file under its name stays, and no later output appears (the room the
+// failed temporary gave back would otherwise let the next one in, leaving a gap).
+TEST_F(ConvertFile, FailedWriteLeavesNoPartialFileNoLaterOutputNoDoneAndTheSourceInPlace) {
     options.delete_source = 1;
     const std::string source = folder + "/x.gif";
     std::vector<Rgb> colours(256);
     for (int k = 0; k < 256; ++k) colours[static_cast<size_t>(k)] = {uint8_t(k), uint8_t(k * 7), uint8_t(k * 13)};
-    // Small, too big for the limit, small: the walk goes on past the failed image.
+    // Small, too big for the limit, small.
     write_file(source, GifWriter()
                            .header()
                            .screen(64, 64, colours)
@@ -377,14 +380,14 @@ TEST_F(ConvertFile, FailedImageLeavesNoPartialFileNoDoneAndTheSourceInPlace) {
 
     EXPECT_EQ(result.outcome, FileOutcome::output_failed);
     EXPECT_EQ(failure_text(result.reason), "cannot write " + folder + "/x.p01: File too large");
-    EXPECT_EQ(result.written, 2);
-    EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"x.gif", "x.p01", "x.p02", "x.png"}));
+    EXPECT_EQ(result.written, 1);
+    EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"x.gif", "x.p01", "x.png"}));
     EXPECT_EQ(read_file(folder + "/x.p01"), earlier);
     EXPECT_TRUE(is_png(folder + "/x.png"));
-    EXPECT_TRUE(is_png(folder + "/x.p02"));
-    const std::vector<Report> reports = reporter.reports();
-    ASSERT_EQ(reports.size(), 6u);
-    EXPECT_EQ(reports.back(), Report(76, "written " + folder + "/x.p02"));
+    EXPECT_EQ(reporter.reports(), (std::vector<Report>{{0, "Opening " + source},
+                                                       {50, "Writing " + folder + "/x.png"},
+                                                       {50, "written " + folder + "/x.png"},
+                                                       {63, "Writing " + folder + "/x.p01"}}));
 }
 
 TEST_F(ConvertFile, DeleteSourceMovesItToTheTrash) {
