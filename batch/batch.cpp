@@ -209,7 +209,7 @@ void ConversionWorker::note_failure(std::string path, const FileFailure &reason,
 void ConversionWorker::run() {
     m_window.load()->set_progress_range(0, 100);
     WindowReporter reporter(*this);
-    const ConversionTarget target{reporter, m_outputs, &m_pool, m_wording};
+    const ConversionTarget target{reporter, m_outputs, &m_pool, m_wording, &m_memory};
 
     while (m_stop_requested.load() == 0) {
         // A batch: the switches are taken once, so files that arrive during it share them.
@@ -235,7 +235,13 @@ void ConversionWorker::run() {
             }
             any_file = true;
             request_status_repaint();
-            const FileResult result = m_convert(path->c_str(), options, target);
+            FileResult result;
+            try {
+                result = m_convert(path->c_str(), options, target);
+            } catch (...) {  // the driver fails a file whose memory runs out; this is the last net
+                result.outcome = FileOutcome::output_failed;
+                result.reason.kind = Failure::out_of_memory;
+            }
             m_files_processed.fetch_add(1);
             if (!result.note.empty() && m_failure_listener) m_failure_listener(FailedFile{*path, "note: " + result.note});
             const bool file_failed = failed(result.outcome);

@@ -206,6 +206,7 @@ private:
     std::atomic<StatusWindow *> m_window{nullptr};  // set before the thread starts, null after the stop
 
     OutputRegistry m_outputs;  // the outputs written in this run
+    MemoryBudget m_memory{kDefaultPixelBudget};  // what the files in hand hold together (the window's budget)
     TaskPool m_pool;           // made before the thread that uses it, and gone after it
     Arrivals m_arrivals;       // after the queue it fills: its walk ends before the queue goes
     std::thread m_thread;

@@ -303,6 +303,7 @@ struct Run {
     ConversionOptions options;  // the switches of every file
     OutputRegistry outputs;     // the outputs written in this run
     Console &console;
+    MemoryBudget memory;        // what the files in hand hold together (--max-pixels for them all)
 };
 
 // One GIF file to convert.
@@ -389,7 +390,7 @@ void convert_job(Run &run, FileJob &job, ImageExecutor *executor) {
             }
         }
         JobReporter reporter(console, record);
-        const ConversionTarget target{reporter, run.outputs, executor};
+        const ConversionTarget target{reporter, run.outputs, executor, nullptr, &run.memory};
         const FileResult result = convert_file(record.source.c_str(), run.options, target,
                                                job.output_base.empty() ? nullptr : job.output_base.c_str());
         if (!result.note.empty()) {
@@ -415,7 +416,7 @@ void convert_job(Run &run, FileJob &job, ImageExecutor *executor) {
         } else {
             console.finish(record, FileRecord::Result::converted, result.written, "");
         }
-    } catch (const std::bad_alloc &) {
+    } catch (...) {  // no memory for the lines (the driver itself fails a file with "out of memory")
         console.mark_out_of_memory(record);
         console.finish(record, FileRecord::Result::failed, 0, "");
     }
@@ -767,7 +768,7 @@ int main(int argc, char **argv) {
         ending_console = &console;
     }
 
-    Run run{settings, settings.options, {}, console};
+    Run run{settings, settings.options, {}, console, MemoryBudget(settings.max_pixels)};
     run.options.read.recover_damaged = settings.strict ? 0 : 1;
     run.options.read.skip_plain_text = 0;
     run.options.read.pixel_budget = settings.max_pixels;

@@ -17,6 +17,7 @@
 #include "conversion_options.h"
 #include "file_result.h"
 #include "image_executor.h"
+#include "memory_budget.h"
 #include "output_names.h"
 #include "output_registry.h"
 #include "reporter.h"
@@ -30,6 +31,8 @@ struct ConversionTarget {
     ImageExecutor *executor = nullptr;
     // The words of the status lines a window shows in its language (null: English).
     const Wording *words = nullptr;
+    // The memory all the files in hand share (memory_budget.h); null: each file has its budget alone.
+    MemoryBudget *memory = nullptr;
 };
 
 // Converts one file with the switches of options, which hold for the whole file. Each call works on a

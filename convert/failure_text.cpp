@@ -63,6 +63,7 @@ std::string end_text(ReadEnd end, int32_t after_image, const Wording &w) {
         return say(w, QT_TRANSLATE_NOOP("FailureText", "more blocks %1 than the pixel budget allows"),
                    {where(after_image, w)});
     case ReadEnd::out_of_memory:
+    case ReadEnd::no_room:  // (the file starts over: never a reason)
         return say(w, QT_TRANSLATE_NOOP("FailureText", "out of memory"));
     }
     return "";

@@ -16,6 +16,7 @@ enum class ReadEnd : uint8_t {
     plain_text,         // a plain text extension, which this reading does not pass over
     over_budget,        // the file's records (blocks, extension bytes) reached the pixel budget
     out_of_memory,
+    no_room,            // the memory the file shares with others is held by them now (MemoryShare)
 };
 
 // Why an image was not decoded whole.
@@ -49,6 +50,7 @@ struct ReadResult {
     int32_t refused_image = 0;  // the first image the pixel budget refused, or 0
     int64_t refused_area = 0;   // its width x height
     int64_t pixels_held = 0;    // pixels of the images kept
+    int64_t bytes_held = 0;     // bytes of the records kept (blocks, image records, extension data)
     // A lost image left the rest of its data unread (a bad code, a code size of 12 or more) and the
     // reading went on inside that data: how the reading ended then echoes the break, not the file's
     // blocks. After an image whose data ended, or an end code, the reader is past the image's data.
@@ -79,7 +81,9 @@ inline bool data_fault(ImageFault fault) {
 // with the file (at plain text or an unknown extension), an image the budget refused and memory that
 // ran out are no damage: recovery does not answer for them.
 inline bool read_damaged(const ReadResult &read) {
-    if (read.refused_image != 0 || read.end == ReadEnd::over_budget || read.end == ReadEnd::out_of_memory) return false;
+    if (read.refused_image != 0 || read.end == ReadEnd::over_budget || read.end == ReadEnd::out_of_memory ||
+        read.end == ReadEnd::no_room)
+        return false;
     // Left inside a lost image's data, the reader is out of step: whatever stopped it is the damage's
     // echo. Past the data, a plain text or unknown extension is the file's own, and stops the reading.
     if ((read.end == ReadEnd::plain_text || read.end == ReadEnd::unknown_extension) && !read.ended_in_lost_data)
