@@ -44,16 +44,30 @@ bool Arrivals::expand(const std::vector<std::string> &paths) {
         slice.clear();
         last_flush = std::chrono::steady_clock::now();
     };
+    size_t added = 0;  // paths of this arrival so far
     auto add_path = [&](const std::string &path) {
         if (m_stopping) return false;
+        ++added;
         slice.push_back(path);
         if (slice.size() >= kSliceFiles || std::chrono::steady_clock::now() - last_flush >= kSliceTime) flush();
         return true;
     };
-    // A folder that cannot be read gives no files; the window has nowhere to say so.
-    auto ignore = [](const std::string &, int) {};
+    // A folder that cannot be read gives no files; the window has nowhere to say so. One that holds
+    // no GIF file is said, as the headless tool says it.
+    bool unreadable = false;
+    auto note_unreadable = [&unreadable](const std::string &, int) { unreadable = true; };
     for (const std::string &path : paths) {
-        if (is_folder(path) ? !walk_gif_files(path, add_path, ignore, &m_stopping) : !add_path(path)) return false;
+        if (!is_folder(path)) {
+            if (!add_path(path)) return false;
+            continue;
+        }
+        const size_t before = added;
+        unreadable = false;
+        if (!walk_gif_files(path, add_path, note_unreadable, &m_stopping)) return false;
+        if (added == before && !unreadable && m_empty) {
+            flush();  // the paths before it first
+            m_empty(path);
+        }
     }
     flush();
     return true;

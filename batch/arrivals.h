@@ -22,7 +22,10 @@ class Arrivals {
 public:
     // queue receives each slice of paths, as one unit, in order.
     using Queue = std::function<void(const std::vector<std::string> &paths)>;
-    explicit Arrivals(Queue queue) : m_queue(std::move(queue)) {}
+    // Told of a folder that holds no GIF file in its tree (and none that could not be read), on the
+    // walking thread.
+    using Empty = std::function<void(const std::string &folder)>;
+    explicit Arrivals(Queue queue, Empty empty = {}) : m_queue(std::move(queue)), m_empty(std::move(empty)) {}
     ~Arrivals() { stop(); }
     Arrivals(const Arrivals &) = delete;
     Arrivals &operator=(const Arrivals &) = delete;
@@ -39,6 +42,7 @@ private:
     void walk();
 
     const Queue m_queue;
+    const Empty m_empty;
     mutable std::mutex m_lock;  // guards m_waiting, m_pending and m_walker; never held while walking
     std::condition_variable m_changed;
     std::deque<std::vector<std::string>> m_waiting;  // arrivals handed to the walker, oldest first

@@ -1,6 +1,7 @@
 #include "batch.h"
 
 #include <chrono>
+#include <new>
 
 namespace {
 
@@ -41,7 +42,8 @@ private:
 ConversionWorker::ConversionWorker(ConvertFunction convert, unsigned helpers)
     : m_convert(std::move(convert)),
       m_pool(helpers),
-      m_arrivals([this](const std::vector<std::string> &paths) { queue_files(paths); }) {}
+      m_arrivals([this](const std::vector<std::string> &paths) { queue_files(paths); },
+                 [this](const std::string &folder) { note_empty_folder(folder); }) {}
 
 ConversionWorker::~ConversionWorker() {
     stop();
@@ -178,6 +180,17 @@ BatchFailures ConversionWorker::recovered() const {
 
 void ConversionWorker::set_failure_listener(std::function<void(const FailedFile &file)> listener) {
     m_failure_listener = std::move(listener);
+}
+
+// A folder named or dropped whose tree holds no GIF file: no failure, but said (on the walking thread).
+void ConversionWorker::note_empty_folder(const std::string &folder) {
+    const char *empty = QT_TRANSLATE_NOOP("FailureText", "no GIF file in this folder or below it");
+    try {
+        if (m_failure_listener) m_failure_listener(FailedFile{folder, std::string("note: ") + empty});
+        const std::string text = folder + ": " + (m_wording != nullptr ? m_wording->pattern(empty) : std::string(empty));
+        report_status(0, text.c_str());
+    } catch (const std::bad_alloc &) {  // the note goes; nothing else depends on it
+    }
 }
 
 void ConversionWorker::forget_failures() {

@@ -140,7 +140,8 @@ public:
     BatchFailures recovered() const;
     // Told of every file that fails or is recovered (its reason then begins with "recovered: "), and of
     // a file's note ("note: ..."), on the worker thread, as it ends (before the counts show it), with
-    // the reason in English. Set it before start().
+    // the reason in English; and, on the thread that walks folders, of a folder that holds no GIF file
+    // ("note: no GIF file in this folder or below it"). Set it before start() and before any arrival.
     void set_failure_listener(std::function<void(const FailedFile &file)> listener);
     // The words of the reasons kept for the window's list (default: English). Set it before start();
     // it must outlive the thread.
@@ -162,6 +163,7 @@ private:
     std::optional<std::string> take_next_path();
     void forget_failures();
     void note_failure(std::string path, const FileFailure &reason, bool recovered);
+    void note_empty_folder(const std::string &folder);
 
     const ConvertFunction m_convert;
 

@@ -315,10 +315,7 @@ struct FileJob {
 // A failure's text with its names printable, and as one line whatever else it quotes.
 std::string failure_line(const std::string &source, FileFailure failure) {
     failure.name = printable_name(failure.name);
-    std::string reason = failure_text(failure);
-    for (char &c : reason)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    return std::string(kProgram) + ": " + printable_name(source) + ": " + reason;
+    return std::string(kProgram) + ": " + printable_name(source) + ": " + one_line(failure_text(failure));
 }
 
 std::string error_line(const std::string &name, const std::string &reason) {
@@ -357,13 +354,9 @@ private:
             if (percent == 90) return "Would move " + printable_name(source) + " to the trash";
             if (text.rfind(kWouldWrite, 0) == 0) return kWouldWrite + printable_name(text.substr(kWouldWrite.size()));
             return text;
-        case Step::cleared: {
+        case Step::cleared:
             // Names within a sentence: each control character as '?', so the line stays one line.
-            std::string line = text;
-            for (char &c : line)
-                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-            return line;
-        }
+            return one_line(text);
         case Step::deleting:
             return "Deleting " + printable_name(source);
         case Step::done:
@@ -393,12 +386,9 @@ void convert_job(Run &run, FileJob &job, ImageExecutor *executor) {
         const ConversionTarget target{reporter, run.outputs, executor, nullptr, &run.memory};
         const FileResult result = convert_file(record.source.c_str(), run.options, target,
                                                job.output_base.empty() ? nullptr : job.output_base.c_str());
-        if (!result.note.empty()) {
-            std::string note = result.note;
-            for (char &c : note)
-                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-            console.add_error(record, std::string(kProgram) + ": " + printable_name(record.source) + ": note: " + note);
-        }
+        if (!result.note.empty())
+            console.add_error(record, std::string(kProgram) + ": " + printable_name(record.source) +
+                                          ": note: " + one_line(result.note));
         if (result.outcome == FileOutcome::skipped) {
             // Not a failure: said among the status lines.
             if (console.switches().status_lines) {

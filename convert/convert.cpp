@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -245,11 +246,11 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
 
     std::vector<ImageOutput> outputs = plan_outputs(file, output_base);
     if (outputs.empty()) return failure(FileOutcome::not_readable, Failure::no_pixels);
-    // Two or more images with pixels: one animated PNG under the first output's name, or the whole
-    // frames, as the switch says.
+    // Two or more images with pixels: one animated PNG x.png (the first image's name, whether that
+    // image has pixels or is a frame of none), or the whole frames, as the switch says.
     const bool animated = options.animated == AnimatedGif::animated_png && outputs.size() >= 2;
     const bool frames = options.animated == AnimatedGif::whole_frames && outputs.size() >= 2;
-    if (animated) outputs = {animated_output(file, outputs.front().name, read, options, target)};
+    if (animated) outputs = {animated_output(file, first_output_name(output_base), read, options, target)};
     unsigned frame_helpers = 0;
     if (frames) {
         FramePlan plan = plan_frames(file, output_base, read, options, target.executor, memory);
@@ -332,7 +333,9 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
         return result;
     }
     struct stat now;
-    if (stat(path, &now) == 0 && now.st_dev == source_file.st_dev && now.st_ino == source_file.st_ino &&
+    const bool there = stat(path, &now) == 0;
+    const int gone = there || (errno != ENOENT && errno != ENOTDIR) ? 0 : errno;
+    if (there && now.st_dev == source_file.st_dev && now.st_ino == source_file.st_ino &&
         now.st_mtim.tv_sec == source_file.st_mtim.tv_sec && now.st_mtim.tv_nsec == source_file.st_mtim.tv_nsec &&
         now.st_size == source_file.st_size) {
         target.reporter.status(Step::deleting, 90, "Deleting " + std::string(path));
@@ -345,10 +348,12 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
         return result;
     }
     // The path leads to another file now (one of the outputs took the source's name, or someone
-    // replaced or changed the source meanwhile): it stays. Only the source's own output is no failure.
+    // replaced or changed the source meanwhile), or to none (deleted or moved away meanwhile): it
+    // stays. Only the source's own output is no failure.
     if (!written.source_replaced) {
         result.outcome = FileOutcome::output_failed;
         result.reason.kind = Failure::source_changed;
+        result.reason.error = gone;
     }
     return result;
 }

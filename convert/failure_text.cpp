@@ -108,6 +108,9 @@ std::string damage_read_text(const ReadResult &read, const Wording &w) {
         if (read.end == ReadEnd::trailer) return text;
         if (read.damage.image == read.images_seen)
             return say(w, QT_TRANSLATE_NOOP("FailureText", "%1; images after it lost"), {text});
+        // The file ending is no stop of the reading's own: it is said as it is.
+        if (read.end == ReadEnd::stream_cut)
+            return say(w, QT_TRANSLATE_NOOP("FailureText", "%1; %2"), {text, end_text(read.end, read.images_seen, w)});
         return text + say(w, QT_TRANSLATE_NOOP("FailureText", "; the reading stopped at %1"),
                           {end_text(read.end, read.images_seen, w)});
     }
@@ -246,6 +249,9 @@ std::string failure_text(const FileFailure &failure, const Wording &w) {
         return say(w, QT_TRANSLATE_NOOP("FailureText", "not moved to the trash: %1"), {detail});
     }
     case Failure::source_changed:
+        if (failure.error != 0)
+            return say(w, QT_TRANSLATE_NOOP("FailureText",
+                                            "not moved to the trash: it was deleted or moved away during its conversion"));
         return say(w, QT_TRANSLATE_NOOP("FailureText", "not moved to the trash: it changed during its conversion"));
     case Failure::trash_refused:
         return say(w, QT_TRANSLATE_NOOP("FailureText", "not moved to the trash: %1"), {detail_text(failure.detail, w)});

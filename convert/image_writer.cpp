@@ -458,14 +458,17 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
         WrittenImage &written = work.written[turn];
         hold.unlock();
         if (written.result == WrittenImage::Result::image_failed) {
-            // The walk goes on with the next image; the file has failed. After a write that failed
-            // (a full disk, a quota, a file too large, an I/O error) no later output appears: a
-            // temporary that failed frees room, and the next output would leave a gap.
+            // The file has failed; the walk goes on with the next image when the image was its own
+            // trouble. After a write that failed (a full disk, a quota, a file too large, an I/O
+            // error) or memory that ran out, no later output appears: a temporary that failed gives
+            // back room, and the next output would leave a gap.
             if (result.failure.kind == Failure::none) {
                 result.failure = failure_of(Failure::image_not_written, work.outputs[turn].name);
                 result.failure.write = written.write;
             }
-            if (written.write.status == PngWriteStatus::stream_failed) stop = true;
+            if (written.write.status == PngWriteStatus::stream_failed ||
+                written.write.status == PngWriteStatus::out_of_memory)
+                stop = true;
         } else if (turn == replaced) {
             deferred = written.temporary;
         } else {

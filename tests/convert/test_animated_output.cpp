@@ -108,6 +108,18 @@ TEST_F(AnimatedOutput, TheSourceGoesToTheTrashOnlyWhenTheAnimationIsWritten) {
     EXPECT_EQ(reports[reports.size() - 2], Report(90, "Deleting " + source));
 }
 
+// The animated PNG is x.png whatever its first image: one of 0 x 0 pixels (a valid GIF) is its first
+// frame, and gives no x.p01.
+TEST_F(AnimatedOutput, TheAnimatedPngIsXPngAlsoAfterAnEmptyFirstImage) {
+    write_file(source, gif_of_sizes({{0, 0}, {2, 2}, {3, 3}}));
+    EXPECT_EQ(convert(source, options).outcome, FileOutcome::converted);
+    EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"x.gif", "x.png"}));
+    EXPECT_EQ(frames_of(folder + "/x.png"), 3);
+    const std::vector<Report> reports = reporter.reports();
+    ASSERT_GE(reports.size(), 3u);
+    EXPECT_EQ(reports[1], Report(50, "Writing " + folder + "/x.png"));
+}
+
 // What the animated writers hold (canvases, frames, their compressors) is counted in bytes beside the
 // pixels: a pixel budget that holds the images admits an animation of 100 x 100 x 5 both ways, where a
 // fixed 2 MiB of each writer once counted as pixels.

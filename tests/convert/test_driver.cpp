@@ -454,6 +454,8 @@ TEST_F(ConvertFile, EveryFailureSaysWhatWentWrong) {
          "recovered: the reading stopped at a block of unknown type after image 1"},
         {"cut in the last image", start().image(good).image(cut).bytes(), FileOutcome::recovered, 2,
          "recovered: image 2: its data ends before its last pixel; images after it lost"},
+        {"completed, then cut after a later image", start().image(good).image(cut).image(good).bytes(),
+         FileOutcome::recovered, 3, "recovered: image 2: its data ends before its last pixel; the file ends after image 3"},
         // No damage, but a block the reading does not pass over: a failure.
         {"plain text after the first image", start().image(good).plain_text("hi").image(good).trailer().bytes(),
          FileOutcome::incomplete, 1,
@@ -581,6 +583,9 @@ TEST_F(ConvertFile, EveryWordOfAFailureComesThroughTheWordsGiven) {
                      failure(Failure::source_kept, fill(detail_words::kImageWithoutPixels, {"2"}), "")});
     cases.push_back({"the trash refused", failure(Failure::trash_refused, detail_words::kTrashRefused)});
     cases.push_back({"changed meanwhile", failure(Failure::source_changed)});
+    FileFailure gone = failure(Failure::source_changed);
+    gone.error = ENOENT;
+    cases.push_back({"deleted meanwhile", gone});
     FileFailure not_regular = failure(Failure::open_failed);
     not_regular.error = kNotRegularFile;
     cases.push_back({"not a regular file", not_regular});
@@ -897,32 +902,54 @@ TEST_F(ConvertFile, NoClobberSkipsAndADryRunWritesNothing) {
     EXPECT_EQ(read_file(folder + "/x.p01"), mine);
 }
 
-// An executor that changes the source while its images are being written.
+// An executor that does something to the source while its images are being written.
 class ChangingExecutor : public ImageExecutor {
 public:
-    explicit ChangingExecutor(std::string source) : m_source(std::move(source)) {}
+    explicit ChangingExecutor(std::function<void()> change) : m_change(std::move(change)) {}
     unsigned helpers() const override { return 1; }
     void run(std::function<void()> task) override {
-        std::vector<uint8_t> bytes = read_file(m_source);
-        bytes.push_back(0);  // a byte after the trailer: the same GIF, another file
-        write_file(m_source, bytes);
+        m_change();
         task();
     }
 
 private:
-    std::string m_source;
+    std::function<void()> m_change;
 };
 
-TEST_F(ConvertFile, ASourceChangedDuringItsConversionStaysAndSaysSo) {
+// A source changed or deleted during its conversion with -d is not trashed, and the reason says which.
+TEST_F(ConvertFile, ASourceChangedOrDeletedDuringItsConversionIsNotTrashedAndSaysWhich) {
     const std::string source = folder + "/x.gif";
-    write_file(source, gif_of_images(2));
+    struct Case {
+        const char *name;
+        std::function<void()> change;
+        const char *reason;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"changed",
+         [&] {
+             std::vector<uint8_t> bytes = read_file(source);
+             bytes.push_back(0);  // a byte after the trailer: the same GIF, another file
+             write_file(source, bytes);
+         },
+         "not moved to the trash: it changed during its conversion", true},
+        {"deleted", [&] { unlink(source.c_str()); },
+         "not moved to the trash: it was deleted or moved away during its conversion", false},
+        {"moved away", [&] { rename(source.c_str(), (folder + "/elsewhere.gif").c_str()); },
+         "not moved to the trash: it was deleted or moved away during its conversion", false},
+    };
     options.delete_source = 1;
-    ChangingExecutor changing(source);
-    const FileResult result = convert_file(source.c_str(), options, ConversionTarget{reporter, registry, &changing});
-    EXPECT_EQ(result.outcome, FileOutcome::output_failed);
-    EXPECT_EQ(failure_text(result.reason), "not moved to the trash: it changed during its conversion");
-    EXPECT_TRUE(exists(source));
-    EXPECT_EQ(result.written, 2);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(source, gif_of_images(2));
+        ChangingExecutor changing(c.change);
+        OutputRegistry own;
+        const FileResult result = convert_file(source.c_str(), options, ConversionTarget{reporter, own, &changing});
+        EXPECT_EQ(result.outcome, FileOutcome::output_failed);
+        EXPECT_EQ(failure_text(result.reason), c.reason);
+        EXPECT_EQ(exists(source), c.stays);
+        EXPECT_EQ(result.written, 2);
+    }
 }
 
 // A reporter that runs an action once, at the report whose text is when.
