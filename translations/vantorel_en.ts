@@ -575,6 +575,18 @@
         <source>%1 to %2</source>
         <translation>%1 to %2</translation>
     </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1; %2</translation>
+    </message>
+    <message>
+        <source>not moved to the trash: it was deleted or moved away during its conversion</source>
+        <translation>not moved to the trash: it was deleted or moved away during its conversion</translation>
+    </message>
+    <message>
+        <source>no GIF file in this folder or below it</source>
+        <translation>no GIF file in this folder or below it</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>

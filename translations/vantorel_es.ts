@@ -575,6 +575,18 @@
         <source>%1 to %2</source>
         <translation>%1 a %2</translation>
     </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1; %2</translation>
+    </message>
+    <message>
+        <source>not moved to the trash: it was deleted or moved away during its conversion</source>
+        <translation>no se movió a la papelera: se eliminó o se movió durante su conversión</translation>
+    </message>
+    <message>
+        <source>no GIF file in this folder or below it</source>
+        <translation>ningún archivo GIF en esta carpeta ni debajo de ella</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>

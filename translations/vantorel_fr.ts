@@ -575,6 +575,18 @@
         <source>%1 to %2</source>
         <translation>%1 à %2</translation>
     </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1 ; %2</translation>
+    </message>
+    <message>
+        <source>not moved to the trash: it was deleted or moved away during its conversion</source>
+        <translation>non mis à la corbeille : il a été supprimé ou déplacé pendant sa conversion</translation>
+    </message>
+    <message>
+        <source>no GIF file in this folder or below it</source>
+        <translation>aucun fichier GIF dans ce dossier ni en dessous</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>

@@ -575,6 +575,18 @@
         <source>%1 to %2</source>
         <translation>da %1 a %2</translation>
     </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1; %2</translation>
+    </message>
+    <message>
+        <source>not moved to the trash: it was deleted or moved away during its conversion</source>
+        <translation>non spostato nel cestino: è stato eliminato o spostato durante la conversione</translation>
+    </message>
+    <message>
+        <source>no GIF file in this folder or below it</source>
+        <translation>nessun file GIF in questa cartella o al di sotto</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>

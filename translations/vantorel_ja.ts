@@ -565,6 +565,18 @@
         <source>%1 to %2</source>
         <translation>%1 から %2</translation>
     </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1。%2</translation>
+    </message>
+    <message>
+        <source>not moved to the trash: it was deleted or moved away during its conversion</source>
+        <translation>ごみ箱へ移動しませんでした: 変換中にファイルが削除または移動されました</translation>
+    </message>
+    <message>
+        <source>no GIF file in this folder or below it</source>
+        <translation>このフォルダーとその下に GIF ファイルはありません</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>

@@ -575,6 +575,18 @@
         <source>%1 to %2</source>
         <translation>%1 a %2</translation>
     </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1; %2</translation>
+    </message>
+    <message>
+        <source>not moved to the trash: it was deleted or moved away during its conversion</source>
+        <translation>não movido para a lixeira: foi excluído ou movido durante a conversão</translation>
+    </message>
+    <message>
+        <source>no GIF file in this folder or below it</source>
+        <translation>nenhum arquivo GIF nesta pasta nem abaixo dela</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>

@@ -565,6 +565,18 @@
         <source>%1 to %2</source>
         <translation>%1 至 %2</translation>
     </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1；%2</translation>
+    </message>
+    <message>
+        <source>not moved to the trash: it was deleted or moved away during its conversion</source>
+        <translation>未移到回收站：文件在转换期间被删除或移走</translation>
+    </message>
+    <message>
+        <source>no GIF file in this folder or below it</source>
+        <translation>此文件夹及其子文件夹中没有 GIF 文件</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>
