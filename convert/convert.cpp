@@ -77,37 +77,44 @@ int64_t writer_budget(const ReadResult &read, const ConversionOptions &options) 
     return bytes_beside_pixels(options.read.pixel_budget) - read.bytes_held;
 }
 
-// The bytes a file's animated writer needs beside its records, claimed from the memory the files in
-// hand share before anything is written: for two or more images with pixels written as one animated
-// PNG, what the writer holds at most within its budget; as whole frames, what one thread writing them
-// holds (more threads write them where there is room). 0: nothing to claim (as stored, or a writer that
-// refuses the file from its canvas's size).
-int64_t writer_claim(const GifFile &file, const ReadResult &read, const ConversionOptions &options,
-                     ImageExecutor *executor) {
+// The bytes a file's animated writer takes beside its records, claimed from the memory the files in
+// hand share before anything is written, for two or more images with pixels: needed, what it cannot
+// do without (the animated PNG's writer in any pixel format, one thread writing the whole frames); and
+// for the animated PNG wanted, what it holds at most (more frames in hand for more threads), taken where
+// there is room. needed 0: nothing to claim (as stored, or a writer that refuses the file from its
+// canvas's size).
+struct WriterClaim {
+    int64_t needed = 0;
+    int64_t wanted = 0;
+};
+
+WriterClaim writer_claim(const GifFile &file, const ReadResult &read, const ConversionOptions &options,
+                         ImageExecutor *executor) {
     if (!read.usable || read.images <= 0 || options.animated == AnimatedGif::as_stored ||
         images_with_pixels(file.block_head.next) < 2)
-        return 0;
+        return {};
     const int64_t budget = writer_budget(read, options);
     if (options.animated == AnimatedGif::animated_png) {
         const ApngMemory memory =
             apng_memory(file.screen, file.block_head.next, options.write, executor != nullptr ? executor->helpers() : 0);
-        return memory.least == 0 || memory.least > budget ? 0 : std::min(budget, memory.most);
+        if (memory.least == 0 || memory.least > budget) return {};
+        return {std::min(budget, memory.sure), std::min(budget, memory.most)};
     }
     int32_t width = 0, height = 0;
     canvas_size(file.screen, gif_frames(file.screen, file.block_head.next), &width, &height);
-    if (width <= 0 || height <= 0) return 0;
+    if (width <= 0 || height <= 0) return {};
     const int64_t one_writer = FrameSource::memory(width, height, 1);
-    return one_writer > budget ? 0 : one_writer;
+    if (one_writer > budget) return {};
+    return {one_writer, one_writer};
 }
 
 // The one output of the animated PNG switch: every image of file, as the frames of one animated PNG
 // (png/apng_writer.h), written through the same temporary file, checks and renaming as any output. The
 // bar moves with the frames written. The writer's canvases and frames count against the bytes beside
-// the pixels.
-ImageOutput animated_output(const GifFile &file, const std::string &name, const ReadResult &read,
+// the pixels: budget, what the file holds for them.
+ImageOutput animated_output(const GifFile &file, const std::string &name, int64_t budget,
                             const ConversionOptions &options, const ConversionTarget &target) {
     ImageOutput output{name, file.block_head.next, nullptr, 1, 50, nullptr};
-    const int64_t budget = writer_budget(read, options);
     output.write = [&file, &options, &target, budget](FILE *stream) {
         const ApngResult result =
             write_apng(file.screen, file.block_head.next, options.write, budget, stream, target.executor,
@@ -209,6 +216,7 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
     // The file's context: its list, screen and decoder live here and are released on every return.
     std::unique_ptr<GifFile> context;
     ReadResult read;
+    int64_t animated_budget = 0;  // the bytes held for the animated PNG's writer
     for (;;) {
         try {
             context = std::make_unique<GifFile>(options.read);
@@ -220,8 +228,18 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
         read = read_gif(*context, source);
         if (read.end != ReadEnd::no_room) {
             memory.keep_only(read.pixels_held, read.bytes_held);
-            const int64_t claim = writer_claim(*context, read, options, target.executor);
-            if (claim == 0 || memory.cover(read.pixels_held, read.bytes_held + claim)) break;
+            const WriterClaim claim = writer_claim(*context, read, options, target.executor);
+            if (claim.needed == 0) {
+                animated_budget = writer_budget(read, options);  // the writer refuses the file itself
+                break;
+            }
+            if (memory.cover(read.pixels_held, read.bytes_held + claim.needed)) {
+                animated_budget = claim.wanted > claim.needed &&
+                                          memory.cover_if_room(read.pixels_held, read.bytes_held + claim.wanted)
+                                      ? claim.wanted
+                                      : claim.needed;
+                break;
+            }
         }
         // The files beside this one hold the room it needs: it gives back what it holds and is read
         // again, once there is room for all it asked for (nothing of it is written yet).
@@ -250,7 +268,7 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
     // image has pixels or is a frame of none), or the whole frames, as the switch says.
     const bool animated = options.animated == AnimatedGif::animated_png && outputs.size() >= 2;
     const bool frames = options.animated == AnimatedGif::whole_frames && outputs.size() >= 2;
-    if (animated) outputs = {animated_output(file, first_output_name(output_base), read, options, target)};
+    if (animated) outputs = {animated_output(file, first_output_name(output_base), animated_budget, options, target)};
     unsigned frame_helpers = 0;
     if (frames) {
         FramePlan plan = plan_frames(file, output_base, read, options, target.executor, memory);

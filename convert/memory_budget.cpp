@@ -1,5 +1,7 @@
 #include "memory_budget.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 
 namespace {
@@ -9,6 +11,9 @@ namespace {
 constexpr int64_t kByteStep = int64_t(64) << 10;
 
 int64_t step_up(int64_t bytes) { return (bytes + kByteStep - 1) / kByteStep * kByteStep; }
+
+// A file that held this much gives its freed memory back to the system at its end.
+constexpr int64_t kTrimAfter = int64_t(1) << 20;
 
 }  // namespace
 
@@ -69,7 +74,15 @@ void MemoryBudget::give_back(const Amount &amount) {
 }
 
 FileMemory::~FileMemory() {
-    if (m_budget != nullptr) m_budget->give_back(m_held);
+    if (m_budget == nullptr) return;
+    // The memory the file held is free now, but the allocator keeps it for the thread that freed it
+    // (an arena per thread): at many jobs every thread would keep the most its files ever held, and
+    // the run the sum of those. Given back to the system before the room goes to other files, the run
+    // holds what its files hold.
+#ifdef __GLIBC__
+    if (m_held.pixels + m_held.bytes >= kTrimAfter) malloc_trim(0);
+#endif
+    m_budget->give_back(m_held);
 }
 
 bool FileMemory::cover(int64_t pixels, int64_t bytes) { return claim(pixels, bytes, true); }

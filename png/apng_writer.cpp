@@ -437,7 +437,8 @@ ApngMemory apng_memory(const GifScreen &screen, const GifBlock *first, const Png
     // each a frame's rows and its data, at 32 bits a pixel.
     const int64_t widest = memory.frame_bytes(32);
     const int64_t most = 4 * memory.canvas_bytes + memory.frame_buffers * widest + (helpers + 2) * 2 * widest;
-    return {std::max(memory.pass_one, memory.pass_two(1)), std::max(memory.pass_one, most)};
+    return {std::max(memory.pass_one, memory.pass_two(1)), std::max(memory.pass_one, memory.pass_two(32)),
+            std::max(memory.pass_one, most)};
 }
 
 int64_t images_with_pixels(const GifBlock *first) {
