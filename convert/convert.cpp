@@ -81,8 +81,8 @@ int64_t writer_budget(const ReadResult &read, const ConversionOptions &options) 
 // hand share before anything is written, for two or more images with pixels: needed, what it cannot
 // do without (the animated PNG's writer in any pixel format, one thread writing the whole frames); and
 // for the animated PNG wanted, what it holds at most (more frames in hand for more threads), taken where
-// there is room. needed 0: nothing to claim (as stored, or a writer that refuses the file from its
-// canvas's size).
+// there is room. needed 0: nothing to claim (as stored, a dry run, or a writer that refuses the file
+// from its canvas's size).
 struct WriterClaim {
     int64_t needed = 0;
     int64_t wanted = 0;
@@ -90,7 +90,7 @@ struct WriterClaim {
 
 WriterClaim writer_claim(const GifFile &file, const ReadResult &read, const ConversionOptions &options,
                          ImageExecutor *executor) {
-    if (!read.usable || read.images <= 0 || options.animated == AnimatedGif::as_stored ||
+    if (!read.usable || read.images <= 0 || options.animated == AnimatedGif::as_stored || options.dry_run != 0 ||
         images_with_pixels(file.block_head.next) < 2)
         return {};
     const int64_t budget = writer_budget(read, options);
