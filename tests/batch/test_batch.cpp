@@ -565,3 +565,50 @@ TEST(Arrivals, FoldersBecomeTheirGifFilesAndEveryArrivalKeepsItsPlace) {
     EXPECT_GT(first_big_slice, 0u);
     EXPECT_LT(first_big_slice, big.size());
 }
+
+// A folder whose tree holds no GIF file is said once it is walked, after the paths before it (a name
+// that is no folder is queued as it is, to fail in its turn); the worker tells its listener and the
+// window.
+TEST(Arrivals, AFolderWithoutGifFilesIsSaid) {
+    ScratchTree tree;
+    const std::string &r = tree.root;
+    tree.file("empty/below/notes.txt");
+    tree.file("full/a.gif");
+    std::mutex lock;
+    std::vector<std::string> events;
+    Arrivals arrivals(
+        [&](const std::vector<std::string> &paths) {
+            std::lock_guard<std::mutex> hold(lock);
+            for (const std::string &path : paths) events.push_back(path);
+        },
+        [&](const std::string &folder) {
+            std::lock_guard<std::mutex> hold(lock);
+            events.push_back("empty: " + folder);
+        });
+    arrivals.add({"/p/one.gif", r + "/empty", r + "/full", r + "/missing"});
+    ASSERT_TRUE(wait_until([&] { return !arrivals.pending(); }));
+    std::lock_guard<std::mutex> hold(lock);
+    EXPECT_EQ(events, std::vector<std::string>(
+                          {"/p/one.gif", "empty: " + r + "/empty", r + "/full/a.gif", r + "/missing"}));
+}
+
+TEST_F(BatchTest, AFolderWithoutGifFilesIsANoteAndAStatusLine) {
+    ScratchTree tree;
+    tree.file("empty/notes.txt");
+    std::mutex heard_lock;
+    std::vector<std::string> heard;
+    worker->set_failure_listener([&](const FailedFile &file) {
+        std::lock_guard<std::mutex> hold(heard_lock);
+        heard.push_back(file.path + ": " + file.reason);
+    });
+    start();
+    worker->queue_arrival({tree.root + "/empty"});
+    const std::string line = tree.root + "/empty: no GIF file in this folder or below it";
+    ASSERT_TRUE(wait_until([&] {
+        const std::vector<std::string> texts = window.texts();
+        return std::find(texts.begin(), texts.end(), line) != texts.end();
+    }));
+    std::lock_guard<std::mutex> hold(heard_lock);
+    EXPECT_EQ(heard, std::vector<std::string>({tree.root + "/empty: note: no GIF file in this folder or below it"}));
+    EXPECT_EQ(worker->files_failed(), 0);
+}
