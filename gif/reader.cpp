@@ -128,7 +128,6 @@ ReadResult finish(const GifFile &file, ReadEnd end) {
     result.refused_area = file.reader.refused_area;
     result.pixels_held = file.reader.pixels_held;
     result.bytes_held = file.reader.record_bytes_held;
-    result.ended_in_lost_data = file.reader.in_lost_data != 0;
     switch (end) {
     case ReadEnd::trailer:
         result.usable = true;

@@ -532,10 +532,6 @@
         <translation>nicht umgewandelt</translation>
     </message>
     <message>
-        <source>%1; images after it lost</source>
-        <translation>%1; die Bilder danach sind verloren</translation>
-    </message>
-    <message>
         <source>recovered: %1</source>
         <translation>wiederhergestellt: %1</translation>
     </message>
@@ -576,8 +572,16 @@
         <translation>%1 bis %2</translation>
     </message>
     <message>
-        <source>%1; %2</source>
-        <translation>%1; %2</translation>
+        <source>image %1: LZW code %2 beyond the string table</source>
+        <translation>Bild %1: LZW-Code %2 jenseits der Stringtabelle</translation>
+    </message>
+    <message>
+        <source>%1; the file ends there</source>
+        <translation>%1; die Datei endet dort</translation>
+    </message>
+    <message>
+        <source>%1; the file ends after image %2</source>
+        <translation>%1; die Datei endet nach Bild %2</translation>
     </message>
     <message>
         <source>not moved to the trash: it was deleted or moved away during its conversion</source>

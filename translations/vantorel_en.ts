@@ -532,10 +532,6 @@
         <translation>not converted</translation>
     </message>
     <message>
-        <source>%1; images after it lost</source>
-        <translation>%1; images after it lost</translation>
-    </message>
-    <message>
         <source>recovered: %1</source>
         <translation>recovered: %1</translation>
     </message>
@@ -576,8 +572,16 @@
         <translation>%1 to %2</translation>
     </message>
     <message>
-        <source>%1; %2</source>
-        <translation>%1; %2</translation>
+        <source>image %1: LZW code %2 beyond the string table</source>
+        <translation>image %1: LZW code %2 beyond the string table</translation>
+    </message>
+    <message>
+        <source>%1; the file ends there</source>
+        <translation>%1; the file ends there</translation>
+    </message>
+    <message>
+        <source>%1; the file ends after image %2</source>
+        <translation>%1; the file ends after image %2</translation>
     </message>
     <message>
         <source>not moved to the trash: it was deleted or moved away during its conversion</source>

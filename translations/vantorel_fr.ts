@@ -532,10 +532,6 @@
         <translation>non converti</translation>
     </message>
     <message>
-        <source>%1; images after it lost</source>
-        <translation>%1 ; les images suivantes sont perdues</translation>
-    </message>
-    <message>
         <source>recovered: %1</source>
         <translation>récupéré : %1</translation>
     </message>
@@ -576,8 +572,16 @@
         <translation>%1 à %2</translation>
     </message>
     <message>
-        <source>%1; %2</source>
-        <translation>%1 ; %2</translation>
+        <source>image %1: LZW code %2 beyond the string table</source>
+        <translation>image %1 : code LZW %2 au-delà de la table des chaînes</translation>
+    </message>
+    <message>
+        <source>%1; the file ends there</source>
+        <translation>%1 ; le fichier s&apos;arrête là</translation>
+    </message>
+    <message>
+        <source>%1; the file ends after image %2</source>
+        <translation>%1 ; le fichier s&apos;arrête après l&apos;image %2</translation>
     </message>
     <message>
         <source>not moved to the trash: it was deleted or moved away during its conversion</source>

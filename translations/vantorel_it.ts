@@ -532,10 +532,6 @@
         <translation>non convertito</translation>
     </message>
     <message>
-        <source>%1; images after it lost</source>
-        <translation>%1; le immagini successive sono andate perse</translation>
-    </message>
-    <message>
         <source>recovered: %1</source>
         <translation>recuperato: %1</translation>
     </message>
@@ -576,8 +572,16 @@
         <translation>da %1 a %2</translation>
     </message>
     <message>
-        <source>%1; %2</source>
-        <translation>%1; %2</translation>
+        <source>image %1: LZW code %2 beyond the string table</source>
+        <translation>immagine %1: codice LZW %2 oltre la tabella delle stringhe</translation>
+    </message>
+    <message>
+        <source>%1; the file ends there</source>
+        <translation>%1; il file finisce lì</translation>
+    </message>
+    <message>
+        <source>%1; the file ends after image %2</source>
+        <translation>%1; il file finisce dopo l&apos;immagine %2</translation>
     </message>
     <message>
         <source>not moved to the trash: it was deleted or moved away during its conversion</source>

@@ -522,10 +522,6 @@
         <translation>変換されていません</translation>
     </message>
     <message>
-        <source>%1; images after it lost</source>
-        <translation>%1。それ以降の画像は失われました</translation>
-    </message>
-    <message>
         <source>recovered: %1</source>
         <translation>復元: %1</translation>
     </message>
@@ -566,8 +562,16 @@
         <translation>%1 から %2</translation>
     </message>
     <message>
-        <source>%1; %2</source>
-        <translation>%1。%2</translation>
+        <source>image %1: LZW code %2 beyond the string table</source>
+        <translation>画像 %1: LZW コード %2 が文字列テーブルの先にあります</translation>
+    </message>
+    <message>
+        <source>%1; the file ends there</source>
+        <translation>%1。ファイルはそこで終わっています</translation>
+    </message>
+    <message>
+        <source>%1; the file ends after image %2</source>
+        <translation>%1。画像 %2 の後でファイルが終わっています</translation>
     </message>
     <message>
         <source>not moved to the trash: it was deleted or moved away during its conversion</source>

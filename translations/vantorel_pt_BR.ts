@@ -532,10 +532,6 @@
         <translation>não convertido</translation>
     </message>
     <message>
-        <source>%1; images after it lost</source>
-        <translation>%1; as imagens depois dela foram perdidas</translation>
-    </message>
-    <message>
         <source>recovered: %1</source>
         <translation>recuperado: %1</translation>
     </message>
@@ -576,8 +572,16 @@
         <translation>%1 a %2</translation>
     </message>
     <message>
-        <source>%1; %2</source>
-        <translation>%1; %2</translation>
+        <source>image %1: LZW code %2 beyond the string table</source>
+        <translation>imagem %1: código LZW %2 além da tabela de cadeias</translation>
+    </message>
+    <message>
+        <source>%1; the file ends there</source>
+        <translation>%1; o arquivo termina ali</translation>
+    </message>
+    <message>
+        <source>%1; the file ends after image %2</source>
+        <translation>%1; o arquivo termina depois da imagem %2</translation>
     </message>
     <message>
         <source>not moved to the trash: it was deleted or moved away during its conversion</source>

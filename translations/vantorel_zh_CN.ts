@@ -522,10 +522,6 @@
         <translation>未转换</translation>
     </message>
     <message>
-        <source>%1; images after it lost</source>
-        <translation>%1；其后的图像已丢失</translation>
-    </message>
-    <message>
         <source>recovered: %1</source>
         <translation>已恢复：%1</translation>
     </message>
@@ -566,8 +562,16 @@
         <translation>%1 至 %2</translation>
     </message>
     <message>
-        <source>%1; %2</source>
-        <translation>%1；%2</translation>
+        <source>image %1: LZW code %2 beyond the string table</source>
+        <translation>图像 %1：LZW 代码 %2 超出字符串表</translation>
+    </message>
+    <message>
+        <source>%1; the file ends there</source>
+        <translation>%1；文件在此结束</translation>
+    </message>
+    <message>
+        <source>%1; the file ends after image %2</source>
+        <translation>%1；文件在图像 %2 之后结束</translation>
     </message>
     <message>
         <source>not moved to the trash: it was deleted or moved away during its conversion</source>

@@ -243,8 +243,8 @@ TEST(BatchCases, KeepEverySourceAndReportHonestly) {
          nullptr, {"-d", "--strict", "x.gif"}, 1, {"x.png"}, {"x.gif"}, {"x.p01"},
          {"x.gif: only 1 of 2 images could be read (image 2: its end code comes before its last pixel)"}, false, nullptr},
         {"a GIF named x.png whose second image cannot be read is not replaced", {{"x.png", gif_with_an_unreadable_image(3, 2)}},
-         nullptr, {"x.png"}, 1, {}, {"x.png"}, {"x.p01", "x.p02"},
-         {"x.png: the GIF stored as x.png was not replaced by its output: recovered: only 1 of 2 images could be read "
+         nullptr, {"x.png"}, 1, {"x.p02"}, {"x.png"}, {"x.p01"},
+         {"x.png: the GIF stored as x.png was not replaced by its output: recovered: only 2 of 3 images could be read "
           "(image 2: an LZW code size of 12 bits or more)"},
          false, nullptr},
         {"a GIF named y.p01 whose third image the budget refuses is not replaced", {{"y.p01", gif_of_sizes({{2, 2}, {2, 2}, {3, 3}})}},
@@ -281,11 +281,11 @@ TEST(BatchCases, KeepEverySourceAndReportHonestly) {
         // says so); its source never goes, to the trash or under an output.
         {"a GIF cut in its third image is recovered", {{"x.gif", gif_cut_in_image_3()}}, nullptr, {"-q", "x.gif"}, 0,
          {"x.png", "x.p01", "x.p02"}, {"x.gif"}, {},
-         {"vantorel-cli: x.gif: recovered: image 3: its data ends before its last pixel; images after it lost\n"}, false,
+         {"vantorel-cli: x.gif: recovered: image 3: its data ends before its last pixel; the file ends there\n"}, false,
          nullptr},
         {"... -d keeps it", {{"x.gif", gif_cut_in_image_3()}}, nullptr, {"-d", "x.gif"}, 1, {"x.png", "x.p01", "x.p02"},
          {"x.gif"}, {},
-         {"x.gif: not moved to the trash: recovered: image 3: its data ends before its last pixel; images after it lost\n",
+         {"x.gif: not moved to the trash: recovered: image 3: its data ends before its last pixel; the file ends there\n",
           "vantorel-cli: 0 files converted, 1 failed"},
          false, nullptr},
         {"... and a hard link under its output's name stays a GIF", {{"x.gif", gif_cut_in_image_3()}},

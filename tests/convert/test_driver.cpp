@@ -14,12 +14,14 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "convert.h"
+#include "damaged_gifs.h"
 #include "fixtures.h"
 #include "temporaries.h"
 #include "gif_writer.h"
@@ -234,12 +236,12 @@ TEST_F(ConvertFile, GifNamedLikeItsOutputStaysWhenAnImageFails) {
         const char *reason;    // "@" stands for the folder
         std::vector<std::string> files;  // afterwards
     };
-    // (A broken image leaves the reader in its data, which ends the reading there.)
+    // (The images after a broken one are read, and keep their numbers.)
     const Case cases[] = {
         {"x.png", {whole, broken, whole}, 0,
-         "the GIF stored as @/x.png was not replaced by its output: recovered: only 1 of 2 images could be read (image 2: LZW "
+         "the GIF stored as @/x.png was not replaced by its output: recovered: only 2 of 3 images could be read (image 2: LZW "
          "code 3 out of range)",
-         {"x.png"}},
+         {"x.p02", "x.png"}},
         {"y.p01", {whole, whole, broken}, 0,
          "the GIF stored as @/y.p01 was not replaced by its output: recovered: only 2 of 3 images could be read (image 3: LZW "
          "code 3 out of range)",
@@ -453,21 +455,26 @@ TEST_F(ConvertFile, EveryFailureSaysWhatWentWrong) {
         {"unknown block", start().image(good).byte(0x99).trailer().bytes(), FileOutcome::recovered, 1,
          "recovered: the reading stopped at a block of unknown type after image 1"},
         {"cut in the last image", start().image(good).image(cut).bytes(), FileOutcome::recovered, 2,
-         "recovered: image 2: its data ends before its last pixel; images after it lost"},
+         "recovered: image 2: its data ends before its last pixel; the file ends there"},
         {"completed, then cut after a later image", start().image(good).image(cut).image(good).bytes(),
          FileOutcome::recovered, 3, "recovered: image 2: its data ends before its last pixel; the file ends after image 3"},
+        // A code past the entry being made: every pixel decoded (the code as that entry), but said.
+        {"code beyond the string table", start().descriptor(0, 0, 2, 2).image_codes(2, {4, 1, 7, 0, 5}).trailer().bytes(),
+         FileOutcome::recovered, 1, "recovered: image 1: LZW code 7 beyond the string table"},
+        {"strict: code beyond the string table",
+         start().descriptor(0, 0, 2, 2).image_codes(2, {4, 1, 7, 0, 5}).trailer().bytes(), FileOutcome::not_readable, 0,
+         "image 1: LZW code 7 beyond the string table", 0},
         // No damage, but a block the reading does not pass over: a failure.
         {"plain text after the first image", start().image(good).plain_text("hi").image(good).trailer().bytes(),
          FileOutcome::incomplete, 1,
          "the reading stopped at a plain text extension after image 1 (plain text is not converted)"},
         {"zero width", start().image(0, 3, {}).trailer().bytes(), FileOutcome::not_readable, 0,
          "no image with pixels (every image is 0 pixels wide or high)"},
-        // Damage and a stop together. A bad code leaves the reader inside the image's data, so the
-        // block it then fails to read is that data, an echo of the break that is not told: the file is
-        // recovered. After an image whose data ended, or a completed one, the next block is the file's
-        // own, and a plain text extension there stops the reading: a failure.
+        // Damage and a stop together. The rest of a broken image's data is passed over, so the next
+        // block is the file's own: the images after it are read, and a plain text extension there
+        // stops the reading, a failure.
         {"bad code, then an image", start().image(good).image(bad_code).image(good).trailer().bytes(),
-         FileOutcome::recovered, 1, "recovered: only 1 of 2 images could be read (image 2: LZW code 3 out of range)"},
+         FileOutcome::recovered, 2, "recovered: only 2 of 3 images could be read (image 2: LZW code 3 out of range)"},
         {"no data, then plain text", start().image(good).image(no_data).plain_text("hi").image(good).trailer().bytes(),
          FileOutcome::incomplete, 1,
          "only 1 of 2 images could be read (image 2: its data ends before its last pixel); the reading stopped at a "
@@ -476,7 +483,7 @@ TEST_F(ConvertFile, EveryFailureSaysWhatWentWrong) {
          FileOutcome::incomplete, 2,
          "the reading stopped at a plain text extension after image 2 (plain text is not converted)"},
         {"strict: bad code, then an image", start().image(good).image(bad_code).image(good).trailer().bytes(),
-         FileOutcome::not_readable, 0, "image 2: LZW code 3 out of range", 0},
+         FileOutcome::incomplete, 2, "only 2 of 3 images could be read (image 2: LZW code 3 out of range)", 0},
         {"strict: no data, then plain text", start().image(good).image(no_data).plain_text("hi").trailer().bytes(),
          FileOutcome::not_readable, 0, "a plain text extension after image 2 (plain text is not converted)", 0},
         // Damage and the budget together: the budget's refusal fails the file and names the image.
@@ -549,17 +556,19 @@ TEST_F(ConvertFile, EveryWordOfAFailureComesThroughTheWordsGiven) {
     cases.push_back({"a damaged image", damaged});
     damaged.read.end = ReadEnd::unknown_block;
     cases.push_back({"a damaged image and a stop after it", damaged});
-    damaged.read.ended_in_lost_data = true;
-    cases.push_back({"a damaged image whose data the stop was in", damaged});
     FileFailure recovered = failure(Failure::recovered);
     recovered.read.end = ReadEnd::stream_cut;
     recovered.read.images = 3;
     recovered.read.images_seen = 3;
     recovered.read.usable = true;
     recovered.read.damage = ImageDamage{ImageFault::data_ended, 3, 0, true};
-    cases.push_back({"recovered, images after it lost", recovered});
+    cases.push_back({"recovered, the file ends there", recovered});
     recovered.read.images_seen = 4;
+    cases.push_back({"recovered, the file ends later", recovered});
+    recovered.read.end = ReadEnd::unknown_block;
+    recovered.read.damage = ImageDamage{ImageFault::beyond_table, 3, 300, true};
     cases.push_back({"recovered, the reading stopped", recovered});
+    recovered.read.end = ReadEnd::stream_cut;
     recovered.read.damage = ImageDamage{};
     recovered.read.images_seen = 3;
     cases.push_back({"recovered, cut between images", recovered});
@@ -643,13 +652,17 @@ TEST_F(ConvertFile, DamagedFilesAreRecoveredAndTheirSourcesStay) {
     };
     const Damage damages[] = {
         {"cut in image 3", start().image(good).image(good).image(cut).bytes(), 3,
-         "image 3: its data ends before its last pixel; images after it lost"},
+         "image 3: its data ends before its last pixel; the file ends there"},
         {"cut between images 2 and 3", start().image(good).image(good).raw({0x2C, 0, 0}).bytes(), 2,
          "the file ends after image 2"},
         // Clear, 0, then 3: past the two colours; then a byte that begins no block.
         {"garbled codes in image 2",
          start().image(good).descriptor(0, 0, 2, 2).image_codes(2, {4, 0, 3, 0, 0}).byte(0x99).image(good).trailer().bytes(),
-         2, "image 2: LZW code 3 out of range; images after it lost"},
+         2, "image 2: LZW code 3 out of range; the reading stopped at a block of unknown type after image 2"},
+        // Clear, 1, then 7 past entry 6: every pixel decoded, but the file is damaged all the same.
+        {"a code beyond the string table in image 2",
+         start().image(good).descriptor(0, 0, 2, 2).image_codes(2, {4, 1, 7, 0, 5}).trailer().bytes(), 2,
+         "image 2: LZW code 7 beyond the string table"},
     };
     enum class Way { plain, delete_source, self_named, linked };
     for (const Damage &d : damages) {
@@ -702,6 +715,113 @@ TEST_F(ConvertFile, DamagedFilesAreRecoveredAndTheirSourcesStay) {
     const FileResult result = convert(dir + "/x.gif", strict);
     EXPECT_EQ(result.outcome, FileOutcome::not_readable);
     EXPECT_EQ(failure_text(result.reason), "the file ends after image 2");
+}
+
+// The damaged fixtures (tests/support/damaged_gifs.h) as stored, with -d, with --strict and as whole
+// frames: the outputs, their sizes and the pixels of the rows read, the line, whether the file counts
+// as failed (the tool's exit status 1). Every byte of a cut sub-block is read; the images after a
+// broken one are read and keep their numbers; nothing claims images that the file may never have held.
+TEST_F(ConvertFile, DamagedFixturesGiveWhatCouldBeRead) {
+    struct Expected {
+        std::vector<std::string> outputs;  // as stored
+        const char *line;                  // the recovered line without "recovered: "
+        FileOutcome strict;
+        std::vector<std::string> strict_outputs;
+        const char *strict_line;
+        size_t frames;  // files written as whole frames
+    };
+    const std::vector<std::string> all = {"x.p01", "x.p02", "x.p03", "x.png"};
+    const std::map<std::string, Expected> expected = {
+        {"cut in the first sub-block of image 1",
+         {{"x.png"}, "image 1: its data ends before its last pixel; the file ends there", FileOutcome::not_readable, {},
+          "image 1: its data ends before its last pixel", 1}},
+        {"cut in the middle of image 1's third sub-block",
+         {{"x.png"}, "image 1: its data ends before its last pixel; the file ends there", FileOutcome::not_readable, {},
+          "image 1: its data ends before its last pixel", 1}},
+        {"cut in the first sub-block of image 3",
+         {{"x.p01", "x.p02", "x.png"}, "image 3: its data ends before its last pixel; the file ends there",
+          FileOutcome::not_readable, {}, "image 3: its data ends before its last pixel", 3}},
+        {"cut after image 3's descriptor",
+         {{"x.p01", "x.p02", "x.png"}, "image 3: its data ends before its last pixel; the file ends there",
+          FileOutcome::not_readable, {}, "image 3: its data ends before its last pixel", 3}},
+        {"a code beyond the string table in image 2",
+         {all, "image 2: LZW code 11 beyond the string table", FileOutcome::incomplete, {"x.p02", "x.p03", "x.png"},
+          "only 3 of 4 images could be read (image 2: LZW code 11 beyond the string table)", 4}},
+        {"a bad index at the first pixel of image 3",
+         {{"x.p01", "x.p03", "x.png"}, "only 3 of 4 images could be read (image 3: LZW code 5 out of range)",
+          FileOutcome::incomplete, {"x.p01", "x.p03", "x.png"},
+          "only 3 of 4 images could be read (image 3: LZW code 5 out of range)", 4}},
+        {"a bad index in the last image, then the trailer",
+         {all, "image 4: LZW code 5 out of range", FileOutcome::incomplete, {"x.p01", "x.p02", "x.png"},
+          "only 3 of 4 images could be read (image 4: LZW code 5 out of range)", 4}},
+    };
+    // The outputs of one conversion, without the source.
+    auto outputs_in = [](const std::string &dir) {
+        std::vector<std::string> names = folder_names(dir);
+        names.erase(std::remove(names.begin(), names.end(), "x.gif"), names.end());
+        return names;
+    };
+    const std::vector<damaged_gifs::Fixture> fixtures = damaged_gifs::damaged_fixtures();
+    ASSERT_EQ(fixtures.size(), expected.size());
+    for (const damaged_gifs::Fixture &fixture : fixtures) {
+        SCOPED_TRACE(fixture.name);
+        ASSERT_EQ(expected.count(fixture.name), 1u);
+        const Expected &want = expected.at(fixture.name);
+        const std::string root = fresh_folder();
+        auto convert_with = [&](const char *way, const std::function<void(ConversionOptions &)> &set) {
+            const std::string dir = root + "/" + way;
+            EXPECT_EQ(mkdir(dir.c_str(), 0755), 0);
+            write_file(dir + "/x.gif", fixture.gif);
+            ConversionOptions switches = options;
+            set(switches);
+            return std::make_pair(dir, convert(dir + "/x.gif", switches));
+        };
+
+        const auto [dir, result] = convert_with("stored", [](ConversionOptions &) {});
+        EXPECT_EQ(result.outcome, FileOutcome::recovered);
+        EXPECT_FALSE(failed(result.outcome));
+        EXPECT_EQ(failure_text(result.reason), std::string("recovered: ") + want.line);
+        const std::vector<std::string> names = outputs_in(dir);
+        EXPECT_EQ(names, want.outputs);
+        std::vector<std::string> paths;
+        for (const std::string &name : names) {
+            paths.push_back(dir + "/" + name);
+            // x.png is image 1, x.p01 image 2 ...; each as the animation holds it, the damaged one up
+            // to the pixel where its data breaks off.
+            const int32_t image = name == "x.png" ? 1 : 1 + std::atoi(name.c_str() + 3);
+            std::vector<uint8_t> want_pixels = damaged_gifs::fixture_pixels(image);
+            size_t read = want_pixels.size();
+            if (image == fixture.image) {
+                read = size_t(fixture.decoded);
+                if (!fixture.cut && !fixture.index_past_table) std::fill_n(want_pixels.begin(), 3, uint8_t(1));
+            }
+            const png_reader::PngImage png = png_reader::read_png_file(dir + "/" + name);
+            ASSERT_TRUE(png.ok) << name << ": " << png.error;
+            EXPECT_EQ(png.width * png.height, want_pixels.size()) << name;
+            const std::vector<uint32_t> colours = png.colours();
+            for (size_t k = 0; k < read && k < colours.size(); ++k)
+                ASSERT_EQ(colours[k], 0xFF000000u | 0x010101u * uint32_t(want_pixels[k] * 85)) << name << " pixel " << k;
+        }
+        std::string report;
+        EXPECT_TRUE(pngcheck_ok(paths, &report)) << report;
+
+        // -d keeps the source, and so the file fails; --strict gives nothing of a cut file and drops a
+        // broken image, the others keeping their numbers.
+        const auto [trash_dir, trashed] = convert_with("trash", [](ConversionOptions &o) { o.delete_source = 1; });
+        EXPECT_TRUE(failed(trashed.outcome));
+        EXPECT_EQ(failure_text(trashed.reason), std::string("not moved to the trash: recovered: ") + want.line);
+        EXPECT_TRUE(exists(trash_dir + "/x.gif"));
+        const auto [strict_dir, strict] = convert_with("strict", [](ConversionOptions &o) { o.read.recover_damaged = 0; });
+        EXPECT_EQ(strict.outcome, want.strict);
+        EXPECT_TRUE(failed(strict.outcome));
+        EXPECT_EQ(failure_text(strict.reason), want.strict_line);
+        EXPECT_EQ(outputs_in(strict_dir), want.strict_outputs);
+        // As whole frames: a frame for every image a browser shows a frame for, the lost one too.
+        const auto [frames_dir, frames] =
+            convert_with("frames", [](ConversionOptions &o) { o.animated = AnimatedGif::whole_frames; });
+        EXPECT_EQ(frames.outcome, FileOutcome::recovered);
+        EXPECT_EQ(outputs_in(frames_dir).size(), want.frames);
+    }
 }
 
 TEST_F(ConvertFile, TheBudgetSaysWhichImageAndHowMuch) {
