@@ -182,13 +182,13 @@ void ConversionWorker::set_failure_listener(std::function<void(const FailedFile 
     m_failure_listener = std::move(listener);
 }
 
-// A folder named or dropped whose tree holds no GIF file: no failure, but said (on the walking thread).
+// A folder named or dropped whose tree holds no GIF file: no failure, but said (on the walking thread)
+// to the listener, as the headless tool says it, and on the status line ("No GIF file in <folder>",
+// which the window shows in its language as it shows the converter's texts).
 void ConversionWorker::note_empty_folder(const std::string &folder) {
-    const char *empty = QT_TRANSLATE_NOOP("FailureText", "no GIF file in this folder or below it");
     try {
-        if (m_failure_listener) m_failure_listener(FailedFile{folder, std::string("note: ") + empty});
-        const std::string text = folder + ": " + (m_wording != nullptr ? m_wording->pattern(empty) : std::string(empty));
-        report_status(0, text.c_str());
+        if (m_failure_listener) m_failure_listener(FailedFile{folder, "note: no GIF file in this folder or below it"});
+        report_status(0, ("No GIF file in " + folder).c_str());
     } catch (const std::bad_alloc &) {  // the note goes; nothing else depends on it
     }
 }

@@ -587,10 +587,6 @@
         <source>not moved to the trash: it was deleted or moved away during its conversion</source>
         <translation>nicht in den Papierkorb verschoben: die Datei wurde während der Umwandlung gelöscht oder verschoben</translation>
     </message>
-    <message>
-        <source>no GIF file in this folder or below it</source>
-        <translation>keine GIF-Datei in diesem Ordner oder darunter</translation>
-    </message>
 </context>
 <context>
     <name>HelpPage</name>
@@ -632,6 +628,10 @@
     <message>
         <source>Idle.</source>
         <translation>Bereit.</translation>
+    </message>
+    <message>
+        <source>No GIF file in %1</source>
+        <translation>Keine GIF-Datei in %1</translation>
     </message>
 </context>
 <context>

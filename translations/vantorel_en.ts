@@ -587,10 +587,6 @@
         <source>not moved to the trash: it was deleted or moved away during its conversion</source>
         <translation>not moved to the trash: it was deleted or moved away during its conversion</translation>
     </message>
-    <message>
-        <source>no GIF file in this folder or below it</source>
-        <translation>no GIF file in this folder or below it</translation>
-    </message>
 </context>
 <context>
     <name>HelpPage</name>
@@ -632,6 +628,10 @@
     <message>
         <source>Idle.</source>
         <translation>Idle.</translation>
+    </message>
+    <message>
+        <source>No GIF file in %1</source>
+        <translation>No GIF file in %1</translation>
     </message>
 </context>
 <context>

@@ -587,10 +587,6 @@
         <source>not moved to the trash: it was deleted or moved away during its conversion</source>
         <translation>no se movió a la papelera: se eliminó o se movió durante su conversión</translation>
     </message>
-    <message>
-        <source>no GIF file in this folder or below it</source>
-        <translation>ningún archivo GIF en esta carpeta ni debajo de ella</translation>
-    </message>
 </context>
 <context>
     <name>HelpPage</name>
@@ -632,6 +628,10 @@
     <message>
         <source>Idle.</source>
         <translation>En espera.</translation>
+    </message>
+    <message>
+        <source>No GIF file in %1</source>
+        <translation>Ningún archivo GIF en %1</translation>
     </message>
 </context>
 <context>

@@ -587,10 +587,6 @@
         <source>not moved to the trash: it was deleted or moved away during its conversion</source>
         <translation>non mis à la corbeille : il a été supprimé ou déplacé pendant sa conversion</translation>
     </message>
-    <message>
-        <source>no GIF file in this folder or below it</source>
-        <translation>aucun fichier GIF dans ce dossier ni en dessous</translation>
-    </message>
 </context>
 <context>
     <name>HelpPage</name>
@@ -632,6 +628,10 @@
     <message>
         <source>Idle.</source>
         <translation>En attente.</translation>
+    </message>
+    <message>
+        <source>No GIF file in %1</source>
+        <translation>Aucun fichier GIF dans %1</translation>
     </message>
 </context>
 <context>

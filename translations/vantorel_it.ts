@@ -587,10 +587,6 @@
         <source>not moved to the trash: it was deleted or moved away during its conversion</source>
         <translation>non spostato nel cestino: è stato eliminato o spostato durante la conversione</translation>
     </message>
-    <message>
-        <source>no GIF file in this folder or below it</source>
-        <translation>nessun file GIF in questa cartella o al di sotto</translation>
-    </message>
 </context>
 <context>
     <name>HelpPage</name>
@@ -632,6 +628,10 @@
     <message>
         <source>Idle.</source>
         <translation>In attesa.</translation>
+    </message>
+    <message>
+        <source>No GIF file in %1</source>
+        <translation>Nessun file GIF in %1</translation>
     </message>
 </context>
 <context>

@@ -577,10 +577,6 @@
         <source>not moved to the trash: it was deleted or moved away during its conversion</source>
         <translation>ごみ箱へ移動しませんでした: 変換中にファイルが削除または移動されました</translation>
     </message>
-    <message>
-        <source>no GIF file in this folder or below it</source>
-        <translation>このフォルダーとその下に GIF ファイルはありません</translation>
-    </message>
 </context>
 <context>
     <name>HelpPage</name>
@@ -622,6 +618,10 @@
     <message>
         <source>Idle.</source>
         <translation>待機中。</translation>
+    </message>
+    <message>
+        <source>No GIF file in %1</source>
+        <translation>%1 に GIF ファイルはありません</translation>
     </message>
 </context>
 <context>

@@ -587,10 +587,6 @@
         <source>not moved to the trash: it was deleted or moved away during its conversion</source>
         <translation>não movido para a lixeira: foi excluído ou movido durante a conversão</translation>
     </message>
-    <message>
-        <source>no GIF file in this folder or below it</source>
-        <translation>nenhum arquivo GIF nesta pasta nem abaixo dela</translation>
-    </message>
 </context>
 <context>
     <name>HelpPage</name>
@@ -632,6 +628,10 @@
     <message>
         <source>Idle.</source>
         <translation>Aguardando.</translation>
+    </message>
+    <message>
+        <source>No GIF file in %1</source>
+        <translation>Nenhum arquivo GIF em %1</translation>
     </message>
 </context>
 <context>

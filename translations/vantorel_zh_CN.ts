@@ -577,10 +577,6 @@
         <source>not moved to the trash: it was deleted or moved away during its conversion</source>
         <translation>未移到回收站：文件在转换期间被删除或移走</translation>
     </message>
-    <message>
-        <source>no GIF file in this folder or below it</source>
-        <translation>此文件夹及其子文件夹中没有 GIF 文件</translation>
-    </message>
 </context>
 <context>
     <name>HelpPage</name>
@@ -622,6 +618,10 @@
     <message>
         <source>Idle.</source>
         <translation>空闲。</translation>
+    </message>
+    <message>
+        <source>No GIF file in %1</source>
+        <translation>%1 中没有 GIF 文件</translation>
     </message>
 </context>
 <context>

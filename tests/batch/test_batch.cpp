@@ -603,7 +603,7 @@ TEST_F(BatchTest, AFolderWithoutGifFilesIsANoteAndAStatusLine) {
     });
     start();
     worker->queue_arrival({tree.root + "/empty"});
-    const std::string line = tree.root + "/empty: no GIF file in this folder or below it";
+    const std::string line = "No GIF file in " + tree.root + "/empty";
     ASSERT_TRUE(wait_until([&] {
         const std::vector<std::string> texts = window.texts();
         return std::find(texts.begin(), texts.end(), line) != texts.end();
