@@ -79,7 +79,9 @@ FileMemory::~FileMemory() {
     // (an arena per thread): at many jobs every thread would keep the most its files ever held, and
     // the run the sum of those. Given back to the system before the room goes to other files, the run
     // holds what its files hold.
-#ifdef __GLIBC__
+    // (Not under AddressSanitizer, whose allocator is not glibc's: trimming glibc's idle arenas there
+    // upsets glibc's count of their threads, which aborts a thread at its end.)
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
     if (m_held.pixels + m_held.bytes >= kTrimAfter) malloc_trim(0);
 #endif
     m_budget->give_back(m_held);
