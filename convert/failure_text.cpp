@@ -260,6 +260,9 @@ std::string failure_text(const FileFailure &failure, const Wording &w) {
         return say(w, QT_TRANSLATE_NOOP("FailureText", "not moved to the trash: it changed during its conversion"));
     case Failure::trash_refused:
         return say(w, QT_TRANSLATE_NOOP("FailureText", "not moved to the trash: %1"), {detail_text(failure.detail, w)});
+    case Failure::several_outputs:
+        // Only the headless tool writes to a stream: in English alone.
+        return "it gives " + number(failure.outputs) + " PNG files, and standard output takes one";
     }
     return "";
 }

@@ -49,6 +49,9 @@ struct OutputSource {
     // The words of the lines on the outputs an earlier conversion left, where a window shows them in
     // its language (null: English, as the headless tool prints them).
     const Wording *words = nullptr;
+    // The one output goes to this stream instead of a file (standard output): no name is checked,
+    // nothing is made on disk, and there is nothing earlier to clear. Null: files.
+    FILE *stream = nullptr;
 };
 
 // What became of the outputs: written counts the outputs put in place; failure is the first thing
@@ -58,6 +61,8 @@ struct OutputsWritten {
     bool source_replaced = false;  // one of the outputs took the source's own name
     FileFailure failure;
     std::string note;              // said once per folder: an output replaced a file of unknown source
+    std::vector<OutputFile> outputs;   // those put in place, with their bytes (a dry run: would be, bytes -1)
+    std::vector<std::string> removed;  // outputs of an earlier conversion removed (a dry run: would be)
 };
 
 // Writes outputs, with helpers from executor (null: on this thread alone), and reports each one on

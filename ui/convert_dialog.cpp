@@ -28,6 +28,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <cmath>
 #include <functional>
 
 #include "about_dialog.h"
@@ -53,9 +54,6 @@ constexpr qint64 kRefreshIntervalMs = 50;
 
 // While a batch runs, the time left is counted down this often between the worker's reports.
 constexpr int kBatchTickMs = 1000;
-// The time left is estimated once this many files of the batch are done and this much time has passed.
-constexpr int32_t kFilesBeforeEstimate = 3;
-constexpr int64_t kTimeBeforeEstimateMs = 1000;
 
 // The converter's and the worker's status texts, in the words they are reported in (English, as the
 // headless tool prints them); each "%1" is the path or output name that ends the text.
@@ -97,17 +95,40 @@ QString duration_text(int64_t seconds) {
 
 }  // namespace
 
+namespace {
+
+// An amount of bytes in the unit summary.h chose, in the window's language: "1.2 MB", "512 bytes".
+QString bytes_text(const ShownBytes &shown) {
+    const QLocale locale;
+    switch (shown.unit) {
+    case 0:
+        return QCoreApplication::translate("CConvertDialog", "%Ln bytes", nullptr, int(std::llround(shown.value)));
+    case 1:
+        return QCoreApplication::translate("CConvertDialog", "%1 kB").arg(locale.toString(shown.value, 'f', 1));
+    case 2:
+        return QCoreApplication::translate("CConvertDialog", "%1 MB").arg(locale.toString(shown.value, 'f', 1));
+    case 3:
+        return QCoreApplication::translate("CConvertDialog", "%1 GB").arg(locale.toString(shown.value, 'f', 1));
+    default:
+        return QCoreApplication::translate("CConvertDialog", "%1 TB").arg(locale.toString(shown.value, 'f', 1));
+    }
+}
+
+}  // namespace
+
 QString time_left_text(const BatchProgress &batch) {
     if (!batch.running) {
         if (batch.done == 0) return QString();
-        return QCoreApplication::translate("CConvertDialog", "Finished in %1")
-            .arg(duration_text(qMax<int64_t>(1, (batch.elapsed_ms + 500) / 1000)));
+        const QString took = duration_text(seconds_taken(batch.elapsed_ms));
+        if (batch.written == 0) return QCoreApplication::translate("CConvertDialog", "Finished in %1").arg(took);
+        // What the batch wrote beside what it read, so that the lighter switches show.
+        ShownBytes png, gif;
+        shown_pair(batch.png_bytes, batch.gif_bytes, &png, &gif);
+        return QCoreApplication::translate("CConvertDialog", "Finished in %1: %2 from %3")
+            .arg(took, bytes_text(png), bytes_text(gif));
     }
-    if (batch.done < kFilesBeforeEstimate || batch.elapsed_ms < kTimeBeforeEstimateMs) return QString();
-    const int64_t left_ms = batch.elapsed_ms * (batch.known - batch.done) / batch.done;
-    int64_t seconds = (left_ms + 999) / 1000;
-    const int64_t step = seconds < 60 ? 5 : seconds < 600 ? 10 : 60;
-    seconds = qMax<int64_t>(step, (seconds + step - 1) / step * step);
+    const int64_t seconds = seconds_left(pace_of(batch));
+    if (seconds < 0) return QString();
     return QCoreApplication::translate("CConvertDialog", "About %1 left").arg(duration_text(seconds));
 }
 

@@ -339,8 +339,8 @@ TEST(BatchCases, AFailedAllocationFailsOneFile) {
     write_file(dir + "/last.gif", gif_of_images(1));
     const ToolRun run = run_tool({dir, {"-j1", "first.gif", "huge.gif", "last.gif"}, {}, rlim_t(512) << 20, 0, 0});
     EXPECT_EQ(run.status, 1) << run.out << run.err;
-    EXPECT_EQ(run.err, "vantorel-cli: huge.gif: out of memory\n"
-                       "vantorel-cli: 2 files converted, 1 failed, 0 skipped, 2 PNG files written\n");
+    EXPECT_EQ(without_closing_bytes(run.err), "vantorel-cli: huge.gif: out of memory\n"
+                                              "vantorel-cli: 2 files converted, 1 failed, 0 skipped, 2 PNG files written\n");
     EXPECT_EQ(run.out, "Opening first.gif\nWriting first.png\nfirst.gif: Done.\nOpening huge.gif\nOpening last.gif\n"
                        "Writing last.png\nlast.gif: Done.\n");
     EXPECT_TRUE(is_png(dir + "/first.png"));
