@@ -100,32 +100,45 @@ namespace {
 // An amount of bytes in the unit summary.h chose, in the window's language: "1.2 MB", "512 bytes".
 QString bytes_text(const ShownBytes &shown) {
     const QLocale locale;
+    const QString number = locale.toString(shown.value, 'f', 1);
+    QString text;
     switch (shown.unit) {
     case 0:
-        return QCoreApplication::translate("CConvertDialog", "%Ln bytes", nullptr, int(std::llround(shown.value)));
+        text = QCoreApplication::translate("CConvertDialog", "%Ln bytes", nullptr, int(std::llround(shown.value)));
+        break;
     case 1:
-        return QCoreApplication::translate("CConvertDialog", "%1 kB").arg(locale.toString(shown.value, 'f', 1));
+        text = QCoreApplication::translate("CConvertDialog", "%1 kB").arg(number);
+        break;
     case 2:
-        return QCoreApplication::translate("CConvertDialog", "%1 MB").arg(locale.toString(shown.value, 'f', 1));
+        text = QCoreApplication::translate("CConvertDialog", "%1 MB").arg(number);
+        break;
     case 3:
-        return QCoreApplication::translate("CConvertDialog", "%1 GB").arg(locale.toString(shown.value, 'f', 1));
+        text = QCoreApplication::translate("CConvertDialog", "%1 GB").arg(number);
+        break;
     default:
-        return QCoreApplication::translate("CConvertDialog", "%1 TB").arg(locale.toString(shown.value, 'f', 1));
+        text = QCoreApplication::translate("CConvertDialog", "%1 TB").arg(number);
+        break;
     }
+    return text;
 }
 
 }  // namespace
 
-QString time_left_text(const BatchProgress &batch) {
+QString time_left_text(const BatchProgress &batch, const QFontMetrics *metrics, int width) {
     if (!batch.running) {
         if (batch.done == 0) return QString();
         const QString took = duration_text(seconds_taken(batch.elapsed_ms));
-        if (batch.written == 0) return QCoreApplication::translate("CConvertDialog", "Finished in %1").arg(took);
-        // What the batch wrote beside what it read, so that the lighter switches show.
+        const QString finished = QCoreApplication::translate("CConvertDialog", "Finished in %1").arg(took);
+        if (batch.written == 0) return finished;
+        // What the batch wrote beside what it read, so that the lighter switches show: on one line
+        // where it fits, else the bytes on a line of their own.
         ShownBytes png, gif;
         shown_pair(batch.png_bytes, batch.gif_bytes, &png, &gif);
-        return QCoreApplication::translate("CConvertDialog", "Finished in %1: %2 from %3")
-            .arg(took, bytes_text(png), bytes_text(gif));
+        const QString line = QCoreApplication::translate("CConvertDialog", "Finished in %1: %2 from %3")
+                                 .arg(took, bytes_text(png), bytes_text(gif));
+        if (metrics == nullptr || metrics->horizontalAdvance(line) <= width) return line;
+        return finished + QLatin1Char('\n') +
+               QCoreApplication::translate("CConvertDialog", "%1 from %2").arg(bytes_text(png), bytes_text(gif));
     }
     const int64_t seconds = seconds_left(pace_of(batch));
     if (seconds < 0) return QString();
@@ -266,7 +279,7 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(m_hIcon);
     setAcceptDrops(true);
-    apply_dialog_units(this, QSize(320, 216));
+    apply_dialog_units(this, QSize(320, 225));
     DescribeControls();
 
     connect(m_ui->filesButton, &QPushButton::clicked, this, &CConvertDialog::OnFiles);
@@ -883,7 +896,8 @@ void CConvertDialog::RefreshDisplay() {
     const BatchProgress batch = m_worker.batch_progress();
     m_strSkipped = tr("%Ln files skipped.", nullptr, batch.skipped);
     m_strBatch = batch_text(batch);
-    m_strTimeLeft = time_left_text(batch);
+    const QFontMetrics metrics = m_ui->timeLeftText->fontMetrics();
+    m_strTimeLeft = time_left_text(batch, &metrics, m_ui->timeLeftText->width());
     if (batch.running && !m_batchTimer.isActive())
         m_batchTimer.start(kBatchTickMs, this);
     else if (!batch.running)
