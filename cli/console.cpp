@@ -219,6 +219,8 @@ void Console::print(const FileRecord &record) {
     if (!m_unprinted.empty() && m_unprinted.front().get() == &record) m_unprinted.pop_front();
     if (m_progress_shown) clear_progress_locked();
     print_locked(record, true);
+    if (m_switches.flush_each_file && std::fflush(stdout) != 0 && m_stdout_error == 0)
+        m_stdout_error = errno != 0 ? errno : EIO;
     if (m_switches.progress) {
         std::fflush(stdout);  // what the terminal shows of standard output comes before the line
         draw_progress_locked();

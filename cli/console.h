@@ -45,6 +45,7 @@ public:
         bool progress = false;      // the progress line on standard error
         bool closing_line = true;   // the counts at the end (not with -q)
         bool dry_run = false;       // the closing line says what would have been
+        bool flush_each_file = false;  // the lines of each file reach a log at once (a watch never ends)
     };
     // report: where each record goes as it is printed (it must outlive the console).
     explicit Console(const Switches &switches, Report *report = nullptr);

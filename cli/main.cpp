@@ -1017,6 +1017,7 @@ int main(int argc, char **argv) {
     switches.progress = settings.progress == Settings::Progress::on ||
                         (settings.progress == Settings::Progress::automatic && !settings.quiet && isatty(STDERR_FILENO));
     switches.dry_run = dry_run;
+    switches.flush_each_file = settings.watch;
     Console console(switches, &report);
 
     // A file past the size limit fails its write with "File too large" instead of ending the run.

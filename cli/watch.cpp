@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <system_error>
 
@@ -18,7 +19,16 @@ namespace {
 constexpr uint32_t kFolderEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE_SELF |
                                    IN_MOVE_SELF | IN_EXCL_UNLINK | IN_ONLYDIR;
 
+constexpr size_t kToldKept = 4096;
+
 bool starts_with(const std::string &text, const std::string &start) { return text.compare(0, start.size(), start) == 0; }
+
+// The absolute path of a folder, whether it exists yet or not (its links resolved as far as it does).
+std::string absolute_folder(const std::string &path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::weakly_canonical(without_trailing_slashes(path), error);
+    return error ? std::string() : without_trailing_slashes(absolute.string());
+}
 
 // True while some process has the file open for writing: a read lease cannot be had then. Where no
 // lease can be taken at all (another user's file, a file system without leases), the file counts as
@@ -65,9 +75,10 @@ FolderWatch::FolderWatch(bool sub_folders, const std::vector<std::string> &exclu
         folders.push_back(std::string(data) + "/Trash");
     else if (home != nullptr && home[0] != '\0')
         folders.push_back(std::string(home) + "/.local/share/Trash");
+    // By path: the trash is made only when -d first moves a file there.
     for (const std::string &folder : folders) {
-        struct stat info;
-        if (stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) m_excluded.insert({info.st_dev, info.st_ino});
+        const std::string absolute = folder.empty() ? "" : absolute_folder(folder);
+        if (!absolute.empty()) m_excluded.insert(absolute);
     }
 }
 
@@ -82,12 +93,33 @@ std::string FolderWatch::error_text(int error) {
     return std::generic_category().message(error);
 }
 
-bool FolderWatch::excluded(const std::string &path, const struct stat &info) const {
+bool FolderWatch::excluded(const std::string &path) const {
     const std::string folder = without_trailing_slashes(path);
     const std::string name = folder.substr(folder.rfind('/') + 1);
     // The trash of a file system's top folder: .Trash/UID or .Trash-UID.
     if (name == ".Trash" || starts_with(name, ".Trash-")) return true;
-    return m_excluded.count({info.st_dev, info.st_ino}) != 0;
+    return !m_excluded.empty() && m_excluded.count(absolute_folder(folder)) != 0;
+}
+
+bool FolderWatch::told_as_it_is(const std::string &path, const struct stat &info) {
+    const Told now{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+    const auto same_time = [](const timespec &a, const timespec &b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
+    const auto found = m_told.find(path);
+    if (found != m_told.end()) {
+        const Told &then = found->second;
+        if (then.device == now.device && then.inode == now.inode && then.size == now.size &&
+            same_time(then.modified, now.modified) && same_time(then.changed, now.changed))
+            return true;
+        found->second = now;
+        return false;
+    }
+    m_told.emplace(path, now);
+    m_told_order.push_back(path);
+    if (m_told_order.size() > kToldKept) {
+        m_told.erase(m_told_order.front());
+        m_told_order.pop_front();
+    }
+    return false;
 }
 
 int FolderWatch::add_root(const std::string &root) {
@@ -122,7 +154,7 @@ bool FolderWatch::watch_tree(const std::string &path, size_t root, const std::st
     for (const std::string &name : sub_folders_of(folder)) {
         const std::string sub = path + name + "/";
         struct stat info;
-        if (lstat(sub.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || excluded(sub, info)) continue;
+        if (lstat(sub.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || excluded(sub)) continue;
         int sub_error = 0;
         if (watch_tree(sub, root, below + name + "/", &sub_error)) continue;
         if (m_calls.failed)
@@ -134,14 +166,13 @@ bool FolderWatch::watch_tree(const std::string &path, size_t root, const std::st
 }
 
 void FolderWatch::tell_files(const std::string &path, size_t root, const std::string &below) {
-    const FolderFilter enter = [this](const std::string &folder) {
-        struct stat info;
-        return lstat(folder.c_str(), &info) == 0 && !excluded(folder + "/", info);
-    };
+    const FolderFilter enter = [this](const std::string &folder) { return !excluded(folder); };
     walk_gif_files(
         path,
         [&](const std::string &file) {
-            if (!being_written(file)) m_calls.file(file, root, below + file.substr(path.size()));
+            struct stat info;
+            if (stat(file.c_str(), &info) == 0 && !being_written(file) && !told_as_it_is(file, info))
+                m_calls.file(file, root, below + file.substr(path.size()));
             return true;
         },
         [](const std::string &, int) {}, nullptr, m_sub_folders, enter);
@@ -161,7 +192,8 @@ void FolderWatch::candidate(const Folder &folder, const std::string &name) {
     const std::string path = folder.path + name;
     struct stat info;
     // A regular file, or a link to one.
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || being_written(path)) return;
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || being_written(path) || told_as_it_is(path, info))
+        return;
     m_calls.file(path, folder.root, folder.below + name);
 }
 
@@ -232,7 +264,7 @@ void FolderWatch::handle(const inotify_event &event, std::map<uint32_t, std::str
         return;
     }
     struct stat info;
-    if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || excluded(path, info)) return;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || excluded(path)) return;
     int error = 0;
     if (!watch_tree(path, folder.root, folder.below + name + "/", &error)) {
         if (m_calls.failed) m_calls.failed(without_trailing_slashes(path), error);

@@ -17,6 +17,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <set>
@@ -63,7 +64,10 @@ private:
         size_t root;
         std::string below;  // its path below the root, with '/' at its end ("" for the root)
     };
-    bool excluded(const std::string &path, const struct stat &info) const;
+    bool excluded(const std::string &path) const;
+    // True when path was told already as it is now (a second event of one arrival, or a file found
+    // both by the look at a folder and by the event of its closing); else remembers it so.
+    bool told_as_it_is(const std::string &path, const struct stat &info);
     // Watches folder and, with sub-folders, the folders below it; false when folder itself could not be.
     bool watch_tree(const std::string &path, size_t root, const std::string &below, int *error);
     void tell_files(const std::string &path, size_t root, const std::string &below);
@@ -79,6 +83,15 @@ private:
     std::vector<std::string> m_roots;
     std::vector<bool> m_root_watched;
     std::map<int, Folder> m_folders;  // by watch descriptor
-    std::set<std::pair<dev_t, ino_t>> m_excluded;
-    std::string m_home_trash;
+    std::set<std::string> m_excluded;  // absolute paths, made or not yet
+    // The latest files told, with what they were then (a bounded memory: a late second event comes
+    // soon after the first).
+    struct Told {
+        dev_t device;
+        ino_t inode;
+        off_t size;
+        timespec modified, changed;
+    };
+    std::map<std::string, Told> m_told;
+    std::deque<std::string> m_told_order;
 };
