@@ -478,21 +478,26 @@ void finish_job(Run &run, FileRecord &record, const FileResult &result) {
     }
 }
 
+// The folder of the job's outputs in an output folder, made when missing; false when it cannot be,
+// and the file has failed.
+bool make_output_folder(Run &run, FileJob &job) {
+    if (job.output_base.empty() || run.options.dry_run != 0) return true;
+    const std::string folder = job.output_base.substr(0, job.output_base.rfind('/'));
+    const int error = make_folders(folder, 0777);
+    if (error == 0) return true;
+    FileFacts facts;
+    facts.text = reason_of(error);
+    run.console.finish(*job.record, FileRecord::Result::failed, 0, error_line(folder, facts.text), facts);
+    return false;
+}
+
 void convert_job(Run &run, FileJob &job, ImageExecutor *executor) {
     FileRecord &record = *job.record;
     Console &console = run.console;
     console.started(job.record);
     try {
         if (job.on_start) job.on_start();
-        if (!job.output_base.empty() && run.options.dry_run == 0) {
-            const std::string folder = job.output_base.substr(0, job.output_base.rfind('/'));
-            if (const int error = make_folders(folder, 0777)) {
-                FileFacts facts;
-                facts.text = reason_of(error);
-                console.finish(record, FileRecord::Result::failed, 0, error_line(folder, facts.text), facts);
-                return;
-            }
-        }
+        if (!make_output_folder(run, job)) return;
         JobReporter reporter(console, record);
         const ConversionTarget target{reporter, run.outputs, executor, nullptr, &run.memory};
         const FileResult result = convert_file(record.source.c_str(), run.options, target,
@@ -526,15 +531,7 @@ void convert_piped_job(Run &run, FileJob &job, ImageExecutor *executor) {
     char *png = nullptr;
     size_t png_size = 0;
     try {
-        if (!job.output_base.empty() && run.options.dry_run == 0) {
-            const std::string folder = job.output_base.substr(0, job.output_base.rfind('/'));
-            if (const int error = make_folders(folder, 0777)) {
-                FileFacts facts;
-                facts.text = reason_of(error);
-                console.finish(record, FileRecord::Result::failed, 0, error_line(folder, facts.text), facts);
-                return;
-            }
-        }
+        if (!make_output_folder(run, job)) return;
         JobReporter reporter(console, record);
         reporter.status(Step::opening, 0, "Opening " + record.source);
         PipedGif gif;
