@@ -323,8 +323,9 @@ ApngResult AnimationWriter::write(int64_t budget) {
         }
     }
     // A very small animation may be smaller in RGB than with a palette, whose PLTE alone can outweigh
-    // its pixels: the smallest mode writes it both ways, in memory, and keeps the smaller.
-    if (smallest && format.kind == PixelKind::indexed &&
+    // its pixels: the smallest mode writes it both ways, in memory, and keeps the smaller; not where
+    // the histogram switch asks for hIST, which only a palette has.
+    if (smallest && format.kind == PixelKind::indexed && !m_options.histogram_chunk &&
         int64_t(m_width) * m_height * int64_t(m_frames.size()) <= kTinyAnimationPixels)
         return write_lighter(format, truecolour, budget, frame_buffers);
     return encode(format, budget, frame_buffers);

@@ -12,6 +12,7 @@
 #include "deflate_search.h"
 #include "gif_chunks.h"
 #include "indexed_search.h"
+#include "memory_file.h"
 
 namespace {
 
@@ -198,9 +199,10 @@ bool truecolour_encoding(const FramePicture &picture, const PixelFormat &format,
 // The smallest encoding: a frame of 256 colours or fewer goes to the palette and grayscale search
 // (the colour of its transparent pixels means nothing: they show the canvas), and a very small one is
 // also weighed in RGB, where a palette can weigh more than the pixels; a frame of more colours is
-// RGB or RGBA as the census says, its filters and compression searched.
+// RGB or RGBA as the census says, its filters and compression searched. keep_palette: the default
+// encoding carries hIST, so this one stays on a palette and carries it too.
 bool smallest_encoding(const FramePicture &picture, const FrameChunks &chunks, const PngWriteOptions &options,
-                       SmallestDeflater &deflater, IndexedEncoding &encoding) {
+                       bool keep_palette, SmallestDeflater &deflater, IndexedEncoding &encoding) {
     const int64_t pixels = int64_t(picture.width) * picture.height;
     const ColourCensus census(picture.pixels, pixels);
     const PixelFormat format = census.format(false);
@@ -224,38 +226,26 @@ bool smallest_encoding(const FramePicture &picture, const FrameChunks &chunks, c
         std::vector<uint8_t> values(static_cast<size_t>(pixels));
         for (int64_t at = 0; at < pixels; ++at) values[size_t(at)] = table->value_of(picture.pixels[at]);
         indexed.values = values.data();
-        indexed.gray_allowed = chunks.profile == nullptr;
+        indexed.gray_allowed = chunks.profile == nullptr && !keep_palette;
         indexed.transparent_colour_free = true;
         indexed.histogram = options.histogram_chunk != 0;
         if (!encode_indexed(deflater, indexed, encoding)) return false;
     }
-    if (pixels > kTinyFramePixels) return true;
+    if (pixels > kTinyFramePixels || keep_palette) return true;
     IndexedEncoding truecolour;
     if (!truecolour_encoding(picture, census.truecolour_format(false), deflater, truecolour)) return false;
     if (encoded_bytes(truecolour) < encoded_bytes(encoding)) encoding = std::move(truecolour);
     return true;
 }
 
-PngWriteResult write_frame(const FramePicture &picture, const FrameChunks &chunks, const PngWriteOptions &options,
-                           FILE *output) {
-    std::unique_ptr<SmallestDeflater> strong;
-    IndexedEncoding encoding;
-    if (!default_encoding(picture, chunks, options, encoding))
-        return {PngWriteStatus::library_error, 0, "the compression library failed"};
-    if (options.smallest) {
-        // The search's encoding, unless the default one is smaller (as on a few frames of a handful of
-        // pixels).
-        strong = std::make_unique<SmallestDeflater>(false);
-        IndexedEncoding searched;
-        if (!smallest_encoding(picture, chunks, options, *strong, searched))
-            return {PngWriteStatus::library_error, 0, "the compression library failed"};
-        if (encoded_bytes(searched) <= encoded_bytes(encoding)) encoding = std::move(searched);
-    }
-
+// The frame's file of encoding: the chunks in their order, the texts and the profile compressed by
+// strong (null: the default's coders).
+PngWriteResult write_encoded(const FramePicture &picture, const FrameChunks &chunks, const PngWriteOptions &options,
+                             const IndexedEncoding &encoding, SmallestDeflater *strong, FILE *output) {
     ChunkWriter out(output);
     out.signature();
     out.chunk("IHDR", header_chunk(picture.width, picture.height, encoding.bit_depth, encoding.colour_type));
-    if (chunks.profile != nullptr) out.chunk("iCCP", iccp_chunk(chunks.profile, strong.get()));
+    if (chunks.profile != nullptr) out.chunk("iCCP", iccp_chunk(chunks.profile, strong));
     if (!encoding.plte.empty()) out.chunk("PLTE", encoding.plte);
     if (!encoding.trns.empty()) out.chunk("tRNS", encoding.trns);
     if (!encoding.hist.empty()) out.chunk("hIST", encoding.hist);
@@ -263,14 +253,41 @@ PngWriteResult write_frame(const FramePicture &picture, const FrameChunks &chunk
     if (!phys.empty()) out.chunk("pHYs", phys);
     if (options.software_chunk) out.chunk("tEXt", software_chunk());
 
-    write_block_chunks(out, chunks.group_start, chunks.image_block, chunks.profile, strong.get());
+    write_block_chunks(out, chunks.group_start, chunks.image_block, chunks.profile, strong);
     const std::vector<uint8_t> &data = encoding.image_data;
     for (size_t at = 0; at < data.size() || at == 0; at += kDataChunkBytes)
         out.chunk("IDAT", {}, data.data() + at, std::min(kDataChunkBytes, data.size() - at));
     if (chunks.last && chunks.image_block != nullptr)
-        write_block_chunks(out, chunks.image_block->next, nullptr, chunks.profile, strong.get());
+        write_block_chunks(out, chunks.image_block->next, nullptr, chunks.profile, strong);
     out.chunk("IEND", {});
     if (const int error = out.finish()) return {PngWriteStatus::stream_failed, error, ""};
+    return {};
+}
+
+PngWriteResult write_frame(const FramePicture &picture, const FrameChunks &chunks, const PngWriteOptions &options,
+                           FILE *output) {
+    IndexedEncoding encoding;
+    if (!default_encoding(picture, chunks, options, encoding))
+        return {PngWriteStatus::library_error, 0, "the compression library failed"};
+    if (!options.smallest) return write_encoded(picture, chunks, options, encoding, nullptr, output);
+
+    // The search's encoding, unless the default one is smaller (as on a few frames of a handful of
+    // pixels); and the file it gives (its texts and profile compressed harder), unless the default
+    // file is smaller.
+    SmallestDeflater strong(false);
+    IndexedEncoding searched;
+    if (!smallest_encoding(picture, chunks, options, !encoding.hist.empty(), strong, searched))
+        return {PngWriteStatus::library_error, 0, "the compression library failed"};
+    MemoryFile small, plain;
+    if (small.stream() == nullptr || plain.stream() == nullptr) return {PngWriteStatus::out_of_memory, 0, ""};
+    const IndexedEncoding &best = encoded_bytes(searched) <= encoded_bytes(encoding) ? searched : encoding;
+    PngWriteResult result = write_encoded(picture, chunks, options, best, &strong, small.stream());
+    if (result.status != PngWriteStatus::written) return result;
+    result = write_encoded(picture, chunks, options, encoding, nullptr, plain.stream());
+    if (result.status != PngWriteStatus::written) return result;
+    if (!small.close() || !plain.close()) return {PngWriteStatus::out_of_memory, 0, ""};
+    const MemoryFile &smaller = plain.size() < small.size() ? plain : small;
+    if (const int error = smaller.copy_to(output)) return {PngWriteStatus::stream_failed, error, ""};
     return {};
 }
 

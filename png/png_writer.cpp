@@ -379,6 +379,8 @@ PngWriteResult write_smallest(const GifScreen &screen, GifBlock *group_start, Gi
         std::vector<uint8_t> values;
         try {
             smallest_picture(image_block, plan, picture, values);  // before the default writer translates the rows
+            // Where the default writes hIST (a palette with the histogram switch), so does this file.
+            picture.gray_allowed = !(options.histogram_chunk && !plan.gray);
         } catch (const std::bad_alloc &) {
             return {PngWriteStatus::out_of_memory, 0, ""};
         }

@@ -148,7 +148,10 @@ TEST(AnimatedPng, EveryFixtureIsASoundAnimatedPng) {
             const apng_test::Converted converted = convert(animation.gif, switches);
             ASSERT_EQ(converted.result.status, ApngStatus::written);
             if (switches.smallest) {
-                EXPECT_LE(converted.png.size(), convert(animation.gif, options).png.size());
+                const std::vector<uint8_t> plain = convert(animation.gif, options).png;
+                EXPECT_LE(converted.png.size(), plain.size());
+                EXPECT_EQ(png_reader::walk_chunks(converted.png).count("hIST"), png_reader::walk_chunks(plain).count("hIST"))
+                    << "hIST where the default writes it";
             }
             const Layout layout = read_layout(converted.png);
             EXPECT_EQ(layout.problems, std::vector<std::string>{});

@@ -109,6 +109,12 @@ std::vector<SmallestCase> smallest_cases() {
         cases.push_back({"gray with a transparent black", f});
     }
     {
+        // Gray levels 0, 17 and 34 take 4 bits, their indexes 2: the default writes a palette (with
+        // hIST where the switch asks for it), which the smallest file keeps then.
+        Frame f = at_indexes({0, 1, 2}, {{0, 0, 0}, {17, 17, 17}, {34, 34, 34}}, 12, 12);
+        cases.push_back({"gray levels the default keeps in a palette", f});
+    }
+    {
         SmallestCase c{"an unused black background: an entry of its own", at_indexes({0, 1, 2}, {red, green, blue}, 8, 8), 5};
         c.frame.colours[5] = Rgb{9, 9, 9};
         c.background_colour = Rgb{0, 0, 0};
