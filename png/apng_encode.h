@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "apng_compose.h"
+#include "composer.h"
 #include "deflate_search.h"
 
 // ---- the pixel format ----------------------------------------------------------------------------

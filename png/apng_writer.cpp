@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "apng_compose.h"
+#include "composer.h"
 #include "apng_encode.h"
 #include "chunk_writer.h"
 #include "deflate_search.h"

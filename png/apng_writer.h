@@ -10,7 +10,7 @@
 // comments after the last image; IEND. The interlace switch does not apply: the frames are never
 // interlaced (see the README).
 //
-// The pixels: every frame composed as a browser composes it (apng_compose.h), encoded in one format
+// The pixels: every frame composed as a browser composes it (composer.h), encoded in one format
 // that keeps every colour (apng_encode.h): one palette when the colours fit, else RGB with a tRNS key
 // colour, else RGBA. The frames after the first hold only the rectangle that changes what a viewer
 // shows, with the dispose and blend operations that make the file smallest; a frame that changes

@@ -1,5 +1,5 @@
 // The whole-frame writer: one frame of an animated GIF, composed as a browser shows it at that frame
-// (apng_compose.h), written as a PNG file of its own. Everything about the encoding of one frame
+// (composer.h), written as a PNG file of its own. Everything about the encoding of one frame
 // file is behind write_frame_png: the picture and its chunks go in, the PNG comes out.
 //
 // The pixels, in the smallest format that keeps every colour exact: a palette of the colours the
@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "apng_compose.h"
+#include "composer.h"
 #include "gif.h"
 #include "png_write_options.h"
 #include "png_writer.h"

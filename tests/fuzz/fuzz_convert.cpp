@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "apng_compose.h"
+#include "composer.h"
 #include "apng_writer.h"
 #include "convert.h"
 #include "gif.h"

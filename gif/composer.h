@@ -1,6 +1,6 @@
 // The frames of an animated GIF as a browser shows them: each image drawn onto a canvas that holds
 // what the frames before it left, after the disposal that the previous frame's graphic control asked
-// for. Used by the animated PNG writer, which encodes these pictures and nothing else.
+// for. The animated PNG writer and the whole frames encode these pictures and nothing else.
 //
 // The rules, as browsers apply them:
 //   - the canvas is the logical screen, grown to take in the first frame when that frame reaches past
