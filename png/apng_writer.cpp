@@ -17,6 +17,7 @@
 
 #include "composer.h"
 #include "apng_encode.h"
+#include "applications.h"
 #include "chunk_writer.h"
 #include "deflate_search.h"
 #include "gif_chunks.h"
@@ -27,20 +28,6 @@ namespace {
 // Animations of at most this many pixels in all their frames are written with a palette and in RGB in
 // the smallest mode, and the smaller is kept.
 constexpr int64_t kTinyAnimationPixels = 4096;
-
-// ---- metadata ------------------------------------------------------------------------------------
-
-// num_plays as browsers play the GIF: the last loop extension counts; none plays once, 0 for ever,
-// N repeats N times after the first play.
-uint32_t plays_of(const GifBlock *first) {
-    uint32_t plays = 1;
-    for (const GifBlock *block = first; block != nullptr; block = block->next) {
-        if (!is_loop_block(block)) continue;
-        const uint32_t count = uint32_t(block->data[12]) | uint32_t(block->data[13]) << 8;
-        plays = count == 0 ? 0 : count + 1;
-    }
-    return plays;
-}
 
 // ---- frame compression on several threads --------------------------------------------------------
 
@@ -412,13 +399,6 @@ ApngResult AnimationWriter::encode(const PixelFormat &format, int64_t budget, in
 }
 
 }  // namespace
-
-int64_t images_with_pixels(const GifBlock *first) {
-    int64_t count = 0;
-    for (const GifBlock *block = first; block != nullptr; block = block->next)
-        if (block->type == kGifImage && block->image != nullptr) ++count;
-    return count;
-}
 
 namespace {
 

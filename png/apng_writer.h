@@ -42,9 +42,6 @@ struct ApngResult {
 // Frames written so far and the number of frames, after each frame (on the calling thread).
 using ApngProgress = std::function<void(int64_t written, int64_t frames)>;
 
-// The number of image blocks with pixels in the list that starts at first.
-int64_t images_with_pixels(const GifBlock *first);
-
 // Writes the animated PNG of the blocks from first on (the list of one GifFile) with its screen into
 // output. Reads the blocks and changes nothing in them.
 // budget: the bytes the writer may hold at once. Its canvases (4 bytes a pixel) and the frames in

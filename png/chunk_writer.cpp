@@ -67,29 +67,6 @@ std::vector<uint8_t> header_chunk(int32_t width, int32_t height, int32_t bit_dep
     return ihdr;
 }
 
-bool application_is(const GifBlock *block, const char id[12]) {
-    return block->type == kGifApplication && block->length >= 11 && std::memcmp(block->data, id, 11) == 0;
-}
-
-bool is_loop_block(const GifBlock *block) {
-    return (application_is(block, "NETSCAPE2.0") || application_is(block, "ANIMEXTS1.0")) && block->length >= 14 &&
-           block->data[11] == 1;
-}
-
-bool is_rgb_profile(const GifBlock *block) {
-    if (!application_is(block, "ICCRGBG1012") || block->length < 11 + 132) return false;
-    const uint8_t *profile = block->data + 11;
-    const int64_t size = int64_t(profile[0]) << 24 | int64_t(profile[1]) << 16 | int64_t(profile[2]) << 8 | profile[3];
-    return size == block->length - 11 && std::memcmp(profile + 36, "acsp", 4) == 0 &&
-           std::memcmp(profile + 16, "RGB ", 4) == 0;
-}
-
-const GifBlock *rgb_profile_of(const GifBlock *first) {
-    for (const GifBlock *block = first; block != nullptr; block = block->next)
-        if (is_rgb_profile(block)) return block;
-    return nullptr;
-}
-
 std::vector<uint8_t> iccp_chunk(const GifBlock *profile, SmallestDeflater *strong) {
     static const char kName[] = "ICC profile";
     std::vector<uint8_t> iccp(kName, kName + sizeof kName);  // name and its NUL

@@ -41,17 +41,6 @@ private:
 std::vector<uint8_t> header_chunk(int32_t width, int32_t height, int32_t bit_depth, int32_t colour_type,
                                   bool interlace = false);
 
-// An application extension whose identifier and authentication code are id (11 characters).
-bool application_is(const GifBlock *block, const char id[12]);
-// A loop extension: NETSCAPE2.0 or ANIMEXTS1.0 whose data is the loop sub-block (1, count).
-bool is_loop_block(const GifBlock *block);
-// An ICC profile extension (ICCRGBG1 012) whose data is a whole RGB profile: its size field matches,
-// it carries the profile signature and its colour space is RGB, as PNG asks of a palette or colour
-// image's iCCP. Anything else keeps its bytes in a gIFx chunk.
-bool is_rgb_profile(const GifBlock *block);
-// The first block of the list from first on that is_rgb_profile, or null.
-const GifBlock *rgb_profile_of(const GifBlock *first);
-
 class SmallestDeflater;
 // The iCCP chunk data of a profile block (is_rgb_profile), compressed by strong (null: libdeflate at
 // the animated PNG's level). std::bad_alloc when memory or the compressor fails.

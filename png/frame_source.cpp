@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <new>
 
-#include "chunk_writer.h"
+#include "applications.h"
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "applications.h"
 #include "composer.h"
 #include "apng_writer.h"
 #include "convert.h"

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "applications.h"
 #include "frame_source.h"
 #include "frame_writer.h"
 #include "gif.h"

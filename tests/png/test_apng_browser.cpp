@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "apng_fixtures.h"
+#include "applications.h"
 #include "browser_oracle.h"
 #include "corpus.h"
 #include "gif.h"
