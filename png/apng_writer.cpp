@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "composer.h"
-#include "apng_encode.h"
+#include "pixel_format.h"
 #include "applications.h"
 #include "chunk_writer.h"
-#include "deflate_search.h"
+#include "filter_choice.h"
 #include "gif_chunks.h"
 #include "memory_file.h"
 

@@ -11,7 +11,7 @@
 // interlaced (see the README).
 //
 // The pixels: every frame composed as a browser composes it (composer.h), encoded in one format
-// that keeps every colour (apng_encode.h): one palette when the colours fit, else RGB with a tRNS key
+// that keeps every colour (pixel_format.h): one palette when the colours fit, else RGB with a tRNS key
 // colour, else RGBA. The frames after the first hold only the rectangle that changes what a viewer
 // shows, with the dispose and blend operations that make the file smallest; a frame that changes
 // nothing is one pixel that carries its delay. Delays are d/100 seconds.

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <new>
 
-#include "apng_encode.h"
-#include "deflate_search.h"
+#include "pixel_format.h"
+#include "filter_choice.h"
 #include "gif_chunks.h"
 
 void put_u32(std::vector<uint8_t> &out, uint32_t value) {

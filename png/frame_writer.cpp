@@ -7,11 +7,11 @@
 #include <new>
 #include <vector>
 
-#include "apng_encode.h"
+#include "pixel_format.h"
 #include "chunk_writer.h"
-#include "deflate_search.h"
+#include "filter_choice.h"
 #include "gif_chunks.h"
-#include "indexed_search.h"
+#include "palette_search.h"
 #include "memory_file.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // framed here and written with the chunk calls, like gIFg and gIFx.
 #include "gif_chunks.h"
 
-#include "deflate_search.h"
+#include "filter_choice.h"
 
 #include <zlib.h>
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "chunk_writer.h"
-#include "deflate_search.h"
+#include "filter_choice.h"
 #include "gif_chunks.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The still image's PNG in the smallest mode: the picture the default writer would write, with the
-// same chunks at the same places meaning the same, in fewer bytes (indexed_search.h settles the
+// same chunks at the same places meaning the same, in fewer bytes (palette_search.h settles the
 // pixels). Chunks are framed here, without libpng.
 //
 // What stays: every pixel's colour and transparency (a transparent pixel keeps its colour), the
@@ -13,7 +13,7 @@
 #include <cstdio>
 
 #include "gif.h"
-#include "indexed_search.h"
+#include "palette_search.h"
 #include "png_write_options.h"
 #include "png_writer.h"
 

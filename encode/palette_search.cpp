@@ -1,5 +1,5 @@
 // Palette orders and grayscale weighed against each other, then the chosen one compressed for good.
-#include "indexed_search.h"
+#include "palette_search.h"
 
 #include <algorithm>
 #include <cstring>
@@ -319,7 +319,7 @@ bool encode_indexed(SmallestDeflater &deflater, const IndexedPicture &picture, I
     const std::vector<size_t> close = shortlist(weights);
     size_t chosen = close[0];
     pack_candidate(ways[chosen].candidate);
-    // The close ways of dense data (a photo) weighed again (deflate_search.h).
+    // The close ways of dense data (a photo) weighed again (filter_choice.h).
     if (close.size() > 1 && is_dense(pack.passes, ways[chosen].weight)) {
         size_t best = SIZE_MAX;
         for (size_t w : close) {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "deflate_search.h"
+#include "filter_choice.h"
 
 // One colour of the picture's table, with what hIST says of it.
 struct IndexedColour {

@@ -1,6 +1,6 @@
 // From composed frames to animated PNG image data: the pixel format, each frame's rectangle and
 // operations, row filters and compression (libdeflate).
-#include "apng_encode.h"
+#include "pixel_format.h"
 
 #include <libdeflate.h>
 
@@ -9,8 +9,8 @@
 #include <cstring>
 #include <new>
 
-#include "deflate_search.h"
-#include "indexed_search.h"
+#include "filter_choice.h"
+#include "palette_search.h"
 #include "row_filter.h"
 
 namespace {
@@ -468,7 +468,7 @@ int FramePlanner::plan_smallest(const Candidate *tries, int count, const CanvasP
                                 std::vector<uint8_t> &rows) {
     // The ways weighed at the fast level with their rows as they are (as without the smallest mode:
     // weighing each way with each filter strategy at a stronger level took 11 % more time for 0.07 %
-    // fewer bytes), then the best filter strategy for the chosen way (deflate_search.h).
+    // fewer bytes), then the best filter strategy for the chosen way (filter_choice.h).
     int chosen = 0;
     if (count > 1) {
         size_t best = SIZE_MAX;

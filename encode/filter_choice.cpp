@@ -1,5 +1,5 @@
 // Row filters chosen by trials and deflate streams from libdeflate, zlib and zopfli.
-#include "deflate_search.h"
+#include "filter_choice.h"
 
 #include <libdeflate.h>
 #include <zlib.h>

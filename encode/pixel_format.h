@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "composer.h"
-#include "deflate_search.h"
+#include "filter_choice.h"
 
 // ---- the pixel format ----------------------------------------------------------------------------
 
@@ -131,7 +131,7 @@ constexpr int32_t kSamplePeriod = 64;
 // adaptive filters. A frame that changes nothing is one pixel. Holds two canvases of its own.
 class FramePlanner {
 public:
-    // smallest: every way weighed with the filter strategies of the smallest mode (deflate_search.h)
+    // smallest: every way weighed with the filter strategies of the smallest mode (filter_choice.h)
     // at stronger levels, for the smallest file rather than the quickest.
     FramePlanner(const PixelFormat &format, int32_t width, int32_t height, bool smallest = false);  // std::bad_alloc
 
