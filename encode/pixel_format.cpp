@@ -10,15 +10,13 @@
 #include <new>
 
 #include "filter_choice.h"
+#include "colour_table.h"
 #include "palette_search.h"
 #include "row_filter.h"
 
 namespace {
 
-constexpr int32_t kTableSize = 1024;  // open addressing for at most 257 colours
 constexpr size_t kColourCount = size_t(1) << 24;
-
-uint32_t table_hash(CanvasPixel colour) { return (colour * 0x9E3779B1u) >> 22; }  // 10 bits
 
 // Red, green and blue of an opaque word.
 uint8_t red_of(CanvasPixel p) { return uint8_t(p); }
@@ -60,11 +58,11 @@ ColourCensus::ColourCensus(int32_t width, int32_t height)
     : m_width(width),
       m_height(height),
       m_previous(size_t(width) * size_t(height), kTransparentPixel),
-      m_table(kTableSize, 0),
+      m_table(std::make_unique<ColourTable>()),
       m_transparent_now(int64_t(width) * height) {}
 
 ColourCensus::ColourCensus(const CanvasPixel *picture, int64_t pixels)
-    : m_width(0), m_height(0), m_table(kTableSize, 0), m_transparent_now(0) {
+    : m_width(0), m_height(0), m_table(std::make_unique<ColourTable>()), m_transparent_now(0) {
     for (int64_t at = 0; at < pixels; ++at) count(picture[at], 1);
     m_any_transparent = m_transparent_now > 0;
     if (!m_counting) return;
@@ -75,25 +73,21 @@ ColourCensus::ColourCensus(const CanvasPixel *picture, int64_t pixels)
 int32_t ColourCensus::slot_of(CanvasPixel colour) {
     if (!m_counting) return -1;
     if (colour == m_cached_colour) return m_cached_slot;
-    for (uint32_t at = table_hash(colour);; at = (at + 1) & (kTableSize - 1)) {
-        const int16_t entry = m_table[at];
-        if (entry == 0) {
-            if (m_colours.size() == 256) {
-                overflow();
-                return -1;
-            }
-            m_colours.push_back(colour);
-            m_now.push_back(0);
-            m_total.push_back(0);
-            m_table[at] = int16_t(m_colours.size());
-            return int32_t(m_colours.size()) - 1;
-        }
-        if (m_colours[size_t(entry - 1)] == colour) {
-            m_cached_colour = colour;
-            m_cached_slot = entry - 1;
-            return entry - 1;
-        }
+    const int32_t slot = m_table->find(colour);
+    if (slot >= 0) {
+        m_cached_colour = colour;
+        m_cached_slot = slot;
+        return slot;
     }
+    if (m_colours.size() == 256) {
+        overflow();
+        return -1;
+    }
+    m_colours.push_back(colour);
+    m_now.push_back(0);
+    m_total.push_back(0);
+    m_table->add(colour, int32_t(m_colours.size()) - 1);
+    return int32_t(m_colours.size()) - 1;
 }
 
 void ColourCensus::overflow() {
@@ -208,16 +202,10 @@ void order_palette(PixelFormat &format, const CanvasPixel *first_picture, int32_
     }
 
     // Each order weighed by the first frame's rows with the strategies that win most often.
-    std::vector<int16_t> table(kTableSize, -1);  // colour -> entry as the census found them
-    for (size_t k = first; k < format.palette.size(); ++k) {
-        uint32_t at = table_hash(format.palette[k]);
-        while (table[at] >= 0) at = (at + 1) & (kTableSize - 1);
-        table[at] = int16_t(k);
-    }
+    auto table = std::make_unique<ColourTable>();  // colour -> entry as the census found them
+    for (size_t k = first; k < format.palette.size(); ++k) table->add(format.palette[k], int32_t(k));
     auto entry_of = [&](CanvasPixel colour) -> size_t {
-        if (colour == kTransparentPixel) return 0;
-        for (uint32_t at = table_hash(colour);; at = (at + 1) & (kTableSize - 1))
-            if (format.palette[size_t(table[at])] == colour) return size_t(table[at]);
+        return colour == kTransparentPixel ? 0 : size_t(table->find(colour));
     };
     const size_t pixels = size_t(width) * size_t(height);
     std::vector<uint8_t> entries(pixels), values(pixels);
@@ -327,14 +315,9 @@ FramePlanner::FramePlanner(const PixelFormat &format, int32_t width, int32_t hei
       m_base(size_t(width) * size_t(height), kTransparentPixel),
       m_before(size_t(width)) {
     if (format.kind == PixelKind::indexed) {
-        m_index_table.assign(kTableSize, -1);
-        for (size_t k = 0; k < format.palette.size(); ++k) {
-            const CanvasPixel colour = format.palette[k];
-            if (colour == kTransparentPixel) continue;
-            uint32_t at = table_hash(colour);
-            while (m_index_table[at] >= 0) at = (at + 1) & (kTableSize - 1);
-            m_index_table[at] = int16_t(k);
-        }
+        m_index_table = std::make_unique<ColourTable>();
+        for (size_t k = 0; k < format.palette.size(); ++k)
+            if (format.palette[k] != kTransparentPixel) m_index_table->add(format.palette[k], int32_t(k));
     }
 }
 
@@ -416,11 +399,8 @@ void filter_for_size(Deflater &trial, const RawRows &rows, size_t plain_size, st
 
 CanvasPixel FramePlanner::word_of(CanvasPixel colour) const {
     if (m_format.kind != PixelKind::indexed) return colour;
-    for (uint32_t at = table_hash(colour);; at = (at + 1) & (kTableSize - 1)) {
-        const int16_t entry = m_index_table[at];
-        if (entry < 0) return 0xFF000000u;  // a colour no frame shows
-        if (m_format.palette[size_t(entry)] == colour) return 0xFF000000u | CanvasPixel(entry);
-    }
+    const int32_t entry = m_index_table->find(colour);
+    return entry < 0 ? 0xFF000000u : 0xFF000000u | CanvasPixel(entry);  // (a colour no frame shows)
 }
 
 void FramePlanner::before_row(uint8_t dispose, int32_t y, int32_t x0, int32_t x1, CanvasPixel *out) const {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "colour_table.h"
 #include "composer.h"
 #include "filter_choice.h"
 
@@ -58,7 +59,7 @@ private:
     std::vector<CanvasPixel> m_colours;   // the colours seen, in order (while 256 or fewer)
     std::vector<int64_t> m_now;           // pixels of each colour on the canvas now
     std::vector<uint64_t> m_total;        // pixels of each colour summed over the frames
-    std::vector<int16_t> m_table;         // open addressing: colour slot + 1, or 0
+    std::unique_ptr<ColourTable> m_table;  // colour -> slot
     int64_t m_transparent_now;
     uint64_t m_transparent_total = 0;
     bool m_any_transparent = false;
@@ -166,7 +167,7 @@ private:
     std::vector<CanvasPixel> m_base;   // what the viewer held before the last frame was drawn on it
     CanvasRect m_last;                 // the last frame's rectangle
     bool m_after_first = false;        // the last frame is the first
-    std::vector<int16_t> m_index_table;  // indexed: colour -> palette entry (open addressing)
+    std::unique_ptr<ColourTable> m_index_table;  // indexed: colour -> palette entry
     std::vector<CanvasPixel> m_before;   // one row of what the viewer holds
     Deflater m_trial{kTrialLevel};
     std::vector<uint8_t> m_raw, m_best_raw, m_rows;  // candidates' rows, the best's, trial rows

@@ -9,6 +9,7 @@
 
 #include "pixel_format.h"
 #include "chunk_writer.h"
+#include "colour_table.h"
 #include "filter_choice.h"
 #include "gif_chunks.h"
 #include "palette_search.h"
@@ -25,31 +26,6 @@ constexpr int kWholeFrameLevel = 6;
 // Frames of at most this many pixels are weighed in RGB too in the smallest mode: a palette of a few
 // entries (12 bytes of chunk and three a colour) can outweigh their pixels.
 constexpr int64_t kTinyFramePixels = 64;
-
-// Palette entries and gray levels of one frame, looked up by colour: open addressing over at most
-// 257 colours (256 and the transparent one).
-class ValueTable {
-public:
-    void add(CanvasPixel colour, uint8_t value) {
-        uint32_t at = hash(colour);
-        while (m_used[at]) at = (at + 1) & (kSize - 1);
-        m_used[at] = true;
-        m_colours[at] = colour;
-        m_values[at] = value;
-    }
-    // The value of a colour that was added.
-    uint8_t value_of(CanvasPixel colour) const {
-        for (uint32_t at = hash(colour);; at = (at + 1) & (kSize - 1))
-            if (!m_used[at] || m_colours[at] == colour) return m_values[at];
-    }
-
-private:
-    static constexpr uint32_t kSize = 1024;
-    static uint32_t hash(CanvasPixel colour) { return (colour * 0x9E3779B1u) >> 22; }  // 10 bits
-    bool m_used[kSize] = {};
-    CanvasPixel m_colours[kSize] = {};
-    uint8_t m_values[kSize] = {};
-};
 
 // A frame in grayscale: the depth and the gray value of the transparent pixels.
 struct Grayscale {
@@ -102,7 +78,7 @@ void pack_rows(const FramePicture &picture, const PixelFormat &format, const Gra
         return;
     }
     // Palette entries, or gray levels at the frame's depth: the value of each colour, in the low byte.
-    auto table = std::make_unique<ValueTable>();
+    auto table = std::make_unique<ColourTable>();
     for (size_t k = 0; k < format.palette.size(); ++k) {
         const CanvasPixel colour = format.palette[k];
         uint8_t value = uint8_t(k);
@@ -114,13 +90,13 @@ void pack_rows(const FramePicture &picture, const PixelFormat &format, const Gra
     }
     std::vector<CanvasPixel> values(static_cast<size_t>(width));
     CanvasPixel last = picture.pixels[0];
-    CanvasPixel last_value = table->value_of(last);
+    CanvasPixel last_value = CanvasPixel(table->find(last));
     for (int32_t y = 0; y < picture.height; ++y) {
         const CanvasPixel *row = picture.pixels + size_t(y) * size_t(width);
         for (int32_t x = 0; x < width; ++x) {
             if (row[x] != last) {
                 last = row[x];
-                last_value = table->value_of(last);
+                last_value = CanvasPixel(table->find(last));
             }
             values[size_t(x)] = last_value;
         }
@@ -208,13 +184,13 @@ bool smallest_encoding(const FramePicture &picture, const FrameChunks &chunks, c
     const PixelFormat format = census.format(false);
     if (format.kind != PixelKind::indexed) return truecolour_encoding(picture, format, deflater, encoding);
     {
-        auto table = std::make_unique<ValueTable>();
+        auto table = std::make_unique<ColourTable>();
         IndexedPicture indexed;
         indexed.width = picture.width;
         indexed.height = picture.height;
         for (size_t k = 0; k < format.palette.size(); ++k) {
             const CanvasPixel colour = format.palette[k];
-            table->add(colour, uint8_t(k));
+            table->add(colour, int32_t(k));
             IndexedColour entry;
             entry.red = uint8_t(colour);
             entry.green = uint8_t(colour >> 8);
@@ -224,7 +200,7 @@ bool smallest_encoding(const FramePicture &picture, const FrameChunks &chunks, c
             indexed.table.push_back(entry);
         }
         std::vector<uint8_t> values(static_cast<size_t>(pixels));
-        for (int64_t at = 0; at < pixels; ++at) values[size_t(at)] = table->value_of(picture.pixels[at]);
+        for (int64_t at = 0; at < pixels; ++at) values[size_t(at)] = uint8_t(table->find(picture.pixels[at]));
         indexed.values = values.data();
         indexed.gray_allowed = chunks.profile == nullptr && !keep_palette;
         indexed.transparent_colour_free = true;
