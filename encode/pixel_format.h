@@ -1,5 +1,5 @@
-// From composed frames to the image data of an animated PNG: the one pixel format of the whole file,
-// the rectangle and the fcTL operations of each frame, row filters and compression.
+// The pixel format of composed pictures (the animated PNG's one format of every frame, a whole
+// frame's own), the census of their colours that settles it, and their rows packed in it.
 #pragma once
 
 #include <cstddef>
@@ -75,21 +75,8 @@ private:
 void order_palette(PixelFormat &format, const CanvasPixel *first_picture, int32_t width, int32_t height,
                    SmallestDeflater &deflater);
 
-// ---- frames --------------------------------------------------------------------------------------
-
-constexpr uint8_t kDisposeNone = 0, kDisposeBackground = 1, kDisposePrevious = 2;
-constexpr uint8_t kBlendSource = 0, kBlendOver = 1;
-
 // How the rows of a frame are filtered before compression.
 enum class RowFilters { none, adaptive };
-
-// One frame as it goes into the file: its rectangle, blend operation and filtered rows (a filter byte
-// and the row's bytes for each row). Its dispose operation is settled by the frame after it.
-struct PlannedFrame {
-    CanvasRect rect;
-    uint8_t blend = kBlendSource;
-    std::vector<uint8_t> rows;
-};
 
 // The deflate compressor of one thread (libdeflate), at a level. Not shared between threads.
 class Deflater {
@@ -121,57 +108,6 @@ constexpr int kTrialLevel = 1;
 constexpr size_t kSampleFrom = size_t(64) << 10;
 constexpr int32_t kSampleBand = 16;
 constexpr int32_t kSamplePeriod = 64;
-
-// Decides each frame's rectangle, blend and the dispose operation of the frame before it, for the
-// smallest file: against each picture a viewer may hold before the frame (the previous frame kept,
-// its rectangle cleared, or the picture from before it), the rectangle that holds every pixel that
-// must change, its pixels written whole (blend SOURCE) or with the unchanged ones transparent (OVER,
-// where the format has a transparent value and no pixel must turn transparent). A way that changes
-// more pixels in a rectangle no smaller than another's is not tried; the others are weighed by their
-// size at a fast compression level, and then the chosen one's rows with and without the per-row
-// adaptive filters. A frame that changes nothing is one pixel. Holds two canvases of its own.
-class FramePlanner {
-public:
-    // smallest: every way weighed with the filter strategies of the smallest mode (filter_choice.h)
-    // at stronger levels, for the smallest file rather than the quickest.
-    FramePlanner(const PixelFormat &format, int32_t width, int32_t height, bool smallest = false);  // std::bad_alloc
-
-    // The word that the planner's canvases hold for an opaque colour (GifComposer's word_of): the
-    // colour itself, or for a palette 0xFF000000 with the entry in the low byte.
-    CanvasPixel word_of(CanvasPixel colour) const;
-
-    // The first frame: the whole canvas.
-    PlannedFrame first(const CanvasPixel *canvas);
-    // Each following frame; changed: where canvas may differ from the frame before (GifComposer's).
-    // *previous_dispose receives the dispose operation of the frame before.
-    PlannedFrame next(const CanvasPixel *canvas, const CanvasRect &changed, uint8_t *previous_dispose);
-
-private:
-    struct Candidate;
-    // What the viewer holds in row y from x0 to x1 when the last frame has the dispose operation.
-    void before_row(uint8_t dispose, int32_t y, int32_t x0, int32_t x1, CanvasPixel *out) const;
-    void pack(const Candidate &candidate, const CanvasPixel *canvas, std::vector<uint8_t> &raw) const;
-    // The size at the fast level of the rows of m_raw (the pixels of rect) filtered with filters.
-    size_t trial_size(RowFilters filters, const CanvasRect &rect);
-    // The rows of m_raw filtered into rows, with the filters that weigh less than plain_size, the
-    // size of the unfiltered rows.
-    void finish_rows(const CanvasRect &rect, size_t plain_size, std::vector<uint8_t> &rows);
-    // The smallest mode's choice among count ways: the chosen one's index, its filtered rows in rows.
-    int plan_smallest(const Candidate *tries, int count, const CanvasPixel *canvas, std::vector<uint8_t> &rows);
-
-    std::unique_ptr<SmallestDeflater> m_strong;  // the smallest mode's weighing, or null
-
-    const PixelFormat &m_format;
-    int32_t m_width, m_height;
-    std::vector<CanvasPixel> m_shown;  // the last frame as shown
-    std::vector<CanvasPixel> m_base;   // what the viewer held before the last frame was drawn on it
-    CanvasRect m_last;                 // the last frame's rectangle
-    bool m_after_first = false;        // the last frame is the first
-    std::unique_ptr<ColourTable> m_index_table;  // indexed: colour -> palette entry
-    std::vector<CanvasPixel> m_before;   // one row of what the viewer holds
-    Deflater m_trial{kTrialLevel};
-    std::vector<uint8_t> m_raw, m_best_raw, m_rows;  // candidates' rows, the best's, trial rows
-};
 
 // Filters rows y0 to y1 of raw (rows of row_bytes) and appends them to rows, a filter byte before
 // each row. step: the bytes of a pixel (at least 1).

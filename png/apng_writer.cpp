@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "composer.h"
+#include "frame_planner.h"
 #include "pixel_format.h"
 #include "applications.h"
 #include "chunk_writer.h"
