@@ -1,251 +1,31 @@
-// Row filters chosen by trials and deflate streams from libdeflate, zlib and zopfli.
+// Filter strategies weighed by trials, the one sampler, and the image data.
 #include "filter_choice.h"
 
-#include <libdeflate.h>
-#include <zlib.h>
-#include <zopfli/zopfli.h>
-
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <new>
-
-#include "row_filter.h"
+#include <cstdint>
 
 namespace {
 
-// libdeflate's strongest level (near-optimal parsing), and the quick level that weighs candidates.
-// Data of more than kDenseFrom bytes that does not shrink to a third at the quick level is dense (a
-// photo): the quick level misjudges its filters, so its shortlist is weighed again at the first
-// near-optimal level, which ranks the ways as the strongest does in two thirds of the time.
-constexpr int kStrongLevel = 12;
-constexpr int kDenseLevel = 10;
+// Per-row brute force only for pictures up to this size (on larger ones it rarely wins, and its
+// time grows with the rows).
+constexpr size_t kBruteBytes = size_t(16) << 10;
+// Data of more than this whose weight is more than a kDenseShare-th of it is dense (a photo).
 constexpr size_t kDenseFrom = size_t(64) << 10;
 constexpr size_t kDenseShare = 3;
-constexpr int kTrialLevel = 6;
-// Data up to this size also gets zlib's stream: libdeflate stores what it cannot shorten, in a
-// block whose header zlib's fixed codes may undercut.
-constexpr size_t kShortBytes = size_t(4) << 10;
-// zopfli beats libdeflate's strongest level by one to three per cent, at twenty to a hundred times
-// its time. It takes the most bytes for its time from data that shrinks little (photos and photo-like
-// frames), where it runs up to this size at these iterations: on the benchmark's photo animations
-// that takes 0.09 % off their bytes in twice the time without it (one iteration takes nothing off; two
-// on frames of up to 256 KiB as much as three here, in 1.7 times the time). On the corpus of test
-// GIFs, running it on all small data as well would take 0.5 % more off the still images in twice the
-// time.
-constexpr size_t kDenseZopfliBytes = size_t(128) << 10;
-constexpr int kDenseIterations = 3;
-// Pictures of more rows than this are weighed by bands of their rows: the first kSampleBand of every
-// kSamplePeriod.
-constexpr size_t kSampleFrom = size_t(256) << 10;
-constexpr int32_t kSampleBand = 16;
-constexpr int32_t kSamplePeriod = 64;
-// Per-row brute force only for pictures up to this size, each row weighed after this much of the
-// rows before it, at libdeflate's fastest level (on larger pictures it rarely wins, and its time grows
-// with the rows).
-constexpr size_t kBruteBytes = size_t(16) << 10;
-constexpr size_t kBruteContext = size_t(4) << 10;
-constexpr int kBruteLevel = 1;
-// The quick level misjudges some choices on dense data (near-optimal parsing takes more off the
-// unfiltered rows of a photo than off filtered ones): the ways within this share of the best one's
-// weight, at most kShortlist of them, are weighed again at a strong level (large pictures by their
-// sample). On drawings it judges well enough: weighing them again took half the time of the corpus of
-// test GIFs for 0.2 % of its bytes.
+// The ways within this share of the best one's weight, at most kShortlist of them, are weighed
+// again at the dense trial (see bench/README.md).
 constexpr double kCloseShare = 0.06;
 constexpr size_t kShortlist = 3;
 
-size_t libdeflate_size(libdeflate_compressor *compressor, const uint8_t *data, size_t size,
-                       std::vector<uint8_t> &scratch) {
-    const size_t bound = libdeflate_zlib_compress_bound(compressor, size);
-    if (scratch.size() < bound) scratch.resize(bound);
-    return libdeflate_zlib_compress(compressor, data, size, scratch.data(), bound);
+size_t filtered_bytes(const std::vector<FilterInput> &passes) {
+    size_t bytes = 0;
+    for (const FilterInput &pass : passes) bytes += size_t(pass.height) * (pass.row_bytes + 1);
+    return bytes;
 }
-
-// out, a stream of data, replaced by zlib's at its strongest level where data is short and zlib's
-// stream is shorter (zlib failing changes nothing).
-void keep_zlib_if_shorter(const uint8_t *data, size_t size, std::vector<uint8_t> &out) {
-    if (size > kShortBytes) return;
-    uLongf length = compressBound(uLong(size));
-    std::vector<uint8_t> zlib(length);
-    if (compress2(zlib.data(), &length, data, uLong(size), Z_BEST_COMPRESSION) != Z_OK || length >= out.size()) return;
-    zlib.resize(length);
-    out.swap(zlib);
-}
-
-// zopfli's stream of data, or empty. zopfli takes its memory without checking it, so memory for a
-// few times its working set is asked for first: where that is refused, zopfli does not run.
-std::vector<uint8_t> zopfli_stream(const uint8_t *data, size_t size, int iterations) {
-    void *room = std::malloc(64 * size + (size_t(4) << 20));
-    if (room == nullptr) return {};
-    std::free(room);
-    ZopfliOptions options;
-    ZopfliInitOptions(&options);
-    options.numiterations = iterations;
-    unsigned char *out = nullptr;
-    size_t length = 0;
-    ZopfliCompress(&options, ZOPFLI_FORMAT_ZLIB, data, size, &out, &length);
-    std::vector<uint8_t> stream;
-    try {
-        if (out != nullptr) stream.assign(out, out + length);
-    } catch (const std::bad_alloc &) {
-        stream.clear();
-    }
-    std::free(out);
-    return stream;
-}
-
-double row_entropy(const uint8_t *bytes, size_t n) {
-    uint32_t counts[256] = {};
-    for (size_t i = 0; i < n; ++i) ++counts[bytes[i]];
-    double bits = 0;
-    for (uint32_t count : counts)
-        if (count != 0) bits -= double(count) * std::log2(double(count) / double(n));
-    return bits;
-}
-
-uint64_t row_magnitude(const uint8_t *bytes, size_t n) {
-    uint64_t sum = 0;
-    for (size_t i = 0; i < n; ++i) sum += uint64_t(std::abs(int(int8_t(bytes[i]))));
-    return sum;
-}
-
-// The filtered rows of a sample of rows (or of all of them), for weighing.
-void filter_sample(FilterStrategy strategy, const FilterInput &rows, int32_t step, bool sample,
-                   std::vector<uint8_t> &out) {
-    if (!sample) {
-        filter_with(strategy, rows, step, out);
-        return;
-    }
-    for (int32_t y = 0; y < rows.height; y += kSamplePeriod) {
-        // A band is filtered as the picture's own rows (its first row against the row above it).
-        const int32_t end = std::min(rows.height, y + kSampleBand);
-        const size_t at = out.size();
-        FilterInput band{rows.raw + size_t(y) * rows.row_bytes, rows.row_bytes, end - y};
-        filter_with(strategy, band, step, out);
-        if (y > 0 && strategy != FilterStrategy::none && strategy != FilterStrategy::sub) {
-            // Filter the band's first row against its true neighbour above, for up, average and paeth.
-            const uint8_t *row = rows.raw + size_t(y) * rows.row_bytes;
-            const int type = out[at];
-            filter_row(type, row, row - rows.row_bytes, rows.row_bytes, size_t(step), &out[at + 1]);
-        }
-    }
-}
-
-}  // namespace
-
-// ---- filters -------------------------------------------------------------------------------------
-
-void filter_with(FilterStrategy strategy, const FilterInput &rows, int32_t step, std::vector<uint8_t> &out) {
-    const size_t n = rows.row_bytes;
-    const size_t at = out.size();
-    out.resize(at + size_t(rows.height) * (n + 1));
-    std::vector<uint8_t> zeros(n, 0), trial(strategy >= FilterStrategy::min_sum ? n : 0);
-    std::vector<uint8_t> context, scratch;
-    libdeflate_compressor *brute = nullptr;
-    if (strategy == FilterStrategy::brute) {
-        brute = libdeflate_alloc_compressor(kBruteLevel);
-        if (brute == nullptr) throw std::bad_alloc();
-    }
-    for (int32_t y = 0; y < rows.height; ++y) {
-        const uint8_t *row = rows.raw + size_t(y) * n;
-        const uint8_t *above = y > 0 ? row - n : zeros.data();
-        uint8_t *line = &out[at + size_t(y) * (n + 1)];
-        if (strategy < FilterStrategy::min_sum) {
-            line[0] = uint8_t(strategy);
-            filter_row(int(strategy), row, above, n, size_t(step), line + 1);
-            continue;
-        }
-        double best = HUGE_VAL;
-        for (int type = 0; type < 5; ++type) {
-            filter_row(type, row, above, n, size_t(step), trial.data());
-            double weight = 0;
-            if (strategy == FilterStrategy::min_sum) {
-                weight = double(row_magnitude(trial.data(), n));
-            } else if (strategy == FilterStrategy::entropy) {
-                weight = row_entropy(trial.data(), n);
-            } else {
-                // What the row adds to a deflate of the rows before it (the same context for each type).
-                const size_t done = size_t(y) * (n + 1);
-                const size_t keep = std::min(done, kBruteContext);
-                context.assign(out.begin() + int64_t(at + done - keep), out.begin() + int64_t(at + done));
-                context.push_back(uint8_t(type));
-                context.insert(context.end(), trial.begin(), trial.end());
-                weight = double(libdeflate_size(brute, context.data(), context.size(), scratch));
-            }
-            if (weight < best) {
-                best = weight;
-                line[0] = uint8_t(type);
-                std::memcpy(line + 1, trial.data(), n);
-            }
-        }
-    }
-    if (brute != nullptr) libdeflate_free_compressor(brute);
-}
-
-// ---- the coders ----------------------------------------------------------------------------------
-
-SmallestDeflater::SmallestDeflater(bool zopfli)
-    : m_zopfli(zopfli),
-      m_strong(libdeflate_alloc_compressor(kStrongLevel)),
-      m_dense(libdeflate_alloc_compressor(kDenseLevel)),
-      m_trial(libdeflate_alloc_compressor(kTrialLevel)) {
-    if (m_strong == nullptr || m_dense == nullptr || m_trial == nullptr) {
-        libdeflate_free_compressor(m_strong);
-        libdeflate_free_compressor(m_dense);
-        libdeflate_free_compressor(m_trial);
-        throw std::bad_alloc();
-    }
-}
-
-SmallestDeflater::~SmallestDeflater() {
-    libdeflate_free_compressor(m_strong);
-    libdeflate_free_compressor(m_dense);
-    libdeflate_free_compressor(m_trial);
-}
-
-bool SmallestDeflater::compress(const uint8_t *data, size_t size, std::vector<uint8_t> &out) {
-    return strong_stream(data, size, out, false) && improve(data, size, out);
-}
-
-bool SmallestDeflater::strong_stream(const uint8_t *data, size_t size, std::vector<uint8_t> &out, bool dense) {
-    libdeflate_compressor *compressor = dense ? m_dense : m_strong;
-    const size_t bound = libdeflate_zlib_compress_bound(compressor, size);
-    out.resize(bound);
-    out.resize(libdeflate_zlib_compress(compressor, data, size, out.data(), bound));
-    return !out.empty();
-}
-
-bool SmallestDeflater::improve(const uint8_t *data, size_t size, std::vector<uint8_t> &out) {
-    keep_zlib_if_shorter(data, size, out);
-    if (!m_zopfli || out.size() * kDenseShare <= size || size > kDenseZopfliBytes) return true;
-    std::vector<uint8_t> stream = zopfli_stream(data, size, kDenseIterations);
-    if (!stream.empty() && stream.size() < out.size()) out.swap(stream);
-    return true;
-}
-
-size_t SmallestDeflater::trial_size(const uint8_t *data, size_t size) {
-    return libdeflate_size(m_trial, data, size, m_scratch);
-}
-
-bool deflate_short_aware(libdeflate_compressor *compressor, const uint8_t *data, size_t size,
-                         std::vector<uint8_t> &out) {
-    const size_t bound = libdeflate_zlib_compress_bound(compressor, size);
-    out.resize(bound);
-    const size_t written = libdeflate_zlib_compress(compressor, data, size, out.data(), bound);
-    out.resize(written);
-    if (written == 0) return false;
-    keep_zlib_if_shorter(data, size, out);
-    return true;
-}
-
-// ---- image data ----------------------------------------------------------------------------------
-
-namespace {
 
 size_t raw_bytes(const std::vector<FilterInput> &passes) {
     size_t bytes = 0;
-    for (const FilterInput &pass : passes) bytes += size_t(pass.height) * (pass.row_bytes + 1);
+    for (const FilterInput &pass : passes) bytes += size_t(pass.height) * pass.row_bytes;
     return bytes;
 }
 
@@ -253,53 +33,69 @@ bool strategy_applies(FilterStrategy strategy, size_t bytes) {
     return strategy != FilterStrategy::brute || bytes <= kBruteBytes;
 }
 
-void filter_passes(FilterStrategy strategy, const std::vector<FilterInput> &passes, int32_t step, bool sample,
-                   std::vector<uint8_t> &out) {
-    out.clear();
-    for (const FilterInput &pass : passes) filter_sample(strategy, pass, step, sample, out);
+// Rows y0 to y1 of pass filtered into out as a picture of their own (a per-row strategy chooses the
+// type of row y0 as a first row's), then row y0 again with its type against the row above it.
+void filter_band_alone(FilterStrategy strategy, const FilterInput &pass, int32_t step, int32_t y0, int32_t y1,
+                       std::vector<uint8_t> &out) {
+    const size_t at = out.size();
+    const FilterInput band{pass.raw + size_t(y0) * pass.row_bytes, pass.row_bytes, y1 - y0};
+    filter_with(strategy, band, step, out);
+    if (y0 == 0 || strategy == FilterStrategy::none || strategy == FilterStrategy::sub) return;
+    const uint8_t *row = band.raw;
+    filter_row(out[at], row, row - pass.row_bytes, pass.row_bytes, size_t(step), &out[at + 1]);
 }
 
-// A sample's size scaled to the whole.
-size_t scaled(size_t size, size_t sample_bytes, size_t bytes) {
-    return sample_bytes == 0 || sample_bytes == bytes ? size : size_t(double(size) * double(bytes) / double(sample_bytes));
+// The bands of a pass whose first row is canvas row top: the first kSampleBand rows of every
+// kSamplePeriod rows of the canvas, filtered into out. false when no row of it falls in a band (a
+// short picture between two bands).
+bool filter_bands(const Trial &trial, FilterStrategy strategy, const FilterInput &pass, int32_t step, int32_t top,
+                  std::vector<uint8_t> &out) {
+    bool any = false;
+    for (int32_t y = 0; y < pass.height;) {
+        const int32_t phase = (top + y) % kSamplePeriod;
+        const int32_t end = std::min(pass.height, y + kSamplePeriod - phase);
+        if (phase < kSampleBand) {
+            const int32_t band_end = std::min(end, y + kSampleBand - phase);
+            if (trial.band_alone)
+                filter_band_alone(strategy, pass, step, y, band_end, out);
+            else
+                filter_rows(strategy, pass, step, y, band_end, out);
+            any = true;
+        }
+        y = end;
+    }
+    return any;
 }
 
 }  // namespace
 
-std::vector<WeighedFilter> weigh_strategies(SmallestDeflater &deflater, const std::vector<FilterInput> &passes,
-                                            int32_t step, std::initializer_list<FilterStrategy> strategies) {
-    const size_t bytes = raw_bytes(passes);
+size_t weigh(Compressor &compressor, const Trial &trial, const std::vector<FilterInput> &passes, int32_t step,
+             FilterStrategy strategy, int32_t top) {
+    const size_t bytes = filtered_bytes(passes);
+    const bool sample = (trial.filter_bytes ? bytes : raw_bytes(passes)) > trial.sample_from;
     std::vector<uint8_t> filtered;
+    for (const FilterInput &pass : passes)
+        if (!sample || !filter_bands(trial, strategy, pass, step, top, filtered)) filter_with(strategy, pass, step, filtered);
+    const size_t size = compressor.trial_size(trial.level, filtered.data(), filtered.size());
+    if (size == 0 || filtered.size() == bytes) return size;
+    return size_t(double(size) * double(bytes) / double(filtered.size()));
+}
+
+std::vector<WeighedFilter> weigh_strategies(Compressor &compressor, const std::vector<FilterInput> &passes,
+                                            int32_t step, std::initializer_list<FilterStrategy> strategies) {
+    const size_t bytes = filtered_bytes(passes);
     std::vector<WeighedFilter> weighed;
     for (FilterStrategy strategy : strategies) {
         if (!strategy_applies(strategy, bytes)) continue;
-        filter_passes(strategy, passes, step, bytes > kSampleFrom, filtered);
-        const size_t size = deflater.trial_size(filtered.data(), filtered.size());
-        if (size != 0) weighed.push_back({strategy, scaled(size, filtered.size(), bytes)});
+        const size_t weight = weigh(compressor, kSearchTrial, passes, step, strategy);
+        if (weight != 0) weighed.push_back({strategy, weight});
     }
     return weighed;
 }
 
 bool is_dense(const std::vector<FilterInput> &passes, size_t weight) {
-    const size_t bytes = raw_bytes(passes);
+    const size_t bytes = filtered_bytes(passes);
     return bytes > kDenseFrom && weight * kDenseShare > bytes;
-}
-
-size_t weigh_dense(SmallestDeflater &deflater, const std::vector<FilterInput> &passes, int32_t step,
-                   FilterStrategy strategy) {
-    const size_t bytes = raw_bytes(passes);
-    std::vector<uint8_t> filtered, stream;
-    filter_passes(strategy, passes, step, bytes > kSampleFrom, filtered);
-    if (!deflater.strong_stream(filtered.data(), filtered.size(), stream, true)) return SIZE_MAX;
-    return scaled(stream.size(), filtered.size(), bytes);
-}
-
-bool compress_image_data(SmallestDeflater &deflater, const std::vector<FilterInput> &passes, int32_t step,
-                         FilterStrategy strategy, std::vector<uint8_t> &stream) {
-    std::vector<uint8_t> filtered;
-    filter_passes(strategy, passes, step, false, filtered);
-    return deflater.strong_stream(filtered.data(), filtered.size(), stream, false) &&
-           deflater.improve(filtered.data(), filtered.size(), stream);
 }
 
 std::vector<size_t> shortlist(const std::vector<size_t> &weights) {
@@ -315,10 +111,13 @@ std::vector<size_t> shortlist(const std::vector<size_t> &weights) {
     return order;
 }
 
-bool best_strategy(SmallestDeflater &deflater, const std::vector<FilterInput> &passes, int32_t step,
+namespace {
+
+// The search: every strategy at its trial, the close ones of dense data again at the dense trial.
+bool best_strategy(Compressor &compressor, const std::vector<FilterInput> &passes, int32_t step,
                    FilterStrategy *best) {
     const std::vector<WeighedFilter> weighed =
-        weigh_strategies(deflater, passes, step,
+        weigh_strategies(compressor, passes, step,
                          {FilterStrategy::none, FilterStrategy::sub, FilterStrategy::up, FilterStrategy::average,
                           FilterStrategy::paeth, FilterStrategy::min_sum, FilterStrategy::entropy, FilterStrategy::brute});
     if (weighed.empty()) return false;
@@ -329,7 +128,8 @@ bool best_strategy(SmallestDeflater &deflater, const std::vector<FilterInput> &p
     if (close.size() > 1 && is_dense(passes, weights[close[0]])) {
         size_t lightest = SIZE_MAX;
         for (size_t k : close) {
-            const size_t weight = weigh_dense(deflater, passes, step, weighed[k].strategy);
+            size_t weight = weigh(compressor, kDenseTrial, passes, step, weighed[k].strategy);
+            if (weight == 0) weight = SIZE_MAX;
             if (weight < lightest) {
                 lightest = weight;
                 chosen = k;
@@ -340,9 +140,27 @@ bool best_strategy(SmallestDeflater &deflater, const std::vector<FilterInput> &p
     return true;
 }
 
-bool smallest_image_data(SmallestDeflater &deflater, const std::vector<FilterInput> &passes, int32_t step,
-                         std::vector<uint8_t> &stream) {
+}  // namespace
+
+bool choose_strategy(Compressor &compressor, const std::vector<FilterInput> &passes, int32_t step, int32_t top,
+                     FilterStrategy *chosen, size_t none_weight) {
+    if (compressor.levels().search) return best_strategy(compressor, passes, step, chosen);
+    if (none_weight == kUnweighed) none_weight = weigh(compressor, kQuickTrial, passes, step, FilterStrategy::none, top);
+    const size_t min_sum = weigh(compressor, kQuickTrial, passes, step, FilterStrategy::min_sum, top);
+    *chosen = min_sum < none_weight ? FilterStrategy::min_sum : FilterStrategy::none;
+    return true;
+}
+
+bool compress_image_data(Compressor &compressor, const std::vector<FilterInput> &passes, int32_t step,
+                         FilterStrategy strategy, std::vector<uint8_t> &stream) {
+    std::vector<uint8_t> filtered;
+    for (const FilterInput &pass : passes) filter_with(strategy, pass, step, filtered);
+    return compressor.image_data(filtered.data(), filtered.size(), stream);
+}
+
+bool image_data_of(Compressor &compressor, const std::vector<FilterInput> &passes, int32_t step, int32_t top,
+                   std::vector<uint8_t> &stream) {
     FilterStrategy strategy = FilterStrategy::none;
-    return best_strategy(deflater, passes, step, &strategy) &&
-           compress_image_data(deflater, passes, step, strategy, stream);
+    return choose_strategy(compressor, passes, step, top, &strategy) &&
+           compress_image_data(compressor, passes, step, strategy, stream);
 }

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "chunk_writer.h"
+#include "filter_choice.h"
 
 namespace {
 
@@ -270,7 +271,7 @@ void pack_values(const uint8_t *values, int32_t width, int32_t height, int32_t d
     }
 }
 
-bool encode_indexed(SmallestDeflater &deflater, const IndexedPicture &picture, IndexedEncoding &encoding) {
+bool encode_indexed(Compressor &compressor, const IndexedPicture &picture, IndexedEncoding &encoding) {
     const Colours c = gather(picture);
     std::vector<Candidate> candidates;
     // (The background's own entry, where it needs one, may take the palette to the next depth.)
@@ -295,7 +296,7 @@ bool encode_indexed(SmallestDeflater &deflater, const IndexedPicture &picture, I
         pack_values(values.data(), picture.width, picture.height, candidates[k].depth, picture.interlace, pack);
     };
     auto add_ways = [&](size_t k, std::initializer_list<FilterStrategy> strategies) {
-        for (const WeighedFilter &w : weigh_strategies(deflater, pack.passes, 1, strategies))
+        for (const WeighedFilter &w : weigh_strategies(compressor, pack.passes, 1, strategies))
             ways.push_back({k, w.strategy, candidates[k].chunk_bytes + w.weight});
     };
     size_t lightest = 0;
@@ -324,8 +325,8 @@ bool encode_indexed(SmallestDeflater &deflater, const IndexedPicture &picture, I
         size_t best = SIZE_MAX;
         for (size_t w : close) {
             pack_candidate(ways[w].candidate);
-            const size_t strong = weigh_dense(deflater, pack.passes, 1, ways[w].strategy);
-            if (strong != SIZE_MAX && candidates[ways[w].candidate].chunk_bytes + strong < best) {
+            const size_t strong = weigh(compressor, kDenseTrial, pack.passes, 1, ways[w].strategy);
+            if (strong != 0 && candidates[ways[w].candidate].chunk_bytes + strong < best) {
                 best = candidates[ways[w].candidate].chunk_bytes + strong;
                 chosen = w;
             }
@@ -334,7 +335,7 @@ bool encode_indexed(SmallestDeflater &deflater, const IndexedPicture &picture, I
     }
     std::vector<uint8_t>().swap(values);
     std::vector<uint8_t> stream;
-    if (!compress_image_data(deflater, pack.passes, 1, ways[chosen].strategy, stream)) return false;
+    if (!compress_image_data(compressor, pack.passes, 1, ways[chosen].strategy, stream)) return false;
     fill_chunks(picture, c, candidates[ways[chosen].candidate], encoding);
     encoding.image_data.swap(stream);
     return true;

@@ -9,7 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "filter_choice.h"
+#include "compressor.h"
+#include "row_filter.h"
 
 // One colour of the picture's table, with what hIST says of it.
 struct IndexedColour {
@@ -39,8 +40,8 @@ struct IndexedEncoding {
     std::vector<uint8_t> image_data;  // the zlib stream of the IDAT chunks
 };
 
-// Settles the encoding of picture. false when a coder failed; std::bad_alloc when memory runs out.
-bool encode_indexed(SmallestDeflater &deflater, const IndexedPicture &picture, IndexedEncoding &encoding);
+// Settles the encoding of picture with the search's compressor. false when a coder failed; std::bad_alloc when memory runs out.
+bool encode_indexed(Compressor &compressor, const IndexedPicture &picture, IndexedEncoding &encoding);
 
 // The rows of a picture whose pixels are values (one byte each, at most 8 bits significant), packed
 // at depth bits a pixel: one pass, or Adam7's seven reduced pictures (those with pixels), their

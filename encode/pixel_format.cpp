@@ -1,17 +1,14 @@
 // The pixel format, the colour census and the packed rows.
 #include "pixel_format.h"
 
-#include <libdeflate.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
-#include "filter_choice.h"
 #include "colour_table.h"
+#include "filter_choice.h"
 #include "palette_search.h"
-#include "row_filter.h"
 
 namespace {
 
@@ -181,7 +178,7 @@ PixelFormat ColourCensus::truecolour_format(bool spare_transparent) const {
 }
 
 void order_palette(PixelFormat &format, const CanvasPixel *first_picture, int32_t width, int32_t height,
-                   SmallestDeflater &deflater) {
+                   Compressor &compressor) {
     const size_t first = format.has_transparent ? 1 : 0;
     if (format.kind != PixelKind::indexed || format.palette.size() < first + 3) return;
     std::vector<size_t> given(format.palette.size() - first);
@@ -216,7 +213,7 @@ void order_palette(PixelFormat &format, const CanvasPixel *first_picture, int32_
         for (size_t at = 0; at < pixels; ++at) values[at] = position[entries[at]];
         PackedPicture packed;
         pack_values(values.data(), width, height, format.bit_depth, false, packed);
-        for (const WeighedFilter &w : weigh_strategies(deflater, packed.passes, 1,
+        for (const WeighedFilter &w : weigh_strategies(compressor, packed.passes, 1,
                                                        {FilterStrategy::none, FilterStrategy::min_sum,
                                                         FilterStrategy::entropy})) {
             if (w.weight < best_weight) {
@@ -233,65 +230,6 @@ void order_palette(PixelFormat &format, const CanvasPixel *first_picture, int32_
     }
     format.palette.swap(palette);
     format.usage.swap(usage);
-}
-
-// ---- compression ---------------------------------------------------------------------------------
-
-Deflater::Deflater(int level) : m_compressor(libdeflate_alloc_compressor(level)) {
-    if (m_compressor == nullptr) throw std::bad_alloc();
-}
-
-Deflater::~Deflater() { libdeflate_free_compressor(m_compressor); }
-
-bool Deflater::compress(const uint8_t *data, size_t size, std::vector<uint8_t> &out) {
-    return deflate_short_aware(m_compressor, data, size, out);
-}
-
-size_t Deflater::compressed_size(const uint8_t *data, size_t size) {
-    const size_t bound = libdeflate_zlib_compress_bound(m_compressor, size);
-    if (m_scratch.size() < bound) m_scratch.resize(bound);
-    return libdeflate_zlib_compress(m_compressor, data, size, m_scratch.data(), bound);
-}
-
-// ---- row filters ---------------------------------------------------------------------------------
-
-namespace {
-
-uint64_t sum_of_magnitudes(const uint8_t *bytes, size_t n) {
-    uint64_t sum = 0;
-    for (size_t i = 0; i < n; ++i) sum += uint64_t(std::abs(int(int8_t(bytes[i]))));
-    return sum;
-}
-
-}  // namespace
-
-void filter_rows(const uint8_t *raw, size_t row_bytes, int32_t y0, int32_t y1, int32_t step, RowFilters filters,
-                 std::vector<uint8_t> &rows) {
-    const size_t at = rows.size();
-    rows.resize(at + size_t(y1 - y0) * (row_bytes + 1));
-    std::vector<uint8_t> trial(filters == RowFilters::adaptive ? row_bytes : 0);
-    const std::vector<uint8_t> zeros(filters == RowFilters::adaptive ? row_bytes : 0, 0);
-    for (int32_t y = y0; y < y1; ++y) {
-        const uint8_t *row = raw + size_t(y) * row_bytes;
-        const uint8_t *above = y > 0 ? row - row_bytes : zeros.data();
-        uint8_t *out = &rows[at + size_t(y - y0) * (row_bytes + 1)];
-        if (filters == RowFilters::none) {
-            out[0] = 0;
-            std::memcpy(out + 1, row, row_bytes);
-            continue;
-        }
-        // The filter whose bytes, read as signed values, lie nearest zero.
-        uint64_t best = UINT64_MAX;
-        for (int t = 0; t < 5; ++t) {
-            filter_row(t, row, above, row_bytes, size_t(step), trial.data());
-            const uint64_t sum = sum_of_magnitudes(trial.data(), row_bytes);
-            if (sum < best) {
-                best = sum;
-                out[0] = uint8_t(t);
-                std::memcpy(out + 1, trial.data(), row_bytes);
-            }
-        }
-    }
 }
 
 void pack_row(const PixelFormat &format, const CanvasPixel *values, int32_t count, uint8_t *out) {
@@ -333,39 +271,4 @@ void pack_row(const PixelFormat &format, const CanvasPixel *values, int32_t coun
 
 size_t row_bytes_of(const PixelFormat &format, int32_t width) {
     return (size_t(width) * size_t(format.bits_per_pixel()) + 7) / 8;
-}
-
-size_t weighed_size(Deflater &trial, const RawRows &rows, RowFilters filters, std::vector<uint8_t> &scratch) {
-    const int32_t height = rows.height;
-    scratch.clear();
-    if (rows.row_bytes * size_t(height) <= kSampleFrom) {
-        filter_rows(rows.raw, rows.row_bytes, 0, height, rows.step, filters, scratch);
-        return trial.compressed_size(scratch.data(), scratch.size());
-    }
-    // A large picture is weighed by bands of its rows (the first kSampleBand of every kSamplePeriod
-    // rows of the canvas), its size scaled from theirs.
-    int32_t sampled = 0;
-    for (int32_t y = 0; y < height;) {
-        const int32_t phase = (rows.top + y) % kSamplePeriod;
-        const int32_t end = std::min(height, y + kSamplePeriod - phase);
-        if (phase < kSampleBand) {
-            const int32_t band_end = std::min(end, y + kSampleBand - phase);
-            filter_rows(rows.raw, rows.row_bytes, y, band_end, rows.step, filters, scratch);
-            sampled += band_end - y;
-        }
-        y = end;
-    }
-    if (sampled == 0) {  // a short picture between the bands: all of it
-        filter_rows(rows.raw, rows.row_bytes, 0, height, rows.step, filters, scratch);
-        sampled = height;
-    }
-    return trial.compressed_size(scratch.data(), scratch.size()) * size_t(height) / size_t(sampled);
-}
-
-void filter_for_size(Deflater &trial, const RawRows &rows, size_t plain_size, std::vector<uint8_t> &scratch,
-                     std::vector<uint8_t> &out) {
-    const RowFilters filters =
-        weighed_size(trial, rows, RowFilters::adaptive, scratch) < plain_size ? RowFilters::adaptive : RowFilters::none;
-    out.clear();
-    filter_rows(rows.raw, rows.row_bytes, 0, rows.height, rows.step, filters, out);
 }

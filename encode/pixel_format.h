@@ -9,7 +9,7 @@
 
 #include "colour_table.h"
 #include "composer.h"
-#include "filter_choice.h"
+#include "compressor.h"
 
 // ---- the pixel format ----------------------------------------------------------------------------
 
@@ -73,64 +73,9 @@ private:
 // the census found the colours, by luminance, or (several entries to a byte) by pixels shown, as the
 // first frame's picture (width x height colours) weighs least in it. Other formats stay as they are.
 void order_palette(PixelFormat &format, const CanvasPixel *first_picture, int32_t width, int32_t height,
-                   SmallestDeflater &deflater);
-
-// How the rows of a frame are filtered before compression.
-enum class RowFilters { none, adaptive };
-
-// The deflate compressor of one thread (libdeflate), at a level. Not shared between threads.
-class Deflater {
-public:
-    explicit Deflater(int level);  // std::bad_alloc when the library cannot have its memory
-    ~Deflater();
-    Deflater(const Deflater &) = delete;
-    Deflater &operator=(const Deflater &) = delete;
-    // One zlib stream of data into out. false when the library failed.
-    bool compress(const uint8_t *data, size_t size, std::vector<uint8_t> &out);
-    // The size of the zlib stream of data, without keeping it (0 when the library failed).
-    size_t compressed_size(const uint8_t *data, size_t size);
-
-private:
-    struct libdeflate_compressor *m_compressor;
-    std::vector<uint8_t> m_scratch;
-};
-
-// libdeflate's compression levels for the frames' image data. Small frames get its strongest level
-// (near-optimal parsing), which costs them little time; larger ones its strongest lazy level: on
-// large frames the near-optimal levels take two to four times as long for about 10 % fewer bytes.
-// The fast level weighs the candidates.
-constexpr int kFrameLevel = 9;
-constexpr int kSmallFrameLevel = 12;
-constexpr size_t kSmallFrameBytes = size_t(64) << 10;  // filtered rows
-constexpr int kTrialLevel = 1;
-// Frames of more than kSampleFrom bytes of rows are weighed by a sample: the first kSampleBand rows of
-// every kSamplePeriod rows of the canvas.
-constexpr size_t kSampleFrom = size_t(64) << 10;
-constexpr int32_t kSampleBand = 16;
-constexpr int32_t kSamplePeriod = 64;
-
-// Filters rows y0 to y1 of raw (rows of row_bytes) and appends them to rows, a filter byte before
-// each row. step: the bytes of a pixel (at least 1).
-void filter_rows(const uint8_t *raw, size_t row_bytes, int32_t y0, int32_t y1, int32_t step, RowFilters filters,
-                 std::vector<uint8_t> &rows);
+                   Compressor &compressor);
 
 // The bytes of one row of count pixels in format. values: for an indexed format the entry (or gray
 // level) in the low byte of each word; otherwise the colours, transparent ones as kTransparentPixel.
 void pack_row(const PixelFormat &format, const CanvasPixel *values, int32_t count, uint8_t *out);
 size_t row_bytes_of(const PixelFormat &format, int32_t width);
-
-// The rows of a picture on their way to compression: raw holds height rows of row_bytes, the top one
-// being row top of the canvas (the sample bands follow the canvas's rows).
-struct RawRows {
-    const uint8_t *raw;
-    size_t row_bytes;
-    int32_t top, height;
-    int32_t step;  // PixelFormat::filter_step()
-};
-// The size of rows filtered with filters at the fast level (trial), scratch holding the filtered
-// rows: rows of more than kSampleFrom bytes are weighed by the sample bands and their size scaled.
-size_t weighed_size(Deflater &trial, const RawRows &rows, RowFilters filters, std::vector<uint8_t> &scratch);
-// Filters rows into out, with the adaptive filters when they weigh less than plain_size (the weighed
-// size of the unfiltered rows), else none.
-void filter_for_size(Deflater &trial, const RawRows &rows, size_t plain_size, std::vector<uint8_t> &scratch,
-                     std::vector<uint8_t> &out);

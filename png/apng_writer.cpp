@@ -17,12 +17,12 @@
 
 #include "composer.h"
 #include "frame_planner.h"
-#include "pixel_format.h"
 #include "applications.h"
 #include "chunk_writer.h"
-#include "filter_choice.h"
+#include "compressor.h"
 #include "gif_chunks.h"
 #include "memory_file.h"
+#include "pixel_format.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ constexpr int64_t kTinyAnimationPixels = 4096;
 enum class JobState { queued, running, done };
 
 struct FrameJob {
-    bool smallest = false;      // compressed by the smallest mode's coders
+    const CompressorLevels *levels = nullptr;  // the family that compresses it
     std::vector<uint8_t> rows;  // filtered rows; released once compressed
     std::vector<uint8_t> data;  // the zlib stream
     JobState state = JobState::queued;
@@ -49,25 +49,14 @@ struct JobQueue {
     std::condition_variable finished;  // a job is done
     std::deque<std::shared_ptr<FrameJob>> queued;
     unsigned helpers_out = 0;  // helper tasks handed to the executor and not yet returned
-    std::vector<std::unique_ptr<Deflater>> idle[2];  // for small frames, for large ones
-    std::vector<std::unique_ptr<SmallestDeflater>> idle_smallest;
+    std::vector<std::unique_ptr<Compressor>> idle;
 };
 
-int deflater_kind(size_t bytes) { return bytes <= kSmallFrameBytes ? 0 : 1; }
-
-// Compresses the job with deflater (the smallest mode's: strong), made here when there is none yet.
-void compress_job(FrameJob &job, std::unique_ptr<Deflater> &deflater, std::unique_ptr<SmallestDeflater> &strong) {
+// Compresses the job with compressor, made here when there is none yet.
+void compress_job(FrameJob &job, std::unique_ptr<Compressor> &compressor) {
     try {
-        bool compressed = false;
-        if (job.smallest) {
-            if (!strong) strong = std::make_unique<SmallestDeflater>();
-            compressed = strong->compress(job.rows.data(), job.rows.size(), job.data);
-        } else {
-            const bool small = deflater_kind(job.rows.size()) == 0;
-            if (!deflater) deflater = std::make_unique<Deflater>(small ? kSmallFrameLevel : kFrameLevel);
-            compressed = deflater->compress(job.rows.data(), job.rows.size(), job.data);
-        }
-        if (!compressed) job.failure = ApngStatus::library_failed;
+        if (!compressor) compressor = std::make_unique<Compressor>(*job.levels);
+        if (!compressor->image_data(job.rows.data(), job.rows.size(), job.data)) job.failure = ApngStatus::library_failed;
     } catch (const std::bad_alloc &) {
         job.failure = ApngStatus::out_of_memory;
     }
@@ -81,22 +70,16 @@ bool run_one(JobQueue &queue, std::unique_lock<std::mutex> &hold) {
     std::shared_ptr<FrameJob> job = std::move(queue.queued.front());
     queue.queued.pop_front();
     job->state = JobState::running;
-    std::vector<std::unique_ptr<Deflater>> &idle = queue.idle[deflater_kind(job->rows.size())];
-    std::unique_ptr<Deflater> deflater;
-    std::unique_ptr<SmallestDeflater> strong;
-    if (job->smallest && !queue.idle_smallest.empty()) {
-        strong = std::move(queue.idle_smallest.back());
-        queue.idle_smallest.pop_back();
-    } else if (!job->smallest && !idle.empty()) {
-        deflater = std::move(idle.back());
-        idle.pop_back();
+    std::unique_ptr<Compressor> compressor;
+    if (!queue.idle.empty()) {
+        compressor = std::move(queue.idle.back());
+        queue.idle.pop_back();
     }
     hold.unlock();
-    compress_job(*job, deflater, strong);
+    compress_job(*job, compressor);
     hold.lock();
     try {
-        if (deflater) idle.push_back(std::move(deflater));
-        if (strong) queue.idle_smallest.push_back(std::move(strong));
+        if (compressor) queue.idle.push_back(std::move(compressor));
     } catch (const std::bad_alloc &) {  // not kept: the next job makes another
     }
     job->state = JobState::done;
@@ -124,11 +107,10 @@ struct PendingFrame {
 
 class AnimationWriter {
 public:
-    AnimationWriter(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options, FILE *output,
-                    ImageExecutor *executor, const ApngProgress &progress)
-        : m_screen(screen), m_first(first), m_options(options), m_out(output), m_executor(executor),
-          m_progress(progress), m_queue(std::make_shared<JobQueue>()),
-          m_strong(options.smallest ? std::make_unique<SmallestDeflater>() : nullptr) {}
+    AnimationWriter(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options,
+                    const CompressorLevels &levels, FILE *output, ImageExecutor *executor, const ApngProgress &progress)
+        : m_screen(screen), m_first(first), m_options(options), m_levels(levels), m_out(output), m_executor(executor),
+          m_progress(progress), m_queue(std::make_shared<JobQueue>()), m_compressor(levels) {}
 
     ~AnimationWriter() {
         // Jobs not yet taken are dropped; helpers that start later find none. Running ones finish on
@@ -157,11 +139,12 @@ private:
     const GifScreen &m_screen;
     const GifBlock *m_first;
     const PngWriteOptions &m_options;
+    const CompressorLevels &m_levels;
     ChunkWriter m_out;
     ImageExecutor *m_executor;
     const ApngProgress &m_progress;
     std::shared_ptr<JobQueue> m_queue;
-    std::unique_ptr<SmallestDeflater> m_strong;  // the smallest mode's: the palette's order, the profile, comments
+    Compressor m_compressor;  // the profile, the comments, the palette's order
     std::vector<GifFrame> m_frames;
     int32_t m_width = 0, m_height = 0;
     uint32_t m_sequence = 0;
@@ -179,7 +162,7 @@ void AnimationWriter::write_header(const PixelFormat &format) {
     m_out.chunk("acTL", actl);
 
     const GifBlock *profile = rgb_profile_of(m_first);
-    if (profile != nullptr) m_out.chunk("iCCP", iccp_chunk(profile, m_strong.get()));
+    if (profile != nullptr) m_out.chunk("iCCP", iccp_chunk(profile, m_compressor));
 
     if (format.kind == PixelKind::indexed) {
         std::vector<uint8_t> plte, trns;
@@ -215,7 +198,7 @@ void AnimationWriter::write_comments(const GifBlock *from, const GifBlock *to) {
         if (block->type != kGifComment) continue;
         char type[5];
         std::vector<uint8_t> data;
-        if (!comment_chunk(block, type, data, m_strong.get())) throw std::bad_alloc();
+        if (!comment_chunk(block, type, data, m_compressor)) throw std::bad_alloc();
         m_out.chunk(type, data);
     }
 }
@@ -281,9 +264,9 @@ ApngResult AnimationWriter::write(int64_t budget) {
     // at least a bit a pixel (the pixel format, known after pass one, may take more). Both are weighed
     // here, from the screen's size alone, before any canvas is made: an animation that pass two could
     // not hold is refused at once, not after a pass over every frame.
-    // The smallest mode keeps the first frame's picture through pass one (a fourth canvas), and its
-    // planner three more frame buffers (the filter strategies' rows and what it weighs them with).
-    const bool smallest = m_options.smallest != 0;
+    // The search keeps the first frame's picture through pass one (a fourth canvas), and its planner
+    // three more frame buffers (the filter strategies' rows and what it weighs them with).
+    const bool smallest = m_levels.search;
     const int64_t canvas_bytes = int64_t(m_width) * m_height * int64_t(sizeof(CanvasPixel));
     const int64_t smallest_frame_bytes = int64_t(m_height) * (1 + (int64_t(m_width) + 7) / 8);
     const int64_t pass_one_canvases = smallest ? 4 : 3;
@@ -306,12 +289,12 @@ ApngResult AnimationWriter::write(int64_t budget) {
         }
         format = census.format();
         if (smallest) {
-            order_palette(format, first_picture.data(), m_width, m_height, *m_strong);
+            order_palette(format, first_picture.data(), m_width, m_height, m_compressor);
             truecolour = census.truecolour_format();
         }
     }
     // A very small animation may be smaller in RGB than with a palette, whose PLTE alone can outweigh
-    // its pixels: the smallest mode writes it both ways, in memory, and keeps the smaller; not where
+    // its pixels: the search writes it both ways, in memory, and keeps the smaller; not where
     // the histogram switch asks for hIST, which only a palette has.
     if (smallest && format.kind == PixelKind::indexed && !m_options.histogram_chunk &&
         int64_t(m_width) * m_height * int64_t(m_frames.size()) <= kTinyAnimationPixels)
@@ -355,7 +338,7 @@ ApngResult AnimationWriter::encode(const PixelFormat &format, int64_t budget, in
 
     // Pass two: each frame planned in order and compressed on any thread, written in order once the
     // frame after it has settled its dispose operation.
-    FramePlanner planner(format, m_width, m_height, m_options.smallest != 0);
+    FramePlanner planner(format, m_width, m_height, m_levels);
     GifComposer composer(m_width, m_height, [&planner](CanvasPixel colour) { return planner.word_of(colour); });
     std::deque<PendingFrame> pending;
     const GifBlock *group_start = m_first;
@@ -376,7 +359,7 @@ ApngResult AnimationWriter::encode(const PixelFormat &format, int64_t budget, in
         next.image_block = frame.image_block;
         group_start = frame.image_block->next;
         next.job = std::make_shared<FrameJob>();
-        next.job->smallest = m_options.smallest != 0;
+        next.job->levels = &m_levels;
         next.job->rows.swap(planned.rows);
         queue_job(next.job);
         pending.push_back(std::move(next));
@@ -404,9 +387,10 @@ ApngResult AnimationWriter::encode(const PixelFormat &format, int64_t budget, in
 namespace {
 
 ApngResult write_one_way(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options,
-                         int64_t budget, FILE *output, ImageExecutor *executor, const ApngProgress &progress) {
+                         const CompressorLevels &levels, int64_t budget, FILE *output, ImageExecutor *executor,
+                         const ApngProgress &progress) {
     try {
-        AnimationWriter writer(screen, first, options, output, executor, progress);
+        AnimationWriter writer(screen, first, options, levels, output, executor, progress);
         return writer.write(budget);
     } catch (const std::bad_alloc &) {
         return {ApngStatus::out_of_memory, 0};
@@ -417,21 +401,23 @@ ApngResult write_one_way(const GifScreen &screen, const GifBlock *first, const P
 
 ApngResult write_apng(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options, int64_t budget,
                       FILE *output, ImageExecutor *executor, const ApngProgress &progress) {
-    if (!options.smallest) return write_one_way(screen, first, options, budget, output, executor, progress);
-    // The smallest mode's file, kept in memory, against the default one, only counted: where the
-    // default is smaller (as on a few animations of a handful of pixels), it is written instead.
+    const CompressorLevels &levels = compressor_levels(options, PngWriter::animation);
+    if (!levels.search) return write_one_way(screen, first, options, levels, budget, output, executor, progress);
+    // The search's file, kept in memory, against the default one, only counted: where the default is
+    // smaller (as on a few animations of a handful of pixels), it is written instead.
+    const CompressorLevels &plain = default_levels(PngWriter::animation);
     MemoryFile searched;
     if (searched.stream() == nullptr) return {ApngStatus::out_of_memory, 0};
-    const ApngResult result = write_one_way(screen, first, options, budget, searched.stream(), executor, progress);
+    const ApngResult result =
+        write_one_way(screen, first, options, levels, budget, searched.stream(), executor, progress);
     if (result.status != ApngStatus::written) return result;
     if (!searched.close()) return {ApngStatus::out_of_memory, 0};
-    PngWriteOptions plain = options;
-    plain.smallest = 0;
     MemoryFile counted(MemoryFile::Keep::count);
     if (counted.stream() != nullptr &&
-        write_one_way(screen, first, plain, budget, counted.stream(), executor, {}).status == ApngStatus::written &&
+        write_one_way(screen, first, options, plain, budget, counted.stream(), executor, {}).status ==
+            ApngStatus::written &&
         counted.close() && counted.size() < searched.size())
-        return write_one_way(screen, first, plain, budget, output, executor, {});
+        return write_one_way(screen, first, options, plain, budget, output, executor, {});
     if (const int error = searched.copy_to(output)) return {ApngStatus::stream_failed, error};
     return {ApngStatus::written, 0};
 }

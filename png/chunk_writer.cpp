@@ -8,8 +8,6 @@
 #include <cstring>
 #include <new>
 
-#include "pixel_format.h"
-#include "filter_choice.h"
 #include "gif_chunks.h"
 
 void put_u32(std::vector<uint8_t> &out, uint32_t value) {
@@ -67,19 +65,14 @@ std::vector<uint8_t> header_chunk(int32_t width, int32_t height, int32_t bit_dep
     return ihdr;
 }
 
-std::vector<uint8_t> iccp_chunk(const GifBlock *profile, SmallestDeflater *strong) {
+std::vector<uint8_t> iccp_chunk(const GifBlock *profile, Compressor &compressor) {
     static const char kName[] = "ICC profile";
     std::vector<uint8_t> iccp(kName, kName + sizeof kName);  // name and its NUL
     iccp.push_back(0);                                       // deflate
     const uint8_t *bytes = profile->data + 11;
     const size_t size = size_t(profile->length - 11);
     std::vector<uint8_t> stream;
-    if (strong != nullptr) {
-        if (!strong->compress(bytes, size, stream)) throw std::bad_alloc();
-    } else {
-        Deflater deflater(kFrameLevel);
-        if (!deflater.compress(bytes, size, stream)) throw std::bad_alloc();
-    }
+    if (!compressor.profile(bytes, size, stream)) throw std::bad_alloc();
     // libpng ignores an iCCP chunk of fewer than 92 bytes ("too short"): a profile that shrinks
     // that far is stored in its zlib stream as it is.
     if (iccp.size() + stream.size() < 92) {
@@ -116,7 +109,7 @@ std::vector<uint8_t> aspect_chunk(int32_t aspect) {
 }
 
 void write_block_chunks(ChunkWriter &out, const GifBlock *first, const GifBlock *to, const GifBlock *profile,
-                        SmallestDeflater *strong) {
+                        Compressor &compressor) {
     for (const GifBlock *block = first; block != to && block != nullptr; block = block->next) {
         switch (block->type) {
         case kGifGraphicControl: {
@@ -131,7 +124,7 @@ void write_block_chunks(ChunkWriter &out, const GifBlock *first, const GifBlock 
         case kGifComment: {
             char type[5];
             std::vector<uint8_t> data;
-            if (!comment_chunk(block, type, data, strong)) throw std::bad_alloc();
+            if (!comment_chunk(block, type, data, compressor)) throw std::bad_alloc();
             out.chunk(type, data);
             break;
         }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "compressor.h"
 #include "gif.h"
 
 // Image data goes into chunks of at most this many bytes.
@@ -41,10 +42,9 @@ private:
 std::vector<uint8_t> header_chunk(int32_t width, int32_t height, int32_t bit_depth, int32_t colour_type,
                                   bool interlace = false);
 
-class SmallestDeflater;
-// The iCCP chunk data of a profile block (is_rgb_profile), compressed by strong (null: libdeflate at
-// the animated PNG's level). std::bad_alloc when memory or the compressor fails.
-std::vector<uint8_t> iccp_chunk(const GifBlock *profile, SmallestDeflater *strong = nullptr);
+// The iCCP chunk data of a profile block (is_rgb_profile), its profile compressed by compressor.
+// std::bad_alloc when memory or the compressor fails.
+std::vector<uint8_t> iccp_chunk(const GifBlock *profile, Compressor &compressor);
 // The hIST chunk data of palette entries used usage[k] times: counts above 65535 are scaled so that
 // the largest becomes 65535, and a used colour never falls to 0.
 std::vector<uint8_t> histogram_chunk(const std::vector<uint64_t> &usage);
@@ -54,7 +54,7 @@ std::vector<uint8_t> aspect_chunk(int32_t aspect);
 
 // The chunks of the blocks from first up to to (exclusive; null: the end of the list), in file order:
 // gIFg from a graphic control, gIFx from an application extension other than profile, a "Comment"
-// text chunk from a comment (its zTXt text compressed by strong, or at zlib's default settings when
-// null). std::bad_alloc when memory or the coder fails.
+// text chunk from a comment (its zTXt text compressed by compressor). std::bad_alloc when memory or
+// the compressor fails.
 void write_block_chunks(ChunkWriter &out, const GifBlock *first, const GifBlock *to, const GifBlock *profile,
-                        SmallestDeflater *strong = nullptr);
+                        Compressor &compressor);

@@ -15,8 +15,8 @@ struct FramePlanner::Candidate {
     bool turns_transparent = false;  // some pixel must become transparent: no OVER
 };
 
-FramePlanner::FramePlanner(const PixelFormat &format, int32_t width, int32_t height, bool smallest)
-    : m_strong(smallest ? std::make_unique<SmallestDeflater>() : nullptr),
+FramePlanner::FramePlanner(const PixelFormat &format, int32_t width, int32_t height, const CompressorLevels &levels)
+    : m_compressor(levels),
       m_format(format),
       m_width(width),
       m_height(height),
@@ -65,45 +65,40 @@ void FramePlanner::pack(const Candidate &candidate, const CanvasPixel *canvas, s
     }
 }
 
-size_t FramePlanner::trial_size(RowFilters filters, const CanvasRect &rect) {
-    const RawRows rows{m_raw.data(), row_bytes_of(m_format, rect.x1 - rect.x0), rect.y0, rect.y1 - rect.y0,
-                       m_format.filter_step()};
-    return weighed_size(m_trial, rows, filters, m_rows);
+size_t FramePlanner::quick_weight(const CanvasRect &rect) {
+    const FilterInput raw{m_raw.data(), row_bytes_of(m_format, rect.x1 - rect.x0), rect.y1 - rect.y0};
+    return weigh(m_compressor, kQuickTrial, {raw}, m_format.filter_step(), FilterStrategy::none, rect.y0);
 }
 
-void FramePlanner::finish_rows(const CanvasRect &rect, size_t plain_size, std::vector<uint8_t> &rows) {
-    const RawRows raw{m_raw.data(), row_bytes_of(m_format, rect.x1 - rect.x0), rect.y0, rect.y1 - rect.y0,
-                      m_format.filter_step()};
-    filter_for_size(m_trial, raw, plain_size, m_rows, rows);
-}
-
-int FramePlanner::plan_smallest(const Candidate *tries, int count, const CanvasPixel *canvas,
-                                std::vector<uint8_t> &rows) {
-    // The ways weighed at the fast level with their rows as they are (as without the smallest mode:
-    // weighing each way with each filter strategy at a stronger level took 11 % more time for 0.07 %
-    // fewer bytes), then the best filter strategy for the chosen way (filter_choice.h).
-    int chosen = 0;
+int FramePlanner::plan(const Candidate *tries, int count, const CanvasPixel *canvas, std::vector<uint8_t> &rows) {
+    // Each way weighed at the quick trial with its rows as they are (weighing each with every filter
+    // strategy costs more time than it saves bytes, see bench/README.md), then the rows of the
+    // lightest filtered as the compressor's family chooses.
+    int best = 0;
+    size_t best_weight = kUnweighed;
     if (count > 1) {
-        size_t best = SIZE_MAX;
         for (int k = 0; k < count; ++k) {
             pack(tries[k], canvas, m_raw);
-            const size_t size = trial_size(RowFilters::none, tries[k].rect);
-            if (size < best) {
-                best = size;
-                chosen = k;
+            const size_t weight = quick_weight(tries[k].rect);
+            if (k == 0 || weight < best_weight) {
+                best_weight = weight;
+                best = k;
+                m_best_raw.swap(m_raw);
             }
         }
+        m_raw.swap(m_best_raw);
+    } else {
+        pack(tries[0], canvas, m_raw);
     }
-    const Candidate &way = tries[chosen];
-    pack(way, canvas, m_raw);
-    const FilterInput raw{m_raw.data(), row_bytes_of(m_format, way.rect.x1 - way.rect.x0), way.rect.y1 - way.rect.y0};
+    const CanvasRect &rect = tries[best].rect;
+    const FilterInput raw{m_raw.data(), row_bytes_of(m_format, rect.x1 - rect.x0), rect.y1 - rect.y0};
     const int32_t step = m_format.filter_step();
     FilterStrategy strategy = FilterStrategy::none;
-    // The coder failed: only its memory can fail it.
-    if (!best_strategy(*m_strong, {raw}, step, &strategy)) throw std::bad_alloc();
+    // The coders failed: only their memory can fail them.
+    if (!choose_strategy(m_compressor, {raw}, step, rect.y0, &strategy, best_weight)) throw std::bad_alloc();
     rows.clear();
     filter_with(strategy, raw, step, rows);
-    return chosen;
+    return best;
 }
 
 PlannedFrame FramePlanner::first(const CanvasPixel *canvas) {
@@ -111,12 +106,7 @@ PlannedFrame FramePlanner::first(const CanvasPixel *canvas) {
     whole.rect = {0, 0, m_width, m_height};
     PlannedFrame frame;
     frame.rect = whole.rect;
-    if (m_strong) {
-        plan_smallest(&whole, 1, canvas, frame.rows);
-    } else {
-        pack(whole, canvas, m_raw);
-        finish_rows(whole.rect, trial_size(RowFilters::none, whole.rect), frame.rows);
-    }
+    plan(&whole, 1, canvas, frame.rows);
     std::copy(canvas, canvas + m_shown.size(), m_shown.begin());
     m_last = whole.rect;  // m_base stays transparent: what a viewer holds before the first frame
     m_after_first = true;
@@ -182,25 +172,7 @@ PlannedFrame FramePlanner::next(const CanvasPixel *canvas, const CanvasRect &cha
     }
 
     PlannedFrame frame;
-    int best = 0;
-    if (m_strong) {
-        best = plan_smallest(tries, try_count, canvas, frame.rows);
-    } else {
-        // Each way weighed at the fast level with its rows as they are, then the row filters of the best.
-        size_t best_size = SIZE_MAX;
-        for (int k = 0; k < try_count; ++k) {
-            pack(tries[k], canvas, m_raw);
-            const size_t size = try_count > 1 ? trial_size(RowFilters::none, tries[k].rect) : 0;
-            if (k == 0 || size < best_size) {
-                best_size = size;
-                best = k;
-                m_best_raw.swap(m_raw);
-            }
-        }
-        m_raw.swap(m_best_raw);
-        if (try_count == 1) best_size = trial_size(RowFilters::none, tries[best].rect);
-        finish_rows(tries[best].rect, best_size, frame.rows);
-    }
+    const int best = plan(tries, try_count, canvas, frame.rows);
     const Candidate &chosen = tries[best];
 
     // What the viewer holds before this frame, now that the frame before has its dispose operation.

@@ -9,6 +9,7 @@
 
 #include "colour_table.h"
 #include "composer.h"
+#include "compressor.h"
 #include "filter_choice.h"
 #include "pixel_format.h"
 
@@ -29,13 +30,13 @@ struct PlannedFrame {
 // must change, its pixels written whole (blend SOURCE) or with the unchanged ones transparent (OVER,
 // where the format has a transparent value and no pixel must turn transparent). A way that changes
 // more pixels in a rectangle no smaller than another's is not tried; the others are weighed by their
-// size at a fast compression level, and then the chosen one's rows with and without the per-row
-// adaptive filters. A frame that changes nothing is one pixel. Holds two canvases of its own.
+// unfiltered rows at the quick trial, and the rows of the lightest are filtered as the compressor's
+// family chooses (filter_choice.h). A frame that changes nothing is one pixel. Holds two canvases of
+// its own.
 class FramePlanner {
 public:
-    // smallest: every way weighed with the filter strategies of the smallest mode (filter_choice.h)
-    // at stronger levels, for the smallest file rather than the quickest.
-    FramePlanner(const PixelFormat &format, int32_t width, int32_t height, bool smallest = false);  // std::bad_alloc
+    // levels: the family that chooses the rows' filters (the search's weighs every strategy).
+    FramePlanner(const PixelFormat &format, int32_t width, int32_t height, const CompressorLevels &levels);  // std::bad_alloc
 
     // The word that the planner's canvases hold for an opaque colour (GifComposer's word_of): the
     // colour itself, or for a palette 0xFF000000 with the entry in the low byte.
@@ -52,16 +53,12 @@ private:
     // What the viewer holds in row y from x0 to x1 when the last frame has the dispose operation.
     void before_row(uint8_t dispose, int32_t y, int32_t x0, int32_t x1, CanvasPixel *out) const;
     void pack(const Candidate &candidate, const CanvasPixel *canvas, std::vector<uint8_t> &raw) const;
-    // The size at the fast level of the rows of m_raw (the pixels of rect) filtered with filters.
-    size_t trial_size(RowFilters filters, const CanvasRect &rect);
-    // The rows of m_raw filtered into rows, with the filters that weigh less than plain_size, the
-    // size of the unfiltered rows.
-    void finish_rows(const CanvasRect &rect, size_t plain_size, std::vector<uint8_t> &rows);
-    // The smallest mode's choice among count ways: the chosen one's index, its filtered rows in rows.
-    int plan_smallest(const Candidate *tries, int count, const CanvasPixel *canvas, std::vector<uint8_t> &rows);
+    // The weight at the quick trial of the rows of m_raw (the pixels of rect) unfiltered.
+    size_t quick_weight(const CanvasRect &rect);
+    // The choice among count ways: the chosen one's index, its filtered rows in rows.
+    int plan(const Candidate *tries, int count, const CanvasPixel *canvas, std::vector<uint8_t> &rows);
 
-    std::unique_ptr<SmallestDeflater> m_strong;  // the smallest mode's weighing, or null
-
+    Compressor m_compressor;  // weighs the ways and the filters
     const PixelFormat &m_format;
     int32_t m_width, m_height;
     std::vector<CanvasPixel> m_shown;  // the last frame as shown
@@ -70,6 +67,5 @@ private:
     bool m_after_first = false;        // the last frame is the first
     std::unique_ptr<ColourTable> m_index_table;  // indexed: colour -> palette entry
     std::vector<CanvasPixel> m_before;   // one row of what the viewer holds
-    Deflater m_trial{kTrialLevel};
-    std::vector<uint8_t> m_raw, m_best_raw, m_rows;  // candidates' rows, the best's, trial rows
+    std::vector<uint8_t> m_raw, m_best_raw;  // candidates' rows, the best's
 };

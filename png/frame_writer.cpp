@@ -7,21 +7,16 @@
 #include <new>
 #include <vector>
 
-#include "pixel_format.h"
 #include "chunk_writer.h"
 #include "colour_table.h"
+#include "compressor.h"
 #include "filter_choice.h"
 #include "gif_chunks.h"
-#include "palette_search.h"
 #include "memory_file.h"
+#include "palette_search.h"
+#include "pixel_format.h"
 
 namespace {
-
-// Every whole frame holds the whole canvas, so a file's frames carry many times the rows of its
-// animated PNG. Frames of more than kSmallFrameBytes of rows are compressed at libdeflate's default
-// level: on the benchmark's photo animations it took 0.6 of the time of the animated PNG's level 9
-// for 0.5 % fewer bytes. Smaller frames get the strongest level, as in the animated PNG.
-constexpr int kWholeFrameLevel = 6;
 
 // Frames of at most this many pixels are weighed in RGB too in the smallest mode: a palette of a few
 // entries (12 bytes of chunk and three a colour) can outweigh their pixels.
@@ -112,25 +107,17 @@ void put_key_colour(const PixelFormat &format, IndexedEncoding &encoding) {
     put_u16(encoding.trns, (format.key >> 16) & 0xFF);
 }
 
-// The default encoding: the census's format, grayscale where it fits, the filters chosen by weight,
-// libdeflate's level by the frame's size.
-bool default_encoding(const FramePicture &picture, const FrameChunks &chunks, const PngWriteOptions &options,
-                      IndexedEncoding &encoding) {
-    const int64_t pixels = int64_t(picture.width) * picture.height;
-    const PixelFormat format = ColourCensus(picture.pixels, pixels).format(false);
+// The default encoding: the census's format, grayscale where it fits, the filters and coders of the
+// default family.
+bool default_encoding(const FramePicture &picture, const PixelFormat &format, const FrameChunks &chunks,
+                      const PngWriteOptions &options, Compressor &compressor, IndexedEncoding &encoding) {
     const Grayscale gray = chunks.profile == nullptr && format.kind == PixelKind::indexed ? grayscale_of(format)
                                                                                           : Grayscale{};
     {
         PackedRows packed;
         pack_rows(picture, format, gray, packed);
-        const RawRows rows{packed.raw.data(), packed.row_bytes, 0, picture.height, packed.packing.filter_step()};
-        std::vector<uint8_t> scratch, filtered;
-        Deflater trial(kTrialLevel);
-        filter_for_size(trial, rows, weighed_size(trial, rows, RowFilters::none, scratch), scratch, filtered);
-        std::vector<uint8_t>().swap(scratch);
-        std::vector<uint8_t>().swap(packed.raw);
-        Deflater deflater(filtered.size() <= kSmallFrameBytes ? kSmallFrameLevel : kWholeFrameLevel);
-        if (!deflater.compress(filtered.data(), filtered.size(), encoding.image_data)) return false;
+        const FilterInput rows{packed.raw.data(), packed.row_bytes, picture.height};
+        if (!image_data_of(compressor, {rows}, packed.packing.filter_step(), 0, encoding.image_data)) return false;
     }
     encoding.bit_depth = gray.depth != 0 ? gray.depth : format.bit_depth;
     encoding.colour_type = gray.depth != 0 ? 0 : format.colour_type();
@@ -155,16 +142,16 @@ size_t encoded_bytes(const IndexedEncoding &encoding) {
     return bytes;
 }
 
-// The frame in RGB (a tRNS key for its transparent pixels) or RGBA, its filters and compression
-// searched.
-bool truecolour_encoding(const FramePicture &picture, const PixelFormat &format, SmallestDeflater &deflater,
+// The frame in RGB (a tRNS key for its transparent pixels) or RGBA, its filters and coders the
+// search's.
+bool truecolour_encoding(const FramePicture &picture, const PixelFormat &format, Compressor &compressor,
                          IndexedEncoding &encoding) {
     const size_t row_bytes = row_bytes_of(format, picture.width);
     std::vector<uint8_t> raw(row_bytes * size_t(picture.height));
     for (int32_t y = 0; y < picture.height; ++y)
         pack_row(format, picture.pixels + size_t(y) * size_t(picture.width), picture.width, &raw[size_t(y) * row_bytes]);
-    if (!smallest_image_data(deflater, {FilterInput{raw.data(), row_bytes, picture.height}}, format.filter_step(),
-                             encoding.image_data))
+    if (!image_data_of(compressor, {FilterInput{raw.data(), row_bytes, picture.height}}, format.filter_step(), 0,
+                       encoding.image_data))
         return false;
     encoding.bit_depth = 8;
     encoding.colour_type = format.colour_type();
@@ -177,12 +164,12 @@ bool truecolour_encoding(const FramePicture &picture, const PixelFormat &format,
 // also weighed in RGB, where a palette can weigh more than the pixels; a frame of more colours is
 // RGB or RGBA as the census says, its filters and compression searched. keep_palette: the default
 // encoding carries hIST, so this one stays on a palette and carries it too.
-bool smallest_encoding(const FramePicture &picture, const FrameChunks &chunks, const PngWriteOptions &options,
-                       bool keep_palette, SmallestDeflater &deflater, IndexedEncoding &encoding) {
+bool smallest_encoding(const FramePicture &picture, const ColourCensus &census, const FrameChunks &chunks,
+                       const PngWriteOptions &options, bool keep_palette, Compressor &compressor,
+                       IndexedEncoding &encoding) {
     const int64_t pixels = int64_t(picture.width) * picture.height;
-    const ColourCensus census(picture.pixels, pixels);
     const PixelFormat format = census.format(false);
-    if (format.kind != PixelKind::indexed) return truecolour_encoding(picture, format, deflater, encoding);
+    if (format.kind != PixelKind::indexed) return truecolour_encoding(picture, format, compressor, encoding);
     {
         auto table = std::make_unique<ColourTable>();
         IndexedPicture indexed;
@@ -205,23 +192,23 @@ bool smallest_encoding(const FramePicture &picture, const FrameChunks &chunks, c
         indexed.gray_allowed = chunks.profile == nullptr && !keep_palette;
         indexed.transparent_colour_free = true;
         indexed.histogram = options.histogram_chunk != 0;
-        if (!encode_indexed(deflater, indexed, encoding)) return false;
+        if (!encode_indexed(compressor, indexed, encoding)) return false;
     }
     if (pixels > kTinyFramePixels || keep_palette) return true;
     IndexedEncoding truecolour;
-    if (!truecolour_encoding(picture, census.truecolour_format(false), deflater, truecolour)) return false;
+    if (!truecolour_encoding(picture, census.truecolour_format(false), compressor, truecolour)) return false;
     if (encoded_bytes(truecolour) < encoded_bytes(encoding)) encoding = std::move(truecolour);
     return true;
 }
 
 // The frame's file of encoding: the chunks in their order, the texts and the profile compressed by
-// strong (null: the default's coders).
+// compressor.
 PngWriteResult write_encoded(const FramePicture &picture, const FrameChunks &chunks, const PngWriteOptions &options,
-                             const IndexedEncoding &encoding, SmallestDeflater *strong, FILE *output) {
+                             const IndexedEncoding &encoding, Compressor &compressor, FILE *output) {
     ChunkWriter out(output);
     out.signature();
     out.chunk("IHDR", header_chunk(picture.width, picture.height, encoding.bit_depth, encoding.colour_type));
-    if (chunks.profile != nullptr) out.chunk("iCCP", iccp_chunk(chunks.profile, strong));
+    if (chunks.profile != nullptr) out.chunk("iCCP", iccp_chunk(chunks.profile, compressor));
     if (!encoding.plte.empty()) out.chunk("PLTE", encoding.plte);
     if (!encoding.trns.empty()) out.chunk("tRNS", encoding.trns);
     if (!encoding.hist.empty()) out.chunk("hIST", encoding.hist);
@@ -229,12 +216,12 @@ PngWriteResult write_encoded(const FramePicture &picture, const FrameChunks &chu
     if (!phys.empty()) out.chunk("pHYs", phys);
     if (options.software_chunk) out.chunk("tEXt", software_chunk());
 
-    write_block_chunks(out, chunks.group_start, chunks.image_block, chunks.profile, strong);
+    write_block_chunks(out, chunks.group_start, chunks.image_block, chunks.profile, compressor);
     const std::vector<uint8_t> &data = encoding.image_data;
     for (size_t at = 0; at < data.size() || at == 0; at += kDataChunkBytes)
         out.chunk("IDAT", {}, data.data() + at, std::min(kDataChunkBytes, data.size() - at));
     if (chunks.last && chunks.image_block != nullptr)
-        write_block_chunks(out, chunks.image_block->next, nullptr, chunks.profile, strong);
+        write_block_chunks(out, chunks.image_block->next, nullptr, chunks.profile, compressor);
     out.chunk("IEND", {});
     if (const int error = out.finish()) return {PngWriteStatus::stream_failed, error, ""};
     return {};
@@ -242,27 +229,30 @@ PngWriteResult write_encoded(const FramePicture &picture, const FrameChunks &chu
 
 PngWriteResult write_frame(const FramePicture &picture, const FrameChunks &chunks, const PngWriteOptions &options,
                            FILE *output) {
+    const CompressorLevels &levels = compressor_levels(options, PngWriter::whole_frames);
+    const ColourCensus census(picture.pixels, int64_t(picture.width) * picture.height);
+    Compressor plain(default_levels(PngWriter::whole_frames));
     IndexedEncoding encoding;
-    if (!default_encoding(picture, chunks, options, encoding))
+    if (!default_encoding(picture, census.format(false), chunks, options, plain, encoding))
         return {PngWriteStatus::library_error, 0, "the compression library failed"};
-    if (!options.smallest) return write_encoded(picture, chunks, options, encoding, nullptr, output);
+    if (!levels.search) return write_encoded(picture, chunks, options, encoding, plain, output);
 
     // The search's encoding, unless the default one is smaller (as on a few frames of a handful of
     // pixels); and the file it gives (its texts and profile compressed harder), unless the default
     // file is smaller.
-    SmallestDeflater strong(false);
+    Compressor search(levels);
     IndexedEncoding searched;
-    if (!smallest_encoding(picture, chunks, options, !encoding.hist.empty(), strong, searched))
+    if (!smallest_encoding(picture, census, chunks, options, !encoding.hist.empty(), search, searched))
         return {PngWriteStatus::library_error, 0, "the compression library failed"};
-    MemoryFile small, plain;
-    if (small.stream() == nullptr || plain.stream() == nullptr) return {PngWriteStatus::out_of_memory, 0, ""};
+    MemoryFile small, whole;
+    if (small.stream() == nullptr || whole.stream() == nullptr) return {PngWriteStatus::out_of_memory, 0, ""};
     const IndexedEncoding &best = encoded_bytes(searched) <= encoded_bytes(encoding) ? searched : encoding;
-    PngWriteResult result = write_encoded(picture, chunks, options, best, &strong, small.stream());
+    PngWriteResult result = write_encoded(picture, chunks, options, best, search, small.stream());
     if (result.status != PngWriteStatus::written) return result;
-    result = write_encoded(picture, chunks, options, encoding, nullptr, plain.stream());
+    result = write_encoded(picture, chunks, options, encoding, plain, whole.stream());
     if (result.status != PngWriteStatus::written) return result;
-    if (!small.close() || !plain.close()) return {PngWriteStatus::out_of_memory, 0, ""};
-    const MemoryFile &smaller = plain.size() < small.size() ? plain : small;
+    if (!small.close() || !whole.close()) return {PngWriteStatus::out_of_memory, 0, ""};
+    const MemoryFile &smaller = whole.size() < small.size() ? whole : small;
     if (const int error = smaller.copy_to(output)) return {PngWriteStatus::stream_failed, error, ""};
     return {};
 }

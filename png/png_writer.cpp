@@ -388,10 +388,8 @@ PngWriteResult write_smallest(const GifScreen &screen, GifBlock *group_start, Gi
         const PngWriteResult result = write_smallest_still(std::move(picture), chunks, options, searched.stream());
         if (result.status != PngWriteStatus::written) return result;
     }
-    PngWriteOptions default_options = options;
-    default_options.smallest = 0;
     const bool plain_written =
-        write_planned(screen, group_start, image_block, default_options, plain.stream(), last, plan).status ==
+        write_planned(screen, group_start, image_block, options, plain.stream(), last, plan).status ==
         PngWriteStatus::written;
     if (!searched.close()) return {PngWriteStatus::out_of_memory, 0, ""};
     const bool plain_whole = plain.close() && plain_written;
@@ -413,6 +411,7 @@ PngWriteResult write_png_image(const GifScreen &screen, GifBlock *group_start, G
 
     ImagePlan plan;
     plan_image(image, screen, &plan);
-    if (options.smallest) return write_smallest(screen, group_start, image_block, options, output, last, plan);
+    if (compressor_levels(options, PngWriter::still).search)
+        return write_smallest(screen, group_start, image_block, options, output, last, plan);
     return write_planned(screen, group_start, image_block, options, output, last, plan);
 }

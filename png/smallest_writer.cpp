@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "chunk_writer.h"
-#include "filter_choice.h"
+#include "compressor.h"
 #include "gif_chunks.h"
 
 namespace {
 
 PngWriteResult write_still(const IndexedPicture &picture, const StillChunks &chunks, const PngWriteOptions &options,
                            FILE *output) {
-    SmallestDeflater deflater;
+    Compressor compressor(compressor_levels(options, PngWriter::still));
     IndexedEncoding encoding;
-    if (!encode_indexed(deflater, picture, encoding))
+    if (!encode_indexed(compressor, picture, encoding))
         return {PngWriteStatus::library_error, 0, "the compression library failed"};
 
     ChunkWriter out(output);
@@ -39,12 +39,12 @@ PngWriteResult write_still(const IndexedPicture &picture, const StillChunks &chu
     if (!phys.empty()) out.chunk("pHYs", phys);
     if (options.software_chunk) out.chunk("tEXt", software_chunk());
 
-    write_block_chunks(out, chunks.group_start, chunks.image_block, nullptr, &deflater);
+    write_block_chunks(out, chunks.group_start, chunks.image_block, nullptr, compressor);
     const std::vector<uint8_t> &data = encoding.image_data;
     for (size_t at = 0; at < data.size() || at == 0; at += kDataChunkBytes)
         out.chunk("IDAT", {}, data.data() + at, std::min(kDataChunkBytes, data.size() - at));
     if (chunks.last && chunks.image_block != nullptr)
-        write_block_chunks(out, chunks.image_block->next, nullptr, nullptr, &deflater);
+        write_block_chunks(out, chunks.image_block->next, nullptr, nullptr, compressor);
     out.chunk("IEND", {});
     if (const int error = out.finish()) return {PngWriteStatus::stream_failed, error, ""};
     return {};
