@@ -7,15 +7,9 @@
 
 #include "chunk_writer.h"
 #include "filter_choice.h"
+#include "pixel_format.h"
 
 namespace {
-
-int32_t depth_for(size_t entries) {
-    if (entries <= 2) return 1;
-    if (entries <= 4) return 2;
-    if (entries <= 16) return 4;
-    return 8;
-}
 
 // Bytes a chunk of data bytes adds to the file: length, type and CRC.
 constexpr size_t kChunkFrame = 12;
@@ -95,7 +89,7 @@ Candidate palette_candidate(const IndexedPicture &picture, const Colours &c, std
     size_t translucent = 0;
     while (translucent < order.size() && order[translucent] != SIZE_MAX && c.colours[order[translucent]].alpha < 255)
         ++translucent;
-    candidate.depth = depth_for(order.size());
+    candidate.depth = bit_depth_for(order.size());
     candidate.chunk_bytes = kChunkFrame + 3 * order.size();
     if (translucent > 0) candidate.chunk_bytes += kChunkFrame + translucent;
     if (picture.background) candidate.chunk_bytes += kChunkFrame + 1;
@@ -275,7 +269,7 @@ bool encode_indexed(Compressor &compressor, const IndexedPicture &picture, Index
     const Colours c = gather(picture);
     std::vector<Candidate> candidates;
     // (The background's own entry, where it needs one, may take the palette to the next depth.)
-    const bool packed = depth_for(c.colours.size() + (picture.background ? 1 : 0)) < 8;
+    const bool packed = bit_depth_for(c.colours.size() + (picture.background ? 1 : 0)) < 8;
     for (std::vector<size_t> &order : palette_orders(c, packed))
         candidates.push_back(palette_candidate(picture, c, order));
     if (std::optional<Candidate> gray = gray_candidate(picture, c)) candidates.push_back(*gray);

@@ -19,14 +19,14 @@ uint8_t red_of(CanvasPixel p) { return uint8_t(p); }
 uint8_t green_of(CanvasPixel p) { return uint8_t(p >> 8); }
 uint8_t blue_of(CanvasPixel p) { return uint8_t(p >> 16); }
 
-int32_t depth_for(size_t entries) {
+}  // namespace
+
+int32_t bit_depth_for(size_t entries) {
     if (entries <= 2) return 1;
     if (entries <= 4) return 2;
     if (entries <= 16) return 4;
     return 8;
 }
-
-}  // namespace
 
 // ---- the pixel format ----------------------------------------------------------------------------
 
@@ -135,14 +135,14 @@ PixelFormat ColourCensus::format(bool spare_transparent) const {
         format.kind = PixelKind::indexed;
         // A transparent entry where a frame needs one, or where it costs no depth.
         format.has_transparent = m_any_transparent || (spare_transparent && colours < 256 &&
-                                                       depth_for(colours + 1) == depth_for(colours));
+                                                       bit_depth_for(colours + 1) == bit_depth_for(colours));
         if (format.has_transparent) {
             format.palette.push_back(kTransparentPixel);
             format.usage.push_back(m_transparent_total);
         }
         format.palette.insert(format.palette.end(), m_colours.begin(), m_colours.end());
         format.usage.insert(format.usage.end(), m_total.begin(), m_total.end());
-        format.bit_depth = depth_for(format.palette.size());
+        format.bit_depth = bit_depth_for(format.palette.size());
         return format;
     }
     return truecolour_format(spare_transparent);

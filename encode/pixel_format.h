@@ -11,6 +11,10 @@
 #include "composer.h"
 #include "compressor.h"
 
+// The smallest PNG bit depth (1, 2, 4 or 8) whose values index entries palette entries (or gray
+// levels): 1 up to 2, 2 up to 4, 4 up to 16, else 8.
+int32_t bit_depth_for(size_t entries);
+
 // ---- the pixel format ----------------------------------------------------------------------------
 
 enum class PixelKind { indexed, rgb, rgba };

@@ -15,6 +15,7 @@
 
 #include "gif_chunks.h"
 #include "memory_file.h"
+#include "pixel_format.h"
 #include "smallest_writer.h"
 
 namespace {
@@ -35,14 +36,6 @@ struct ImagePlan {
     uint16_t histogram[256];    // hIST per compacted palette entry
     int32_t transparent_value;  // the written value of the transparent pixels, or -1
 };
-
-// Smallest PNG depth whose samples hold values 0..count-1.
-int32_t depth_for(int32_t count) {
-    if (count <= 2) return 1;
-    if (count <= 4) return 2;
-    if (count <= 16) return 4;
-    return 8;
-}
 
 bool every_value(const uint8_t *values, bool (*test)(uint8_t)) {
     for (int i = 0; i < 256; ++i)
@@ -91,7 +84,7 @@ void analyse_colours(GifImageInfo *image, ImagePlan *plan) {
         if (!plan->gray) return;
     }
     const int32_t gray = gray_depth(colours, plan->pixel_map);
-    if (depth_for(plan->used_limit + 1) < gray) {
+    if (bit_depth_for(size_t(plan->used_limit) + 1) < gray) {
         plan->gray = 0;
         return;
     }
@@ -161,7 +154,7 @@ void plan_image(GifImageInfo *image, const GifScreen &screen, ImagePlan *plan) {
     choose_background(image, screen, plan);
     if (!plan->gray) {
         plan->palette_length = plan->used_limit + 1;
-        plan->bit_depth = depth_for(plan->palette_length);
+        plan->bit_depth = bit_depth_for(size_t(plan->palette_length));
         if (plan->transparent >= 0) {
             std::memset(plan->alpha, 255, sizeof plan->alpha);
             const uint8_t entry = plan->pixel_map[plan->transparent];
