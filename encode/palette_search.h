@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compressor.h"
+#include "pixel_format.h"
 #include "row_filter.h"
 
 // One colour of the picture's table, with what hIST says of it.
@@ -52,3 +53,9 @@ struct PackedPicture {
 };
 void pack_values(const uint8_t *values, int32_t width, int32_t height, int32_t depth, bool interlace,
                  PackedPicture &packed);
+
+// The smallest mode's order of an indexed format's palette (the transparent entry stays first): as
+// the census found the colours, by luminance, or (several entries to a byte) by pixels shown, as the
+// first frame's picture (width x height colours) weighs least in it. Other formats stay as they are.
+void order_palette(PixelFormat &format, const CanvasPixel *first_picture, int32_t width, int32_t height,
+                   Compressor &compressor);

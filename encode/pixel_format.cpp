@@ -7,17 +7,10 @@
 #include <new>
 
 #include "colour_table.h"
-#include "filter_choice.h"
-#include "palette_search.h"
 
 namespace {
 
 constexpr size_t kColourCount = size_t(1) << 24;
-
-// Red, green and blue of an opaque word.
-uint8_t red_of(CanvasPixel p) { return uint8_t(p); }
-uint8_t green_of(CanvasPixel p) { return uint8_t(p >> 8); }
-uint8_t blue_of(CanvasPixel p) { return uint8_t(p >> 16); }
 
 }  // namespace
 
@@ -175,61 +168,6 @@ PixelFormat ColourCensus::truecolour_format(bool spare_transparent) const {
     format.kind = PixelKind::rgba;
     format.has_transparent = true;
     return format;
-}
-
-void order_palette(PixelFormat &format, const CanvasPixel *first_picture, int32_t width, int32_t height,
-                   Compressor &compressor) {
-    const size_t first = format.has_transparent ? 1 : 0;
-    if (format.kind != PixelKind::indexed || format.palette.size() < first + 3) return;
-    std::vector<size_t> given(format.palette.size() - first);
-    for (size_t k = 0; k < given.size(); ++k) given[k] = k + first;
-    std::vector<std::vector<size_t>> orders{given};
-    auto luminance = [&](size_t k) {
-        const CanvasPixel c = format.palette[k];
-        return 299u * red_of(c) + 587u * green_of(c) + 114u * blue_of(c);
-    };
-    std::vector<size_t> order = given;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return luminance(a) < luminance(b); });
-    orders.push_back(order);
-    if (format.bit_depth < 8) {
-        order = given;
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return format.usage[a] > format.usage[b]; });
-        orders.push_back(order);
-    }
-
-    // Each order weighed by the first frame's rows with the strategies that win most often.
-    auto table = std::make_unique<ColourTable>();  // colour -> entry as the census found them
-    for (size_t k = first; k < format.palette.size(); ++k) table->add(format.palette[k], int32_t(k));
-    auto entry_of = [&](CanvasPixel colour) -> size_t {
-        return colour == kTransparentPixel ? 0 : size_t(table->find(colour));
-    };
-    const size_t pixels = size_t(width) * size_t(height);
-    std::vector<uint8_t> entries(pixels), values(pixels);
-    for (size_t at = 0; at < pixels; ++at) entries[at] = uint8_t(entry_of(first_picture[at]));
-    size_t best = 0, best_weight = SIZE_MAX;
-    for (size_t o = 0; o < orders.size(); ++o) {
-        uint8_t position[256] = {};
-        for (size_t k = 0; k < orders[o].size(); ++k) position[orders[o][k]] = uint8_t(k + first);
-        for (size_t at = 0; at < pixels; ++at) values[at] = position[entries[at]];
-        PackedPicture packed;
-        pack_values(values.data(), width, height, format.bit_depth, false, packed);
-        for (const WeighedFilter &w : weigh_strategies(compressor, packed.passes, 1,
-                                                       {FilterStrategy::none, FilterStrategy::min_sum,
-                                                        FilterStrategy::entropy})) {
-            if (w.weight < best_weight) {
-                best_weight = w.weight;
-                best = o;
-            }
-        }
-    }
-    std::vector<CanvasPixel> palette(format.palette.begin(), format.palette.begin() + int64_t(first));
-    std::vector<uint64_t> usage(format.usage.begin(), format.usage.begin() + int64_t(first));
-    for (size_t k : orders[best]) {
-        palette.push_back(format.palette[k]);
-        usage.push_back(format.usage[k]);
-    }
-    format.palette.swap(palette);
-    format.usage.swap(usage);
 }
 
 void pack_row(const PixelFormat &format, const CanvasPixel *values, int32_t count, uint8_t *out) {

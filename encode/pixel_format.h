@@ -9,7 +9,6 @@
 
 #include "colour_table.h"
 #include "composer.h"
-#include "compressor.h"
 
 // The smallest PNG bit depth (1, 2, 4 or 8) whose values index entries palette entries (or gray
 // levels): 1 up to 2, 2 up to 4, 4 up to 16, else 8.
@@ -72,12 +71,6 @@ private:
     int32_t m_cached_slot = -1;
     std::vector<uint64_t> m_seen;         // one bit per colour (2 MiB), once counting stopped
 };
-
-// The smallest mode's order of an indexed format's palette (the transparent entry stays first): as
-// the census found the colours, by luminance, or (several entries to a byte) by pixels shown, as the
-// first frame's picture (width x height colours) weighs least in it. Other formats stay as they are.
-void order_palette(PixelFormat &format, const CanvasPixel *first_picture, int32_t width, int32_t height,
-                   Compressor &compressor);
 
 // The bytes of one row of count pixels in format. values: for an indexed format the entry (or gray
 // level) in the low byte of each word; otherwise the colours, transparent ones as kTransparentPixel.

@@ -35,6 +35,9 @@ constexpr CanvasPixel kTransparentPixel = 0;
 inline CanvasPixel opaque_pixel(const uint8_t rgb[3]) {
     return CanvasPixel(rgb[0]) | CanvasPixel(rgb[1]) << 8 | CanvasPixel(rgb[2]) << 16 | 0xFF000000u;
 }
+inline uint8_t red_of(CanvasPixel p) { return uint8_t(p); }
+inline uint8_t green_of(CanvasPixel p) { return uint8_t(p >> 8); }
+inline uint8_t blue_of(CanvasPixel p) { return uint8_t(p >> 16); }
 
 // One frame: an image block (with pixels or not) and what the graphic control before it says.
 struct GifFrame {

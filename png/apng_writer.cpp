@@ -22,6 +22,7 @@
 #include "compressor.h"
 #include "gif_chunks.h"
 #include "memory_file.h"
+#include "palette_search.h"
 #include "pixel_format.h"
 
 namespace {
