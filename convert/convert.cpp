@@ -83,26 +83,10 @@ ImageOutput animated_output(const GifFile &file, const std::string &name, const 
     ImageOutput output{name, file.block_head.next, nullptr, 1, 50, nullptr};
     const int64_t budget = (options.read.pixel_budget - read.pixels_held) * kBytesPerImagePixel;
     output.write = [&file, &options, &target, budget](FILE *stream) {
-        const ApngResult result =
-            write_apng(file.screen, file.block_head.next, options.write, budget, stream, target.executor,
-                       [&target](int64_t written, int64_t frames) {
-                           target.reporter.status(Step::progress, static_cast<int>(50 + 39 * written / frames), "");
-                       });
-        switch (result.status) {
-        case ApngStatus::written:
-            return PngWriteResult{};
-        case ApngStatus::stream_failed:
-            return PngWriteResult{PngWriteStatus::stream_failed, result.error, ""};
-        case ApngStatus::out_of_memory:
-            return PngWriteResult{PngWriteStatus::out_of_memory, 0, ""};
-        case ApngStatus::over_budget:
-            return PngWriteResult{PngWriteStatus::over_budget, 0, ""};
-        case ApngStatus::empty_canvas:
-            return PngWriteResult{PngWriteStatus::empty_canvas, 0, ""};
-        case ApngStatus::library_failed:
-            break;
-        }
-        return PngWriteResult{PngWriteStatus::library_error, 0, detail_words::kCompressionFailed};
+        return write_apng(file.screen, file.block_head.next, options.write, budget, stream, target.executor,
+                          [&target](int64_t written, int64_t frames) {
+                              target.reporter.status(Step::progress, static_cast<int>(50 + 39 * written / frames), "");
+                          });
     };
     return output;
 }

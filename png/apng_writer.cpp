@@ -40,7 +40,7 @@ struct FrameJob {
     std::vector<uint8_t> rows;  // filtered rows; released once compressed
     std::vector<uint8_t> data;  // the zlib stream
     JobState state = JobState::queued;
-    ApngStatus failure = ApngStatus::written;  // library_failed or out_of_memory
+    PngWriteStatus failure = PngWriteStatus::written;  // library_error or out_of_memory
 };
 
 // The jobs waiting for a thread, shared with the helper tasks (which may start after the file is done:
@@ -57,9 +57,9 @@ struct JobQueue {
 void compress_job(FrameJob &job, std::unique_ptr<Compressor> &compressor) {
     try {
         if (!compressor) compressor = std::make_unique<Compressor>(*job.levels);
-        if (!compressor->image_data(job.rows.data(), job.rows.size(), job.data)) job.failure = ApngStatus::library_failed;
+        if (!compressor->image_data(job.rows.data(), job.rows.size(), job.data)) job.failure = PngWriteStatus::library_error;
     } catch (const std::bad_alloc &) {
-        job.failure = ApngStatus::out_of_memory;
+        job.failure = PngWriteStatus::out_of_memory;
     }
     std::vector<uint8_t>().swap(job.rows);
 }
@@ -120,13 +120,13 @@ public:
         m_queue->queued.clear();
     }
 
-    ApngResult write(int64_t budget);
+    PngWriteResult write(int64_t budget);
 
 private:
     // Pass two, each frame planned and compressed in format, into m_out.
-    ApngResult encode(const PixelFormat &format, int64_t budget, int64_t frame_buffers);
+    PngWriteResult encode(const PixelFormat &format, int64_t budget, int64_t frame_buffers);
     // Both formats encoded in memory, the smaller written.
-    ApngResult write_lighter(const PixelFormat &indexed, const PixelFormat &truecolour, int64_t budget,
+    PngWriteResult write_lighter(const PixelFormat &indexed, const PixelFormat &truecolour, int64_t budget,
                              int64_t frame_buffers);
     void write_header(const PixelFormat &format);
     void write_comments(const GifBlock *from, const GifBlock *to);
@@ -135,7 +135,7 @@ private:
         std::lock_guard<std::mutex> hold(m_queue->lock);
         return job.state == JobState::done;
     }
-    ApngStatus write_frame(PendingFrame &frame);  // waits for its data (or makes it), then writes it
+    PngWriteResult write_frame(PendingFrame &frame);  // waits for its data (or makes it), then writes it
 
     const GifScreen &m_screen;
     const GifBlock *m_first;
@@ -215,7 +215,7 @@ void AnimationWriter::queue_job(const std::shared_ptr<FrameJob> &job) {
     m_executor->run([queue] { help_compress(queue); });
 }
 
-ApngStatus AnimationWriter::write_frame(PendingFrame &frame) {
+PngWriteResult AnimationWriter::write_frame(PendingFrame &frame) {
     {
         // This thread never waits for a job that no thread has taken: it compresses queued ones itself.
         std::unique_lock<std::mutex> hold(m_queue->lock);
@@ -224,7 +224,8 @@ ApngStatus AnimationWriter::write_frame(PendingFrame &frame) {
         }
     }
     const FrameJob &job = *frame.job;
-    if (job.failure != ApngStatus::written) return job.failure;
+    if (job.failure == PngWriteStatus::library_error) return {job.failure, 0, kCompressorFailed};
+    if (job.failure != PngWriteStatus::written) return {job.failure, 0, ""};
 
     write_comments(frame.group_start, frame.image_block);
     std::vector<uint8_t> fctl;
@@ -252,13 +253,13 @@ ApngStatus AnimationWriter::write_frame(PendingFrame &frame) {
     frame.job.reset();
     ++m_written;
     if (m_progress) m_progress(m_written, int64_t(m_frames.size()));
-    return ApngStatus::written;
+    return {};
 }
 
-ApngResult AnimationWriter::write(int64_t budget) {
+PngWriteResult AnimationWriter::write(int64_t budget) {
     m_frames = gif_frames(m_screen, m_first);
     canvas_size(m_screen, m_frames, &m_width, &m_height);
-    if (m_frames.empty() || m_width <= 0 || m_height <= 0) return {ApngStatus::empty_canvas, 0};
+    if (m_frames.empty() || m_width <= 0 || m_height <= 0) return {PngWriteStatus::empty_canvas, 0, ""};
 
     // Memory, in bytes. Pass one holds three canvases (the composer's two and the census's) and the
     // census's 2 MiB of colour bits; pass two four canvases and seven frame buffers, whose rows take
@@ -274,7 +275,7 @@ ApngResult AnimationWriter::write(int64_t budget) {
     const int64_t frame_buffers = smallest ? 8 : 5;
     if (pass_one_canvases * canvas_bytes + (int64_t(1) << 21) > budget ||
         4 * canvas_bytes + (frame_buffers + 2) * smallest_frame_bytes > budget)
-        return {ApngStatus::over_budget, 0};
+        return {PngWriteStatus::over_budget, 0, ""};
 
     // Pass one: the colours of every frame settle the format.
     PixelFormat format, truecolour;
@@ -303,27 +304,27 @@ ApngResult AnimationWriter::write(int64_t budget) {
     return encode(format, budget, frame_buffers);
 }
 
-ApngResult AnimationWriter::write_lighter(const PixelFormat &indexed, const PixelFormat &truecolour, int64_t budget,
+PngWriteResult AnimationWriter::write_lighter(const PixelFormat &indexed, const PixelFormat &truecolour, int64_t budget,
                                           int64_t frame_buffers) {
     FILE *output = m_out.stream();
     MemoryFile ways[2];
     const PixelFormat *formats[2] = {&indexed, &truecolour};
     for (int k = 0; k < 2; ++k) {
-        if (ways[k].stream() == nullptr) return {ApngStatus::out_of_memory, 0};
+        if (ways[k].stream() == nullptr) return {PngWriteStatus::out_of_memory, 0, ""};
         m_out = ChunkWriter(ways[k].stream());
         m_sequence = 0;
         m_written = 0;
-        const ApngResult result = encode(*formats[k], budget, frame_buffers);
-        if (result.status != ApngStatus::written) return result;
-        if (!ways[k].close()) return {ApngStatus::out_of_memory, 0};
+        const PngWriteResult result = encode(*formats[k], budget, frame_buffers);
+        if (result.status != PngWriteStatus::written) return result;
+        if (!ways[k].close()) return {PngWriteStatus::out_of_memory, 0, ""};
     }
     m_out = ChunkWriter(output);
     if (const int error = ways[ways[1].size() < ways[0].size() ? 1 : 0].copy_to(output))
-        return {ApngStatus::stream_failed, error};
-    return {ApngStatus::written, 0};
+        return {PngWriteStatus::stream_failed, error, ""};
+    return {};
 }
 
-ApngResult AnimationWriter::encode(const PixelFormat &format, int64_t budget, int64_t frame_buffers) {
+PngWriteResult AnimationWriter::encode(const PixelFormat &format, int64_t budget, int64_t frame_buffers) {
     const int64_t canvas_bytes = int64_t(m_width) * m_height * int64_t(sizeof(CanvasPixel));
     // A frame's rows may take up to this many bytes, and its compressed data as many again. Pass two
     // holds four canvases (the composer's two, the planner's two), the planner's frame buffers (the
@@ -331,7 +332,7 @@ ApngResult AnimationWriter::encode(const PixelFormat &format, int64_t budget, in
     // smallest mode) and the frames in hand.
     const int64_t frame_bytes = int64_t(m_height) * (1 + (int64_t(m_width) * format.bits_per_pixel() + 7) / 8);
     const int64_t fixed = 4 * canvas_bytes + frame_buffers * frame_bytes;
-    if (fixed + 2 * frame_bytes > budget) return {ApngStatus::over_budget, 0};
+    if (fixed + 2 * frame_bytes > budget) return {PngWriteStatus::over_budget, 0, ""};
     const int64_t helpers = m_executor != nullptr ? int64_t(m_executor->helpers()) : 0;
     const int64_t window = std::min<int64_t>(helpers + 2, (budget - fixed) / (2 * frame_bytes));
 
@@ -366,41 +367,41 @@ ApngResult AnimationWriter::encode(const PixelFormat &format, int64_t budget, in
         pending.push_back(std::move(next));
         // Every frame but the newest has its dispose operation; write what the window cannot hold.
         while (int64_t(pending.size()) > window || (pending.size() > 1 && is_done(*pending.front().job))) {
-            const ApngStatus status = write_frame(pending.front());
-            if (status != ApngStatus::written) return {status, 0};
+            const PngWriteResult written = write_frame(pending.front());
+            if (written.status != PngWriteStatus::written) return written;
             pending.pop_front();
-            if (m_out.error() != 0) return {ApngStatus::stream_failed, m_out.error()};
+            if (m_out.error() != 0) return {PngWriteStatus::stream_failed, m_out.error(), ""};
         }
     }
     while (!pending.empty()) {
-        const ApngStatus status = write_frame(pending.front());
-        if (status != ApngStatus::written) return {status, 0};
+        const PngWriteResult written = write_frame(pending.front());
+        if (written.status != PngWriteStatus::written) return written;
         pending.pop_front();
     }
     write_comments(group_start, nullptr);
     m_out.chunk("IEND", {});
-    if (const int error = m_out.finish()) return {ApngStatus::stream_failed, error};
-    return {ApngStatus::written, 0};
+    if (const int error = m_out.finish()) return {PngWriteStatus::stream_failed, error, ""};
+    return {};
 }
 
 }  // namespace
 
 namespace {
 
-ApngResult write_one_way(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options,
+PngWriteResult write_one_way(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options,
                          const CompressorLevels &levels, int64_t budget, FILE *output, ImageExecutor *executor,
                          const ApngProgress &progress) {
     try {
         AnimationWriter writer(screen, first, options, levels, output, executor, progress);
         return writer.write(budget);
     } catch (const std::bad_alloc &) {
-        return {ApngStatus::out_of_memory, 0};
+        return {PngWriteStatus::out_of_memory, 0, ""};
     }
 }
 
 }  // namespace
 
-ApngResult write_apng(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options, int64_t budget,
+PngWriteResult write_apng(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options, int64_t budget,
                       FILE *output, ImageExecutor *executor, const ApngProgress &progress) {
     const CompressorLevels &levels = compressor_levels(options, PngWriter::animation);
     if (!levels.search) return write_one_way(screen, first, options, levels, budget, output, executor, progress);
@@ -408,17 +409,17 @@ ApngResult write_apng(const GifScreen &screen, const GifBlock *first, const PngW
     // smaller (as on a few animations of a handful of pixels), it is written instead.
     const CompressorLevels &plain = default_levels(PngWriter::animation);
     MemoryFile searched;
-    if (searched.stream() == nullptr) return {ApngStatus::out_of_memory, 0};
-    const ApngResult result =
+    if (searched.stream() == nullptr) return {PngWriteStatus::out_of_memory, 0, ""};
+    const PngWriteResult result =
         write_one_way(screen, first, options, levels, budget, searched.stream(), executor, progress);
-    if (result.status != ApngStatus::written) return result;
-    if (!searched.close()) return {ApngStatus::out_of_memory, 0};
+    if (result.status != PngWriteStatus::written) return result;
+    if (!searched.close()) return {PngWriteStatus::out_of_memory, 0, ""};
     MemoryFile counted(MemoryFile::Keep::count);
     if (counted.stream() != nullptr &&
         write_one_way(screen, first, options, plain, budget, counted.stream(), executor, {}).status ==
-            ApngStatus::written &&
+            PngWriteStatus::written &&
         counted.close() && counted.size() < searched.size())
         return write_one_way(screen, first, options, plain, budget, output, executor, {});
-    if (const int error = searched.copy_to(output)) return {ApngStatus::stream_failed, error};
-    return {ApngStatus::written, 0};
+    if (const int error = searched.copy_to(output)) return {PngWriteStatus::stream_failed, error, ""};
+    return {};
 }

@@ -24,20 +24,7 @@
 #include "gif.h"
 #include "image_executor.h"
 #include "png_write_options.h"
-
-enum class ApngStatus {
-    written,         // complete and flushed
-    stream_failed,   // a write to the output failed; ApngResult::error holds errno
-    library_failed,  // the compression library failed
-    out_of_memory,
-    over_budget,     // the canvases and frames in hand would take the file past its pixel budget
-    empty_canvas,    // the screen and the first frame have no pixels: there is no picture to show
-};
-
-struct ApngResult {
-    ApngStatus status = ApngStatus::written;
-    int error = 0;  // errno of stream_failed, else 0
-};
+#include "png_write_result.h"
 
 // Frames written so far and the number of frames, after each frame (on the calling thread).
 using ApngProgress = std::function<void(int64_t written, int64_t frames)>;
@@ -49,5 +36,5 @@ using ApngProgress = std::function<void(int64_t written, int64_t frames)>;
 // before any canvas is made (and, for a pixel format wider than the smallest, after its first pass). executor (null: none): threads that compress frames while
 // the calling thread composes the next ones; the calling thread can finish alone, and tasks that
 // start late find nothing to do.
-ApngResult write_apng(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options, int64_t budget,
+PngWriteResult write_apng(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options, int64_t budget,
                       FILE *output, ImageExecutor *executor, const ApngProgress &progress = {});

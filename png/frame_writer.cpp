@@ -234,7 +234,7 @@ PngWriteResult write_frame(const FramePicture &picture, const FrameChunks &chunk
     Compressor plain(default_levels(PngWriter::whole_frames));
     IndexedEncoding encoding;
     if (!default_encoding(picture, census.format(false), chunks, options, plain, encoding))
-        return {PngWriteStatus::library_error, 0, "the compression library failed"};
+        return {PngWriteStatus::library_error, 0, kCompressorFailed};
     if (!levels.search) return write_encoded(picture, chunks, options, encoding, plain, output);
 
     // The search's encoding, unless the default one is smaller (as on a few frames of a handful of
@@ -243,7 +243,7 @@ PngWriteResult write_frame(const FramePicture &picture, const FrameChunks &chunk
     Compressor search(levels);
     IndexedEncoding searched;
     if (!smallest_encoding(picture, census, chunks, options, !encoding.hist.empty(), search, searched))
-        return {PngWriteStatus::library_error, 0, "the compression library failed"};
+        return {PngWriteStatus::library_error, 0, kCompressorFailed};
     MemoryFile small, whole;
     if (small.stream() == nullptr || whole.stream() == nullptr) return {PngWriteStatus::out_of_memory, 0, ""};
     const IndexedEncoding &best = encoded_bytes(searched) <= encoded_bytes(encoding) ? searched : encoding;

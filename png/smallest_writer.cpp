@@ -18,7 +18,7 @@ PngWriteResult write_still(const IndexedPicture &picture, const StillChunks &chu
     Compressor compressor(compressor_levels(options, PngWriter::still));
     IndexedEncoding encoding;
     if (!encode_indexed(compressor, picture, encoding))
-        return {PngWriteStatus::library_error, 0, "the compression library failed"};
+        return {PngWriteStatus::library_error, 0, kCompressorFailed};
 
     ChunkWriter out(output);
     out.signature();

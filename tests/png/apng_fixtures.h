@@ -29,7 +29,7 @@ struct Animation {
 const std::vector<Animation> &animations();
 
 struct Converted {
-    ApngResult result;
+    PngWriteResult result;
     std::vector<uint8_t> png;  // what the writer wrote (empty when it failed before writing)
     int32_t images = 0;        // image blocks the reader left
 };

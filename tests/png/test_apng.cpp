@@ -146,7 +146,7 @@ TEST(AnimatedPng, EveryFixtureIsASoundAnimatedPng) {
         for (const PngWriteOptions &switches : {options, smallest}) {
             SCOPED_TRACE(animation.name + (switches.smallest ? " (smallest)" : ""));
             const apng_test::Converted converted = convert(animation.gif, switches);
-            ASSERT_EQ(converted.result.status, ApngStatus::written);
+            ASSERT_EQ(converted.result.status, PngWriteStatus::written);
             if (switches.smallest) {
                 const std::vector<uint8_t> plain = convert(animation.gif, options).png;
                 EXPECT_LE(converted.png.size(), plain.size());
@@ -340,7 +340,7 @@ TEST(AnimatedPng, MetadataWhereTheFormatHasAPlace) {
     options.software_chunk = 1;
     options.interlace = 1;  // frames are never interlaced
     const apng_test::Converted converted = convert(gif, options);
-    ASSERT_EQ(converted.result.status, ApngStatus::written);
+    ASSERT_EQ(converted.result.status, PngWriteStatus::written);
     const ChunkWalk walk = png_reader::walk_chunks(converted.png);
     EXPECT_EQ(walk.types(),
               "IHDR acTL iCCP PLTE hIST pHYs tEXt gIFx gIFx gIFx tEXt fcTL IDAT zTXt fcTL fdAT tEXt IEND");
@@ -393,14 +393,14 @@ TEST(AnimatedPng, FailuresAreNamed) {
     const std::vector<uint8_t> gif = animation_named("moving sprite").gif;
     // The canvases alone (12 x 8, four bytes a pixel, three of them for the colours' count) do not fit.
     const apng_test::Converted small = convert(gif, {}, nullptr, 3 * 12 * 8 * 4);
-    EXPECT_EQ(small.result.status, ApngStatus::over_budget);
+    EXPECT_EQ(small.result.status, PngWriteStatus::over_budget);
     EXPECT_TRUE(small.png.empty()) << "refused before anything is written";
-    EXPECT_EQ(convert(gif, {}, nullptr, int64_t(1) << 22).result.status, ApngStatus::written);
+    EXPECT_EQ(convert(gif, {}, nullptr, int64_t(1) << 22).result.status, PngWriteStatus::written);
 
     // No picture: a screen of 0 x 0 and a first image without pixels.
     const std::vector<uint8_t> empty =
         GifWriter().header().screen(0, 0, {{1, 2, 3}}).image(0, 0, {}).image(1, 1, {0}).trailer().bytes();
-    EXPECT_EQ(convert(empty).result.status, ApngStatus::empty_canvas);
+    EXPECT_EQ(convert(empty).result.status, PngWriteStatus::empty_canvas);
 
     // A stream that cannot take the bytes.
     ReadOptions read;
@@ -410,9 +410,9 @@ TEST(AnimatedPng, FailuresAreNamed) {
     std::fclose(in);
     FILE *full = std::fopen("/dev/full", "wb");
     ASSERT_NE(full, nullptr);
-    const ApngResult result = write_apng(file.screen, file.block_head.next, {}, int64_t(1) << 30, full, nullptr);
+    const PngWriteResult result = write_apng(file.screen, file.block_head.next, {}, int64_t(1) << 30, full, nullptr);
     std::fclose(full);
-    EXPECT_EQ(result.status, ApngStatus::stream_failed);
+    EXPECT_EQ(result.status, PngWriteStatus::stream_failed);
     EXPECT_EQ(result.error, ENOSPC);
 }
 
@@ -459,7 +459,7 @@ TEST(AnimatedPng, HelpersThatRunAtOnceLateOrNeverGiveTheSameBytes) {
         TestExecutor executor(mode);
         const apng_test::Converted converted = convert(bytes, {}, &executor);
         executor.join();  // late tasks run now and must find nothing to do
-        EXPECT_EQ(converted.result.status, ApngStatus::written);
+        EXPECT_EQ(converted.result.status, PngWriteStatus::written);
         EXPECT_TRUE(converted.png == alone) << int(mode);
     }
 }

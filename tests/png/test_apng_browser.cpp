@@ -79,7 +79,7 @@ Pair pair_of(const std::string &name, const std::vector<uint8_t> &gif, bool anim
     Pair pair{switches.smallest ? name + " (smallest)" : name, gif, {}, {}};
     if (animated_png) {
         const apng_test::Converted converted = apng_test::convert(gif, switches);
-        if (converted.result.status == ApngStatus::written) pair.png = converted.png;
+        if (converted.result.status == PngWriteStatus::written) pair.png = converted.png;
     }
     if (whole_frames) {
         const apng_test::WholeFrames frames = apng_test::whole_frames(gif, switches);
