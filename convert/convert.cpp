@@ -131,7 +131,7 @@ FramePlan plan_frames(const GifFile &file, const std::string &output_base, const
 
     const PngWriteOptions write = options.write;
     for (int64_t k = 0; k < count; ++k) {
-        const FrameChunks chunks = source->chunks(size_t(k));
+        const FileChunks chunks = source->chunks(size_t(k));
         const int percent = static_cast<int>(50 + 40 * k / count);
         ImageOutput output{frame_name_of_stem(stem, k + 1, count), nullptr, nullptr, chunks.last ? 1 : 0, percent,
                            nullptr};

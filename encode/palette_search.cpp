@@ -5,14 +5,10 @@
 #include <cstring>
 #include <numeric>
 
-#include "chunk_writer.h"
 #include "colour_table.h"
 #include "filter_choice.h"
 
 namespace {
-
-// Bytes a chunk of data bytes adds to the file: length, type and CRC.
-constexpr size_t kChunkFrame = 12;
 
 // A colour with its alpha, as one word: red, green, blue, alpha from the low byte up.
 uint32_t word_of(const IndexedColour &c) {
@@ -90,10 +86,10 @@ Candidate palette_candidate(const IndexedPicture &picture, const Colours &c, std
     while (translucent < order.size() && order[translucent] != SIZE_MAX && c.colours[order[translucent]].alpha < 255)
         ++translucent;
     candidate.depth = bit_depth_for(order.size());
-    candidate.chunk_bytes = kChunkFrame + 3 * order.size();
-    if (translucent > 0) candidate.chunk_bytes += kChunkFrame + translucent;
-    if (picture.background) candidate.chunk_bytes += kChunkFrame + 1;
-    if (picture.histogram) candidate.chunk_bytes += kChunkFrame + 2 * order.size();
+    candidate.chunk_bytes = kChunkFrameBytes + 3 * order.size();
+    if (translucent > 0) candidate.chunk_bytes += kChunkFrameBytes + translucent;
+    if (picture.background) candidate.chunk_bytes += kChunkFrameBytes + 1;
+    if (picture.histogram) candidate.chunk_bytes += kChunkFrameBytes + 2 * order.size();
     candidate.order = std::move(order);
     return candidate;
 }
@@ -144,11 +140,11 @@ std::optional<Candidate> gray_candidate(const IndexedPicture &picture, const Col
             candidate.value_of_colour[k] = uint8_t((c.colours[k].alpha == 255 ? c.colours[k].red : transparent) / step);
         if (transparent >= 0) {
             candidate.transparent_level = transparent / step;
-            candidate.chunk_bytes += kChunkFrame + 2;
+            candidate.chunk_bytes += kChunkFrameBytes + 2;
         }
         if (picture.background) {
             candidate.background_value = (*picture.background)[0] / step;
-            candidate.chunk_bytes += kChunkFrame + 2;
+            candidate.chunk_bytes += kChunkFrameBytes + 2;
         }
         return candidate;
     }
@@ -188,7 +184,7 @@ void candidate_values(const IndexedPicture &picture, const Colours &c, const Can
 }
 
 void fill_chunks(const IndexedPicture &picture, const Colours &c, const Candidate &candidate,
-                 IndexedEncoding &encoding) {
+                 PictureEncoding &encoding) {
     encoding.bit_depth = candidate.depth;
     encoding.colour_type = candidate.gray ? 0 : 3;
     encoding.plte.clear();
@@ -265,7 +261,7 @@ void pack_values(const uint8_t *values, int32_t width, int32_t height, int32_t d
     }
 }
 
-bool encode_indexed(Compressor &compressor, const IndexedPicture &picture, IndexedEncoding &encoding) {
+bool encode_indexed(Compressor &compressor, const IndexedPicture &picture, PictureEncoding &encoding) {
     const Colours c = gather(picture);
     std::vector<Candidate> candidates;
     // (The background's own entry, where it needs one, may take the palette to the next depth.)

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "chunk_data.h"
 #include "compressor.h"
 #include "pixel_format.h"
 #include "row_filter.h"
@@ -33,16 +34,8 @@ struct IndexedPicture {
     bool histogram = false;               // a palette encoding carries hIST
 };
 
-// The chunks the search settled; empty data means the chunk is not written.
-struct IndexedEncoding {
-    int32_t bit_depth = 8;
-    int32_t colour_type = 3;  // 0 grayscale, 3 palette
-    std::vector<uint8_t> plte, trns, bkgd, hist;
-    std::vector<uint8_t> image_data;  // the zlib stream of the IDAT chunks
-};
-
 // Settles the encoding of picture with the search's compressor. false when a coder failed; std::bad_alloc when memory runs out.
-bool encode_indexed(Compressor &compressor, const IndexedPicture &picture, IndexedEncoding &encoding);
+bool encode_indexed(Compressor &compressor, const IndexedPicture &picture, PictureEncoding &encoding);
 
 // The rows of a picture whose pixels are values (one byte each, at most 8 bits significant), packed
 // at depth bits a pixel: one pass, or Adam7's seven reduced pictures (those with pixels), their

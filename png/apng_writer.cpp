@@ -135,7 +135,7 @@ private:
         std::lock_guard<std::mutex> hold(m_queue->lock);
         return job.state == JobState::done;
     }
-    PngWriteResult write_frame(PendingFrame &frame);  // waits for its data (or makes it), then writes it
+    PngWriteResult put_frame(PendingFrame &frame);  // waits for its data (or makes it), then writes it
 
     const GifScreen &m_screen;
     const GifBlock *m_first;
@@ -215,7 +215,7 @@ void AnimationWriter::queue_job(const std::shared_ptr<FrameJob> &job) {
     m_executor->run([queue] { help_compress(queue); });
 }
 
-PngWriteResult AnimationWriter::write_frame(PendingFrame &frame) {
+PngWriteResult AnimationWriter::put_frame(PendingFrame &frame) {
     {
         // This thread never waits for a job that no thread has taken: it compresses queued ones itself.
         std::unique_lock<std::mutex> hold(m_queue->lock);
@@ -319,7 +319,7 @@ PngWriteResult AnimationWriter::write_lighter(const PixelFormat &indexed, const 
         if (!ways[k].close()) return {PngWriteStatus::out_of_memory, 0, ""};
     }
     m_out = ChunkWriter(output);
-    if (const int error = ways[ways[1].size() < ways[0].size() ? 1 : 0].copy_to(output))
+    if (const int error = keep_smaller(ways[0], ways[1]).copy_to(output))
         return {PngWriteStatus::stream_failed, error, ""};
     return {};
 }
@@ -367,14 +367,14 @@ PngWriteResult AnimationWriter::encode(const PixelFormat &format, int64_t budget
         pending.push_back(std::move(next));
         // Every frame but the newest has its dispose operation; write what the window cannot hold.
         while (int64_t(pending.size()) > window || (pending.size() > 1 && is_done(*pending.front().job))) {
-            const PngWriteResult written = write_frame(pending.front());
+            const PngWriteResult written = put_frame(pending.front());
             if (written.status != PngWriteStatus::written) return written;
             pending.pop_front();
             if (m_out.error() != 0) return {PngWriteStatus::stream_failed, m_out.error(), ""};
         }
     }
     while (!pending.empty()) {
-        const PngWriteResult written = write_frame(pending.front());
+        const PngWriteResult written = put_frame(pending.front());
         if (written.status != PngWriteStatus::written) return written;
         pending.pop_front();
     }
@@ -415,11 +415,13 @@ PngWriteResult write_apng(const GifScreen &screen, const GifBlock *first, const 
     if (result.status != PngWriteStatus::written) return result;
     if (!searched.close()) return {PngWriteStatus::out_of_memory, 0, ""};
     MemoryFile counted(MemoryFile::Keep::count);
-    if (counted.stream() != nullptr &&
+    const bool counted_whole =
+        counted.stream() != nullptr &&
         write_one_way(screen, first, options, plain, budget, counted.stream(), executor, {}).status ==
             PngWriteStatus::written &&
-        counted.close() && counted.size() < searched.size())
-        return write_one_way(screen, first, options, plain, budget, output, executor, {});
-    if (const int error = searched.copy_to(output)) return {PngWriteStatus::stream_failed, error, ""};
+        counted.close();
+    const MemoryFile &kept = counted_whole ? keep_smaller(searched, counted) : searched;
+    if (&kept == &counted) return write_one_way(screen, first, options, plain, budget, output, executor, {});
+    if (const int error = kept.copy_to(output)) return {PngWriteStatus::stream_failed, error, ""};
     return {};
 }

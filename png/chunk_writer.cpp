@@ -10,15 +10,6 @@
 
 #include "gif_chunks.h"
 
-void put_u32(std::vector<uint8_t> &out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(value >> shift));
-}
-
-void put_u16(std::vector<uint8_t> &out, uint32_t value) {
-    out.push_back(uint8_t(value >> 8));
-    out.push_back(uint8_t(value));
-}
-
 void ChunkWriter::raw(const void *bytes, size_t count) {
     if (m_error != 0 || count == 0) return;
     if (std::fwrite(bytes, 1, count, m_output) != count) m_error = errno != 0 ? errno : EIO;
@@ -85,20 +76,6 @@ std::vector<uint8_t> iccp_chunk(const GifBlock *profile, Compressor &compressor)
     return iccp;
 }
 
-std::vector<uint8_t> histogram_chunk(const std::vector<uint64_t> &usage) {
-    const uint64_t largest = usage.empty() ? 0 : *std::max_element(usage.begin(), usage.end());
-    std::vector<uint8_t> hist;
-    for (uint64_t count : usage) {
-        uint32_t value = uint32_t(count);
-        if (largest > 65535 && count > 0) {
-            const double scaled = double(count) * 65535.0 / double(largest);
-            value = scaled < 1.0 ? 1 : uint32_t(scaled);
-        }
-        put_u16(hist, value);
-    }
-    return hist;
-}
-
 std::vector<uint8_t> aspect_chunk(int32_t aspect) {
     std::vector<uint8_t> phys;
     if (aspect == 0 || aspect == 49) return phys;
@@ -132,4 +109,36 @@ void write_block_chunks(ChunkWriter &out, const GifBlock *first, const GifBlock 
             break;
         }
     }
+}
+
+PngWriteResult write_framed_png(int32_t width, int32_t height, bool interlace, const PictureEncoding &encoding,
+                                const FileChunks &chunks, bool software, Compressor &compressor, FILE *output) {
+    ChunkWriter out(output);
+    out.signature();
+    out.chunk("IHDR", header_chunk(width, height, encoding.bit_depth, encoding.colour_type, interlace));
+    if (chunks.profile != nullptr) out.chunk("iCCP", iccp_chunk(chunks.profile, compressor));
+    if (!encoding.plte.empty()) out.chunk("PLTE", encoding.plte);
+    if (!encoding.trns.empty()) out.chunk("tRNS", encoding.trns);
+    if (!encoding.bkgd.empty()) out.chunk("bKGD", encoding.bkgd);
+    if (!encoding.hist.empty()) out.chunk("hIST", encoding.hist);
+    if (chunks.left > 0 && chunks.top > 0) {
+        std::vector<uint8_t> offs;
+        put_u32(offs, uint32_t(chunks.left));
+        put_u32(offs, uint32_t(chunks.top));
+        offs.push_back(0);  // pixels
+        out.chunk("oFFs", offs);
+    }
+    const std::vector<uint8_t> phys = aspect_chunk(chunks.aspect);
+    if (!phys.empty()) out.chunk("pHYs", phys);
+    if (software) out.chunk("tEXt", software_chunk());
+
+    write_block_chunks(out, chunks.group_start, chunks.image_block, chunks.profile, compressor);
+    const std::vector<uint8_t> &data = encoding.image_data;
+    for (size_t at = 0; at < data.size() || at == 0; at += kDataChunkBytes)
+        out.chunk("IDAT", {}, data.data() + at, std::min(kDataChunkBytes, data.size() - at));
+    if (chunks.last && chunks.image_block != nullptr)
+        write_block_chunks(out, chunks.image_block->next, nullptr, chunks.profile, compressor);
+    out.chunk("IEND", {});
+    if (const int error = out.finish()) return {PngWriteStatus::stream_failed, error, ""};
+    return {};
 }

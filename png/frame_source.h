@@ -29,7 +29,7 @@ public:
     int32_t height() const { return m_height; }
 
     // What the file of frame k (from 0) carries besides its pixels.
-    FrameChunks chunks(size_t k) const;
+    FileChunks chunks(size_t k) const;
 
     // Frame k's picture (width x height canvas pixels) into picture. The frames before it are composed
     // first, and those not yet taken are kept for the threads that will ask for them. Each frame is

@@ -100,7 +100,7 @@ void pack_rows(const FramePicture &picture, const PixelFormat &format, const Gra
 }
 
 // The tRNS chunk of an RGB format's key colour, where it has one.
-void put_key_colour(const PixelFormat &format, IndexedEncoding &encoding) {
+void put_key_colour(const PixelFormat &format, PictureEncoding &encoding) {
     if (format.kind != PixelKind::rgb || !format.has_transparent) return;
     put_u16(encoding.trns, format.key & 0xFF);
     put_u16(encoding.trns, (format.key >> 8) & 0xFF);
@@ -109,8 +109,8 @@ void put_key_colour(const PixelFormat &format, IndexedEncoding &encoding) {
 
 // The default encoding: the census's format, grayscale where it fits, the filters and coders of the
 // default family.
-bool default_encoding(const FramePicture &picture, const PixelFormat &format, const FrameChunks &chunks,
-                      const PngWriteOptions &options, Compressor &compressor, IndexedEncoding &encoding) {
+bool default_encoding(const FramePicture &picture, const PixelFormat &format, const FileChunks &chunks,
+                      const PngWriteOptions &options, Compressor &compressor, PictureEncoding &encoding) {
     const Grayscale gray = chunks.profile == nullptr && format.kind == PixelKind::indexed ? grayscale_of(format)
                                                                                           : Grayscale{};
     {
@@ -134,18 +134,10 @@ bool default_encoding(const FramePicture &picture, const PixelFormat &format, co
     return true;
 }
 
-// The bytes an encoding's chunks take in the file, with their framing.
-size_t encoded_bytes(const IndexedEncoding &encoding) {
-    size_t bytes = encoding.image_data.size() + 12 * ((encoding.image_data.size() + kDataChunkBytes - 1) / kDataChunkBytes);
-    for (const std::vector<uint8_t> *chunk : {&encoding.plte, &encoding.trns, &encoding.hist})
-        bytes += chunk->empty() ? 0 : chunk->size() + 12;
-    return bytes;
-}
-
 // The frame in RGB (a tRNS key for its transparent pixels) or RGBA, its filters and coders the
 // search's.
 bool truecolour_encoding(const FramePicture &picture, const PixelFormat &format, Compressor &compressor,
-                         IndexedEncoding &encoding) {
+                         PictureEncoding &encoding) {
     const size_t row_bytes = row_bytes_of(format, picture.width);
     std::vector<uint8_t> raw(row_bytes * size_t(picture.height));
     for (int32_t y = 0; y < picture.height; ++y)
@@ -164,9 +156,9 @@ bool truecolour_encoding(const FramePicture &picture, const PixelFormat &format,
 // also weighed in RGB, where a palette can weigh more than the pixels; a frame of more colours is
 // RGB or RGBA as the census says, its filters and compression searched. keep_palette: the default
 // encoding carries hIST, so this one stays on a palette and carries it too.
-bool smallest_encoding(const FramePicture &picture, const ColourCensus &census, const FrameChunks &chunks,
+bool smallest_encoding(const FramePicture &picture, const ColourCensus &census, const FileChunks &chunks,
                        const PngWriteOptions &options, bool keep_palette, Compressor &compressor,
-                       IndexedEncoding &encoding) {
+                       PictureEncoding &encoding) {
     const int64_t pixels = int64_t(picture.width) * picture.height;
     const PixelFormat format = census.format(false);
     if (format.kind != PixelKind::indexed) return truecolour_encoding(picture, format, compressor, encoding);
@@ -195,71 +187,46 @@ bool smallest_encoding(const FramePicture &picture, const ColourCensus &census, 
         if (!encode_indexed(compressor, indexed, encoding)) return false;
     }
     if (pixels > kTinyFramePixels || keep_palette) return true;
-    IndexedEncoding truecolour;
+    PictureEncoding truecolour;
     if (!truecolour_encoding(picture, census.truecolour_format(false), compressor, truecolour)) return false;
-    if (encoded_bytes(truecolour) < encoded_bytes(encoding)) encoding = std::move(truecolour);
+    encoding = keep_smaller(encoding, truecolour);
     return true;
 }
 
-// The frame's file of encoding: the chunks in their order, the texts and the profile compressed by
-// compressor.
-PngWriteResult write_encoded(const FramePicture &picture, const FrameChunks &chunks, const PngWriteOptions &options,
-                             const IndexedEncoding &encoding, Compressor &compressor, FILE *output) {
-    ChunkWriter out(output);
-    out.signature();
-    out.chunk("IHDR", header_chunk(picture.width, picture.height, encoding.bit_depth, encoding.colour_type));
-    if (chunks.profile != nullptr) out.chunk("iCCP", iccp_chunk(chunks.profile, compressor));
-    if (!encoding.plte.empty()) out.chunk("PLTE", encoding.plte);
-    if (!encoding.trns.empty()) out.chunk("tRNS", encoding.trns);
-    if (!encoding.hist.empty()) out.chunk("hIST", encoding.hist);
-    const std::vector<uint8_t> phys = aspect_chunk(chunks.aspect);
-    if (!phys.empty()) out.chunk("pHYs", phys);
-    if (options.software_chunk) out.chunk("tEXt", software_chunk());
-
-    write_block_chunks(out, chunks.group_start, chunks.image_block, chunks.profile, compressor);
-    const std::vector<uint8_t> &data = encoding.image_data;
-    for (size_t at = 0; at < data.size() || at == 0; at += kDataChunkBytes)
-        out.chunk("IDAT", {}, data.data() + at, std::min(kDataChunkBytes, data.size() - at));
-    if (chunks.last && chunks.image_block != nullptr)
-        write_block_chunks(out, chunks.image_block->next, nullptr, chunks.profile, compressor);
-    out.chunk("IEND", {});
-    if (const int error = out.finish()) return {PngWriteStatus::stream_failed, error, ""};
-    return {};
-}
-
-PngWriteResult write_frame(const FramePicture &picture, const FrameChunks &chunks, const PngWriteOptions &options,
+PngWriteResult write_frame(const FramePicture &picture, const FileChunks &chunks, const PngWriteOptions &options,
                            FILE *output) {
     const CompressorLevels &levels = compressor_levels(options, PngWriter::whole_frames);
+    const bool software = options.software_chunk != 0;
     const ColourCensus census(picture.pixels, int64_t(picture.width) * picture.height);
     Compressor plain(default_levels(PngWriter::whole_frames));
-    IndexedEncoding encoding;
+    PictureEncoding encoding;
     if (!default_encoding(picture, census.format(false), chunks, options, plain, encoding))
         return {PngWriteStatus::library_error, 0, kCompressorFailed};
-    if (!levels.search) return write_encoded(picture, chunks, options, encoding, plain, output);
+    if (!levels.search)
+        return write_framed_png(picture.width, picture.height, false, encoding, chunks, software, plain, output);
 
     // The search's encoding, unless the default one is smaller (as on a few frames of a handful of
     // pixels); and the file it gives (its texts and profile compressed harder), unless the default
     // file is smaller.
     Compressor search(levels);
-    IndexedEncoding searched;
+    PictureEncoding searched;
     if (!smallest_encoding(picture, census, chunks, options, !encoding.hist.empty(), search, searched))
         return {PngWriteStatus::library_error, 0, kCompressorFailed};
     MemoryFile small, whole;
     if (small.stream() == nullptr || whole.stream() == nullptr) return {PngWriteStatus::out_of_memory, 0, ""};
-    const IndexedEncoding &best = encoded_bytes(searched) <= encoded_bytes(encoding) ? searched : encoding;
-    PngWriteResult result = write_encoded(picture, chunks, options, best, search, small.stream());
+    PngWriteResult result = write_framed_png(picture.width, picture.height, false, keep_smaller(searched, encoding),
+                                             chunks, software, search, small.stream());
     if (result.status != PngWriteStatus::written) return result;
-    result = write_encoded(picture, chunks, options, encoding, plain, whole.stream());
+    result = write_framed_png(picture.width, picture.height, false, encoding, chunks, software, plain, whole.stream());
     if (result.status != PngWriteStatus::written) return result;
     if (!small.close() || !whole.close()) return {PngWriteStatus::out_of_memory, 0, ""};
-    const MemoryFile &smaller = whole.size() < small.size() ? whole : small;
-    if (const int error = smaller.copy_to(output)) return {PngWriteStatus::stream_failed, error, ""};
+    if (const int error = keep_smaller(small, whole).copy_to(output)) return {PngWriteStatus::stream_failed, error, ""};
     return {};
 }
 
 }  // namespace
 
-PngWriteResult write_frame_png(const FramePicture &picture, const FrameChunks &chunks, const PngWriteOptions &options,
+PngWriteResult write_frame_png(const FramePicture &picture, const FileChunks &chunks, const PngWriteOptions &options,
                                FILE *output) {
     try {
         return write_frame(picture, chunks, options, output);

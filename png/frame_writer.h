@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "chunk_writer.h"
 #include "composer.h"
 #include "gif.h"
 #include "png_write_options.h"
@@ -33,19 +34,10 @@ struct FramePicture {
     int32_t width = 0, height = 0;  // at least 1 each
 };
 
-// What a frame's file carries besides its pixels.
-struct FrameChunks {
-    int32_t aspect = 0;                     // the screen's aspect byte
-    const GifBlock *profile = nullptr;      // the file's RGB ICC profile block (is_rgb_profile), or null
-    const GifBlock *group_start = nullptr;  // the blocks from here through image_block belong to the frame
-    const GifBlock *image_block = nullptr;
-    bool last = false;                      // and every block after image_block (the last frame)
-};
-
 // Writes the PNG of picture into output. Reads nothing else, so frames may be written on several
 // threads at once. Results: written, stream_failed (errno in error), library_error (the compressor
 // failed), out_of_memory.
-PngWriteResult write_frame_png(const FramePicture &picture, const FrameChunks &chunks, const PngWriteOptions &options,
+PngWriteResult write_frame_png(const FramePicture &picture, const FileChunks &chunks, const PngWriteOptions &options,
                                FILE *output);
 
 // The most bytes write_frame_png holds at once for a picture of width x height, besides the picture.

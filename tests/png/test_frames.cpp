@@ -30,7 +30,7 @@ constexpr CanvasPixel kClear = kTransparentPixel;
 CanvasPixel rgb(uint8_t r, uint8_t g, uint8_t b) { return CanvasPixel(r) | CanvasPixel(g) << 8 | CanvasPixel(b) << 16 | 0xFF000000u; }
 CanvasPixel gray(uint8_t level) { return rgb(level, level, level); }
 
-std::vector<uint8_t> frame_bytes(const std::vector<CanvasPixel> &pixels, int32_t width, const FrameChunks &chunks = {},
+std::vector<uint8_t> frame_bytes(const std::vector<CanvasPixel> &pixels, int32_t width, const FileChunks &chunks = {},
                                  const PngWriteOptions &options = {}, PngWriteResult *result = nullptr) {
     char *buffer = nullptr;
     size_t size = 0;
