@@ -6,16 +6,15 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "composer.h"
+#include "frame_jobs.h"
 #include "frame_planner.h"
 #include "applications.h"
 #include "chunk_writer.h"
@@ -30,70 +29,6 @@ namespace {
 // Animations of at most this many pixels in all their frames are written with a palette and in RGB in
 // the smallest mode, and the smaller is kept.
 constexpr int64_t kTinyAnimationPixels = 4096;
-
-// ---- frame compression on several threads --------------------------------------------------------
-
-enum class JobState { queued, running, done };
-
-struct FrameJob {
-    const CompressorLevels *levels = nullptr;  // the family that compresses it
-    std::vector<uint8_t> rows;  // filtered rows; released once compressed
-    std::vector<uint8_t> data;  // the zlib stream
-    JobState state = JobState::queued;
-    PngWriteStatus failure = PngWriteStatus::written;  // library_error or out_of_memory
-};
-
-// The jobs waiting for a thread, shared with the helper tasks (which may start after the file is done:
-// they then find nothing queued and return), and the compressors not in use, kept for the next jobs.
-struct JobQueue {
-    std::mutex lock;
-    std::condition_variable finished;  // a job is done
-    std::deque<std::shared_ptr<FrameJob>> queued;
-    unsigned helpers_out = 0;  // helper tasks handed to the executor and not yet returned
-    std::vector<std::unique_ptr<Compressor>> idle;
-};
-
-// Compresses the job with compressor, made here when there is none yet.
-void compress_job(FrameJob &job, std::unique_ptr<Compressor> &compressor) {
-    try {
-        if (!compressor) compressor = std::make_unique<Compressor>(*job.levels);
-        if (!compressor->image_data(job.rows.data(), job.rows.size(), job.data)) job.failure = PngWriteStatus::library_error;
-    } catch (const std::bad_alloc &) {
-        job.failure = PngWriteStatus::out_of_memory;
-    }
-    std::vector<uint8_t>().swap(job.rows);
-}
-
-// Takes the first queued job and compresses it, under queue.lock (held by hold, released meanwhile).
-// false when nothing is queued.
-bool run_one(JobQueue &queue, std::unique_lock<std::mutex> &hold) {
-    if (queue.queued.empty()) return false;
-    std::shared_ptr<FrameJob> job = std::move(queue.queued.front());
-    queue.queued.pop_front();
-    job->state = JobState::running;
-    std::unique_ptr<Compressor> compressor;
-    if (!queue.idle.empty()) {
-        compressor = std::move(queue.idle.back());
-        queue.idle.pop_back();
-    }
-    hold.unlock();
-    compress_job(*job, compressor);
-    hold.lock();
-    try {
-        if (compressor) queue.idle.push_back(std::move(compressor));
-    } catch (const std::bad_alloc &) {  // not kept: the next job makes another
-    }
-    job->state = JobState::done;
-    queue.finished.notify_all();
-    return true;
-}
-
-void help_compress(const std::shared_ptr<JobQueue> &queue) {
-    std::unique_lock<std::mutex> hold(queue->lock);
-    while (run_one(*queue, hold)) {
-    }
-    --queue->helpers_out;
-}
 
 // One frame on its way to the file.
 struct PendingFrame {
@@ -111,14 +46,7 @@ public:
     AnimationWriter(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options,
                     const CompressorLevels &levels, FILE *output, ImageExecutor *executor, const ApngProgress &progress)
         : m_screen(screen), m_first(first), m_options(options), m_levels(levels), m_out(output), m_executor(executor),
-          m_progress(progress), m_queue(std::make_shared<JobQueue>()), m_compressor(levels) {}
-
-    ~AnimationWriter() {
-        // Jobs not yet taken are dropped; helpers that start later find none. Running ones finish on
-        // their own and their results go with the last reference.
-        std::lock_guard<std::mutex> hold(m_queue->lock);
-        m_queue->queued.clear();
-    }
+          m_progress(progress), m_jobs(executor), m_compressor(levels) {}
 
     PngWriteResult write(int64_t budget);
 
@@ -130,11 +58,6 @@ private:
                              int64_t frame_buffers);
     void write_header(const PixelFormat &format);
     void write_comments(const GifBlock *from, const GifBlock *to);
-    void queue_job(const std::shared_ptr<FrameJob> &job);
-    bool is_done(const FrameJob &job) {
-        std::lock_guard<std::mutex> hold(m_queue->lock);
-        return job.state == JobState::done;
-    }
     PngWriteResult put_frame(PendingFrame &frame);  // waits for its data (or makes it), then writes it
 
     const GifScreen &m_screen;
@@ -144,7 +67,7 @@ private:
     ChunkWriter m_out;
     ImageExecutor *m_executor;
     const ApngProgress &m_progress;
-    std::shared_ptr<JobQueue> m_queue;
+    FrameJobs m_jobs;
     Compressor m_compressor;  // the profile, the comments, the palette's order
     std::vector<GifFrame> m_frames;
     int32_t m_width = 0, m_height = 0;
@@ -204,25 +127,8 @@ void AnimationWriter::write_comments(const GifBlock *from, const GifBlock *to) {
     }
 }
 
-void AnimationWriter::queue_job(const std::shared_ptr<FrameJob> &job) {
-    std::unique_lock<std::mutex> hold(m_queue->lock);
-    m_queue->queued.push_back(job);
-    const unsigned helpers = m_executor != nullptr ? m_executor->helpers() : 0;
-    if (m_queue->helpers_out >= helpers || m_queue->helpers_out >= m_queue->queued.size()) return;
-    ++m_queue->helpers_out;
-    hold.unlock();
-    std::shared_ptr<JobQueue> queue = m_queue;
-    m_executor->run([queue] { help_compress(queue); });
-}
-
 PngWriteResult AnimationWriter::put_frame(PendingFrame &frame) {
-    {
-        // This thread never waits for a job that no thread has taken: it compresses queued ones itself.
-        std::unique_lock<std::mutex> hold(m_queue->lock);
-        while (frame.job->state != JobState::done) {
-            if (!run_one(*m_queue, hold)) m_queue->finished.wait(hold);
-        }
-    }
+    m_jobs.wait(*frame.job);
     const FrameJob &job = *frame.job;
     if (job.failure == PngWriteStatus::library_error) return {job.failure, 0, kCompressorFailed};
     if (job.failure != PngWriteStatus::written) return {job.failure, 0, ""};
@@ -363,10 +269,10 @@ PngWriteResult AnimationWriter::encode(const PixelFormat &format, int64_t budget
         next.job = std::make_shared<FrameJob>();
         next.job->levels = &m_levels;
         next.job->rows.swap(planned.rows);
-        queue_job(next.job);
+        m_jobs.queue(next.job);
         pending.push_back(std::move(next));
         // Every frame but the newest has its dispose operation; write what the window cannot hold.
-        while (int64_t(pending.size()) > window || (pending.size() > 1 && is_done(*pending.front().job))) {
+        while (int64_t(pending.size()) > window || (pending.size() > 1 && m_jobs.is_done(*pending.front().job))) {
             const PngWriteResult written = put_frame(pending.front());
             if (written.status != PngWriteStatus::written) return written;
             pending.pop_front();
