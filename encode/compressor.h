@@ -25,7 +25,8 @@ struct CompressorLevels {
     bool zopfli = false;    // zopfli where data shrinks little (up to a size where its time pays)
 };
 
-// The animated PNG: large frames at libdeflate's strongest lazy level.
+// The families (bench/README.md says what chose their levels). The animated PNG: large frames at
+// libdeflate's strongest lazy level, small ones at its strongest.
 constexpr CompressorLevels kAnimationLevels{false, 12, 9, 0, 9, false};
 // The whole frames, which each hold the whole canvas: large ones at libdeflate's default level.
 constexpr CompressorLevels kWholeFrameLevels{false, 12, 6, 0, 9, false};
@@ -36,8 +37,7 @@ constexpr CompressorLevels kWholeFrameSearchLevels{true, 12, 12, 12, 12, false};
 
 // The libdeflate levels that weigh candidates against each other: the quick one (the frames'
 // rectangles, the default family's filters), the search's, and the strong one that weighs the
-// close candidates of dense data (a photo) again, ranking them as the strongest level does in two
-// thirds of its time.
+// close candidates of dense data (a photo) again.
 constexpr int kQuickTrialLevel = 1;
 constexpr int kSearchTrialLevel = 6;
 constexpr int kDenseTrialLevel = 10;

@@ -13,8 +13,10 @@
 // The pixels: every frame composed as a browser composes it (composer.h), encoded in one format
 // that keeps every colour (pixel_format.h): one palette when the colours fit, else RGB with a tRNS key
 // colour, else RGBA. The frames after the first hold only the rectangle that changes what a viewer
-// shows, with the dispose and blend operations that make the file smallest; a frame that changes
-// nothing is one pixel that carries its delay. Delays are d/100 seconds.
+// shows, with the dispose and blend operations that make the file smallest (frame_planner.h); a frame
+// that changes nothing is one pixel that carries its delay. Delays are d/100 seconds. The frames are
+// compressed on the executor's threads (frame_jobs.h) by the animated PNG's compressor family; in the
+// smallest mode the search's file is held against the default's and keep_smaller decides.
 #pragma once
 
 #include <cstdint>
@@ -30,11 +32,13 @@
 using ApngProgress = std::function<void(int64_t written, int64_t frames)>;
 
 // Writes the animated PNG of the blocks from first on (the list of one GifFile) with its screen into
-// output. Reads the blocks and changes nothing in them.
-// budget: the bytes the writer may hold at once. Its canvases (4 bytes a pixel) and the frames in
-// hand count against it; it refuses with over_budget rather than go past it, from the screen's size
-// before any canvas is made (and, for a pixel format wider than the smallest, after its first pass). executor (null: none): threads that compress frames while
-// the calling thread composes the next ones; the calling thread can finish alone, and tasks that
-// start late find nothing to do.
-PngWriteResult write_apng(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options, int64_t budget,
-                      FILE *output, ImageExecutor *executor, const ApngProgress &progress = {});
+// output. Reads the blocks and changes nothing in them. budget: the bytes the writer may hold at
+// once. Its canvases (4 bytes a pixel) and the frames in hand count against it; it refuses with
+// over_budget rather than go past it, from the screen's size before any canvas is made (and, for a
+// pixel format wider than the smallest, after its first pass). executor (null: none): threads that
+// compress frames while the calling thread composes the next ones; the calling thread can finish
+// alone, and tasks that start late find nothing to do. Results: written, stream_failed (errno in
+// error), library_error (a compressor failed), out_of_memory, over_budget, empty_canvas (the screen
+// and the first frame have no pixels: there is no picture to show).
+PngWriteResult write_apng(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options,
+                          int64_t budget, FILE *output, ImageExecutor *executor, const ApngProgress &progress = {});

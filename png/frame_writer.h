@@ -6,17 +6,14 @@
 // frame shows at the smallest depth (a transparent entry only when some pixel is transparent);
 // grayscale where every colour is gray and that takes no more bits (a tRNS gray level that no
 // opaque pixel has for the transparent ones); else RGB, with a colour the frame does not show as
-// the tRNS key where some pixel is transparent; else RGBA. The rows are filtered the way that
-// compresses best and compressed with libdeflate (large frames at a faster level than in the
-// animated PNG, since each holds the whole canvas).
+// the tRNS key where some pixel is transparent; else RGBA. The rows are filtered and compressed by
+// the whole frames' family (encode/compressor.h). In the smallest mode the search's encoding and the
+// default's are both made and the file that keep_smaller keeps goes out.
 //
-// The chunks, in order: the signature; IHDR; iCCP from an RGB ICC profile of the file (then the frame
-// is never grayscale, which an RGB profile cannot describe); PLTE and tRNS, or tRNS alone; hIST
-// (palette frames, with the histogram switch); pHYs from the aspect byte; the "Software" text (with
-// its switch); then the blocks of the frame's group in file order as the still images have them
-// (gIFg from a graphic control, gIFx from an application extension other than the profile, a
-// "Comment" text chunk from a comment), the image data, and for the last frame the blocks after its
-// image; IEND. No oFFs and no bKGD: the frame is already composed on the canvas. Never interlaced.
+// The chunks are write_framed_png's (chunk_writer.h, which says their order): iCCP from an RGB ICC
+// profile of the file (then the frame is never grayscale, which an RGB profile cannot describe), and
+// no gIFx of it; the blocks of the frame's group as the still images have them; no oFFs and no bKGD,
+// since the frame is already composed on the canvas. Never interlaced.
 #pragma once
 
 #include <cstdint>
