@@ -174,11 +174,11 @@ PngWriteResult AnimationWriter::write(int64_t budget) {
     // not hold is refused at once, not after a pass over every frame.
     // The search keeps the first frame's picture through pass one (a fourth canvas), and its planner
     // three more frame buffers (the filter strategies' rows and what it weighs them with).
-    const bool smallest = m_levels.search;
+    const bool search = m_levels.search;
     const int64_t canvas_bytes = int64_t(m_width) * m_height * int64_t(sizeof(CanvasPixel));
     const int64_t smallest_frame_bytes = int64_t(m_height) * (1 + (int64_t(m_width) + 7) / 8);
-    const int64_t pass_one_canvases = smallest ? 4 : 3;
-    const int64_t frame_buffers = smallest ? 8 : 5;
+    const int64_t pass_one_canvases = search ? 4 : 3;
+    const int64_t frame_buffers = search ? 8 : 5;
     if (pass_one_canvases * canvas_bytes + (int64_t(1) << 21) > budget ||
         4 * canvas_bytes + (frame_buffers + 2) * smallest_frame_bytes > budget)
         return {PngWriteStatus::over_budget, 0, ""};
@@ -192,11 +192,11 @@ PngWriteResult AnimationWriter::write(int64_t budget) {
         for (const GifFrame &frame : m_frames) {
             composer.show(frame);
             census.add(composer.canvas(), composer.changed());
-            if (smallest && first_picture.empty())
+            if (search && first_picture.empty())
                 first_picture.assign(composer.canvas(), composer.canvas() + size_t(m_width) * size_t(m_height));
         }
         format = census.format();
-        if (smallest) {
+        if (search) {
             order_palette(format, first_picture.data(), m_width, m_height, m_compressor);
             truecolour = census.truecolour_format();
         }
@@ -204,7 +204,7 @@ PngWriteResult AnimationWriter::write(int64_t budget) {
     // A very small animation may be smaller in RGB than with a palette, whose PLTE alone can outweigh
     // its pixels: the search writes it both ways, in memory, and keeps the smaller; not where
     // the histogram switch asks for hIST, which only a palette has.
-    if (smallest && format.kind == PixelKind::indexed && !m_options.histogram_chunk &&
+    if (search && format.kind == PixelKind::indexed && !m_options.histogram_chunk &&
         int64_t(m_width) * m_height * int64_t(m_frames.size()) <= kTinyAnimationPixels)
         return write_lighter(format, truecolour, budget, frame_buffers);
     return encode(format, budget, frame_buffers);
