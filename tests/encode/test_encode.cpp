@@ -74,7 +74,7 @@ const FilterStrategy kStrategies[] = {FilterStrategy::none,    FilterStrategy::s
 // Every strategy at one, three and four bytes a pixel: the rows decode back as PNG decodes them, and
 // a band of rows comes out as it does in the whole picture (brute force weighs a row by the rows
 // before it in the same call, so only its decoding is held).
-TEST(RowFilters, RowsDecodeBackAndABandComesOutAsInTheWholePicture) {
+TEST(RowFilter, RowsDecodeBackAndABandComesOutAsInTheWholePicture) {
     for (const int32_t step : {1, 3, 4}) {
         const size_t row_bytes = size_t(step) * 23;
         const int32_t height = 9;
