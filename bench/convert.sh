@@ -24,7 +24,8 @@
 #   BEFORE=OTHER/vantorel-cli bench/convert.sh speed
 # holds this tree's vantorel-cli against another build of it (made the same way: Release, engine
 # only) in the four ways of writing, default, -F, -a and -O, over the whole corpus at one job, the
-# two programs' runs interleaved, three runs each (RUNS=N for more): median wall and processor times.
+# two programs' runs interleaved, three runs each (RUNS=N for more; WAYS="-F -O" for some ways):
+# median wall and processor times.
 # The corpus is made once under $WORK/corpus; delete that folder to make it anew.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -174,7 +175,7 @@ if [ "$mode" = speed ]; then
   speed_times="$speed/times.txt"
   : >"$speed_times"
   TIMEFORMAT='%R %U %S'
-  for way in default -F -a -O; do
+  for way in ${WAYS:-default -F -a -O}; do
     opts=(); [ "$way" = default ] || opts=("$way")
     for ((r = 0; r < speed_runs; r++)); do
       for who in before after; do

@@ -70,10 +70,12 @@ bool filter_bands(const Trial &trial, FilterStrategy strategy, const FilterInput
 }  // namespace
 
 size_t weigh(Compressor &compressor, const Trial &trial, const std::vector<FilterInput> &passes, int32_t step,
-             FilterStrategy strategy, int32_t top) {
+             FilterStrategy strategy, int32_t top, std::vector<uint8_t> *scratch) {
     const size_t bytes = filtered_bytes(passes);
     const bool sample = (trial.filter_bytes ? bytes : raw_bytes(passes)) > trial.sample_from;
-    std::vector<uint8_t> filtered;
+    std::vector<uint8_t> own;
+    std::vector<uint8_t> &filtered = scratch != nullptr ? *scratch : own;
+    filtered.clear();
     for (const FilterInput &pass : passes)
         if (!sample || !filter_bands(trial, strategy, pass, step, top, filtered)) filter_with(strategy, pass, step, filtered);
     const size_t size = compressor.trial_size(trial.level, filtered.data(), filtered.size());
@@ -85,9 +87,10 @@ std::vector<WeighedFilter> weigh_strategies(Compressor &compressor, const std::v
                                             int32_t step, std::initializer_list<FilterStrategy> strategies) {
     const size_t bytes = filtered_bytes(passes);
     std::vector<WeighedFilter> weighed;
+    std::vector<uint8_t> scratch;
     for (FilterStrategy strategy : strategies) {
         if (!strategy_applies(strategy, bytes)) continue;
-        const size_t weight = weigh(compressor, kSearchTrial, passes, step, strategy);
+        const size_t weight = weigh(compressor, kSearchTrial, passes, step, strategy, 0, &scratch);
         if (weight != 0) weighed.push_back({strategy, weight});
     }
     return weighed;
@@ -143,10 +146,13 @@ bool best_strategy(Compressor &compressor, const std::vector<FilterInput> &passe
 }  // namespace
 
 bool choose_strategy(Compressor &compressor, const std::vector<FilterInput> &passes, int32_t step, int32_t top,
-                     FilterStrategy *chosen, size_t none_weight) {
+                     FilterStrategy *chosen, size_t none_weight, std::vector<uint8_t> *scratch) {
     if (compressor.levels().search) return best_strategy(compressor, passes, step, chosen);
-    if (none_weight == kUnweighed) none_weight = weigh(compressor, kQuickTrial, passes, step, FilterStrategy::none, top);
-    const size_t min_sum = weigh(compressor, kQuickTrial, passes, step, FilterStrategy::min_sum, top);
+    std::vector<uint8_t> own;
+    if (scratch == nullptr) scratch = &own;
+    if (none_weight == kUnweighed)
+        none_weight = weigh(compressor, kQuickTrial, passes, step, FilterStrategy::none, top, scratch);
+    const size_t min_sum = weigh(compressor, kQuickTrial, passes, step, FilterStrategy::min_sum, top, scratch);
     *chosen = min_sum < none_weight ? FilterStrategy::min_sum : FilterStrategy::none;
     return true;
 }
@@ -160,7 +166,11 @@ bool compress_image_data(Compressor &compressor, const std::vector<FilterInput> 
 
 bool image_data_of(Compressor &compressor, const std::vector<FilterInput> &passes, int32_t step, int32_t top,
                    std::vector<uint8_t> &stream) {
+    // One buffer for the rows weighed and then the rows compressed.
+    std::vector<uint8_t> rows;
     FilterStrategy strategy = FilterStrategy::none;
-    return choose_strategy(compressor, passes, step, top, &strategy) &&
-           compress_image_data(compressor, passes, step, strategy, stream);
+    if (!choose_strategy(compressor, passes, step, top, &strategy, kUnweighed, &rows)) return false;
+    rows.clear();
+    for (const FilterInput &pass : passes) filter_with(strategy, pass, step, rows);
+    return compressor.image_data(rows.data(), rows.size(), stream);
 }

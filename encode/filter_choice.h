@@ -37,9 +37,9 @@ constexpr Trial kDenseTrial{kDenseTrialLevel, size_t(256) << 10, true, true};
 // their stream at the trial's level, for a large picture that of its sample scaled to the whole. top:
 // the canvas row of the first row, so that the frames of an animation are sampled in the same canvas
 // rows (0 for a picture of its own). step: the bytes of one pixel (1 for depths below 8). 0 when the
-// coder failed.
+// coder failed. scratch (null: one of its own) holds the filtered rows weighed.
 size_t weigh(Compressor &compressor, const Trial &trial, const std::vector<FilterInput> &passes, int32_t step,
-             FilterStrategy strategy, int32_t top = 0);
+             FilterStrategy strategy, int32_t top = 0, std::vector<uint8_t> *scratch = nullptr);
 
 // A way of filtering a picture, weighed.
 struct WeighedFilter {
@@ -62,9 +62,9 @@ constexpr size_t kUnweighed = SIZE_MAX;
 // The strategy of passes in the compressor's family into *chosen: the default's min_sum where it
 // weighs less than none at the quick trial (none_weight: that weight, where it is known), else none;
 // the search's the lightest of every strategy. false when every coder failed; std::bad_alloc when
-// memory runs out.
+// memory runs out. scratch as for weigh().
 bool choose_strategy(Compressor &compressor, const std::vector<FilterInput> &passes, int32_t step, int32_t top,
-                     FilterStrategy *chosen, size_t none_weight = kUnweighed);
+                     FilterStrategy *chosen, size_t none_weight = kUnweighed, std::vector<uint8_t> *scratch = nullptr);
 
 // The image data of passes filtered with strategy: one zlib stream from the family's coders. false
 // when a coder failed.

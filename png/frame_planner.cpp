@@ -67,7 +67,7 @@ void FramePlanner::pack(const Candidate &candidate, const CanvasPixel *canvas, s
 
 size_t FramePlanner::quick_weight(const CanvasRect &rect) {
     const FilterInput raw{m_raw.data(), row_bytes_of(m_format, rect.x1 - rect.x0), rect.y1 - rect.y0};
-    return weigh(m_compressor, kQuickTrial, {raw}, m_format.filter_step(), FilterStrategy::none, rect.y0);
+    return weigh(m_compressor, kQuickTrial, {raw}, m_format.filter_step(), FilterStrategy::none, rect.y0, &m_rows);
 }
 
 int FramePlanner::plan(const Candidate *tries, int count, const CanvasPixel *canvas, std::vector<uint8_t> &rows) {
@@ -95,7 +95,7 @@ int FramePlanner::plan(const Candidate *tries, int count, const CanvasPixel *can
     const int32_t step = m_format.filter_step();
     FilterStrategy strategy = FilterStrategy::none;
     // The coders failed: only their memory can fail them.
-    if (!choose_strategy(m_compressor, {raw}, step, rect.y0, &strategy, best_weight)) throw std::bad_alloc();
+    if (!choose_strategy(m_compressor, {raw}, step, rect.y0, &strategy, best_weight, &m_rows)) throw std::bad_alloc();
     rows.clear();
     filter_with(strategy, raw, step, rows);
     return best;

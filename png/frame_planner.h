@@ -67,5 +67,5 @@ private:
     bool m_after_first = false;        // the last frame is the first
     std::unique_ptr<ColourTable> m_index_table;  // indexed: colour -> palette entry
     std::vector<CanvasPixel> m_before;   // one row of what the viewer holds
-    std::vector<uint8_t> m_raw, m_best_raw;  // candidates' rows, the best's
+    std::vector<uint8_t> m_raw, m_best_raw, m_rows;  // candidates' rows, the best's, rows weighed
 };
