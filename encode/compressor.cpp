@@ -54,6 +54,13 @@ std::vector<uint8_t> zopfli_stream(const uint8_t *data, size_t size, int iterati
 
 }  // namespace
 
+Compressor::Compressor(const CompressorLevels &levels) : m_levels(levels) {
+    // Made together, and freed together: made one by one among a picture's buffers, their memory
+    // goes back and forth between the allocator and the system for every picture (bench/README.md).
+    if (m_levels.search)
+        for (int level : {m_levels.large_level, kDenseTrialLevel, kSearchTrialLevel}) coder(level);
+}
+
 Compressor::~Compressor() {
     for (libdeflate_compressor *coder : m_coders) libdeflate_free_compressor(coder);
 }

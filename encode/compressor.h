@@ -44,11 +44,12 @@ constexpr int kDenseTrialLevel = 10;
 
 struct libdeflate_compressor;
 
-// The coders of one thread in one family; each is made the first time it is needed (std::bad_alloc
-// when it cannot have its memory). Not shared between threads.
+// The coders of one thread in one family: the search's three strong ones are made at once, every
+// other the first time it is needed (std::bad_alloc when one cannot have its memory). Not shared
+// between threads.
 class Compressor {
 public:
-    explicit Compressor(const CompressorLevels &levels) : m_levels(levels) {}
+    explicit Compressor(const CompressorLevels &levels);
     ~Compressor();
     Compressor(const Compressor &) = delete;
     Compressor &operator=(const Compressor &) = delete;

@@ -212,15 +212,18 @@ PngWriteResult write_frame(const FramePicture &picture, const FileChunks &chunks
     PictureEncoding searched;
     if (!smallest_encoding(picture, census, chunks, options, !encoding.hist.empty(), search, searched))
         return {PngWriteStatus::library_error, 0, kCompressorFailed};
-    MemoryFile small, whole;
-    if (small.stream() == nullptr || whole.stream() == nullptr) return {PngWriteStatus::out_of_memory, 0, ""};
+    // The search's file is kept in memory, the default's only counted (and written again where it wins).
+    MemoryFile small, counted(MemoryFile::Keep::count);
+    if (small.stream() == nullptr || counted.stream() == nullptr) return {PngWriteStatus::out_of_memory, 0, ""};
     PngWriteResult result = write_framed_png(picture.width, picture.height, false, keep_smaller(searched, encoding),
                                              chunks, software, search, small.stream());
     if (result.status != PngWriteStatus::written) return result;
-    result = write_framed_png(picture.width, picture.height, false, encoding, chunks, software, plain, whole.stream());
+    result = write_framed_png(picture.width, picture.height, false, encoding, chunks, software, plain, counted.stream());
     if (result.status != PngWriteStatus::written) return result;
-    if (!small.close() || !whole.close()) return {PngWriteStatus::out_of_memory, 0, ""};
-    if (const int error = keep_smaller(small, whole).copy_to(output)) return {PngWriteStatus::stream_failed, error, ""};
+    if (!small.close() || !counted.close()) return {PngWriteStatus::out_of_memory, 0, ""};
+    if (&keep_smaller(small, counted) == &counted)
+        return write_framed_png(picture.width, picture.height, false, encoding, chunks, software, plain, output);
+    if (const int error = small.copy_to(output)) return {PngWriteStatus::stream_failed, error, ""};
     return {};
 }
 
