@@ -78,6 +78,12 @@ bool CVantorelApp::InitInstance(int argc, char **argv, ConvertFunction convert) 
         animated = animated_png == 1 || animated_png == 2 ? int32_t(AnimatedGif::animated_png) : 0;
     }
     options.animated = static_cast<AnimatedGif>(animated);
+    options.no_clobber = read_profile_int(file, "Config", "SkipExisting", 0);
+    // Where the outputs go: beside each GIF unless a folder was chosen, which is remembered either way.
+    OutputChoice output;
+    output.place = read_profile_int(file, "Config", "OutputToFolder", 0);
+    output.folder = read_profile_string(file, "Navigation", "OutputFolder", "");
+    output.keep_trees = read_profile_int(file, "Config", "KeepFolders", 1);
 
     std::string today = date_text();
     m_strFirstExecution = read_profile_string(file, "Info", "FirstExecution", today);
@@ -85,7 +91,7 @@ bool CVantorelApp::InitInstance(int argc, char **argv, ConvertFunction convert) 
     write_profile_string(file, "Info", "FirstExecution", m_strFirstExecution);
     write_profile_string(file, "Info", "LastExecution", m_strLastExecution);
 
-    main_dialog = std::make_unique<CConvertDialog>(&m_strLastPos, options, *worker);
+    main_dialog = std::make_unique<CConvertDialog>(&m_strLastPos, options, *worker, output);
     // A batch that ends behind other windows is told by the desktop. Nobody sees a headless run; in
     // command-line mode the program ends with the batch, so there is no window to bring up.
     if (!headless_platform())
@@ -131,19 +137,29 @@ void CVantorelApp::Activate() {
 
 void CVantorelApp::check_shutdown() {
     if (m_bEnding || worker == nullptr) return;
-    bool closed = main_dialog != nullptr && main_dialog->IsClosed();
-    // The queue must be empty too: files that arrive after the worker's first idle moment (an open
-    // request that was already answered, a drop, the rest of a folder being walked) are converted
-    // before the end, not dropped. The walk is asked first: its last files reach the queue before it
-    // counts as done.
-    bool done = command_line_mode != 0 && worker->idle() && !worker->arrivals_pending() && worker->queue_count() == 0;
-    if (!closed && !done) return;
+    const bool closed = main_dialog == nullptr || main_dialog->IsClosed();
+    if (!closed) {
+        // Closing: the window is hidden, and the worker finishes the file in hand; a later tick ends.
+        if (main_dialog->IsClosing()) return;
+        // The queue must be empty too: files that arrive after the worker's first idle moment (an open
+        // request that was already answered, a drop, an address being fetched, the rest of a folder
+        // being walked) are converted before the end, not dropped. The walk is asked first: its last
+        // files reach the queue before it counts as done.
+        const bool done = command_line_mode != 0 && !m_bKeptOpen && worker->idle() && !worker->arrivals_pending() &&
+                          worker->queue_count() == 0 && main_dialog->FetchesPending() == 0;
+        if (!done) return;
+        // Failed or recovered files keep the window open, with its counts and lists, until it is closed.
+        if (!m_bReportFailures && (worker->files_failed_in_run() > 0 || worker->files_recovered_in_run() > 0)) {
+            m_bKeptOpen = true;
+            return;
+        }
+        // Closing first stops the worker, so a file it took after going idle is counted in what is saved.
+        main_dialog->CloseNow();
+        if (!main_dialog->IsClosed()) return;
+    }
     m_bEnding = true;
     if (main_frame != nullptr) main_frame->EndService();
     worker->stop_arrivals();
-
-    // Closing first stops the worker, so a file it took after going idle is counted in what is saved.
-    if (main_dialog != nullptr && !main_dialog->IsClosed()) main_dialog->CloseNow();
 
     const std::string &file = m_strProfile;
     if (main_dialog != nullptr) {
@@ -153,6 +169,11 @@ void CVantorelApp::check_shutdown() {
         write_profile_int(file, "Config", "SoftwareChunk", main_dialog->software_chunk_switch());
         write_profile_int(file, "Config", "Smallest", main_dialog->smallest_switch());
         write_profile_int(file, "Config", "AnimatedGIF", main_dialog->animated_gif_choice());
+        write_profile_int(file, "Config", "SkipExisting", main_dialog->existing_choice());
+        const OutputChoice output = main_dialog->output_choice();
+        write_profile_int(file, "Config", "OutputToFolder", output.place);
+        write_profile_int(file, "Config", "KeepFolders", output.keep_trees);
+        write_profile_string(file, "Navigation", "OutputFolder", output.folder);
     }
     write_profile_string(file, "Navigation", "LastPos", m_strLastPos);
     UsageStatistics.gifs_converted = worker->gifs_converted();
@@ -165,7 +186,7 @@ void CVantorelApp::check_shutdown() {
 }
 
 int CVantorelApp::ExitStatus() const {
-    return m_bReportFailures && worker != nullptr && worker->files_failed_in_run() > 0 ? 1 : 0;
+    return command_line_mode != 0 && worker != nullptr && worker->files_failed_in_run() > 0 ? 1 : 0;
 }
 
 void CVantorelApp::release_windows() {

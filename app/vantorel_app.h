@@ -41,10 +41,12 @@ public:
     void ConnectFrame(CVantorelFrame *frame);
 
     // Runs on every timer tick. Once the main window has been closed, or in command-line mode once the
-    // worker has drained the queue, it closes the main window (which stops the worker), saves the
-    // switches, LastPos and the counters, and makes the event loop end with ExitStatus().
+    // worker has drained the queue, it closes the main window (which stops the worker), and once that
+    // close has ended it saves the switches, the places, LastPos and the counters, and makes the event
+    // loop end with ExitStatus(). In command-line mode with a display, a run with failed or recovered
+    // files keeps the window open instead, with its counts and lists, until the user closes it.
     void check_shutdown();
-    // 0, or 1 when the run reports its failed files on standard error and one of its files failed.
+    // 0, or 1 when the run was started with files and one of its files failed.
     int ExitStatus() const;
     // After the event loop has ended: stops the worker if the main window was never closed (no settings
     // are saved then), and deletes the main window and the frame window.
@@ -58,6 +60,9 @@ public:
     // Command-line mode without a display: nobody sees the window, so each failed file is a line on
     // standard error ("vantorel: PATH: reason") and the exit status says whether any file failed.
     bool m_bReportFailures = false;
+    // Command-line mode with a display: the files are done, and some failed or were recovered, so the
+    // window stays until it is closed.
+    bool m_bKeptOpen = false;
 
     std::unique_ptr<ConversionWorker> worker;      // the queue and the thread that drains it
     std::unique_ptr<CConvertDialog> main_dialog;   // the main window; deleted at the end of the run

@@ -36,24 +36,33 @@ void Arrivals::stop() {
 }
 
 // Queues one arrival's paths, walking its folders; false when a stop cut it short.
-bool Arrivals::expand(const std::vector<std::string> &paths) {
-    std::vector<std::string> slice;
+bool Arrivals::expand(const std::vector<ArrivingPath> &paths) {
+    std::vector<QueuedFile> slice;
     auto last_flush = std::chrono::steady_clock::now();
     auto flush = [&] {
         if (!slice.empty()) m_queue(slice);
         slice.clear();
         last_flush = std::chrono::steady_clock::now();
     };
-    auto add_path = [&](const std::string &path) {
+    auto add_file = [&](QueuedFile file) {
         if (m_stopping) return false;
-        slice.push_back(path);
+        slice.push_back(std::move(file));
         if (slice.size() >= kSliceFiles || std::chrono::steady_clock::now() - last_flush >= kSliceTime) flush();
         return true;
     };
     // A folder that cannot be read gives no files; the window has nowhere to say so.
     auto ignore = [](const std::string &, int) {};
-    for (const std::string &path : paths) {
-        if (is_folder(path) ? !walk_gif_files(path, add_path, ignore, &m_stopping) : !add_path(path)) return false;
+    for (const ArrivingPath &arriving : paths) {
+        const std::string &path = arriving.path;
+        if (arriving.failure != nullptr || !is_folder(path)) {
+            if (!add_file({path, "", arriving.failure})) return false;
+            continue;
+        }
+        std::string tree = tree_name(path);
+        if (!tree.empty()) tree += '/';
+        const size_t below = folder_prefix(path).size();
+        auto add_found = [&](const std::string &found) { return add_file({found, tree + found.substr(below), nullptr}); };
+        if (!walk_gif_files(path, add_found, ignore, &m_stopping, arriving.sub_folders)) return false;
     }
     flush();
     return true;
@@ -61,7 +70,7 @@ bool Arrivals::expand(const std::vector<std::string> &paths) {
 
 void Arrivals::walk() {
     for (;;) {
-        std::vector<std::string> paths;
+        std::vector<ArrivingPath> paths;
         {
             std::unique_lock<std::mutex> hold(m_lock);
             m_changed.wait(hold, [&] { return m_stopping || !m_waiting.empty(); });
@@ -76,16 +85,26 @@ void Arrivals::walk() {
 }
 
 void Arrivals::add(const std::vector<std::string> &paths) {
+    std::vector<ArrivingPath> arriving;
+    arriving.reserve(paths.size());
+    for (const std::string &path : paths) arriving.push_back({path, true, nullptr});
+    add_paths(arriving);
+}
+
+void Arrivals::add_paths(const std::vector<ArrivingPath> &paths) {
     bool any_folder = false;
-    for (const std::string &path : paths) {
-        if (is_folder(path)) {
+    for (const ArrivingPath &arriving : paths) {
+        if (arriving.failure == nullptr && is_folder(arriving.path)) {
             any_folder = true;
             break;
         }
     }
     std::lock_guard<std::mutex> hold(m_lock);
     if (!any_folder && m_pending == 0) {
-        m_queue(paths);
+        std::vector<QueuedFile> files;
+        files.reserve(paths.size());
+        for (const ArrivingPath &arriving : paths) files.push_back({arriving.path, "", arriving.failure});
+        m_queue(files);
         return;
     }
     m_waiting.push_back(paths);

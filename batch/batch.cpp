@@ -2,6 +2,9 @@
 
 #include <chrono>
 
+#include "folders.h"
+#include "gif_tree.h"
+
 namespace {
 
 constexpr auto kIdleLook = std::chrono::milliseconds(100);
@@ -11,7 +14,15 @@ constexpr auto kStopLook = std::chrono::milliseconds(100);
 }  // namespace
 
 FileResult convert_with_driver(const char *path, const ConversionOptions &options, const ConversionTarget &target) {
-    return convert_file(path, options, target);
+    return convert_file(path, options, target, target.output_base);
+}
+
+std::string output_base_of(const QueuedFile &file, const OutputPlace &place) {
+    if (place.folder.empty()) return "";
+    const std::string folder = without_trailing_slashes(place.folder);
+    const std::string below =
+        place.keep_trees && !file.in_tree.empty() ? file.in_tree : file.path.substr(file.path.rfind('/') + 1);
+    return (folder == "/" ? "" : folder) + "/" + below;
 }
 
 ConversionOptions window_reading(ConversionOptions switches) {
@@ -41,7 +52,7 @@ private:
 ConversionWorker::ConversionWorker(ConvertFunction convert, unsigned helpers)
     : m_convert(std::move(convert)),
       m_pool(helpers),
-      m_arrivals([this](const std::vector<std::string> &paths) { queue_files(paths); }) {}
+      m_arrivals([this](const std::vector<QueuedFile> &files) { queue_found(files); }) {}
 
 ConversionWorker::~ConversionWorker() {
     stop();
@@ -51,12 +62,22 @@ ConversionWorker::~ConversionWorker() {
 void ConversionWorker::queue_files(const std::vector<std::string> &paths) {
     {
         std::lock_guard<std::mutex> hold(m_queue_lock);
-        m_queue.insert(m_queue.end(), paths.begin(), paths.end());
+        for (const std::string &path : paths) m_queue.push_back({path, "", nullptr});
+    }
+    m_queue_changed.notify_all();
+}
+
+void ConversionWorker::queue_found(const std::vector<QueuedFile> &files) {
+    {
+        std::lock_guard<std::mutex> hold(m_queue_lock);
+        m_queue.insert(m_queue.end(), files.begin(), files.end());
     }
     m_queue_changed.notify_all();
 }
 
 void ConversionWorker::queue_arrival(const std::vector<std::string> &paths) { m_arrivals.add(paths); }
+
+void ConversionWorker::queue_paths(const std::vector<ArrivingPath> &paths) { m_arrivals.add_paths(paths); }
 
 int ConversionWorker::queue_count() const {
     std::lock_guard<std::mutex> hold(m_queue_lock);
@@ -70,12 +91,38 @@ int ConversionWorker::files_waiting() const {
 
 std::vector<std::string> ConversionWorker::queued_paths() const {
     std::lock_guard<std::mutex> hold(m_queue_lock);
-    return {m_queue.begin(), m_queue.end()};
+    std::vector<std::string> paths;
+    paths.reserve(m_queue.size());
+    for (const QueuedFile &file : m_queue) paths.push_back(file.path);
+    return paths;
 }
 
-bool ConversionWorker::arrivals_pending() const { return m_arrivals.pending(); }
+bool ConversionWorker::arrivals_pending() const { return m_arrivals_announced.load() > 0 || m_arrivals.pending(); }
+
+void ConversionWorker::arrival_began() { m_arrivals_announced.fetch_add(1); }
+
+void ConversionWorker::arrival_ended() {
+    m_arrivals_announced.fetch_sub(1);
+    m_queue_changed.notify_all();
+}
 
 void ConversionWorker::stop_arrivals() { m_arrivals.stop(); }
+
+int ConversionWorker::drop_waiting() {
+    // The walk first, so that it queues nothing after the queue has been emptied.
+    m_arrivals.stop();
+    std::deque<QueuedFile> dropped;  // released outside the lock
+    {
+        std::lock_guard<std::mutex> hold(m_queue_lock);
+        std::swap(dropped, m_queue);
+    }
+    return static_cast<int>(dropped.size());
+}
+
+std::string ConversionWorker::file_in_hand() const {
+    std::lock_guard<std::mutex> hold(m_queue_lock);
+    return m_batch.in_hand_path;
+}
 
 void ConversionWorker::set_switches(const ConversionOptions &switches) {
     std::lock_guard<std::mutex> hold(m_queue_lock);
@@ -85,6 +132,16 @@ void ConversionWorker::set_switches(const ConversionOptions &switches) {
 ConversionOptions ConversionWorker::switches() const {
     std::lock_guard<std::mutex> hold(m_queue_lock);
     return m_switches;
+}
+
+void ConversionWorker::set_output_place(const OutputPlace &place) {
+    std::lock_guard<std::mutex> hold(m_queue_lock);
+    m_place = place;
+}
+
+OutputPlace ConversionWorker::output_place() const {
+    std::lock_guard<std::mutex> hold(m_queue_lock);
+    return m_place;
 }
 
 void ConversionWorker::start(StatusWindow *window) {
@@ -97,10 +154,20 @@ void ConversionWorker::start(StatusWindow *window) {
     m_thread = std::thread([this] { run(); });
 }
 
+void ConversionWorker::request_stop() {
+    if (!m_thread.joinable()) return;
+    {
+        // Under the lock of the acknowledgement, so that a worker that has acknowledged is not asked again.
+        std::lock_guard<std::mutex> hold(m_stop_lock);
+        if (m_stopped.load()) return;
+        m_stop_requested.store(1);
+    }
+    m_queue_changed.notify_all();
+}
+
 void ConversionWorker::stop() {
     if (!m_thread.joinable()) return;
-    m_stop_requested.store(1);
-    m_queue_changed.notify_all();
+    request_stop();
     {
         std::unique_lock<std::mutex> hold(m_stop_lock);
         while (m_stop_requested.load() != 0) m_stop_acknowledged.wait_for(hold, kStopLook);
@@ -108,13 +175,14 @@ void ConversionWorker::stop() {
     m_thread.join();
 }
 
-std::optional<std::string> ConversionWorker::take_next_path() {
+std::optional<QueuedFile> ConversionWorker::take_next_file() {
     std::lock_guard<std::mutex> hold(m_queue_lock);
     if (m_queue.empty()) return std::nullopt;
-    std::string path = std::move(m_queue.front());
+    QueuedFile file = std::move(m_queue.front());
     m_queue.pop_front();
     m_batch.in_hand = 1;
-    return path;
+    m_batch.in_hand_path = file.path;
+    return file;
 }
 
 BatchProgress ConversionWorker::batch_progress() const {
@@ -123,6 +191,8 @@ BatchProgress ConversionWorker::batch_progress() const {
     progress.done = m_batch.done;
     progress.failed = m_batch.failed;
     progress.recovered = m_batch.recovered;
+    progress.skipped = m_batch.skipped;
+    progress.number = m_batch.number;
     progress.running = m_batch.running;
     // Files queued after a batch has ended belong to the next one.
     progress.known = m_batch.done + (m_batch.running ? m_batch.in_hand + static_cast<int32_t>(m_queue.size()) : 0);
@@ -198,7 +268,18 @@ void ConversionWorker::note_failure(std::string path, const FileFailure &reason,
         file.reason = failure_text(reason, *m_wording);
         if (file.reason.empty()) file.reason = m_wording->pattern(not_converted);
     }
-    if (!recovered) m_files_failed_in_run.fetch_add(1);
+    keep_failure(std::move(file), recovered);
+}
+
+void ConversionWorker::note_arrival_failure(std::string path, const ArrivalFailure &failure) {
+    FailedFile file{std::move(path), failure.english};
+    if (m_failure_listener) m_failure_listener(file);
+    if (m_wording != nullptr) file.reason = failure.shown;
+    keep_failure(std::move(file), false);
+}
+
+void ConversionWorker::keep_failure(FailedFile file, bool recovered) {
+    (recovered ? m_files_recovered_in_run : m_files_failed_in_run).fetch_add(1);
     std::lock_guard<std::mutex> hold(m_failures_lock);
     BatchFailures &list = recovered ? m_recovered : m_failures;
     if (list.kept.size() < size_t(BatchFailures::kKept)) list.kept.push_back(std::move(file));
@@ -206,28 +287,53 @@ void ConversionWorker::note_failure(std::string path, const FileFailure &reason,
     (recovered ? m_files_recovered : m_files_failed).store(list.count);
 }
 
+FileResult ConversionWorker::convert_queued(const QueuedFile &file, const ConversionOptions &options,
+                                            const OutputPlace &place, ConversionTarget &target) {
+    const std::string base = output_base_of(file, place);
+    if (!base.empty() && options.dry_run == 0) {
+        // The folders of an output are made as the headless tool makes them for -o.
+        const std::string folder = base.substr(0, base.rfind('/'));
+        if (const int error = make_folders(folder.empty() ? "/" : folder, 0777)) {
+            FileResult result;
+            result.outcome = FileOutcome::output_failed;
+            result.reason.kind = Failure::output_not_created;
+            result.reason.name = folder;
+            result.reason.error = error;
+            return result;
+        }
+    }
+    target.output_base = base.empty() ? nullptr : base.c_str();
+    FileResult result = m_convert(file.path.c_str(), options, target);
+    target.output_base = nullptr;
+    return result;
+}
+
 void ConversionWorker::run() {
     m_window.load()->set_progress_range(0, 100);
     WindowReporter reporter(*this);
-    const ConversionTarget target{reporter, m_outputs, &m_pool, m_wording};
+    ConversionTarget target{reporter, m_outputs, &m_pool, m_wording};
 
     while (m_stop_requested.load() == 0) {
         // A batch: the switches are taken once, so files that arrive during it share them.
         // The failures shown are those of the batch: they start again with it.
         const ConversionOptions options = window_reading(switches());
+        const OutputPlace place = output_place();
         forget_failures();
         bool any_file = false;
         {
             std::lock_guard<std::mutex> hold(m_queue_lock);
+            const int32_t number = m_batch.number + 1;
             m_batch = BatchState{};
+            m_batch.number = number;
             m_batch.running = true;
             m_batch.began = std::chrono::steady_clock::now();
         }
         while (m_stop_requested.load() == 0) {
-            std::optional<std::string> path = take_next_path();
-            if (!path) {
-                // A folder still being walked: the files it has yet to find belong to this batch.
-                if (!m_arrivals.pending()) break;
+            std::optional<QueuedFile> file = take_next_file();
+            if (!file) {
+                // A folder still being walked, an address still being fetched: the files they have yet
+                // to give belong to this batch.
+                if (!arrivals_pending()) break;
                 std::unique_lock<std::mutex> hold(m_queue_lock);
                 m_queue_changed.wait_for(hold, kIdleLook,
                                          [this] { return !m_queue.empty() || m_stop_requested.load() != 0; });
@@ -235,18 +341,27 @@ void ConversionWorker::run() {
             }
             any_file = true;
             request_status_repaint();
-            const FileResult result = m_convert(path->c_str(), options, target);
+            bool file_failed = true, file_recovered = false, file_skipped = false;
+            if (file->failure != nullptr) {
+                note_arrival_failure(std::move(file->path), *file->failure);
+            } else {
+                const FileResult result = convert_queued(*file, options, place, target);
+                if (!result.note.empty() && m_failure_listener)
+                    m_failure_listener(FailedFile{file->path, "note: " + result.note});
+                file_failed = failed(result.outcome);
+                file_recovered = result.outcome == FileOutcome::recovered;
+                file_skipped = result.outcome == FileOutcome::skipped;
+                if (file_failed || file_recovered) note_failure(std::move(file->path), result.reason, file_recovered);
+            }
             m_files_processed.fetch_add(1);
-            if (!result.note.empty() && m_failure_listener) m_failure_listener(FailedFile{*path, "note: " + result.note});
-            const bool file_failed = failed(result.outcome);
-            const bool file_recovered = result.outcome == FileOutcome::recovered;
-            if (file_failed || file_recovered) note_failure(std::move(*path), result.reason, file_recovered);
             {
                 std::lock_guard<std::mutex> hold(m_queue_lock);
                 ++m_batch.done;
                 if (file_failed) ++m_batch.failed;
                 if (file_recovered) ++m_batch.recovered;
+                if (file_skipped) ++m_batch.skipped;
                 m_batch.in_hand = 0;
+                m_batch.in_hand_path.clear();
             }
             request_status_repaint();
             report_status(0, "Idle.");
@@ -256,6 +371,7 @@ void ConversionWorker::run() {
             std::lock_guard<std::mutex> hold(m_queue_lock);
             m_batch.running = false;
             m_batch.in_hand = 0;
+            m_batch.in_hand_path.clear();
             m_batch.ended = std::chrono::steady_clock::now();
         }
 
@@ -274,9 +390,11 @@ void ConversionWorker::run() {
     }
 
     // The window may be deleted once the stop is acknowledged: nothing may reach it after that.
+    if (StatusWindow *window = m_window.load()) window->worker_stopping();
     m_window.store(nullptr);
     {
         std::lock_guard<std::mutex> hold(m_stop_lock);
+        m_stopped.store(true);
         m_stop_requested.store(0);
     }
     m_stop_acknowledged.notify_all();

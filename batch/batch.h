@@ -46,9 +46,11 @@ struct BatchProgress {
     int32_t done = 0;        // files of the batch finished, converted or failed
     int32_t failed = 0;      // of them, the files that failed
     int32_t recovered = 0;   // of them, the files recovered (damaged, every readable image written)
+    int32_t skipped = 0;     // of them, the files skipped because an output name existed
     int32_t known = 0;       // done, the file in hand and the files waiting in the queue
     bool running = false;    // a batch is in hand (false before the first and once one has ended)
     int64_t elapsed_ms = 0;  // since the batch began, until it ended
+    int32_t number = 0;      // the batches begun in this run, this one included (0: none yet)
 };
 
 // What the worker needs of the main window. Implementations post to the UI thread and return at once.
@@ -62,7 +64,22 @@ public:
     virtual void set_progress_position(int percent) = 0;
     // A batch of at least one file has ended (after the worker's pause): what became of it.
     virtual void batch_ended(const BatchProgress &batch) { (void)batch; }
+    // The worker has seen the stop asked for and is ending: the last call it makes, after which
+    // stop() returns at once. The window may be gone as soon as stop() has returned.
+    virtual void worker_stopping() {}
 };
+
+// Where a batch's outputs go: beside each GIF (folder empty), or into folder, made when missing, with
+// each output named after its source's name (the headless tool's -o); with keep_trees, a file found in
+// a dropped folder's tree keeps that tree's name and its place in it below folder (-r -o), so that
+// two trees never merge: photos/2019/x.gif gives FOLDER/photos/2019/x.png.
+struct OutputPlace {
+    std::string folder;
+    bool keep_trees = true;
+};
+
+// The naming base of file's outputs (convert_file's output_base) in place, or empty for beside it.
+std::string output_base_of(const QueuedFile &file, const OutputPlace &place);
 
 // The per-file work: convert_file in the program, a stand-in in tests.
 using ConvertFunction =
@@ -75,8 +92,8 @@ ConversionOptions window_reading(ConversionOptions switches);
 
 // Converts the paths of its queue one file at a time, on a thread of its own that start() begins; the
 // images of each file are written on every processor (the worker thread and a pool of helpers).
-// The switches are taken once per batch (a run of files between two idle moments) from the last
-// set_switches() value.
+// The switches and the place of the outputs are taken once per batch (a run of files between two idle
+// moments) from the last set_switches() and set_output_place() values.
 class ConversionWorker {
 public:
     // helpers: threads that help write the images of a file (default: one fewer than processors).
@@ -88,22 +105,42 @@ public:
     // ---- the queue (any thread) ------------------------------------------------------------------
     // Appends all paths of one arrival as one unit. No path is checked.
     void queue_files(const std::vector<std::string> &paths);
+    void queue_found(const std::vector<QueuedFile> &files);
     // The same, with a folder standing for the GIF files of its tree (walked on a thread of its own).
     void queue_arrival(const std::vector<std::string> &paths);
+    // The same, each folder with or without its sub-folders, and arrivals that failed before any
+    // conversion in their places (each counts as a failed file of its batch).
+    void queue_paths(const std::vector<ArrivingPath> &paths);
     int queue_count() const;
     // The files still to do: those queued and the one being converted.
     int files_waiting() const;
     std::vector<std::string> queued_paths() const;
-    // True while some arrival still has paths to queue (a folder is being walked).
+    // True while some arrival still has paths to queue (a folder is being walked, or an arrival
+    // announced with arrival_began has not ended).
     bool arrivals_pending() const;
+    // An arrival on its way that is not queued yet (an address being fetched): the batch waits for it
+    // as it waits for a folder being walked. Each arrival_began is matched by one arrival_ended, once
+    // its paths are queued (or it has come to nothing).
+    void arrival_began();
+    void arrival_ended();
+    // True while a folder is being walked.
+    bool walk_pending() const { return m_arrivals.pending(); }
     // Drops what the walk has not queued yet and ends the walk.
     void stop_arrivals();
+    // Stop without closing: the files waiting and what the walk has not queued yet are dropped; the file
+    // in hand is finished, and the batch ends with it. The files dropped from the queue.
+    int drop_waiting();
+    // The file being converted (as it was queued), or empty between files.
+    std::string file_in_hand() const;
 
     // ---- the switches ----------------------------------------------------------------------------
     // The window's check boxes (each 0, 1 or 2: a box left half-set reaches the engine as the 2 it
     // shows; the engine tests each switch for non-zero). The next batch starts with them.
     void set_switches(const ConversionOptions &switches);
     ConversionOptions switches() const;
+    // Where the next batch's outputs go.
+    void set_output_place(const OutputPlace &place);
+    OutputPlace output_place() const;
 
     // ---- the thread ------------------------------------------------------------------------------
     // Starts the thread, once; window receives the status until the stop is acknowledged.
@@ -112,6 +149,9 @@ public:
     // acknowledges (it finishes the file in hand first); then joins it. Returns at once when the worker
     // never started or has already stopped, so a second close cannot hang the UI thread.
     void stop();
+    // Asks the worker to stop and returns at once; the window hears of the acknowledgement through
+    // StatusWindow::worker_stopping, and stop() then only joins the thread.
+    void request_stop();
     bool stop_requested() const { return m_stop_requested.load() != 0; }
     // True once the worker has drained the queue (after its pause); never false again.
     bool idle() const { return m_idle.load() != 0; }
@@ -126,8 +166,9 @@ public:
     // ---- the failures ----------------------------------------------------------------------------
     // Files of the current batch that failed: 0 again when a batch starts.
     int32_t files_failed() const { return m_files_failed.load(); }
-    // Files that failed in this run, all batches.
+    // Files that failed in this run, all batches, and those recovered.
     int32_t files_failed_in_run() const { return m_files_failed_in_run.load(); }
+    int32_t files_recovered_in_run() const { return m_files_recovered_in_run.load(); }
     // The batch in hand, or the latest: its counts agree with each other and with the queue.
     BatchProgress batch_progress() const;
     // The output last put in place in this run (its name as the converter made it), or empty.
@@ -159,18 +200,24 @@ private:
 
     void run();
     void request_status_repaint();
-    std::optional<std::string> take_next_path();
+    std::optional<QueuedFile> take_next_file();
     void forget_failures();
     void note_failure(std::string path, const FileFailure &reason, bool recovered);
+    void note_arrival_failure(std::string path, const ArrivalFailure &failure);
+    void keep_failure(FailedFile file, bool recovered);
+    FileResult convert_queued(const QueuedFile &file, const ConversionOptions &options, const OutputPlace &place,
+                              ConversionTarget &target);
 
     const ConvertFunction m_convert;
 
     void note_output(const std::string &name);
 
-    mutable std::mutex m_queue_lock;   // guards m_queue, m_switches, m_thread_started and m_batch
+    // Guards m_queue, m_switches, m_place, m_thread_started and m_batch.
+    mutable std::mutex m_queue_lock;
     std::condition_variable m_queue_changed;  // a path arrived or a stop was requested
-    std::deque<std::string> m_queue;   // full paths waiting, first in first out
+    std::deque<QueuedFile> m_queue;    // the files waiting, first in first out
     ConversionOptions m_switches;      // the next batch's switches
+    OutputPlace m_place;               // where the next batch's outputs go
     bool m_thread_started = false;
     // The batch's counts; taken from the queue under the same lock, so done + in hand + queued is
     // never a file short or over. The times are the steady clock's.
@@ -178,20 +225,26 @@ private:
         int32_t done = 0;
         int32_t failed = 0;
         int32_t recovered = 0;
+        int32_t skipped = 0;
+        int32_t number = 0;
         int32_t in_hand = 0;
+        std::string in_hand_path;
         bool running = false;
         std::chrono::steady_clock::time_point began, ended;
     } m_batch;
 
     std::atomic<int32_t> m_stop_requested{0};  // 1: asked to stop; the worker sets 0 to acknowledge
+    std::atomic<bool> m_stopped{false};        // the worker has acknowledged a stop and is ending
     std::mutex m_stop_lock;
     std::condition_variable m_stop_acknowledged;
     std::atomic<int32_t> m_idle{0};
+    std::atomic<int32_t> m_arrivals_announced{0};  // arrival_began less arrival_ended
     std::atomic<int32_t> m_files_processed{0};
     std::atomic<int32_t> m_gifs_converted{0};
     std::atomic<int32_t> m_files_failed{0};  // the count of m_failures, readable without its lock
     std::atomic<int32_t> m_files_failed_in_run{0};
     std::atomic<int32_t> m_files_recovered{0};  // the count of m_recovered
+    std::atomic<int32_t> m_files_recovered_in_run{0};
 
     mutable std::mutex m_failures_lock;  // guards m_failures and m_recovered, and nothing else
     BatchFailures m_failures;

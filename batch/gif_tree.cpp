@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -61,7 +62,7 @@ bool list_folder(const std::string &folder, std::vector<Entry> *entries, int *er
 // Depth-first in key order, which is path order. Each folder is closed before its sub-folders are
 // opened, so a deep tree costs no open descriptors beyond one.
 bool walk_folder(const std::string &folder, const std::string &prefix, const GifFileFound &on_file,
-                 const FolderFailed &on_error, const std::atomic<bool> *stop) {
+                 const FolderFailed &on_error, const std::atomic<bool> *stop, bool sub_folders) {
     std::vector<Entry> entries;
     int error = 0;
     if (!list_folder(folder, &entries, &error, stop)) on_error(folder, error);
@@ -69,7 +70,8 @@ bool walk_folder(const std::string &folder, const std::string &prefix, const Gif
         if (stop != nullptr && *stop) return false;
         const std::string path = prefix + entry.key;
         if (entry.folder) {
-            if (!walk_folder(path.substr(0, path.size() - 1), path, on_file, on_error, stop)) return false;
+            if (sub_folders && !walk_folder(path.substr(0, path.size() - 1), path, on_file, on_error, stop, true))
+                return false;
         } else if (!on_file(path)) {
             return false;
         }
@@ -80,8 +82,24 @@ bool walk_folder(const std::string &folder, const std::string &prefix, const Gif
 }  // namespace
 
 bool walk_gif_files(const std::string &root, const GifFileFound &on_file, const FolderFailed &on_error,
-                    const std::atomic<bool> *stop) {
-    return walk_folder(root, folder_prefix(root), on_file, on_error, stop) && (stop == nullptr || !*stop);
+                    const std::atomic<bool> *stop, bool sub_folders) {
+    return walk_folder(root, folder_prefix(root), on_file, on_error, stop, sub_folders) && (stop == nullptr || !*stop);
+}
+
+std::string without_trailing_slashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+std::string tree_name(const std::string &folder) {
+    const std::string path = without_trailing_slashes(folder);
+    const std::string last = path.substr(path.rfind('/') + 1);
+    if (last != "." && last != "..") return last;
+    char *resolved = realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return last;
+    const std::string real = resolved;
+    std::free(resolved);
+    return real.substr(real.rfind('/') + 1);
 }
 
 std::string folder_prefix(const std::string &root) {

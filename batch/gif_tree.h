@@ -19,14 +19,22 @@ using GifFileFound = std::function<bool(const std::string &path)>;
 // walk goes on with the rest of the tree.
 using FolderFailed = std::function<void(const std::string &folder, int error)>;
 
-// Walks the tree of the folder root (root itself may be a link to a folder). false when on_file
-// ended the walk or stop became true (it is read at every entry, so a long stretch without GIF files
-// cannot delay a stop), true otherwise.
+// Walks the tree of the folder root (root itself may be a link to a folder); without sub_folders only
+// the GIF files of root itself. false when on_file ended the walk or stop became true (it is read at
+// every entry, so a long stretch without GIF files cannot delay a stop), true otherwise.
 bool walk_gif_files(const std::string &root, const GifFileFound &on_file, const FolderFailed &on_error,
-                    const std::atomic<bool> *stop = nullptr);
+                    const std::atomic<bool> *stop = nullptr, bool sub_folders = true);
 
 // root with one '/' at its end: "in" -> "in/", "in/" -> "in/", "/" -> "/".
 std::string folder_prefix(const std::string &root);
+
+// The name that a folder's tree keeps below an output folder, as cp -r gives it, so that two trees
+// never merge there: its last part ("photos/" and "a/photos" give "photos"); for "." and ".." the
+// name of the folder they stand for; none for "/".
+std::string tree_name(const std::string &folder);
+
+// path without the '/' at its end ("a/" -> "a"); "/" stays.
+std::string without_trailing_slashes(std::string path);
 
 // True when name ends in ".gif" in any letter case.
 bool has_gif_suffix(const std::string &name);

@@ -466,11 +466,6 @@ void add_note(Run &run, JobLine &line, const std::string &name, const char *text
 
 // ---- the names -----------------------------------------------------------------------------------
 
-std::string without_trailing_slashes(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
-}
-
 // The first output of a naming base, with its folder resolved (when it exists) so that other
 // spellings of one folder give one key.
 std::string meeting_key(const std::string &base) {
@@ -482,20 +477,6 @@ std::string meeting_key(const std::string &base) {
     std::string key = std::string(resolved) + "/" + name.substr(slash == std::string::npos ? 0 : slash + 1);
     std::free(resolved);
     return key;
-}
-
-// The name that a folder named with -r keeps below the output folder, as cp -r gives it: its last
-// part ("photos/" and "a/photos" give "photos"); for "." and ".." the name of the folder they stand
-// for, so that "-r -o out . ../other" keeps two trees apart; none for "/".
-std::string tree_name(const std::string &folder) {
-    const std::string path = without_trailing_slashes(folder);
-    const std::string last = path.substr(path.rfind('/') + 1);
-    if (last != "." && last != "..") return last;
-    char *resolved = realpath(path.c_str(), nullptr);
-    if (resolved == nullptr) return last;
-    const std::string real = resolved;
-    std::free(resolved);
-    return real.substr(real.rfind('/') + 1);
 }
 
 // The job of one source, with the naming base its outputs get under output_dir (empty: beside it).

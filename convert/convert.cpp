@@ -158,7 +158,8 @@ private:
 };
 
 FileResult convert_source(const char *path, const char *output_base, FILE *source, const struct stat &source_file,
-                          const ConversionOptions &options, const ConversionTarget &target) {
+                          const timespec &source_birth, const ConversionOptions &options,
+                          const ConversionTarget &target) {
     // The file's context: its list, screen and decoder live here and are released on every return.
     GifFile file(options.read);
     const ReadResult read = read_gif(file, source);
@@ -204,7 +205,7 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
     const bool damaged = options.read.recover_damaged != 0 && read_damaged(read);
     const bool whole = !refused && !damaged && !read_incompletely(read);
     const std::string not_whole = damaged ? "recovered: " + damage_read_text(read) : whole ? "" : read_text(read);
-    OutputSource output_source{&file.screen, options.write, source_identity(path, source_file), whole, not_whole,
+    OutputSource output_source{&file.screen, options.write, source_identity(path, source_file, source_birth), whole, not_whole,
                                options.no_clobber != 0, options.dry_run != 0, output_stem(output_base),
                                read.images_seen};
     output_source.words = target.words;
@@ -294,8 +295,9 @@ FileResult convert_file(const char *path, const ConversionOptions &options, cons
     reporter.status(Step::opening, 0, "Opening " + std::string(path));
     // Only a regular file is read: a FIFO would wait for a writer for ever, a device without end.
     struct stat source_file;
+    timespec source_birth{};
     int error = 0;
-    FILE *source = open_source(path, &source_file, &error);
+    FILE *source = open_source(path, &source_file, &source_birth, &error);
     if (source == nullptr) {
         reporter.status(Step::open_failed, 0, "Failed to open " + std::string(path));
         FileResult result = failure(FileOutcome::open_failed, Failure::open_failed);
@@ -303,7 +305,8 @@ FileResult convert_file(const char *path, const ConversionOptions &options, cons
         return result;
     }
     FileResult result =
-        convert_source(path, output_base != nullptr ? output_base : path, source, source_file, options, target);
+        convert_source(path, output_base != nullptr ? output_base : path, source, source_file, source_birth, options,
+                       target);
     if (result.outcome == FileOutcome::converted && options.dry_run == 0) reporter.status(Step::done, 100, "Done.");
     return result;
 }

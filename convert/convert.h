@@ -30,6 +30,9 @@ struct ConversionTarget {
     ImageExecutor *executor = nullptr;
     // The words of the status lines a window shows in its language (null: English).
     const Wording *words = nullptr;
+    // For a per-file function that is handed the target (the window's worker calls one): the naming
+    // base of this file's outputs, to be passed on as convert_file's output_base (null: beside it).
+    const char *output_base = nullptr;
 };
 
 // Converts one file with the switches of options, which hold for the whole file. Each call works on a

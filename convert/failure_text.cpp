@@ -23,6 +23,9 @@ std::string damage_text(const ImageDamage &damage, const Wording &w) {
     case ImageFault::bad_code:
         return say(w, QT_TRANSLATE_NOOP("FailureText", "image %1: LZW code %2 out of range"),
                    {image, number(damage.code)});
+    case ImageFault::beyond_table:
+        return say(w, QT_TRANSLATE_NOOP("FailureText", "image %1: LZW code %2 beyond the string table"),
+                   {image, number(damage.code)});
     case ImageFault::data_ended:
         return say(w, QT_TRANSLATE_NOOP("FailureText", "image %1: its data ends before its last pixel"), {image});
     case ImageFault::early_end_code:
@@ -71,9 +74,10 @@ std::string end_text(ReadEnd end, int32_t after_image, const Wording &w) {
 std::string read_text(const ReadResult &read, const Wording &w) {
     const bool damaged_image = read.damage.fault != ImageFault::none && !read.damage.completed;
     if (read.images == 0 || !read.usable) {
-        // The break is the news: nothing before it was kept, or what came after it was the broken
-        // image's own data read as blocks.
-        if (damaged_image && (read.images == 0 || read.end == ReadEnd::trailer || read.ended_in_lost_data))
+        // The break is the news when nothing before it was kept, when the file is whole, or when the
+        // file ends in the broken image.
+        if (damaged_image && (read.images == 0 || read.end == ReadEnd::trailer ||
+                              (read.end == ReadEnd::stream_cut && read.damage.image == read.images_seen)))
             return damage_text(read.damage, w);
         if (read.end != ReadEnd::trailer) return end_text(read.end, read.images_seen, w);
         return say(w, QT_TRANSLATE_NOOP("FailureText", "the file holds no image"));
@@ -90,9 +94,8 @@ std::string read_text(const ReadResult &read, const Wording &w) {
                         {number(read.refused_image)}) +
                     ")";
     }
-    // A stop inside a lost image's data is an echo of its break; after an image whose data ended, the
-    // stop is the file's own and is told too.
-    if (stopped_early(read.end) && !read.ended_in_lost_data) {
+    // The data of a broken image is passed over, so a stop after it is the file's own and is told too.
+    if (stopped_early(read.end)) {
         const std::string stop = end_text(read.end, read.images_seen, w);
         text += text.empty() ? say(w, QT_TRANSLATE_NOOP("FailureText", "the reading stopped at %1"), {stop})
                              : say(w, QT_TRANSLATE_NOOP("FailureText", "; the reading stopped at %1"), {stop});
@@ -102,11 +105,16 @@ std::string read_text(const ReadResult &read, const Wording &w) {
 
 std::string damage_read_text(const ReadResult &read, const Wording &w) {
     if (data_fault(read.damage.fault) && read.damage.completed) {
-        // The completed image is the news; then what became of the rest of the file.
+        // The completed image is the news; then what became of the rest of the file: nothing (it is
+        // whole), its end (it is cut there, or after a later image), or where the reading stopped. No
+        // more is claimed: what a file held past its end or past a stop cannot be told.
         const std::string text = damage_text(read.damage, w);
         if (read.end == ReadEnd::trailer) return text;
-        if (read.damage.image == read.images_seen)
-            return say(w, QT_TRANSLATE_NOOP("FailureText", "%1; images after it lost"), {text});
+        if (read.end == ReadEnd::stream_cut)
+            return read.damage.image == read.images_seen
+                       ? say(w, QT_TRANSLATE_NOOP("FailureText", "%1; the file ends there"), {text})
+                       : say(w, QT_TRANSLATE_NOOP("FailureText", "%1; the file ends after image %2"),
+                             {text, number(read.images_seen)});
         return text + say(w, QT_TRANSLATE_NOOP("FailureText", "; the reading stopped at %1"),
                           {end_text(read.end, read.images_seen, w)});
     }

@@ -69,5 +69,6 @@ std::string failure_text(const FileFailure &failure, const Wording &words = engl
 // What the reader said, as text: why nothing, or not everything, could be read.
 std::string read_text(const ReadResult &read);
 // The damage of a recovered file (read_damaged): "image 3: its data ends before its last pixel;
-// images after it lost", "the file ends after image 2" ...
+// the file ends there", "the file ends after image 2", "image 2: LZW code 300 beyond the string
+// table" ...
 std::string damage_read_text(const ReadResult &read);

@@ -15,7 +15,9 @@
 #include <memory>
 #include <mutex>
 #include <system_error>
+#include <unordered_set>
 
+#include "digest.h"
 #include "png_writer.h"
 #include "stale_outputs.h"
 #include "temporaries.h"
@@ -107,23 +109,38 @@ WrittenImage write_temporary(const ImageOutput &image, const WriteContext &conte
         written.error = errno;
         return written;
     }
-    FILE *output = nullptr;
-    if (fchmod(fd, context.mode) != 0 || (output = fdopen(fd, "wb")) == nullptr) {
+    // The output's own file, which its mark records (a copy of it is another file).
+    struct stat created_file;
+    if (fchmod(fd, context.mode) != 0 || fstat(fd, &created_file) != 0) {
         written.result = WrittenImage::Result::create_failed;
         written.error = errno;
         close(fd);
         remove_temporary(context.folder, written.temporary);
         return written;
     }
-    context.registry->mark(fd, context.source);
+    // The bytes are digested as they are written, for the mark.
+    DigestingStream stream(fd);
+    FILE *const output = stream.file();
+    if (output == nullptr) {
+        written.result = WrittenImage::Result::create_failed;
+        written.error = ENOMEM;
+        close(fd);
+        remove_temporary(context.folder, written.temporary);
+        return written;
+    }
 
     if (created) created();
     written.write = image.write ? image.write(output)
                                 : write_png_image(*context.screen, image.group_start, image.image_block,
                                                   context.options, output, image.last);
+    // A full disk often shows only when the buffer is flushed at the end.
+    const int flushed = stream.finish();
+    if (flushed != 0 && written.write.status == PngWriteStatus::written)
+        written.write = {PngWriteStatus::stream_failed, flushed, ""};
+    if (written.write.status == PngWriteStatus::written)
+        context.registry->mark(fd, context.source, created_file, stream.size(), stream.digest());
     errno = 0;
-    // A full disk often shows only when the buffer is flushed at the close.
-    if (std::fclose(output) != 0 && written.write.status == PngWriteStatus::written)
+    if (close(fd) != 0 && written.write.status == PngWriteStatus::written)
         written.write = {PngWriteStatus::stream_failed, errno != 0 ? errno : EIO, ""};
     if (written.write.status != PngWriteStatus::written) {
         remove_temporary(context.folder, written.temporary);
@@ -198,9 +215,12 @@ std::string outputs_text(size_t count) { return std::to_string(count) + (count =
 // in a dry run, would be): removed under the folder's lock (no other process commits meanwhile) when
 // still marked as the source's, kept with no_clobber; files under its output names without a mark are
 // left. Each kind is one report.
-void clear_earlier_outputs(const std::vector<std::string> &written, const OutputSource &source, const OutputFolder *folder,
-                           Reporter &reporter) {
-    const StaleOutputs stale = find_stale_outputs(source.stem, written, source.source, source.images);
+void clear_earlier_outputs(const std::vector<std::string> &names, const OutputSource &source, const OutputFolder *folder,
+                           const OutputRegistry &registry, Reporter &reporter) {
+    const std::unordered_set<std::string> written(names.begin(), names.end());
+    const StaleOutputs stale = find_stale_outputs(source.stem, written, source.source, source.images, registry);
+    std::vector<std::string> proven;
+    for (const EarlierOutput &output : stale.marked) proven.push_back(output.name);
     const std::string &path = source.source.path;
     // The lines a window shows come in its words; a dry run and kept outputs are the headless tool's.
     const Wording &w = source.words != nullptr ? *source.words : english_wording();
@@ -208,22 +228,21 @@ void clear_earlier_outputs(const std::vector<std::string> &written, const Output
         const std::string what = " of an earlier conversion of " + path + ": ";
         if (source.no_clobber) {
             reporter.status(Step::cleared, 89, std::string(source.dry_run ? "Would keep " : "Kept ") +
-                                                   outputs_text(stale.marked.size()) + what + name_span(stale.marked) +
+                                                   outputs_text(proven.size()) + what + name_span(proven) +
                                                    " (existing files are kept)");
         } else if (source.dry_run) {
-            reporter.status(Step::cleared, 89, "Would remove " + outputs_text(stale.marked.size()) + what +
-                                                   name_span(stale.marked));
+            reporter.status(Step::cleared, 89, "Would remove " + outputs_text(proven.size()) + what + name_span(proven));
         } else {
             std::vector<std::string> removed;
             std::string refused;
             folder->lock();
-            for (const std::string &name : stale.marked) {
-                if (!is_earlier_output(name, source.source)) continue;
-                if (unlinkat(folder->fd(), base_of(name).c_str(), 0) == 0)
-                    removed.push_back(name);
+            for (const EarlierOutput &output : stale.marked) {
+                if (!is_earlier_output(output)) continue;
+                if (unlinkat(folder->fd(), base_of(output.name).c_str(), 0) == 0)
+                    removed.push_back(output.name);
                 else if (refused.empty())
                     refused = say(w, QT_TRANSLATE_NOOP("FailureText", "%1 could not be removed (%2)"),
-                                  {name, std::generic_category().message(errno)});
+                                  {output.name, std::generic_category().message(errno)});
             }
             folder->unlock();
             std::string text;
@@ -296,7 +315,7 @@ OutputsWritten write_outputs(std::vector<ImageOutput> outputs, const OutputSourc
             result.failure = failure_of(Failure::source_kept, outputs[replaced].name);
             result.failure.detail = source.incomplete;
         } else if (source.read_whole && !source.stem.empty()) {
-            clear_earlier_outputs(names, source, nullptr, reporter);
+            clear_earlier_outputs(names, source, nullptr, registry, reporter);
         }
         return result;
     }
@@ -453,6 +472,6 @@ OutputsWritten write_outputs(std::vector<ImageOutput> outputs, const OutputSourc
     // Only now do outputs of an earlier conversion go: every output of this one is in place, and what
     // was read is whole (a damaged file's earlier outputs may hold images it has lost since).
     if (result.failure.kind == Failure::none && source.read_whole && !source.stem.empty())
-        clear_earlier_outputs(names, source, &folder, reporter);
+        clear_earlier_outputs(names, source, &folder, registry, reporter);
     return result;
 }

@@ -1,5 +1,6 @@
 #include "output_names.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -44,9 +45,11 @@ std::string output_name(const std::string &path, int64_t image) { return output_
 
 namespace {
 
-// The names of the whole frames of an animation of at least frames frames (the digits they take).
-template <int64_t frames>
+// The names of the whole frames of an animation of at least frames frames (the digits they take), up
+// to the last number of as many digits, past which the next naming goes on; the widest goes on.
+template <int64_t frames, bool widest = false>
 std::string frame_naming(const std::string &stem, int64_t number) {
+    if (!widest && number >= 10 * std::max<int64_t>(frames, 100)) return "";
     return frame_name_of_stem(stem, number, frames);
 }
 
@@ -56,6 +59,6 @@ const std::vector<OutputNaming> &output_namings() {
     // One PNG per image, and the animated PNG, which takes the first of those names; the whole frames,
     // with three digits and more (up to a million frames).
     static const std::vector<OutputNaming> namings = {output_name_of_stem, frame_naming<1>, frame_naming<1000>,
-                                                      frame_naming<10000>, frame_naming<100000>};
+                                                      frame_naming<10000>, frame_naming<100000, true>};
     return namings;
 }

@@ -21,8 +21,11 @@ std::string first_output_name(const std::string &path);
 // The output name of image number image (1 = the first) of path: ".png", then ".p01", ".p02", ...
 std::string output_name(const std::string &path, int64_t image);
 
-// One way of naming the outputs of a stem: the name of output number number (1 = the first).
+// One way of naming the outputs of a stem: the name of output number number (1 = the first), or empty
+// from the first number on that it leaves to another naming.
 using OutputNaming = std::string (*)(const std::string &stem, int64_t number);
 // Every way a conversion names its outputs, whatever its switches: the outputs that an earlier
-// conversion of a source left are looked for under all of them. A new way of writing adds its own.
+// conversion of a source left are looked for under all of them. No name comes from two of them: the
+// whole frames with three digits end at 999 (x-1000.png is a name of the four digits' naming), and
+// so on. A new way of writing adds its own.
 const std::vector<OutputNaming> &output_namings();

@@ -1,5 +1,6 @@
 #include "output_registry.h"
 
+#include "temporaries.h"
 #include "wording.h"
 
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -72,11 +74,43 @@ size_t OutputRegistry::FileKeyHash::operator()(const FileKey &key) const {
                                            static_cast<unsigned long long>(key.device));
 }
 
-// The program never changes its mask, so it is read once for the run.
-OutputRegistry::OutputRegistry() : m_new_file_mode(0666 & ~process_umask()), m_run_start(coarse_now()) {}
+namespace {
 
-SourceIdentity source_identity(const std::string &path, const struct stat &file) {
-    SourceIdentity source{path, path, file};
+// The runs of this process that have a registry now, by number: the outputs of one of them are that
+// run's, also for another run of the same process (the tests make several).
+std::mutex runs_lock;
+std::set<uint64_t> live_runs;
+uint64_t runs_begun = 0;
+
+uint64_t begin_run() {
+    std::lock_guard<std::mutex> hold(runs_lock);
+    live_runs.insert(++runs_begun);
+    return runs_begun;
+}
+
+bool run_is_live(uint64_t run) {
+    std::lock_guard<std::mutex> hold(runs_lock);
+    return live_runs.count(run) != 0;
+}
+
+std::string writer_of(uint64_t run) {
+    const std::string tag = process_tag();
+    return tag.empty() ? "-" : tag + "/" + std::to_string(run);
+}
+
+}  // namespace
+
+// The program never changes its mask, so it is read once for the run.
+OutputRegistry::OutputRegistry()
+    : m_new_file_mode(0666 & ~process_umask()), m_run_start(coarse_now()), m_run(begin_run()), m_writer(writer_of(m_run)) {}
+
+OutputRegistry::~OutputRegistry() {
+    std::lock_guard<std::mutex> hold(runs_lock);
+    live_runs.erase(m_run);
+}
+
+SourceIdentity source_identity(const std::string &path, const struct stat &file, const timespec &birth) {
+    SourceIdentity source{path, path, file, birth};
     if (char *resolved = realpath(path.c_str(), nullptr)) {
         source.absolute = resolved;
         std::free(resolved);
@@ -87,39 +121,194 @@ SourceIdentity source_identity(const std::string &path, const struct stat &file)
 namespace {
 
 const char kSourceAttribute[] = "user.vantorel.source";
+const char kOutputAttribute[] = "user.vantorel.output";
+constexpr size_t kDigestDigits = 32;
 
-// The source path an output was marked with, or empty when it has no mark; *unsupported: its file
-// system keeps no user extended attributes at all.
-std::string marked_source(const std::string &name, bool *unsupported) {
-    char value[4096 + 64];
-    const ssize_t length = lgetxattr(name.c_str(), kSourceAttribute, value, sizeof value - 1);
-    *unsupported = length < 0 && (errno == ENOTSUP || errno == EOPNOTSUPP);
-    if (length <= 0) return "";
-    value[length] = '\0';
-    // "DEVICE INODE PATH"
-    const char *path = std::strchr(value, ' ');
-    if (path != nullptr) path = std::strchr(path + 1, ' ');
-    return path != nullptr ? std::string(path + 1) : std::string();
-}
+// The fields of a mark, separated by one blank each; false when one is missing or not a number.
+class MarkFields {
+public:
+    explicit MarkFields(const char *text) : m_at(text) {}
+    bool word(std::string *value) {
+        const char *end = std::strchr(m_at, ' ');
+        if (end == nullptr || end == m_at) return false;
+        value->assign(m_at, size_t(end - m_at));
+        m_at = end + 1;
+        return true;
+    }
+    template <typename Number>
+    bool number(Number *value) {
+        std::string text;
+        if (!word(&text) || text.find_first_not_of("0123456789") != std::string::npos) return false;
+        errno = 0;
+        const unsigned long long parsed = std::strtoull(text.c_str(), nullptr, 10);
+        *value = static_cast<Number>(parsed);
+        return errno == 0 && static_cast<unsigned long long>(*value) == parsed;
+    }
+    bool time(timespec *value) {  // "SECONDS.NANOSECONDS", or "-" for none
+        std::string text;
+        if (!word(&text)) return false;
+        *value = timespec{};
+        if (text == "-") return true;
+        const size_t dot = text.find('.');
+        if (dot == std::string::npos || dot == 0 || text.size() != dot + 10 ||
+            text.find_first_not_of("0123456789.") != std::string::npos || text.find('.', dot + 1) != std::string::npos)
+            return false;
+        value->tv_sec = static_cast<time_t>(std::strtoll(text.c_str(), nullptr, 10));
+        value->tv_nsec = std::strtol(text.c_str() + dot + 1, nullptr, 10);
+        return true;
+    }
+    const char *rest() const { return m_at; }
 
-}  // namespace
+private:
+    const char *m_at;
+};
 
-OutputMark read_output_mark(const std::string &name) {
+OutputMark parse_mark(const char *value) {
     OutputMark mark;
-    bool unsupported = false;
-    mark.source = marked_source(name, &unsupported);
-    mark.marked = !mark.source.empty();
+    MarkFields fields(value);
+    mark.version = -1;
+    if (value[0] != 'v') {  // the first form: "DEVICE INODE PATH"
+        if (fields.number(&mark.source_device) && fields.number(&mark.source_inode) && fields.rest()[0] != '\0') {
+            mark.version = 1;
+            mark.source = fields.rest();
+        }
+        return mark;
+    }
+    std::string version;
+    if (!fields.word(&version) || version != "v2") return mark;
+    if (fields.number(&mark.source_device) && fields.number(&mark.source_inode) && fields.time(&mark.source_birth) &&
+        fields.word(&mark.writer) && fields.rest()[0] != '\0') {
+        mark.version = 2;
+        mark.source = fields.rest();
+    } else {
+        mark = OutputMark{};
+        mark.version = -1;
+    }
     return mark;
 }
 
-void OutputRegistry::mark(int fd, const SourceIdentity &source) {
-    const std::string value = std::to_string(static_cast<unsigned long long>(source.file.st_dev)) + " " +
-                              std::to_string(static_cast<unsigned long long>(source.file.st_ino)) + " " +
-                              source.absolute;
-    if (fsetxattr(fd, kSourceAttribute, value.data(), value.size(), 0) == 0) return;
-    // Unsupported: no mark, and from now on the file system's outputs are judged without marks.
-    struct stat info;
-    if ((errno == ENOTSUP || errno == EOPNOTSUPP) && fstat(fd, &info) == 0) note_unmarked_device(info.st_dev);
+std::string time_text(const timespec &time) {
+    if (time.tv_sec == 0 && time.tv_nsec == 0) return "-";
+    char text[48];
+    std::snprintf(text, sizeof text, "%lld.%09ld", static_cast<long long>(time.tv_sec), time.tv_nsec);
+    return text;
+}
+
+std::string number_text(unsigned long long value) { return std::to_string(value); }
+
+}  // namespace
+
+OutputMark read_output_mark(const std::string &name, bool *unsupported) {
+    char value[4096 + 512];
+    const ssize_t length = lgetxattr(name.c_str(), kSourceAttribute, value, sizeof value - 1);
+    if (unsupported != nullptr) *unsupported = length < 0 && (errno == ENOTSUP || errno == EOPNOTSUPP);
+    if (length < 0 && errno == ERANGE) {  // longer than any mark written: not one of ours
+        OutputMark unknown;
+        unknown.version = -1;
+        return unknown;
+    }
+    if (length <= 0) return OutputMark{};
+    value[length] = '\0';
+    if (std::strlen(value) != size_t(length)) {  // a NUL inside: no form of ours
+        OutputMark unknown;
+        unknown.version = -1;
+        return unknown;
+    }
+    return parse_mark(value);
+}
+
+bool read_output_facts(const std::string &name, OutputMark *mark) {
+    if (mark->version != 2) return false;
+    if (mark->has_facts) return true;
+    char value[256];
+    const ssize_t length = lgetxattr(name.c_str(), kOutputAttribute, value, sizeof value - 1);
+    if (length <= 0) return false;
+    value[length] = '\0';
+    MarkFields fields(value);
+    if (std::strlen(value) != size_t(length) || !fields.number(&mark->device) || !fields.number(&mark->inode) ||
+        !fields.number(&mark->size) || std::strlen(fields.rest()) != kDigestDigits ||
+        std::string(fields.rest()).find_first_not_of("0123456789abcdef") != std::string::npos)
+        return false;
+    mark->digest = fields.rest();
+    mark->has_facts = true;
+    return true;
+}
+
+std::string mark_digest(const std::string &sha256) { return sha256.substr(0, kDigestDigits); }
+
+bool names_source_file(const OutputMark &mark, const SourceIdentity &source) {
+    if (mark.version != 1 && mark.version != 2) return false;
+    if (mark.source_device != source.file.st_dev || mark.source_inode != source.file.st_ino) return false;
+    // A file made anew may have been given a freed inode: where both births are known they must agree.
+    const bool both_born = (mark.source_birth.tv_sec != 0 || mark.source_birth.tv_nsec != 0) &&
+                           (source.birth.tv_sec != 0 || source.birth.tv_nsec != 0);
+    return !both_born ||
+           (mark.source_birth.tv_sec == source.birth.tv_sec && mark.source_birth.tv_nsec == source.birth.tv_nsec);
+}
+
+bool names_another_source(OutputMark &mark, const std::string &name, const struct stat &file,
+                          const SourceIdentity &source) {
+    if (mark.version != 1 && mark.version != 2) return false;
+    if (mark.source == source.absolute || names_source_file(mark, source)) return false;
+    // The very file written from another source is that source's, also once the source is gone (to
+    // the trash, say: the output is then its only copy outside it). A copy claims nothing, nor does a
+    // mark of the second form without the output's facts.
+    if (mark.version == 2)
+        return read_output_facts(name, &mark) && mark.device == file.st_dev && mark.inode == file.st_ino;
+    // A mark of the first form cannot tell a copy from the output itself: its source claims the
+    // output only while it is where the mark says (a folder moved to another file system converts).
+    struct stat marked;
+    if (lstat(mark.source.c_str(), &marked) == 0) return true;
+    return errno != ENOENT && errno != ENOTDIR;  // what cannot be looked at may be there
+}
+
+void OutputRegistry::mark(int fd, const SourceIdentity &source, const struct stat &output, int64_t size,
+                          const std::string &digest) {
+    // The output's own facts first: short, they take the room inside the inode, and the source's,
+    // which its other outputs share, the attribute block.
+    const std::string facts = number_text(output.st_dev) + " " + number_text(output.st_ino) + " " +
+                              number_text(static_cast<unsigned long long>(size)) + " " + mark_digest(digest);
+    const std::string value = "v2 " + number_text(source.file.st_dev) + " " + number_text(source.file.st_ino) + " " +
+                              time_text(source.birth) + " " + m_writer + " " + source.absolute;
+    // Unsupported: no mark, and from now on the file system's outputs are judged without marks. A mark
+    // without the facts (no room for them) still names the source; it proves no earlier output.
+    if ((fsetxattr(fd, kOutputAttribute, facts.data(), facts.size(), 0) != 0 && (errno == ENOTSUP || errno == EOPNOTSUPP)) ||
+        (fsetxattr(fd, kSourceAttribute, value.data(), value.size(), 0) != 0 && (errno == ENOTSUP || errno == EOPNOTSUPP)))
+        note_unmarked_device(output.st_dev);
+}
+
+bool OutputRegistry::earlier_than_this_run(const OutputMark &mark, const struct stat &file) const {
+    if (mark.writer == m_writer) return true;
+    if (!writer_has_ended(mark.writer)) return false;
+    // A run that has ended, or one that cannot be seen from here (another machine, an earlier boot):
+    // its output is earlier only when it was in place before this run began.
+    return file.st_ctim.tv_sec < m_run_start.tv_sec ||
+           (file.st_ctim.tv_sec == m_run_start.tv_sec && file.st_ctim.tv_nsec < m_run_start.tv_nsec);
+}
+
+bool OutputRegistry::writer_has_ended(const std::string &writer) const {
+    const size_t slash = writer.rfind('/');
+    if (slash == std::string::npos) return true;  // "-": nothing to ask
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (m_ended_writers.count(writer) != 0) return true;
+    }
+    const std::string tag = writer.substr(0, slash);
+    bool running = false;
+    if (tag == m_writer.substr(0, m_writer.rfind('/'))) {
+        // Another run of this process: its outputs are its own while it lasts.
+        char *end = nullptr;
+        const unsigned long long run = std::strtoull(writer.c_str() + slash + 1, &end, 10);
+        running = *end == '\0' && run_is_live(run);
+    } else {
+        running = tagged_process_runs(tag);
+    }
+    if (running) return false;
+    // Once ended, for good: the process's number and start time name no other process.
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (m_ended_writers.size() >= 4096) m_ended_writers.clear();
+    m_ended_writers.insert(writer);
+    return true;
 }
 
 void OutputRegistry::note_unmarked_device(dev_t device) {
@@ -172,13 +361,13 @@ OutputCheck OutputRegistry::check(const std::string &name, const SourceIdentity 
         unmarked_device = std::find(m_unmarked_devices.begin(), m_unmarked_devices.end(), existing.st_dev) !=
                           m_unmarked_devices.end();
     }
-    // Another process, or an earlier run, wrote it from a source of another name: that source's image
-    // would be lost (it may be gone to the trash since). The same name re-made (a GIF edited and
-    // saved anew) may replace its outputs.
+    // Another process, or an earlier run, wrote it from another source, which may still need it. The
+    // same name re-made (a GIF edited and saved anew), the same file at a new path and a copy may
+    // replace it.
     bool unsupported = false;
-    const std::string marked = marked_source(name, &unsupported);
-    if (!marked.empty() && marked != source.absolute) {
-        *reason = fill(detail_words::kWrittenFrom, {marked});
+    OutputMark mark = read_output_mark(name, &unsupported);
+    if (names_another_source(mark, name, existing, source)) {
+        *reason = fill(detail_words::kWrittenFrom, {mark.source});
         return OutputCheck::refused;
     }
     if (unsupported) note_unmarked_device(existing.st_dev);
@@ -187,7 +376,7 @@ OutputCheck OutputRegistry::check(const std::string &name, const SourceIdentity 
     // is not this run's own was written by another program meanwhile, most likely another run on a
     // GIF of the same name: it stays. An older one is replaced, and the caller says that it could not
     // tell whose it was.
-    const bool unknown = !ours && marked.empty() && (unsupported || unmarked_device);
+    const bool unknown = !ours && mark.version == 0 && (unsupported || unmarked_device);
     if (unknown && (existing.st_ctim.tv_sec > m_run_start.tv_sec ||
                     (existing.st_ctim.tv_sec == m_run_start.tv_sec && existing.st_ctim.tv_nsec >= m_run_start.tv_nsec))) {
         *reason = detail_words::kWrittenByAnother;

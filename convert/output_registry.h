@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -24,43 +25,91 @@ enum class OutputCheck {
                         // keeps none: whether it is another source's output cannot be told
 };
 
-// The source of a file's outputs: its path as given, its absolute path and its stat record.
+// The source of a file's outputs: its path as given, its absolute path, its stat record and birth.
 struct SourceIdentity {
     std::string path;
     std::string absolute;  // the path resolved; the path as given when it cannot be resolved
     struct stat file;
+    timespec birth{};      // when the file was made; zero where its file system does not say
 };
-SourceIdentity source_identity(const std::string &path, const struct stat &file);
+SourceIdentity source_identity(const std::string &path, const struct stat &file, const timespec &birth = {});
 
-// The source path in the mark of the file at name (empty when it has none), and whether it has one.
+// The mark of an output: the extended attribute user.vantorel.source, and in its second form also
+// user.vantorel.output. The first form named the source alone, "DEVICE INODE PATH". The second says
+// its version, the source's file and the run that wrote the output (the path last, as it may hold
+// blanks), and its second attribute what proves that a file is the very output written and untouched
+// since:
+//   user.vantorel.source   v2 DEVICE INODE BIRTH WRITER PATH
+//                          v2 2049 1835012 1704318000.123456789 513bd3c0-4026531836-12345-987654/1 /home/me/x.gif
+//   user.vantorel.output   DEVICE INODE SIZE DIGEST
+//                          2049 1835020 245 9f86d081884c7d659a2feaa0c55ad015
+// BIRTH is the source's ("-" where its file system keeps none); WRITER the process that wrote the
+// output (as its temporaries name it) and the run in that process ("-" where it cannot be told). The
+// output's DEVICE and INODE are its own file's, which a copy does not share; SIZE and DIGEST its bytes
+// (DIGEST: the first 128 bits of their SHA-256). The first attribute is the same for every output of
+// a source in a run, so a file system that shares equal attribute blocks keeps it once; the second is
+// short enough to stay inside the inode of most file systems.
 struct OutputMark {
-    bool marked = false;
-    std::string source;  // the source's absolute path
+    int version = 0;       // 0: no mark; 1 or 2: the forms above; -1: a form this program does not know
+    dev_t source_device = 0;
+    ino_t source_inode = 0;
+    std::string source;    // the source's absolute path
+    // Version 2 only:
+    timespec source_birth{};  // zero: not known
+    std::string writer;       // "TAG/RUN", or "-"
+    bool has_facts = false;   // the output's own facts below were read (read_output_facts)
+    dev_t device = 0;         // the output's own file
+    ino_t inode = 0;
+    int64_t size = 0;         // bytes
+    std::string digest;       // 32 hexadecimal digits
 };
-OutputMark read_output_mark(const std::string &name);
+// The mark of the file at name (its first attribute); *unsupported (when given): its file system
+// keeps no user extended attributes at all.
+OutputMark read_output_mark(const std::string &name, bool *unsupported = nullptr);
+// Reads the output's own facts of a mark of the second form into *mark; false when it has none.
+bool read_output_facts(const std::string &name, OutputMark *mark);
+// The DIGEST of a mark, of bytes digested whole (Sha256::hex()).
+std::string mark_digest(const std::string &sha256);
 // True when the file at name is a regular file that starts with the GIF signature.
 bool holds_gif(const std::string &name);
+
+// True when mark says that the file at name (file: its stat record) is the output of a source other
+// than source, one that may still need it: the mark names another path, not source's own file (the
+// same device, inode and birth: a source moved or renamed, its folder moved), and the file is the
+// very file the mark was written on (a copy proves nothing), or, for a mark of the first form, which
+// cannot tell, its source still exists where the mark says (a.gif beside a.GIF).
+bool names_another_source(OutputMark &mark, const std::string &name, const struct stat &file,
+                          const SourceIdentity &source);
+// True when the mark names source's own file: its device and inode, and its birth where both know it.
+bool names_source_file(const OutputMark &mark, const SourceIdentity &source);
 
 class OutputRegistry {
 public:
     OutputRegistry();
+    ~OutputRegistry();
     OutputRegistry(const OutputRegistry &) = delete;
     OutputRegistry &operator=(const OutputRegistry &) = delete;
 
     // What fopen(name, "wb") would give a new file: 0666 less the process's mask, read once per run.
     mode_t new_file_mode() const { return m_new_file_mode; }
 
-    // Marks fd, a new output's file, with the source it is written from, in an extended attribute
-    // that other processes see (user.vantorel.source: device, inode and absolute path). On a file
-    // system that keeps no user extended attributes there is no mark, and the registry remembers that
-    // file system for check().
-    void mark(int fd, const SourceIdentity &source);
+    // Marks fd, a new output's file once its bytes are written (output: its stat record; size and
+    // digest: what was written, digest as Sha256::hex() gives it), with the source it is written from
+    // and this run, in extended attributes that other processes see (OutputMark's second form). On a
+    // file system that keeps no user extended attributes there is no mark, and the registry remembers
+    // that file system for check().
+    void mark(int fd, const SourceIdentity &source, const struct stat &output, int64_t size, const std::string &digest);
+    // True when the run that wrote the output file, marked so, lets it count as an earlier output in
+    // this run: this run wrote it, or it was in place before this run began (its inode last changed
+    // before) and the run that wrote it has ended. The output of a run still going is that run's.
+    bool earlier_than_this_run(const OutputMark &mark, const struct stat &file) const;
 
     // Decides whether name may receive the output of source: not when it holds an output that this run
-    // wrote from another source, or that any run marked as written from another source path, nor when
-    // it holds a GIF other than the source (or the source itself changed since it was read), a file
-    // the user may not write, or a folder. On a file system that keeps no marks, not when it holds a
-    // file that another program made or changed after this run began.
+    // wrote from another source, or that any run marked as written from another source (see
+    // names_another_source), nor when it holds a GIF other than the
+    // source (or the source itself changed since it was read), a file the user may not write, or a
+    // folder. On a file system that keeps no marks, not when it holds a file that another program
+    // made or changed after this run began.
     OutputCheck check(const std::string &name, const SourceIdentity &source, mode_t *mode, std::string *reason);
     // True the first time in this run that an output replaced a file of unknown source in folder
     // (replaces_unmarked), so that this is said once per folder.
@@ -86,13 +135,18 @@ public:
 
 private:
     void note_unmarked_device(dev_t device);
+    // True when the run of a mark's WRITER has ended, or cannot be seen from here.
+    bool writer_has_ended(const std::string &writer) const;
 
     const mode_t m_new_file_mode;
     const timespec m_run_start;  // by the clock files are stamped with
-    std::mutex m_lock;  // guards the five below; outputs of one run may be committed on several threads
+    const uint64_t m_run;        // this run's number in the process
+    const std::string m_writer;  // the WRITER of this run's marks
+    mutable std::mutex m_lock;  // guards the six below; outputs of one run may be committed on several threads
     std::unordered_map<FileKey, size_t, FileKeyHash> m_source_of_output;  // index into m_sources
     std::unordered_map<FileKey, size_t, FileKeyHash> m_source_index;
     std::vector<std::pair<FileKey, std::string>> m_sources;  // each source once: its file and path
     std::vector<dev_t> m_unmarked_devices;   // file systems that keep no marks (a handful at most)
     std::unordered_set<std::string> m_noted_folders;  // folders where replaces_unmarked has been said
+    mutable std::unordered_set<std::string> m_ended_writers;  // WRITERs of marks whose runs have ended
 };

@@ -1,11 +1,9 @@
 #include "stale_outputs.h"
 
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-
+#include "digest.h"
 #include "output_names.h"
 
 namespace {
@@ -14,49 +12,56 @@ bool is_source(const struct stat &info, const SourceIdentity &source) {
     return info.st_dev == source.file.st_dev && info.st_ino == source.file.st_ino;
 }
 
-// An output is a PNG file: one whose bytes were rewritten in place since (the mark stays with the
-// inode) is somebody's work now.
-bool holds_png(const std::string &name) {
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    unsigned char head[8];
-    FILE *file = std::fopen(name.c_str(), "rbe");
-    if (file == nullptr) return false;
-    const bool png = std::fread(head, 1, 8, file) == 8 && std::memcmp(head, kSignature, 8) == 0;
-    std::fclose(file);
-    return png;
+bool same_file_state(const struct stat &a, const struct stat &b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// True when the bytes of the file at name (file: its stat record) are those the mark's digest was made of.
+bool holds_marked_bytes(const std::string &name, const struct stat &file, const OutputMark &mark) {
+    if (file.st_size != mark.size) return false;
+    const int fd = open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    // A write after this look changes the times that the look before the removal compares.
+    struct stat opened;
+    const bool same = fstat(fd, &opened) == 0 && same_file_state(opened, file) &&
+                      mark_digest(digest_of_file(fd, mark.size)) == mark.digest;
+    close(fd);
+    return same;
+}
+
+bool proven_earlier(const std::string &name, const struct stat &file, OutputMark &mark, const SourceIdentity &source,
+                    const OutputRegistry &registry) {
+    return mark.version == 2 && mark.source == source.absolute && names_source_file(mark, source) &&
+           read_output_facts(name, &mark) && mark.device == file.st_dev && mark.inode == file.st_ino &&
+           registry.earlier_than_this_run(mark, file) && holds_marked_bytes(name, file, mark);
 }
 
 }  // namespace
 
-bool is_earlier_output(const std::string &name, const SourceIdentity &source) {
-    struct stat info;
-    if (lstat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || is_source(info, source)) return false;
-    const OutputMark mark = read_output_mark(name);
-    return mark.marked && mark.source == source.absolute && holds_png(name);
+bool is_earlier_output(const EarlierOutput &output) {
+    struct stat now;
+    return lstat(output.name.c_str(), &now) == 0 && same_file_state(now, output.file);
 }
 
-StaleOutputs find_stale_outputs(const std::string &stem, const std::vector<std::string> &written,
-                                const SourceIdentity &source, int64_t images) {
+StaleOutputs find_stale_outputs(const std::string &stem, const std::unordered_set<std::string> &written,
+                                const SourceIdentity &source, int64_t images, const OutputRegistry &registry) {
     StaleOutputs stale;
-    std::vector<std::string> seen;  // a name two namings share (x-1000.png) is weighed once
     for (OutputNaming naming : output_namings()) {
         // Bounded by the file's images and then by the names that exist: a folder holds finitely many.
         for (int64_t number = 1;; ++number) {
             const std::string name = naming(stem, number);
+            if (name.empty()) break;
             struct stat info;
             const bool there = lstat(name.c_str(), &info) == 0;
             if (!there && number > images) break;
             if (!there || !S_ISREG(info.st_mode) || is_source(info, source)) continue;
-            if (std::find(written.begin(), written.end(), name) != written.end()) continue;
-            if (number >= 1000) {
-                if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
-                seen.push_back(name);
-            }
-            const OutputMark mark = read_output_mark(name);
-            if (mark.marked && mark.source != source.absolute) continue;  // another source's
-            if (mark.marked && holds_png(name))
-                stale.marked.push_back(name);
-            else if (!holds_gif(name))
+            if (written.count(name) != 0) continue;
+            OutputMark mark = read_output_mark(name);
+            if (proven_earlier(name, info, mark, source, registry))
+                stale.marked.push_back({name, info});
+            else if (!names_another_source(mark, name, info, source) && !holds_gif(name))
                 stale.unmarked.push_back(name);
         }
     }

@@ -1,33 +1,49 @@
 // Outputs that an earlier conversion of a source left and a new conversion does not write: the
 // earlier one was made with other switches (PNG files per image, where there is one animated PNG
 // now) or of an earlier version of the file (with more images). They are looked for under every way
-// of naming outputs (output_names.h), whatever wrote them, and told apart by their mark: a file
-// marked with the source's path (and still a PNG) is its earlier output and may go; a file with no
-// mark may be anybody's, so it stays and is named; a file marked with another source is that source's.
+// of naming outputs (output_names.h), whatever wrote them, and removed only when their mark proves
+// them the source's untouched outputs (see find_stale_outputs); a file whose mark gives it to
+// another source (names_another_source) is that source's, and any other file under an output name
+// stays and is named.
 #pragma once
+
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "output_registry.h"
 #include "wording.h"
 
+// An earlier output, with the stat record its proof was made with.
+struct EarlierOutput {
+    std::string name;
+    struct stat file;
+};
+
 struct StaleOutputs {
-    std::vector<std::string> marked;    // earlier outputs of the source, in name order per naming
-    std::vector<std::string> unmarked;  // other files under its output names: without a mark, or
-                                        // marked but no PNG any more (rewritten in place)
+    std::vector<EarlierOutput> marked;  // proven earlier outputs of the source, in name order per naming
+    std::vector<std::string> unmarked;  // other files under its output names that are no other source's
 };
 
 // stem: the part every output name of the source keeps; written: the names this conversion writes;
 // images: the images of the file, which an earlier conversion of it numbered its outputs by. Every
 // number up to images is looked at, gaps and all, and the numbers past it while names there exist.
 // The source itself (a GIF under one of its output names) and other GIF files are no outputs.
-StaleOutputs find_stale_outputs(const std::string &stem, const std::vector<std::string> &written,
-                                const SourceIdentity &source, int64_t images);
+//
+// A file is proven an earlier output when its mark (the second form) says that it is the very file
+// written (its device and inode), from this very source (device, inode and birth, and the path), by
+// a run that lets it count as earlier (OutputRegistry::earlier_than_this_run), and its bytes are
+// still those written (their size and SHA-256). A copy, a file edited in place, another GIF's output
+// under the source's name, another run's output and a mark of the first form prove nothing.
+StaleOutputs find_stale_outputs(const std::string &stem, const std::unordered_set<std::string> &written,
+                                const SourceIdentity &source, int64_t images, const OutputRegistry &registry);
 
-// True while name still holds an earlier output of source (looked at again just before it goes).
-bool is_earlier_output(const std::string &name, const SourceIdentity &source);
+// True while the file at output.name is still the one proven (looked at again just before it goes,
+// under the folder's lock): the same inode, size and times, so the same bytes.
+bool is_earlier_output(const EarlierOutput &output);
 
 // "x.p01", "x.p01 and x.p02", "x.p01 to x.p32" (the first and the last of more than two), in words.
 std::string name_span(const std::vector<std::string> &names, const Wording &words = english_wording());

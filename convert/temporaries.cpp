@@ -179,22 +179,23 @@ ProcessTag this_process() {
     return tag;
 }
 
-// The process of a temporary's name after prefix: BOOT-NAMESPACE-PID-START-RANDOM; false when the
-// name has another form.
-bool parse_tag(const char *rest, ProcessTag *tag) {
-    const char *dash[4];
-    const char *at = rest;
-    for (const char *&d : dash) {
-        d = std::strchr(at, '-');
-        if (d == nullptr) return false;
-        at = d + 1;
+// The process of a tag, BOOT-NAMESPACE-PID-START, which ends at the end of text or, when random is
+// set, before "-" and six random characters; false when the text has another form.
+bool parse_tag(const char *text, ProcessTag *tag, bool random) {
+    const char *dash[4] = {};
+    const char *at = text;
+    for (int k = 0; k < (random ? 4 : 3); ++k) {
+        dash[k] = std::strchr(at, '-');
+        if (dash[k] == nullptr) return false;
+        at = dash[k] + 1;
     }
-    tag->boot.assign(rest, size_t(dash[0] - rest));
+    tag->boot.assign(text, size_t(dash[0] - text));
     tag->namespace_.assign(dash[0] + 1, size_t(dash[1] - dash[0] - 1));
     char *end = nullptr;
     tag->pid = std::strtoll(dash[1] + 1, &end, 10);
     if (end != dash[2] || tag->pid <= 0) return false;
     tag->start = std::strtoull(dash[2] + 1, &end, 10);
+    if (!random) return end != dash[2] + 1 && *end == '\0';
     return end == dash[3] && std::strlen(dash[3] + 1) == 6;
 }
 
@@ -202,7 +203,7 @@ bool parse_tag(const char *rest, ProcessTag *tag) {
 // that has ended.
 bool abandoned(const char *rest, const ProcessTag &self) {
     ProcessTag tag;
-    if (self.boot.empty() || !parse_tag(rest, &tag)) return false;
+    if (self.boot.empty() || !parse_tag(rest, &tag, true)) return false;
     if (tag.boot != self.boot || tag.namespace_ != self.namespace_) return false;
     if (tag.pid == self.pid && tag.start == self.start) return false;
     return start_of(tag.pid) != tag.start;  // gone (0), or the number now names a younger process
@@ -247,6 +248,15 @@ std::string process_tag() {
     const ProcessTag self = this_process();
     if (self.boot.empty()) return "";
     return self.boot + "-" + self.namespace_ + "-" + std::to_string(self.pid) + "-" + std::to_string(self.start);
+}
+
+bool tagged_process_runs(const std::string &tag) {
+    const ProcessTag self = this_process();
+    ProcessTag other;
+    if (self.boot.empty() || !parse_tag(tag.c_str(), &other, false)) return false;
+    if (other.boot != self.boot || other.namespace_ != self.namespace_) return false;
+    if (other.pid == self.pid && other.start == self.start) return true;
+    return start_of(other.pid) == other.start;
 }
 
 int create_temporary(int folder, const std::string &prefix, std::string *name) {

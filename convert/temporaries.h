@@ -24,6 +24,11 @@ int create_temporary(int folder, const std::string &prefix, std::string *name);
 // The process part of this process's temporaries ("513bd3c0-4026531836-12345-987654"), or empty where
 // it cannot be told (no /proc): the temporaries are then named prefix and six random characters.
 std::string process_tag();
+// Whether the process that a tag of process_tag()'s form names still runs: true for this process and a
+// live one of this boot and process namespace; false for one that has ended, and for a process of
+// another boot or namespace, which cannot be seen from here (another machine or container sharing a
+// folder, or an earlier boot), and for text of another form.
+bool tagged_process_runs(const std::string &tag);
 // Takes the temporary off the list; call it once it is renamed or removed.
 void forget_temporary(int folder, const std::string &name);
 // Removes the temporary and takes it off the list.

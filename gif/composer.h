@@ -6,7 +6,8 @@
 //   - the canvas is the logical screen, grown to take in the first frame when that frame reaches past
 //     it (a frame with no pixels grows nothing); it starts fully transparent;
 //   - a frame's pixels are drawn where its image lies on the canvas; pixels of the transparent index
-//     leave the canvas as it was, pixels outside the canvas are dropped;
+//     leave the canvas as it was, and so do the pixels of a damaged image after its break (those the
+//     reader filled in); pixels outside the canvas are dropped;
 //   - after a frame is shown, its disposal: 2 clears its rectangle to transparent, 3 and 4 give the
 //     rectangle back what it held before the frame was drawn, every other value leaves the canvas;
 //   - an image with no pixels is a frame too: it shows the canvas after the previous frame's disposal;

@@ -36,6 +36,9 @@ struct GifImageInfo {
     int32_t height;           // rows, 0..65535
     int32_t transparent;      // transparent colour index 0..255, or -1
     int32_t interlaced;       // 1 when the descriptor's interlace flag is set, else 0
+    // Pixels at the end of the stored order that the reader filled in after the data broke off (0:
+    // every pixel came from the data). Frames composed as a browser shows them leave them out.
+    int64_t filled;
 };
 
 // One per kept GIF block. The payload never holds a label, a sub-block length or a terminator.
@@ -46,8 +49,9 @@ struct GifBlock {
     uint8_t *data;        // owned payload; null until the first byte is stored
     int64_t capacity;     // bytes allocated behind data
     int64_t length;       // bytes in use, 0 <= length <= capacity
-    // owned; image blocks with pixels only. Null in all others, and in the block of an image of width
-    // or height 0 (it has no pixels, so PNG cannot hold it: such a block only keeps its place).
+    // owned; image blocks with pixels only. Null in all others, in the block of an image of width or
+    // height 0 (it has no pixels, so PNG cannot hold it) and in that of an image lost to damage (at
+    // its first pixel, or at any without recovery): such a block only keeps its place.
     GifImageInfo *image;
 };
 

@@ -10,8 +10,10 @@
 constexpr int32_t kSubBlockTerminator = 0;  // the zero-length sub-block that ends a sequence
 constexpr int32_t kSubBlockCut = -1;        // the stream ended before the length byte or in the payload
 
-// One data sub-block into buffer (>= 255 bytes): its payload length, or one of the two above.
-int32_t read_sub_block(FILE *stream, uint8_t *buffer);
+// One data sub-block into buffer (>= 255 bytes): its payload length, or one of the two above. When the
+// stream ends inside the payload, the bytes that were there are in buffer and their count, 0..254, in
+// *cut_length (when given; 0 for every other result).
+int32_t read_sub_block(FILE *stream, uint8_t *buffer, int32_t *cut_length = nullptr);
 // Reads sub-blocks up to and including the terminator (or the end of the stream). true when the
 // terminator was met.
 bool skip_sub_blocks(FILE *stream);
@@ -48,12 +50,14 @@ int32_t lzw_next_index(LzwDecoder &decoder, FILE *stream);
 // What became of one image.
 enum class ImageResult {
     decoded,    // every pixel came from the data (an empty image, 0 pixels, too)
-    completed,  // the data broke off and the rest was filled in (recovery on)
-    failed,     // no block is kept: the reason is in file.reader (damage, refused_image, out_of_memory,
-                // over_budget)
+    completed,  // the data broke off and the rest was filled in, or a code beyond the string table was
+                // decoded as the entry being made (recovery on)
+    failed,     // not counted, and no pixels are kept: the reason is in file.reader (damage, refused_image,
+                // out_of_memory, over_budget). An image lost to damage keeps its place as a block without
+                // pixels (as an image of 0 pixels does); one refused by the budget or memory keeps none.
 };
 
-// Decodes one image into a new image block of file; a failed image leaves no block.
+// Decodes one image into a new image block of file (a failed image: see ImageResult::failed).
 ImageResult read_image(GifFile &file, FILE *stream, int32_t left, int32_t top, int32_t width, int32_t height,
                        int32_t colour_count, const GifColourMap colour_map, int32_t interlaced);
 // the nearest already-stored row above stored_row in display order, in pixels (rows in stored order)

@@ -174,10 +174,11 @@ bool decode_pixels(LzwDecoder &d, FILE *stream, uint8_t *pixels, int64_t area, i
 // Passes over the rest of the image's data, up to and including its terminator (or the end of the
 // stream). Expanding the remaining codes and dropping their pixels would read exactly the same
 // bytes: the codes end only at the terminator, at an end code (which skips to the terminator) or at
-// the end of the stream. A minimum code size of 12 or more reads no code at all, and neither does
-// this; nor does an image whose terminator was already read.
+// the end of the stream. The data of an image that broke, or whose minimum code size no code stream
+// can have, is passed over the same way, so the blocks after it are read as the file frames them.
+// An image whose data has ended reads nothing more.
 void skip_rest(LzwDecoder &d, FILE *stream) {
-    if (d.clear_code >= kLzwTableSize || d.data_ended) return;
+    if (d.data_ended) return;
     skip_sub_blocks(stream);
     d.data_ended = true;
 }
@@ -231,6 +232,18 @@ void note_damage(GifReaderState &reader, ImageFault fault, int32_t code, bool co
     reader.damage.completed = completed;
 }
 
+// An image lost to damage: its pixels and record go back (current_block is its block, behind before),
+// its place stays as a block without pixels: browsers show a frame for it, and the images after it
+// keep their numbers.
+void keep_only_place(GifFile &file, GifBlock *before, int64_t area) {
+    unlink_current_block(file, before);
+    file.reader.pixels_held -= area;
+    if (new_block(file)) {
+        file.current_block->type = kGifImage;
+        ++file.reader.places_kept;
+    }
+}
+
 // What broke an image, from the value that broke it (decode_pixels' bad).
 ImageFault fault_of(const LzwDecoder &d, int32_t bad) {
     if (d.clear_code >= kLzwTableSize) return ImageFault::bad_code_size;
@@ -245,10 +258,14 @@ ImageResult read_image(GifFile &file, FILE *stream, int32_t left, int32_t top, i
                        int32_t colour_count, const GifColourMap colour_map, int32_t interlaced) {
     GifReaderState &reader = file.reader;
     int min_code_size = getc_unlocked(stream);
-    if (min_code_size == EOF) {
+    // The end of the file before the minimum code size: with recovery the image is still a frame (as
+    // browsers count it), completed from its first pixel like any image the end of the file cuts.
+    const bool cut_before_data = min_code_size == EOF;
+    if (cut_before_data && !file.options.recover_damaged) {
         note_damage(reader, ImageFault::data_ended, -1, false);
         return ImageResult::failed;
     }
+    if (cut_before_data) min_code_size = 2;
     LzwDecoder &d = file.decoder;
     const int64_t area = int64_t(width) * int64_t(height);
     // A decompression bomb declares a huge area in a few bytes; refuse it before reserving memory.
@@ -262,6 +279,7 @@ ImageResult read_image(GifFile &file, FILE *stream, int32_t left, int32_t top, i
     }
 
     lzw_start(d, min_code_size);
+    if (cut_before_data) d.data_ended = d.stream_ended = true;
     GifBlock *const before = file.current_block;
     if (area == 0) {
         // No pixels, so no record: the block only keeps the image's place (and its number). Its data
@@ -298,29 +316,40 @@ ImageResult read_image(GifFile &file, FILE *stream, int32_t left, int32_t top, i
 
     // Every pixel in front of pos was decoded from the data (filled-in ones come later).
     count_pixels(pixels, pos, info->histogram);
+    const bool recover = file.options.recover_damaged != 0;
     if (!broken) {
-        block->length = area;
         skip_rest(d, stream);
+        if (d.beyond_code >= 0) {
+            // Every pixel came from the data, one code read as the entry being made: kept with
+            // recovery, as damage that is said; without it the image fails like any broken one.
+            note_damage(reader, ImageFault::beyond_table, d.beyond_code, recover);
+            if (!recover) {
+                keep_only_place(file, before, area);
+                return ImageResult::failed;
+            }
+        }
+        block->length = area;
         trim_block_data(file);
-        return ImageResult::decoded;
+        return d.beyond_code >= 0 ? ImageResult::completed : ImageResult::decoded;
     }
     const int32_t row = int32_t(pos / width);
     const int32_t column = int32_t(pos % width);
     block->length = int64_t(row) * width;
-    // The list must never offer pixels that were not stored: a failed image leaves no block, so
-    // every image block in the list is complete and the images counted equal the image blocks.
-    if (pos == 0 || !file.options.recover_damaged) {
+    // The rest of a broken image's data is passed over, so the images after it are read.
+    skip_rest(d, stream);
+    // The list must never offer pixels that were not stored: a failed image leaves no pixels, so
+    // every image block in the list with pixels is complete. An image that breaks at its first pixel
+    // fails, unless the end of the file cut it there: such an image is still a frame, and is completed
+    // like any other.
+    if ((pos == 0 && !(d.stream_ended && v == kLzwDataEnded)) || !recover) {
         note_damage(reader, fault_of(d, v), v, false);
-        unlink_current_block(file, before);
-        reader.pixels_held -= area;
-        // The rest of the data is not passed over: what follows is read from inside it.
-        if (!d.data_ended) reader.in_lost_data = 1;
+        keep_only_place(file, before, area);
         return ImageResult::failed;
     }
     note_damage(reader, fault_of(d, v), v, true);
     complete_image(pixels, width, height, interlaced, row, column);
+    info->filled = area - pos;
     block->length = area;
-    if (v >= 0) skip_rest(d, stream);
     trim_block_data(file);
     return ImageResult::completed;
 }

@@ -18,18 +18,22 @@
 
 namespace {
 
-// Brings the next sub-block behind the two carried bytes. false when the data is exhausted.
-bool refill(LzwDecoder &d, FILE *stream) {
-    if (d.data_ended) return false;
+// Brings the next sub-block behind the two carried bytes; the caller asks only while the data has not
+// ended. A sub-block that the end of the stream cuts short gives the bytes it holds, and is the last.
+void refill(LzwDecoder &d, FILE *stream) {
     d.code_buffer[0] = d.code_buffer[d.buffer_bytes - 2];
     d.code_buffer[1] = d.code_buffer[d.buffer_bytes - 1];
-    const int32_t n = read_sub_block(stream, d.code_buffer + 2);
+    int32_t cut_length = 0;
+    int32_t n = read_sub_block(stream, d.code_buffer + 2, &cut_length);
+    if (n == kSubBlockCut) {
+        n = cut_length;
+        d.data_ended = true;
+        d.stream_ended = true;
+    }
     if (n == kSubBlockTerminator) d.data_ended = true;
-    if (n == kSubBlockCut) return false;
     d.bit_pos = d.bit_pos - d.bit_end + 16;
     d.buffer_bytes = 2 + n;
     d.bit_end = 8 * (2 + n);
-    return true;
 }
 
 void reset_table(LzwDecoder &d) {
@@ -53,6 +57,12 @@ void add_entry(LzwDecoder &d) {
     }
 }
 
+// A code past the entry being made is not in the data of any encoder: the first one is kept, and
+// decoding goes on as if it were that entry.
+void note_beyond(LzwDecoder &d, int32_t code) {
+    if (d.beyond_code < 0) d.beyond_code = code;
+}
+
 }  // namespace
 
 void lzw_start(LzwDecoder &d, int32_t min_code_size) {
@@ -69,6 +79,8 @@ void lzw_start(LzwDecoder &d, int32_t min_code_size) {
     d.bit_pos = 0;
     d.bit_end = 0;
     d.data_ended = false;
+    d.stream_ended = false;
+    d.beyond_code = -1;
 }
 
 int32_t lzw_code(LzwDecoder &d, FILE *stream, int32_t width) {
@@ -76,17 +88,17 @@ int32_t lzw_code(LzwDecoder &d, FILE *stream, int32_t width) {
         d.fresh = false;
         return d.clear_code;
     }
-    if (d.bit_pos + width >= d.bit_end) {
-        if (!refill(d, stream)) return kLzwDataEnded;
-        // A code can outrun a short sub-block (12 bits after a 1-byte one): read on until it is whole.
-        // At most 12 bits are ever pending, so the two carried bytes still hold them all.
-        while (d.bit_pos + width > d.bit_end) {
-            if (d.data_ended) {  // cut off by the terminator: the incomplete code is dropped, and so is
-                d.bit_pos = d.bit_end;  // anything a narrower request could still take from it
-                return kLzwDataEnded;
-            }
-            if (!refill(d, stream)) return kLzwDataEnded;
+    // The next sub-block comes in once a code reaches the end of the bytes in hand, also one that ends
+    // there exactly; after the last sub-block such a code is whole all the same.
+    if (d.bit_pos + width >= d.bit_end && !d.data_ended) refill(d, stream);
+    // A code can outrun a short sub-block (12 bits after a 1-byte one): read on until it is whole.
+    // At most 12 bits are ever pending, so the two carried bytes still hold them all.
+    while (d.bit_pos + width > d.bit_end) {
+        if (d.data_ended) {  // cut off by the terminator or the end of the stream: the incomplete code is
+            d.bit_pos = d.bit_end;  // dropped, and so is anything a narrower request could still take from it
+            return kLzwDataEnded;
         }
+        refill(d, stream);
     }
     return lzw_code_at(d.code_buffer, d.bit_pos, width);
 }
@@ -111,6 +123,8 @@ int32_t lzw_expand(LzwDecoder &d, FILE *stream, int32_t code) {
         // The first code after a clear is handed out as it stands, without a table lookup. A negative
         // result is not kept: every later read reports the end of the data as well.
         if (code >= 0) {
+            // Only the root codes (and the clear and end codes) stand in the table after a clear.
+            if (code > d.end_code) note_beyond(d, code);
             d.first_index = code;
             d.old_code = code;
         }
@@ -128,6 +142,7 @@ int32_t lzw_expand(LzwDecoder &d, FILE *stream, int32_t code) {
     uint16_t *stack = d.pixel_stack;
     int32_t count = d.stack_count;
     if (code >= d.next_code) {
+        if (code > d.next_code) note_beyond(d, code);
         stack[count++] = uint16_t(d.first_index);
         code = d.old_code;
     }

@@ -26,7 +26,9 @@ struct LzwDecoder {
     uint32_t copy_from[4096];  // pixel offset in the image
     uint16_t copy_length[4096];  // pixels, 0 or 1..4096
     bool fresh;                // the next code request is the image's first
-    bool data_ended;           // the image's terminator has been read
+    bool data_ended;           // no more of the image's data: its terminator was read, or the stream ended
+    bool stream_ended;         // the stream ended inside the image's data, before its terminator
+    int32_t beyond_code;       // the first code read past the entry being made (decoded as that entry), or -1
     // two carried bytes, then one sub-block payload; the 2 spare bytes let a code be read as 3 bytes
     uint8_t code_buffer[2 + 255 + 2];
     int32_t buffer_bytes;      // valid bytes in code_buffer, 2 + payload length
@@ -43,11 +45,10 @@ struct GifReaderState {
     // take memory without bound.
     int64_t record_bytes_held;
     int32_t images_seen;       // image descriptors met so far, kept or not
+    int32_t places_kept;       // images lost to damage whose place a block without pixels keeps
     int32_t refused_image;     // number (1 = the first) of the first image refused by the budget, or 0
     int64_t refused_area;      // its width x height
     int32_t over_budget;       // 1 when the records reached the budget, which ended the reading
     int32_t out_of_memory;     // 1 when memory ran out, which ends the reading
     ImageDamage damage;        // the first image lost, else the first completed (the budget's refusals aside)
-    int32_t in_lost_data;      // 1 once a lost image left the rest of its data unread: the reading went
-                               // on inside that data, reading it as blocks
 };

@@ -22,6 +22,7 @@ enum class ReadEnd : uint8_t {
 enum class ImageFault : uint8_t {
     none,
     bad_code,        // a code the string table does not hold yet, or a pixel index past the colour table
+    beyond_table,    // a code past the entry being made: every pixel was decoded, that code as that entry
     data_ended,      // the data ran out before every pixel was decoded
     early_end_code,  // the end code came before every pixel was decoded
     bad_code_size,   // a minimum code size of 12 or more, which no code stream can have
@@ -29,12 +30,14 @@ enum class ImageFault : uint8_t {
     out_of_memory,
 };
 
-// The first image of a file that was lost, or else the first that was completed.
+// The first image of a file that was lost, or else the first that was completed (or kept with a code
+// beyond the string table).
 struct ImageDamage {
     ImageFault fault = ImageFault::none;
     int32_t image = 0;     // its number, 1 = the first image of the file
-    int32_t code = -1;     // the code or index of a bad_code fault
-    bool completed = false;  // the image was completed and kept; otherwise it gave no image block
+    int32_t code = -1;     // the code or index of a bad_code or beyond_table fault
+    bool completed = false;  // the image was completed and kept; otherwise it was lost (its block, if any,
+                             // keeps only its place)
 };
 
 // What read_gif gives back.
@@ -49,10 +52,6 @@ struct ReadResult {
     int32_t refused_image = 0;  // the first image the pixel budget refused, or 0
     int64_t refused_area = 0;   // its width x height
     int64_t pixels_held = 0;    // pixels of the images kept
-    // A lost image left the rest of its data unread (a bad code, a code size of 12 or more) and the
-    // reading went on inside that data: how the reading ended then echoes the break, not the file's
-    // blocks. After an image whose data ended, or an end code, the reader is past the image's data.
-    bool ended_in_lost_data = false;
 };
 
 // The reading stopped before the end of the file for a reason other than the file ending there, so
@@ -69,20 +68,18 @@ inline bool read_incompletely(const ReadResult &read) {
 
 // A fault of an image's own data (not of memory or the budget).
 inline bool data_fault(ImageFault fault) {
-    return fault == ImageFault::bad_code || fault == ImageFault::data_ended || fault == ImageFault::early_end_code ||
-           fault == ImageFault::bad_code_size;
+    return fault == ImageFault::bad_code || fault == ImageFault::beyond_table || fault == ImageFault::data_ended ||
+           fault == ImageFault::early_end_code || fault == ImageFault::bad_code_size;
 }
 
 // What a reading with recovery on met was damage, and everything else was read: an image's data broke
-// off or went bad (the image completed, or lost with what followed it), the file ends before its
-// trailer, or a byte that begins no block stands where a block should. A reading that stopped in step
-// with the file (at plain text or an unknown extension), an image the budget refused and memory that
-// ran out are no damage: recovery does not answer for them.
+// off or went bad (the image completed, or lost), a code lay beyond the string table, the file ends
+// before its trailer, or a byte that begins no block stands where a block should. A reading that
+// stopped in step with the file (at plain text or an unknown extension), an image the budget refused
+// and memory that ran out are no damage: recovery does not answer for them. (A broken image's data is
+// passed over to its terminator, so what follows it is the file's own.)
 inline bool read_damaged(const ReadResult &read) {
     if (read.refused_image != 0 || read.end == ReadEnd::over_budget || read.end == ReadEnd::out_of_memory) return false;
-    // Left inside a lost image's data, the reader is out of step: whatever stopped it is the damage's
-    // echo. Past the data, a plain text or unknown extension is the file's own, and stops the reading.
-    if ((read.end == ReadEnd::plain_text || read.end == ReadEnd::unknown_extension) && !read.ended_in_lost_data)
-        return false;
+    if (read.end == ReadEnd::plain_text || read.end == ReadEnd::unknown_extension) return false;
     return data_fault(read.damage.fault) || read.end == ReadEnd::stream_cut || read.end == ReadEnd::unknown_block;
 }

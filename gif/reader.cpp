@@ -125,7 +125,6 @@ ReadResult finish(const GifFile &file, ReadEnd end) {
     result.refused_image = file.reader.refused_image;
     result.refused_area = file.reader.refused_area;
     result.pixels_held = file.reader.pixels_held;
-    result.ended_in_lost_data = file.reader.in_lost_data != 0;
     switch (end) {
     case ReadEnd::trailer:
         result.usable = true;

@@ -2,12 +2,15 @@
 // image data are both stored this way; the stream reader and the LZW decoder read them through here.
 #include "gif_internal.h"
 
-int32_t read_sub_block(FILE *stream, uint8_t *buffer) {
+int32_t read_sub_block(FILE *stream, uint8_t *buffer, int32_t *cut_length) {
+    if (cut_length != nullptr) *cut_length = 0;
     const int length = getc_unlocked(stream);
     if (length == EOF) return kSubBlockCut;
     if (length == 0) return kSubBlockTerminator;
-    if (fread_unlocked(buffer, 1, size_t(length), stream) != size_t(length)) return kSubBlockCut;
-    return length;
+    const size_t got = fread_unlocked(buffer, 1, size_t(length), stream);
+    if (got == size_t(length)) return length;
+    if (cut_length != nullptr) *cut_length = int32_t(got);
+    return kSubBlockCut;
 }
 
 bool skip_sub_blocks(FILE *stream) {

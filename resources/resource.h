@@ -36,6 +36,16 @@ constexpr int IDC_SMALLEST = 1025;  // the smallest files, found by a slower sea
 constexpr int IDC_BATCH_COUNT = 1030;  // the batch: files done of files known
 constexpr int IDC_TIME_LEFT = 1031;    // the batch's time left, then the time it took
 constexpr int IDC_SHOW_OUTPUT = 1032;  // the latest output in the file manager
+constexpr int IDC_OUTPUT_GROUP = 1033;
+constexpr int IDC_OUTPUT_PLACE = 1034;        // beside each GIF, or the chosen folder
+constexpr int IDC_OUTPUT_PLACE_LABEL = 1035;
+constexpr int IDC_CHOOSE_FOLDER = 1036;       // chooses the output folder
+constexpr int IDC_KEEP_TREES = 1037;          // a dropped tree keeps its folders in the output folder
+constexpr int IDC_EXISTING = 1038;            // an output name that exists: replace, or skip the GIF
+constexpr int IDC_EXISTING_LABEL = 1039;
+constexpr int IDC_ADD_FOLDER = 1040;          // adds a folder, with or without its sub-folders
+constexpr int IDC_STOP = 1041;                // stops the batch and keeps the window
+constexpr int IDC_SKIPPED_COUNT = 1042;       // the files of the batch skipped for an existing output
 
 // About box (dialog 100).
 constexpr int IDC_ABOUT_OK = 1;

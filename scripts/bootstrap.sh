@@ -16,9 +16,11 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev scdoc qt6-l10n-tools gettext
   # the toolkit's own texts in the shipped languages
   qt6-translations-l10n
-  # tests (xvfb and xauth: a real X server for the window; a CJK font: the windows in Japanese and Chinese)
+  # tests (xvfb and xauth: a real X server for the window; a CJK font: the windows in Japanese and Chinese;
+  # openssl: the certificate of the HTTPS server that serves the window's dropped addresses; libxcb:
+  # the X server's view of the window)
   libgtest-dev libgmock-dev pngcheck libgif-dev dbus dbus-bin desktop-file-utils appstream man-db
-  clang libclang-rt-14-dev bash-completion xvfb xauth fonts-wqy-microhei
+  clang libclang-rt-14-dev bash-completion xvfb xauth fonts-wqy-microhei openssl libxcb1-dev
   # the browsers that judge the animated PNG files and the whole frames (test_apng_browser)
   chromium firefox-esr
 )

@@ -83,10 +83,6 @@
         <translation>&amp;Interlaced-PNG erstellen</translation>
     </message>
     <message>
-        <source>&amp;Delete source GIF file</source>
-        <translation>Quell-GIF &amp;löschen</translation>
-    </message>
-    <message>
         <source>Write histo&amp;gram information</source>
         <translation>Histo&amp;gramm schreiben</translation>
     </message>
@@ -340,6 +336,135 @@
         <source>Search for the smallest PNG files with the same picture and chunks; converting takes much longer</source>
         <translation>Die kleinsten PNG-Dateien mit demselben Bild und denselben Chunks suchen; das Umwandeln dauert viel länger</translation>
     </message>
+    <message>
+        <source>Move source GIF to the &amp;trash</source>
+        <translation>Quell-GIF in den &amp;Papierkorb</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Ausgabe</translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve to:</source>
+        <translation>&amp;Ziel:</translation>
+    </message>
+    <message>
+        <source>Beside each GIF</source>
+        <translation>Neben jedem GIF</translation>
+    </message>
+    <message>
+        <source>&amp;Choose...</source>
+        <translation>&amp;Wählen...</translation>
+    </message>
+    <message>
+        <source>&amp;Keep the folders of a dropped tree</source>
+        <translation>&amp;Ordner eines abgelegten Baums erhalten</translation>
+    </message>
+    <message>
+        <source>If an output e&amp;xists:</source>
+        <translation>&amp;Vorhandene Ausgabe:</translation>
+    </message>
+    <message>
+        <source>Replace (default)</source>
+        <translation>Ersetzen (Standard)</translation>
+    </message>
+    <message>
+        <source>Skip the GIF</source>
+        <translation>GIF überspringen</translation>
+    </message>
+    <message>
+        <source>Fol&amp;der</source>
+        <translation>Ordne&amp;r</translation>
+    </message>
+    <message>
+        <source>Sto&amp;p</source>
+        <translation>Anhal&amp;ten</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files skipped.</source>
+        <translation>
+            <numerusform>%Ln Datei übersprungen.</numerusform>
+            <numerusform>%Ln Dateien übersprungen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;With Its Sub-folders...</source>
+        <translation>&amp;Mit Unterordnern...</translation>
+    </message>
+    <message>
+        <source>&amp;Only Its Own Files...</source>
+        <translation>&amp;Nur eigene Dateien...</translation>
+    </message>
+    <message>
+        <source>The GIF files of the folder and of every folder in it</source>
+        <translation>Die GIF-Dateien des Ordners und aller Ordner darin</translation>
+    </message>
+    <message>
+        <source>The GIF files of the folder itself, not of the folders in it</source>
+        <translation>Nur die GIF-Dateien des Ordners selbst, nicht die der Ordner darin</translation>
+    </message>
+    <message>
+        <source>Choose a folder whose GIF files are converted, with or without its sub-folders</source>
+        <translation>Einen Ordner wählen, dessen GIF-Dateien umgewandelt werden, mit oder ohne Unterordner</translation>
+    </message>
+    <message>
+        <source>Where the PNG files go: beside each GIF file, or into the chosen folder</source>
+        <translation>Wohin die PNG-Dateien kommen: neben jede GIF-Datei oder in den gewählten Ordner</translation>
+    </message>
+    <message>
+        <source>Choose the folder the PNG files go to</source>
+        <translation>Den Ordner wählen, in den die PNG-Dateien kommen</translation>
+    </message>
+    <message>
+        <source>In the chosen folder, a dropped folder keeps its name and its sub-folders, so that two folders never mix</source>
+        <translation>Im gewählten Ordner behält ein abgelegter Ordner seinen Namen und seine Unterordner, damit sich zwei Ordner nie vermischen</translation>
+    </message>
+    <message>
+        <source>Whether an existing file of an output&apos;s name is replaced, or the GIF is left unconverted</source>
+        <translation>Ob eine vorhandene Datei mit dem Namen einer Ausgabe ersetzt oder das GIF nicht umgewandelt wird</translation>
+    </message>
+    <message>
+        <source>Stop converting: the file in hand is finished, the files waiting are dropped</source>
+        <translation>Umwandlung anhalten: Die Datei in Arbeit wird fertig, die wartenden Dateien werden verworfen</translation>
+    </message>
+    <message>
+        <source>Add a Folder and Its Sub-folders</source>
+        <translation>Ordner mit Unterordnern hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add the GIF Files of a Folder</source>
+        <translation>GIF-Dateien eines Ordners hinzufügen</translation>
+    </message>
+    <message>
+        <source>Choose the Output Folder</source>
+        <translation>Ausgabeordner wählen</translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopped: %Ln waiting files were not converted.</source>
+        <translation>
+            <numerusform>Angehalten: %Ln wartende Datei wurde nicht umgewandelt.</numerusform>
+            <numerusform>Angehalten: %Ln wartende Dateien wurden nicht umgewandelt.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>not a local file</source>
+        <translation>keine lokale Datei</translation>
+    </message>
+    <message>
+        <source>Fetching %1</source>
+        <translation>Lade %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Fetching %Ln addresses</source>
+        <translation>
+            <numerusform>Lade %Ln Adresse</numerusform>
+            <numerusform>Lade %Ln Adressen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Fetched %1 as %2</source>
+        <translation>%1 geladen als %2</translation>
+    </message>
 </context>
 <context>
     <name>FailureText</name>
@@ -532,10 +657,6 @@
         <translation>nicht umgewandelt</translation>
     </message>
     <message>
-        <source>%1; images after it lost</source>
-        <translation>%1; die Bilder danach sind verloren</translation>
-    </message>
-    <message>
         <source>recovered: %1</source>
         <translation>wiederhergestellt: %1</translation>
     </message>
@@ -574,6 +695,18 @@
     <message>
         <source>%1 to %2</source>
         <translation>%1 bis %2</translation>
+    </message>
+    <message>
+        <source>image %1: LZW code %2 beyond the string table</source>
+        <translation>Bild %1: LZW-Code %2 jenseits der Stringtabelle</translation>
+    </message>
+    <message>
+        <source>%1; the file ends there</source>
+        <translation>%1; die Datei endet dort</translation>
+    </message>
+    <message>
+        <source>%1; the file ends after image %2</source>
+        <translation>%1; die Datei endet nach Bild %2</translation>
     </message>
 </context>
 <context>
@@ -639,6 +772,45 @@
     <message>
         <source>Unavailable</source>
         <translation>Nicht verfügbar</translation>
+    </message>
+</context>
+<context>
+    <name>UrlFetcher</name>
+    <message>
+        <source>redirected to an address that is not followed: %1</source>
+        <translation>umgeleitet auf eine Adresse, der nicht gefolgt wird: %1</translation>
+    </message>
+    <message>
+        <source>larger than %1 MB, the most that a dropped address may bring</source>
+        <translation>größer als %1 MB, das Höchstmaß für eine abgelegte Adresse</translation>
+    </message>
+    <message>
+        <source>the server answered %1</source>
+        <translation>der Server antwortete %1</translation>
+    </message>
+    <message>
+        <source>cannot be fetched: %1</source>
+        <translation>kann nicht geladen werden: %1</translation>
+    </message>
+    <message>
+        <source>not a GIF file</source>
+        <translation>keine GIF-Datei</translation>
+    </message>
+    <message>
+        <source>cannot be saved in %1: %2</source>
+        <translation>kann nicht in %1 gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>the folder cannot be made</source>
+        <translation>der Ordner kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>every name for it is taken</source>
+        <translation>jeder Name dafür ist schon vergeben</translation>
+    </message>
+    <message>
+        <source>not fetched within %1 seconds</source>
+        <translation>nicht innerhalb von %1 Sekunden geladen</translation>
     </message>
 </context>
 </TS>

@@ -83,10 +83,6 @@
         <translation>Create &amp;Interlaced PNG file</translation>
     </message>
     <message>
-        <source>&amp;Delete source GIF file</source>
-        <translation>&amp;Delete source GIF file</translation>
-    </message>
-    <message>
         <source>Write histo&amp;gram information</source>
         <translation>Write histo&amp;gram information</translation>
     </message>
@@ -340,6 +336,135 @@
         <source>Search for the smallest PNG files with the same picture and chunks; converting takes much longer</source>
         <translation>Search for the smallest PNG files with the same picture and chunks; converting takes much longer</translation>
     </message>
+    <message>
+        <source>Move source GIF to the &amp;trash</source>
+        <translation>Move source GIF to the &amp;trash</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve to:</source>
+        <translation>Sa&amp;ve to:</translation>
+    </message>
+    <message>
+        <source>Beside each GIF</source>
+        <translation>Beside each GIF</translation>
+    </message>
+    <message>
+        <source>&amp;Choose...</source>
+        <translation>&amp;Choose...</translation>
+    </message>
+    <message>
+        <source>&amp;Keep the folders of a dropped tree</source>
+        <translation>&amp;Keep the folders of a dropped tree</translation>
+    </message>
+    <message>
+        <source>If an output e&amp;xists:</source>
+        <translation>If an output e&amp;xists:</translation>
+    </message>
+    <message>
+        <source>Replace (default)</source>
+        <translation>Replace (default)</translation>
+    </message>
+    <message>
+        <source>Skip the GIF</source>
+        <translation>Skip the GIF</translation>
+    </message>
+    <message>
+        <source>Fol&amp;der</source>
+        <translation>Fol&amp;der</translation>
+    </message>
+    <message>
+        <source>Sto&amp;p</source>
+        <translation>Sto&amp;p</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files skipped.</source>
+        <translation>
+            <numerusform>%Ln file skipped.</numerusform>
+            <numerusform>%Ln files skipped.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;With Its Sub-folders...</source>
+        <translation>&amp;With Its Sub-folders...</translation>
+    </message>
+    <message>
+        <source>&amp;Only Its Own Files...</source>
+        <translation>&amp;Only Its Own Files...</translation>
+    </message>
+    <message>
+        <source>The GIF files of the folder and of every folder in it</source>
+        <translation>The GIF files of the folder and of every folder in it</translation>
+    </message>
+    <message>
+        <source>The GIF files of the folder itself, not of the folders in it</source>
+        <translation>The GIF files of the folder itself, not of the folders in it</translation>
+    </message>
+    <message>
+        <source>Choose a folder whose GIF files are converted, with or without its sub-folders</source>
+        <translation>Choose a folder whose GIF files are converted, with or without its sub-folders</translation>
+    </message>
+    <message>
+        <source>Where the PNG files go: beside each GIF file, or into the chosen folder</source>
+        <translation>Where the PNG files go: beside each GIF file, or into the chosen folder</translation>
+    </message>
+    <message>
+        <source>Choose the folder the PNG files go to</source>
+        <translation>Choose the folder the PNG files go to</translation>
+    </message>
+    <message>
+        <source>In the chosen folder, a dropped folder keeps its name and its sub-folders, so that two folders never mix</source>
+        <translation>In the chosen folder, a dropped folder keeps its name and its sub-folders, so that two folders never mix</translation>
+    </message>
+    <message>
+        <source>Whether an existing file of an output&apos;s name is replaced, or the GIF is left unconverted</source>
+        <translation>Whether an existing file of an output's name is replaced, or the GIF is left unconverted</translation>
+    </message>
+    <message>
+        <source>Stop converting: the file in hand is finished, the files waiting are dropped</source>
+        <translation>Stop converting: the file in hand is finished, the files waiting are dropped</translation>
+    </message>
+    <message>
+        <source>Add a Folder and Its Sub-folders</source>
+        <translation>Add a Folder and Its Sub-folders</translation>
+    </message>
+    <message>
+        <source>Add the GIF Files of a Folder</source>
+        <translation>Add the GIF Files of a Folder</translation>
+    </message>
+    <message>
+        <source>Choose the Output Folder</source>
+        <translation>Choose the Output Folder</translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopped: %Ln waiting files were not converted.</source>
+        <translation>
+            <numerusform>Stopped: %Ln waiting file was not converted.</numerusform>
+            <numerusform>Stopped: %Ln waiting files were not converted.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>not a local file</source>
+        <translation>not a local file</translation>
+    </message>
+    <message>
+        <source>Fetching %1</source>
+        <translation>Fetching %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Fetching %Ln addresses</source>
+        <translation>
+            <numerusform>Fetching %Ln address</numerusform>
+            <numerusform>Fetching %Ln addresses</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Fetched %1 as %2</source>
+        <translation>Fetched %1 as %2</translation>
+    </message>
 </context>
 <context>
     <name>FailureText</name>
@@ -532,10 +657,6 @@
         <translation>not converted</translation>
     </message>
     <message>
-        <source>%1; images after it lost</source>
-        <translation>%1; images after it lost</translation>
-    </message>
-    <message>
         <source>recovered: %1</source>
         <translation>recovered: %1</translation>
     </message>
@@ -574,6 +695,18 @@
     <message>
         <source>%1 to %2</source>
         <translation>%1 to %2</translation>
+    </message>
+    <message>
+        <source>image %1: LZW code %2 beyond the string table</source>
+        <translation>image %1: LZW code %2 beyond the string table</translation>
+    </message>
+    <message>
+        <source>%1; the file ends there</source>
+        <translation>%1; the file ends there</translation>
+    </message>
+    <message>
+        <source>%1; the file ends after image %2</source>
+        <translation>%1; the file ends after image %2</translation>
     </message>
 </context>
 <context>
@@ -639,6 +772,45 @@
     <message>
         <source>Unavailable</source>
         <translation>Unavailable</translation>
+    </message>
+</context>
+<context>
+    <name>UrlFetcher</name>
+    <message>
+        <source>redirected to an address that is not followed: %1</source>
+        <translation>redirected to an address that is not followed: %1</translation>
+    </message>
+    <message>
+        <source>larger than %1 MB, the most that a dropped address may bring</source>
+        <translation>larger than %1 MB, the most that a dropped address may bring</translation>
+    </message>
+    <message>
+        <source>the server answered %1</source>
+        <translation>the server answered %1</translation>
+    </message>
+    <message>
+        <source>cannot be fetched: %1</source>
+        <translation>cannot be fetched: %1</translation>
+    </message>
+    <message>
+        <source>not a GIF file</source>
+        <translation>not a GIF file</translation>
+    </message>
+    <message>
+        <source>cannot be saved in %1: %2</source>
+        <translation>cannot be saved in %1: %2</translation>
+    </message>
+    <message>
+        <source>the folder cannot be made</source>
+        <translation>the folder cannot be made</translation>
+    </message>
+    <message>
+        <source>every name for it is taken</source>
+        <translation>every name for it is taken</translation>
+    </message>
+    <message>
+        <source>not fetched within %1 seconds</source>
+        <translation>not fetched within %1 seconds</translation>
     </message>
 </context>
 </TS>

@@ -83,10 +83,6 @@
         <translation>Crear PNG &amp;entrelazado</translation>
     </message>
     <message>
-        <source>&amp;Delete source GIF file</source>
-        <translation>&amp;Borrar el GIF de origen</translation>
-    </message>
-    <message>
         <source>Write histo&amp;gram information</source>
         <translation>Escribir el &amp;histograma</translation>
     </message>
@@ -340,6 +336,135 @@
         <source>Search for the smallest PNG files with the same picture and chunks; converting takes much longer</source>
         <translation>Buscar los archivos PNG más pequeños, con la misma imagen y los mismos bloques; la conversión tarda mucho más</translation>
     </message>
+    <message>
+        <source>Move source GIF to the &amp;trash</source>
+        <translation>Mover el GIF de origen a la &amp;papelera</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Salida</translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve to:</source>
+        <translation>&amp;Guardar en:</translation>
+    </message>
+    <message>
+        <source>Beside each GIF</source>
+        <translation>Junto a cada GIF</translation>
+    </message>
+    <message>
+        <source>&amp;Choose...</source>
+        <translation>Es&amp;coger...</translation>
+    </message>
+    <message>
+        <source>&amp;Keep the folders of a dropped tree</source>
+        <translation>Conservar las carpetas de un árbol s&amp;oltado</translation>
+    </message>
+    <message>
+        <source>If an output e&amp;xists:</source>
+        <translation>Si la salida e&amp;xiste:</translation>
+    </message>
+    <message>
+        <source>Replace (default)</source>
+        <translation>Reemplazar (por defecto)</translation>
+    </message>
+    <message>
+        <source>Skip the GIF</source>
+        <translation>Omitir el GIF</translation>
+    </message>
+    <message>
+        <source>Fol&amp;der</source>
+        <translation>Ca&amp;rpeta</translation>
+    </message>
+    <message>
+        <source>Sto&amp;p</source>
+        <translation>De&amp;tener</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files skipped.</source>
+        <translation>
+            <numerusform>%Ln archivo omitido.</numerusform>
+            <numerusform>%Ln archivos omitidos.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;With Its Sub-folders...</source>
+        <translation>&amp;Con sus subcarpetas...</translation>
+    </message>
+    <message>
+        <source>&amp;Only Its Own Files...</source>
+        <translation>&amp;Solo sus archivos...</translation>
+    </message>
+    <message>
+        <source>The GIF files of the folder and of every folder in it</source>
+        <translation>Los archivos GIF de la carpeta y de todas las carpetas que contiene</translation>
+    </message>
+    <message>
+        <source>The GIF files of the folder itself, not of the folders in it</source>
+        <translation>Los archivos GIF de la propia carpeta, no los de las carpetas que contiene</translation>
+    </message>
+    <message>
+        <source>Choose a folder whose GIF files are converted, with or without its sub-folders</source>
+        <translation>Elegir una carpeta cuyos archivos GIF se convierten, con o sin sus subcarpetas</translation>
+    </message>
+    <message>
+        <source>Where the PNG files go: beside each GIF file, or into the chosen folder</source>
+        <translation>Dónde van los archivos PNG: junto a cada archivo GIF, o a la carpeta elegida</translation>
+    </message>
+    <message>
+        <source>Choose the folder the PNG files go to</source>
+        <translation>Elegir la carpeta a la que van los archivos PNG</translation>
+    </message>
+    <message>
+        <source>In the chosen folder, a dropped folder keeps its name and its sub-folders, so that two folders never mix</source>
+        <translation>En la carpeta elegida, una carpeta soltada conserva su nombre y sus subcarpetas, para que dos carpetas nunca se mezclen</translation>
+    </message>
+    <message>
+        <source>Whether an existing file of an output&apos;s name is replaced, or the GIF is left unconverted</source>
+        <translation>Si un archivo existente con el nombre de una salida se reemplaza, o el GIF se deja sin convertir</translation>
+    </message>
+    <message>
+        <source>Stop converting: the file in hand is finished, the files waiting are dropped</source>
+        <translation>Detener la conversión: el archivo en curso se termina, los archivos en espera se descartan</translation>
+    </message>
+    <message>
+        <source>Add a Folder and Its Sub-folders</source>
+        <translation>Añadir una carpeta y sus subcarpetas</translation>
+    </message>
+    <message>
+        <source>Add the GIF Files of a Folder</source>
+        <translation>Añadir los archivos GIF de una carpeta</translation>
+    </message>
+    <message>
+        <source>Choose the Output Folder</source>
+        <translation>Elegir la carpeta de salida</translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopped: %Ln waiting files were not converted.</source>
+        <translation>
+            <numerusform>Detenido: %Ln archivo en espera no se convirtió.</numerusform>
+            <numerusform>Detenido: %Ln archivos en espera no se convirtieron.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>not a local file</source>
+        <translation>no es un archivo local</translation>
+    </message>
+    <message>
+        <source>Fetching %1</source>
+        <translation>Descargando %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Fetching %Ln addresses</source>
+        <translation>
+            <numerusform>Descargando %Ln dirección</numerusform>
+            <numerusform>Descargando %Ln direcciones</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Fetched %1 as %2</source>
+        <translation>%1 descargado como %2</translation>
+    </message>
 </context>
 <context>
     <name>FailureText</name>
@@ -532,10 +657,6 @@
         <translation>no convertido</translation>
     </message>
     <message>
-        <source>%1; images after it lost</source>
-        <translation>%1; las imágenes posteriores se perdieron</translation>
-    </message>
-    <message>
         <source>recovered: %1</source>
         <translation>recuperado: %1</translation>
     </message>
@@ -574,6 +695,18 @@
     <message>
         <source>%1 to %2</source>
         <translation>%1 a %2</translation>
+    </message>
+    <message>
+        <source>image %1: LZW code %2 beyond the string table</source>
+        <translation>imagen %1: código LZW %2 más allá de la tabla de cadenas</translation>
+    </message>
+    <message>
+        <source>%1; the file ends there</source>
+        <translation>%1; el archivo termina ahí</translation>
+    </message>
+    <message>
+        <source>%1; the file ends after image %2</source>
+        <translation>%1; el archivo termina después de la imagen %2</translation>
     </message>
 </context>
 <context>
@@ -639,6 +772,45 @@
     <message>
         <source>Unavailable</source>
         <translation>No disponible</translation>
+    </message>
+</context>
+<context>
+    <name>UrlFetcher</name>
+    <message>
+        <source>redirected to an address that is not followed: %1</source>
+        <translation>redirigido a una dirección que no se sigue: %1</translation>
+    </message>
+    <message>
+        <source>larger than %1 MB, the most that a dropped address may bring</source>
+        <translation>mayor de %1 MB, lo máximo para una dirección soltada</translation>
+    </message>
+    <message>
+        <source>the server answered %1</source>
+        <translation>el servidor respondió %1</translation>
+    </message>
+    <message>
+        <source>cannot be fetched: %1</source>
+        <translation>no se puede descargar: %1</translation>
+    </message>
+    <message>
+        <source>not a GIF file</source>
+        <translation>no es un archivo GIF</translation>
+    </message>
+    <message>
+        <source>cannot be saved in %1: %2</source>
+        <translation>no se puede guardar en %1: %2</translation>
+    </message>
+    <message>
+        <source>the folder cannot be made</source>
+        <translation>no se puede crear la carpeta</translation>
+    </message>
+    <message>
+        <source>every name for it is taken</source>
+        <translation>todos los nombres posibles están ocupados</translation>
+    </message>
+    <message>
+        <source>not fetched within %1 seconds</source>
+        <translation>no descargado en %1 segundos</translation>
     </message>
 </context>
 </TS>

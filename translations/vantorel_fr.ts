@@ -83,10 +83,6 @@
         <translation>Créer un PNG &amp;entrelacé</translation>
     </message>
     <message>
-        <source>&amp;Delete source GIF file</source>
-        <translation>&amp;Supprimer le GIF source</translation>
-    </message>
-    <message>
         <source>Write histo&amp;gram information</source>
         <translation>Écrire l&apos;&amp;histogramme</translation>
     </message>
@@ -340,6 +336,135 @@
         <source>Search for the smallest PNG files with the same picture and chunks; converting takes much longer</source>
         <translation>Chercher les plus petits fichiers PNG, avec la même image et les mêmes blocs ; la conversion prend beaucoup plus de temps</translation>
     </message>
+    <message>
+        <source>Move source GIF to the &amp;trash</source>
+        <translation>Mettre le GIF source à la cor&amp;beille</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Sortie</translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve to:</source>
+        <translation>&amp;Destination :</translation>
+    </message>
+    <message>
+        <source>Beside each GIF</source>
+        <translation>À côté de chaque GIF</translation>
+    </message>
+    <message>
+        <source>&amp;Choose...</source>
+        <translation>&amp;Choisir...</translation>
+    </message>
+    <message>
+        <source>&amp;Keep the folders of a dropped tree</source>
+        <translation>&amp;Garder les dossiers d'une arborescence déposée</translation>
+    </message>
+    <message>
+        <source>If an output e&amp;xists:</source>
+        <translation>Si une sortie e&amp;xiste :</translation>
+    </message>
+    <message>
+        <source>Replace (default)</source>
+        <translation>Remplacer (par défaut)</translation>
+    </message>
+    <message>
+        <source>Skip the GIF</source>
+        <translation>Ignorer le GIF</translation>
+    </message>
+    <message>
+        <source>Fol&amp;der</source>
+        <translation>Doss&amp;ier</translation>
+    </message>
+    <message>
+        <source>Sto&amp;p</source>
+        <translation>Arrê&amp;ter</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files skipped.</source>
+        <translation>
+            <numerusform>%Ln fichier ignoré.</numerusform>
+            <numerusform>%Ln fichiers ignorés.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;With Its Sub-folders...</source>
+        <translation>&amp;Avec ses sous-dossiers...</translation>
+    </message>
+    <message>
+        <source>&amp;Only Its Own Files...</source>
+        <translation>&amp;Seulement ses fichiers...</translation>
+    </message>
+    <message>
+        <source>The GIF files of the folder and of every folder in it</source>
+        <translation>Les fichiers GIF du dossier et de tous les dossiers qu'il contient</translation>
+    </message>
+    <message>
+        <source>The GIF files of the folder itself, not of the folders in it</source>
+        <translation>Les fichiers GIF du dossier lui-même, pas ceux des dossiers qu'il contient</translation>
+    </message>
+    <message>
+        <source>Choose a folder whose GIF files are converted, with or without its sub-folders</source>
+        <translation>Choisir un dossier dont les fichiers GIF sont convertis, avec ou sans ses sous-dossiers</translation>
+    </message>
+    <message>
+        <source>Where the PNG files go: beside each GIF file, or into the chosen folder</source>
+        <translation>Où vont les fichiers PNG : à côté de chaque fichier GIF, ou dans le dossier choisi</translation>
+    </message>
+    <message>
+        <source>Choose the folder the PNG files go to</source>
+        <translation>Choisir le dossier où vont les fichiers PNG</translation>
+    </message>
+    <message>
+        <source>In the chosen folder, a dropped folder keeps its name and its sub-folders, so that two folders never mix</source>
+        <translation>Dans le dossier choisi, un dossier déposé garde son nom et ses sous-dossiers, pour que deux dossiers ne se mêlent jamais</translation>
+    </message>
+    <message>
+        <source>Whether an existing file of an output&apos;s name is replaced, or the GIF is left unconverted</source>
+        <translation>Si un fichier existant du nom d'une sortie est remplacé, ou si le GIF reste non converti</translation>
+    </message>
+    <message>
+        <source>Stop converting: the file in hand is finished, the files waiting are dropped</source>
+        <translation>Arrêter la conversion : le fichier en cours est terminé, les fichiers en attente sont abandonnés</translation>
+    </message>
+    <message>
+        <source>Add a Folder and Its Sub-folders</source>
+        <translation>Ajouter un dossier et ses sous-dossiers</translation>
+    </message>
+    <message>
+        <source>Add the GIF Files of a Folder</source>
+        <translation>Ajouter les fichiers GIF d'un dossier</translation>
+    </message>
+    <message>
+        <source>Choose the Output Folder</source>
+        <translation>Choisir le dossier de sortie</translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopped: %Ln waiting files were not converted.</source>
+        <translation>
+            <numerusform>Arrêté : %Ln fichier en attente n'a pas été converti.</numerusform>
+            <numerusform>Arrêté : %Ln fichiers en attente n'ont pas été convertis.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>not a local file</source>
+        <translation>pas un fichier local</translation>
+    </message>
+    <message>
+        <source>Fetching %1</source>
+        <translation>Téléchargement de %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Fetching %Ln addresses</source>
+        <translation>
+            <numerusform>Téléchargement de %Ln adresse</numerusform>
+            <numerusform>Téléchargement de %Ln adresses</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Fetched %1 as %2</source>
+        <translation>%1 téléchargé sous %2</translation>
+    </message>
 </context>
 <context>
     <name>FailureText</name>
@@ -532,10 +657,6 @@
         <translation>non converti</translation>
     </message>
     <message>
-        <source>%1; images after it lost</source>
-        <translation>%1 ; les images suivantes sont perdues</translation>
-    </message>
-    <message>
         <source>recovered: %1</source>
         <translation>récupéré : %1</translation>
     </message>
@@ -574,6 +695,18 @@
     <message>
         <source>%1 to %2</source>
         <translation>%1 à %2</translation>
+    </message>
+    <message>
+        <source>image %1: LZW code %2 beyond the string table</source>
+        <translation>image %1 : code LZW %2 au-delà de la table des chaînes</translation>
+    </message>
+    <message>
+        <source>%1; the file ends there</source>
+        <translation>%1 ; le fichier s&apos;arrête là</translation>
+    </message>
+    <message>
+        <source>%1; the file ends after image %2</source>
+        <translation>%1 ; le fichier s&apos;arrête après l&apos;image %2</translation>
     </message>
 </context>
 <context>
@@ -639,6 +772,45 @@
     <message>
         <source>Unavailable</source>
         <translation>Indisponible</translation>
+    </message>
+</context>
+<context>
+    <name>UrlFetcher</name>
+    <message>
+        <source>redirected to an address that is not followed: %1</source>
+        <translation>redirigé vers une adresse qui n'est pas suivie : %1</translation>
+    </message>
+    <message>
+        <source>larger than %1 MB, the most that a dropped address may bring</source>
+        <translation>plus de %1 Mo, le maximum pour une adresse déposée</translation>
+    </message>
+    <message>
+        <source>the server answered %1</source>
+        <translation>le serveur a répondu %1</translation>
+    </message>
+    <message>
+        <source>cannot be fetched: %1</source>
+        <translation>téléchargement impossible : %1</translation>
+    </message>
+    <message>
+        <source>not a GIF file</source>
+        <translation>pas un fichier GIF</translation>
+    </message>
+    <message>
+        <source>cannot be saved in %1: %2</source>
+        <translation>enregistrement impossible dans %1 : %2</translation>
+    </message>
+    <message>
+        <source>the folder cannot be made</source>
+        <translation>le dossier ne peut pas être créé</translation>
+    </message>
+    <message>
+        <source>every name for it is taken</source>
+        <translation>tous les noms possibles sont pris</translation>
+    </message>
+    <message>
+        <source>not fetched within %1 seconds</source>
+        <translation>non téléchargé en %1 secondes</translation>
     </message>
 </context>
 </TS>

@@ -83,10 +83,6 @@
         <translation>Crea PNG &amp;interlacciato</translation>
     </message>
     <message>
-        <source>&amp;Delete source GIF file</source>
-        <translation>&amp;Elimina il GIF di origine</translation>
-    </message>
-    <message>
         <source>Write histo&amp;gram information</source>
         <translation>Scrivi l&apos;isto&amp;gramma</translation>
     </message>
@@ -340,6 +336,135 @@
         <source>Search for the smallest PNG files with the same picture and chunks; converting takes much longer</source>
         <translation>Cerca i file PNG più piccoli, con la stessa immagine e gli stessi blocchi; la conversione richiede molto più tempo</translation>
     </message>
+    <message>
+        <source>Move source GIF to the &amp;trash</source>
+        <translation>Sposta il GIF di origine nel ces&amp;tino</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve to:</source>
+        <translation>Sal&amp;va in:</translation>
+    </message>
+    <message>
+        <source>Beside each GIF</source>
+        <translation>Accanto a ogni GIF</translation>
+    </message>
+    <message>
+        <source>&amp;Choose...</source>
+        <translation>S&amp;cegli...</translation>
+    </message>
+    <message>
+        <source>&amp;Keep the folders of a dropped tree</source>
+        <translation>Mantieni la str&amp;uttura delle cartelle trascinate</translation>
+    </message>
+    <message>
+        <source>If an output e&amp;xists:</source>
+        <translation>Se &amp;l'output esiste:</translation>
+    </message>
+    <message>
+        <source>Replace (default)</source>
+        <translation>Sostituisci (predefinito)</translation>
+    </message>
+    <message>
+        <source>Skip the GIF</source>
+        <translation>Salta il GIF</translation>
+    </message>
+    <message>
+        <source>Fol&amp;der</source>
+        <translation>Cart&amp;ella</translation>
+    </message>
+    <message>
+        <source>Sto&amp;p</source>
+        <translation>Interrom&amp;pi</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files skipped.</source>
+        <translation>
+            <numerusform>%Ln file saltato.</numerusform>
+            <numerusform>%Ln file saltati.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;With Its Sub-folders...</source>
+        <translation>&amp;Con le sottocartelle...</translation>
+    </message>
+    <message>
+        <source>&amp;Only Its Own Files...</source>
+        <translation>&amp;Solo i suoi file...</translation>
+    </message>
+    <message>
+        <source>The GIF files of the folder and of every folder in it</source>
+        <translation>I file GIF della cartella e di ogni cartella che contiene</translation>
+    </message>
+    <message>
+        <source>The GIF files of the folder itself, not of the folders in it</source>
+        <translation>I file GIF della cartella stessa, non quelli delle cartelle che contiene</translation>
+    </message>
+    <message>
+        <source>Choose a folder whose GIF files are converted, with or without its sub-folders</source>
+        <translation>Scegli una cartella i cui file GIF vengono convertiti, con o senza le sottocartelle</translation>
+    </message>
+    <message>
+        <source>Where the PNG files go: beside each GIF file, or into the chosen folder</source>
+        <translation>Dove vanno i file PNG: accanto a ogni file GIF, o nella cartella scelta</translation>
+    </message>
+    <message>
+        <source>Choose the folder the PNG files go to</source>
+        <translation>Scegli la cartella in cui vanno i file PNG</translation>
+    </message>
+    <message>
+        <source>In the chosen folder, a dropped folder keeps its name and its sub-folders, so that two folders never mix</source>
+        <translation>Nella cartella scelta, una cartella trascinata mantiene il suo nome e le sue sottocartelle, così due cartelle non si mescolano mai</translation>
+    </message>
+    <message>
+        <source>Whether an existing file of an output&apos;s name is replaced, or the GIF is left unconverted</source>
+        <translation>Se un file esistente con il nome di un output viene sostituito, o il GIF resta non convertito</translation>
+    </message>
+    <message>
+        <source>Stop converting: the file in hand is finished, the files waiting are dropped</source>
+        <translation>Interrompi la conversione: il file in corso viene finito, i file in attesa vengono scartati</translation>
+    </message>
+    <message>
+        <source>Add a Folder and Its Sub-folders</source>
+        <translation>Aggiungi una cartella con le sottocartelle</translation>
+    </message>
+    <message>
+        <source>Add the GIF Files of a Folder</source>
+        <translation>Aggiungi i file GIF di una cartella</translation>
+    </message>
+    <message>
+        <source>Choose the Output Folder</source>
+        <translation>Scegli la cartella di output</translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopped: %Ln waiting files were not converted.</source>
+        <translation>
+            <numerusform>Interrotto: %Ln file in attesa non è stato convertito.</numerusform>
+            <numerusform>Interrotto: %Ln file in attesa non sono stati convertiti.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>not a local file</source>
+        <translation>non è un file locale</translation>
+    </message>
+    <message>
+        <source>Fetching %1</source>
+        <translation>Scaricamento di %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Fetching %Ln addresses</source>
+        <translation>
+            <numerusform>Scaricamento di %Ln indirizzo</numerusform>
+            <numerusform>Scaricamento di %Ln indirizzi</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Fetched %1 as %2</source>
+        <translation>%1 scaricato come %2</translation>
+    </message>
 </context>
 <context>
     <name>FailureText</name>
@@ -532,10 +657,6 @@
         <translation>non convertito</translation>
     </message>
     <message>
-        <source>%1; images after it lost</source>
-        <translation>%1; le immagini successive sono andate perse</translation>
-    </message>
-    <message>
         <source>recovered: %1</source>
         <translation>recuperato: %1</translation>
     </message>
@@ -574,6 +695,18 @@
     <message>
         <source>%1 to %2</source>
         <translation>da %1 a %2</translation>
+    </message>
+    <message>
+        <source>image %1: LZW code %2 beyond the string table</source>
+        <translation>immagine %1: codice LZW %2 oltre la tabella delle stringhe</translation>
+    </message>
+    <message>
+        <source>%1; the file ends there</source>
+        <translation>%1; il file finisce lì</translation>
+    </message>
+    <message>
+        <source>%1; the file ends after image %2</source>
+        <translation>%1; il file finisce dopo l&apos;immagine %2</translation>
     </message>
 </context>
 <context>
@@ -639,6 +772,45 @@
     <message>
         <source>Unavailable</source>
         <translation>Non disponibile</translation>
+    </message>
+</context>
+<context>
+    <name>UrlFetcher</name>
+    <message>
+        <source>redirected to an address that is not followed: %1</source>
+        <translation>reindirizzato a un indirizzo che non viene seguito: %1</translation>
+    </message>
+    <message>
+        <source>larger than %1 MB, the most that a dropped address may bring</source>
+        <translation>più grande di %1 MB, il massimo per un indirizzo trascinato</translation>
+    </message>
+    <message>
+        <source>the server answered %1</source>
+        <translation>il server ha risposto %1</translation>
+    </message>
+    <message>
+        <source>cannot be fetched: %1</source>
+        <translation>impossibile scaricare: %1</translation>
+    </message>
+    <message>
+        <source>not a GIF file</source>
+        <translation>non è un file GIF</translation>
+    </message>
+    <message>
+        <source>cannot be saved in %1: %2</source>
+        <translation>impossibile salvare in %1: %2</translation>
+    </message>
+    <message>
+        <source>the folder cannot be made</source>
+        <translation>impossibile creare la cartella</translation>
+    </message>
+    <message>
+        <source>every name for it is taken</source>
+        <translation>tutti i nomi possibili sono già usati</translation>
+    </message>
+    <message>
+        <source>not fetched within %1 seconds</source>
+        <translation>non scaricato entro %1 secondi</translation>
     </message>
 </context>
 </TS>

@@ -83,10 +83,6 @@
         <translation>インターレース PNG を作成(&amp;I)</translation>
     </message>
     <message>
-        <source>&amp;Delete source GIF file</source>
-        <translation>元の GIF を削除(&amp;D)</translation>
-    </message>
-    <message>
         <source>Write histo&amp;gram information</source>
         <translation>ヒストグラムを書き込む(&amp;G)</translation>
     </message>
@@ -330,6 +326,132 @@
         <source>Search for the smallest PNG files with the same picture and chunks; converting takes much longer</source>
         <translation>画像とチャンクをそのままに、最小の PNG ファイルを探します。変換にはずっと長くかかります</translation>
     </message>
+    <message>
+        <source>Move source GIF to the &amp;trash</source>
+        <translation>元の GIF をごみ箱へ移動(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>出力</translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve to:</source>
+        <translation>保存先(&amp;V):</translation>
+    </message>
+    <message>
+        <source>Beside each GIF</source>
+        <translation>各 GIF の隣</translation>
+    </message>
+    <message>
+        <source>&amp;Choose...</source>
+        <translation>選択(&amp;C)...</translation>
+    </message>
+    <message>
+        <source>&amp;Keep the folders of a dropped tree</source>
+        <translation>ドロップしたツリーのフォルダーを保持(&amp;K)</translation>
+    </message>
+    <message>
+        <source>If an output e&amp;xists:</source>
+        <translation>出力が既にある場合(&amp;X):</translation>
+    </message>
+    <message>
+        <source>Replace (default)</source>
+        <translation>置き換える (既定)</translation>
+    </message>
+    <message>
+        <source>Skip the GIF</source>
+        <translation>GIF をスキップ</translation>
+    </message>
+    <message>
+        <source>Fol&amp;der</source>
+        <translation>フォルダー(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Sto&amp;p</source>
+        <translation>停止(&amp;P)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files skipped.</source>
+        <translation>
+            <numerusform>スキップ: %Ln 件</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;With Its Sub-folders...</source>
+        <translation>サブフォルダーも含める(&amp;W)...</translation>
+    </message>
+    <message>
+        <source>&amp;Only Its Own Files...</source>
+        <translation>そのフォルダーのファイルのみ(&amp;O)...</translation>
+    </message>
+    <message>
+        <source>The GIF files of the folder and of every folder in it</source>
+        <translation>フォルダーとその中のすべてのフォルダーの GIF ファイル</translation>
+    </message>
+    <message>
+        <source>The GIF files of the folder itself, not of the folders in it</source>
+        <translation>フォルダー自体の GIF ファイルのみ (中のフォルダーは含めない)</translation>
+    </message>
+    <message>
+        <source>Choose a folder whose GIF files are converted, with or without its sub-folders</source>
+        <translation>GIF ファイルを変換するフォルダーを、サブフォルダーを含めるかどうかとともに選びます</translation>
+    </message>
+    <message>
+        <source>Where the PNG files go: beside each GIF file, or into the chosen folder</source>
+        <translation>PNG ファイルの保存先: 各 GIF ファイルの隣、または選択したフォルダー</translation>
+    </message>
+    <message>
+        <source>Choose the folder the PNG files go to</source>
+        <translation>PNG ファイルを保存するフォルダーを選びます</translation>
+    </message>
+    <message>
+        <source>In the chosen folder, a dropped folder keeps its name and its sub-folders, so that two folders never mix</source>
+        <translation>選択したフォルダーの中で、ドロップしたフォルダーがその名前とサブフォルダーを保ち、2 つのフォルダーが混ざらないようにします</translation>
+    </message>
+    <message>
+        <source>Whether an existing file of an output&apos;s name is replaced, or the GIF is left unconverted</source>
+        <translation>出力と同じ名前の既存ファイルを置き換えるか、その GIF を変換せずに残すか</translation>
+    </message>
+    <message>
+        <source>Stop converting: the file in hand is finished, the files waiting are dropped</source>
+        <translation>変換を停止: 変換中のファイルは最後まで処理し、待機中のファイルは破棄します</translation>
+    </message>
+    <message>
+        <source>Add a Folder and Its Sub-folders</source>
+        <translation>フォルダーとサブフォルダーを追加</translation>
+    </message>
+    <message>
+        <source>Add the GIF Files of a Folder</source>
+        <translation>フォルダーの GIF ファイルを追加</translation>
+    </message>
+    <message>
+        <source>Choose the Output Folder</source>
+        <translation>出力フォルダーの選択</translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopped: %Ln waiting files were not converted.</source>
+        <translation>
+            <numerusform>停止しました: 待機中の %Ln 件のファイルは変換されませんでした。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>not a local file</source>
+        <translation>ローカルファイルではありません</translation>
+    </message>
+    <message>
+        <source>Fetching %1</source>
+        <translation>%1 を取得中</translation>
+    </message>
+    <message numerus="yes">
+        <source>Fetching %Ln addresses</source>
+        <translation>
+            <numerusform>%Ln 件のアドレスを取得中</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Fetched %1 as %2</source>
+        <translation>%1 を %2 として取得しました</translation>
+    </message>
 </context>
 <context>
     <name>FailureText</name>
@@ -522,10 +644,6 @@
         <translation>変換されていません</translation>
     </message>
     <message>
-        <source>%1; images after it lost</source>
-        <translation>%1。それ以降の画像は失われました</translation>
-    </message>
-    <message>
         <source>recovered: %1</source>
         <translation>復元: %1</translation>
     </message>
@@ -564,6 +682,18 @@
     <message>
         <source>%1 to %2</source>
         <translation>%1 から %2</translation>
+    </message>
+    <message>
+        <source>image %1: LZW code %2 beyond the string table</source>
+        <translation>画像 %1: LZW コード %2 が文字列テーブルの先にあります</translation>
+    </message>
+    <message>
+        <source>%1; the file ends there</source>
+        <translation>%1。ファイルはそこで終わっています</translation>
+    </message>
+    <message>
+        <source>%1; the file ends after image %2</source>
+        <translation>%1。画像 %2 の後でファイルが終わっています</translation>
     </message>
 </context>
 <context>
@@ -629,6 +759,45 @@
     <message>
         <source>Unavailable</source>
         <translation>取得できません</translation>
+    </message>
+</context>
+<context>
+    <name>UrlFetcher</name>
+    <message>
+        <source>redirected to an address that is not followed: %1</source>
+        <translation>たどらないアドレスへリダイレクトされました: %1</translation>
+    </message>
+    <message>
+        <source>larger than %1 MB, the most that a dropped address may bring</source>
+        <translation>%1 MB (ドロップしたアドレスの上限) を超えています</translation>
+    </message>
+    <message>
+        <source>the server answered %1</source>
+        <translation>サーバーの応答: %1</translation>
+    </message>
+    <message>
+        <source>cannot be fetched: %1</source>
+        <translation>取得できません: %1</translation>
+    </message>
+    <message>
+        <source>not a GIF file</source>
+        <translation>GIF ファイルではありません</translation>
+    </message>
+    <message>
+        <source>cannot be saved in %1: %2</source>
+        <translation>%1 に保存できません: %2</translation>
+    </message>
+    <message>
+        <source>the folder cannot be made</source>
+        <translation>フォルダーを作成できません</translation>
+    </message>
+    <message>
+        <source>every name for it is taken</source>
+        <translation>使える名前がすべて使用済みです</translation>
+    </message>
+    <message>
+        <source>not fetched within %1 seconds</source>
+        <translation>%1 秒以内に取得できませんでした</translation>
     </message>
 </context>
 </TS>

@@ -83,10 +83,6 @@
         <translation>Criar PNG &amp;entrelaçado</translation>
     </message>
     <message>
-        <source>&amp;Delete source GIF file</source>
-        <translation>E&amp;xcluir o GIF de origem</translation>
-    </message>
-    <message>
         <source>Write histo&amp;gram information</source>
         <translation>Gravar &amp;histograma</translation>
     </message>
@@ -340,6 +336,135 @@
         <source>Search for the smallest PNG files with the same picture and chunks; converting takes much longer</source>
         <translation>Procurar os menores arquivos PNG, com a mesma imagem e os mesmos blocos; a conversão demora muito mais</translation>
     </message>
+    <message>
+        <source>Move source GIF to the &amp;trash</source>
+        <translation>Mover o GIF de origem para a &amp;lixeira</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Saída</translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve to:</source>
+        <translation>Sal&amp;var em:</translation>
+    </message>
+    <message>
+        <source>Beside each GIF</source>
+        <translation>Ao lado de cada GIF</translation>
+    </message>
+    <message>
+        <source>&amp;Choose...</source>
+        <translation>Es&amp;colher...</translation>
+    </message>
+    <message>
+        <source>&amp;Keep the folders of a dropped tree</source>
+        <translation>Manter as pastas de uma árvore arrasta&amp;da</translation>
+    </message>
+    <message>
+        <source>If an output e&amp;xists:</source>
+        <translation>Se a saída e&amp;xistir:</translation>
+    </message>
+    <message>
+        <source>Replace (default)</source>
+        <translation>Substituir (padrão)</translation>
+    </message>
+    <message>
+        <source>Skip the GIF</source>
+        <translation>Pular o GIF</translation>
+    </message>
+    <message>
+        <source>Fol&amp;der</source>
+        <translation>&amp;Pasta</translation>
+    </message>
+    <message>
+        <source>Sto&amp;p</source>
+        <translation>Pa&amp;rar</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files skipped.</source>
+        <translation>
+            <numerusform>%Ln arquivo pulado.</numerusform>
+            <numerusform>%Ln arquivos pulados.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;With Its Sub-folders...</source>
+        <translation>&amp;Com as subpastas...</translation>
+    </message>
+    <message>
+        <source>&amp;Only Its Own Files...</source>
+        <translation>&amp;Só os arquivos dela...</translation>
+    </message>
+    <message>
+        <source>The GIF files of the folder and of every folder in it</source>
+        <translation>Os arquivos GIF da pasta e de todas as pastas dentro dela</translation>
+    </message>
+    <message>
+        <source>The GIF files of the folder itself, not of the folders in it</source>
+        <translation>Os arquivos GIF da própria pasta, não os das pastas dentro dela</translation>
+    </message>
+    <message>
+        <source>Choose a folder whose GIF files are converted, with or without its sub-folders</source>
+        <translation>Escolher uma pasta cujos arquivos GIF são convertidos, com ou sem as subpastas</translation>
+    </message>
+    <message>
+        <source>Where the PNG files go: beside each GIF file, or into the chosen folder</source>
+        <translation>Para onde vão os arquivos PNG: ao lado de cada arquivo GIF, ou para a pasta escolhida</translation>
+    </message>
+    <message>
+        <source>Choose the folder the PNG files go to</source>
+        <translation>Escolher a pasta para onde vão os arquivos PNG</translation>
+    </message>
+    <message>
+        <source>In the chosen folder, a dropped folder keeps its name and its sub-folders, so that two folders never mix</source>
+        <translation>Na pasta escolhida, uma pasta arrastada mantém seu nome e suas subpastas, para que duas pastas nunca se misturem</translation>
+    </message>
+    <message>
+        <source>Whether an existing file of an output&apos;s name is replaced, or the GIF is left unconverted</source>
+        <translation>Se um arquivo existente com o nome de uma saída é substituído, ou se o GIF fica sem converter</translation>
+    </message>
+    <message>
+        <source>Stop converting: the file in hand is finished, the files waiting are dropped</source>
+        <translation>Parar a conversão: o arquivo em andamento é concluído, os arquivos em espera são descartados</translation>
+    </message>
+    <message>
+        <source>Add a Folder and Its Sub-folders</source>
+        <translation>Adicionar uma pasta com as subpastas</translation>
+    </message>
+    <message>
+        <source>Add the GIF Files of a Folder</source>
+        <translation>Adicionar os arquivos GIF de uma pasta</translation>
+    </message>
+    <message>
+        <source>Choose the Output Folder</source>
+        <translation>Escolher a pasta de saída</translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopped: %Ln waiting files were not converted.</source>
+        <translation>
+            <numerusform>Parado: %Ln arquivo em espera não foi convertido.</numerusform>
+            <numerusform>Parado: %Ln arquivos em espera não foram convertidos.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>not a local file</source>
+        <translation>não é um arquivo local</translation>
+    </message>
+    <message>
+        <source>Fetching %1</source>
+        <translation>Baixando %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Fetching %Ln addresses</source>
+        <translation>
+            <numerusform>Baixando %Ln endereço</numerusform>
+            <numerusform>Baixando %Ln endereços</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Fetched %1 as %2</source>
+        <translation>%1 baixado como %2</translation>
+    </message>
 </context>
 <context>
     <name>FailureText</name>
@@ -532,10 +657,6 @@
         <translation>não convertido</translation>
     </message>
     <message>
-        <source>%1; images after it lost</source>
-        <translation>%1; as imagens depois dela foram perdidas</translation>
-    </message>
-    <message>
         <source>recovered: %1</source>
         <translation>recuperado: %1</translation>
     </message>
@@ -574,6 +695,18 @@
     <message>
         <source>%1 to %2</source>
         <translation>%1 a %2</translation>
+    </message>
+    <message>
+        <source>image %1: LZW code %2 beyond the string table</source>
+        <translation>imagem %1: código LZW %2 além da tabela de cadeias</translation>
+    </message>
+    <message>
+        <source>%1; the file ends there</source>
+        <translation>%1; o arquivo termina ali</translation>
+    </message>
+    <message>
+        <source>%1; the file ends after image %2</source>
+        <translation>%1; o arquivo termina depois da imagem %2</translation>
     </message>
 </context>
 <context>
@@ -639,6 +772,45 @@
     <message>
         <source>Unavailable</source>
         <translation>Indisponível</translation>
+    </message>
+</context>
+<context>
+    <name>UrlFetcher</name>
+    <message>
+        <source>redirected to an address that is not followed: %1</source>
+        <translation>redirecionado para um endereço que não é seguido: %1</translation>
+    </message>
+    <message>
+        <source>larger than %1 MB, the most that a dropped address may bring</source>
+        <translation>maior que %1 MB, o máximo para um endereço arrastado</translation>
+    </message>
+    <message>
+        <source>the server answered %1</source>
+        <translation>o servidor respondeu %1</translation>
+    </message>
+    <message>
+        <source>cannot be fetched: %1</source>
+        <translation>não foi possível baixar: %1</translation>
+    </message>
+    <message>
+        <source>not a GIF file</source>
+        <translation>não é um arquivo GIF</translation>
+    </message>
+    <message>
+        <source>cannot be saved in %1: %2</source>
+        <translation>não foi possível salvar em %1: %2</translation>
+    </message>
+    <message>
+        <source>the folder cannot be made</source>
+        <translation>não foi possível criar a pasta</translation>
+    </message>
+    <message>
+        <source>every name for it is taken</source>
+        <translation>todos os nomes possíveis estão em uso</translation>
+    </message>
+    <message>
+        <source>not fetched within %1 seconds</source>
+        <translation>não baixado em %1 segundos</translation>
     </message>
 </context>
 </TS>

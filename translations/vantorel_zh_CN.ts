@@ -83,10 +83,6 @@
         <translation>创建隔行扫描 PNG(&amp;I)</translation>
     </message>
     <message>
-        <source>&amp;Delete source GIF file</source>
-        <translation>删除源 GIF 文件(&amp;D)</translation>
-    </message>
-    <message>
         <source>Write histo&amp;gram information</source>
         <translation>写入直方图信息(&amp;G)</translation>
     </message>
@@ -330,6 +326,132 @@
         <source>Search for the smallest PNG files with the same picture and chunks; converting takes much longer</source>
         <translation>在图像和块都不变的前提下寻找最小的 PNG 文件；转换会慢得多</translation>
     </message>
+    <message>
+        <source>Move source GIF to the &amp;trash</source>
+        <translation>将源 GIF 移到回收站(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>输出</translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve to:</source>
+        <translation>保存到(&amp;V)：</translation>
+    </message>
+    <message>
+        <source>Beside each GIF</source>
+        <translation>每个 GIF 旁边</translation>
+    </message>
+    <message>
+        <source>&amp;Choose...</source>
+        <translation>选择(&amp;C)...</translation>
+    </message>
+    <message>
+        <source>&amp;Keep the folders of a dropped tree</source>
+        <translation>保留拖放的目录树中的文件夹(&amp;K)</translation>
+    </message>
+    <message>
+        <source>If an output e&amp;xists:</source>
+        <translation>输出已存在时(&amp;X)：</translation>
+    </message>
+    <message>
+        <source>Replace (default)</source>
+        <translation>替换（默认）</translation>
+    </message>
+    <message>
+        <source>Skip the GIF</source>
+        <translation>跳过该 GIF</translation>
+    </message>
+    <message>
+        <source>Fol&amp;der</source>
+        <translation>文件夹(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Sto&amp;p</source>
+        <translation>停止(&amp;P)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln files skipped.</source>
+        <translation>
+            <numerusform>已跳过 %Ln 个文件。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;With Its Sub-folders...</source>
+        <translation>包括子文件夹(&amp;W)...</translation>
+    </message>
+    <message>
+        <source>&amp;Only Its Own Files...</source>
+        <translation>仅其自身的文件(&amp;O)...</translation>
+    </message>
+    <message>
+        <source>The GIF files of the folder and of every folder in it</source>
+        <translation>该文件夹及其中所有文件夹的 GIF 文件</translation>
+    </message>
+    <message>
+        <source>The GIF files of the folder itself, not of the folders in it</source>
+        <translation>仅该文件夹自身的 GIF 文件，不含其中的文件夹</translation>
+    </message>
+    <message>
+        <source>Choose a folder whose GIF files are converted, with or without its sub-folders</source>
+        <translation>选择一个文件夹以转换其 GIF 文件，可包括或不包括子文件夹</translation>
+    </message>
+    <message>
+        <source>Where the PNG files go: beside each GIF file, or into the chosen folder</source>
+        <translation>PNG 文件的位置：每个 GIF 文件旁边，或所选文件夹中</translation>
+    </message>
+    <message>
+        <source>Choose the folder the PNG files go to</source>
+        <translation>选择存放 PNG 文件的文件夹</translation>
+    </message>
+    <message>
+        <source>In the chosen folder, a dropped folder keeps its name and its sub-folders, so that two folders never mix</source>
+        <translation>在所选文件夹中，拖放的文件夹保留其名称和子文件夹，两个文件夹的文件永不混在一起</translation>
+    </message>
+    <message>
+        <source>Whether an existing file of an output&apos;s name is replaced, or the GIF is left unconverted</source>
+        <translation>替换与输出同名的已有文件，还是不转换该 GIF</translation>
+    </message>
+    <message>
+        <source>Stop converting: the file in hand is finished, the files waiting are dropped</source>
+        <translation>停止转换：正在转换的文件会完成，等待中的文件被放弃</translation>
+    </message>
+    <message>
+        <source>Add a Folder and Its Sub-folders</source>
+        <translation>添加文件夹及其子文件夹</translation>
+    </message>
+    <message>
+        <source>Add the GIF Files of a Folder</source>
+        <translation>添加文件夹中的 GIF 文件</translation>
+    </message>
+    <message>
+        <source>Choose the Output Folder</source>
+        <translation>选择输出文件夹</translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopped: %Ln waiting files were not converted.</source>
+        <translation>
+            <numerusform>已停止：%Ln 个等待中的文件未转换。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>not a local file</source>
+        <translation>不是本地文件</translation>
+    </message>
+    <message>
+        <source>Fetching %1</source>
+        <translation>正在下载 %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Fetching %Ln addresses</source>
+        <translation>
+            <numerusform>正在下载 %Ln 个地址</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Fetched %1 as %2</source>
+        <translation>已将 %1 下载为 %2</translation>
+    </message>
 </context>
 <context>
     <name>FailureText</name>
@@ -522,10 +644,6 @@
         <translation>未转换</translation>
     </message>
     <message>
-        <source>%1; images after it lost</source>
-        <translation>%1；其后的图像已丢失</translation>
-    </message>
-    <message>
         <source>recovered: %1</source>
         <translation>已恢复：%1</translation>
     </message>
@@ -564,6 +682,18 @@
     <message>
         <source>%1 to %2</source>
         <translation>%1 至 %2</translation>
+    </message>
+    <message>
+        <source>image %1: LZW code %2 beyond the string table</source>
+        <translation>图像 %1：LZW 代码 %2 超出字符串表</translation>
+    </message>
+    <message>
+        <source>%1; the file ends there</source>
+        <translation>%1；文件在此结束</translation>
+    </message>
+    <message>
+        <source>%1; the file ends after image %2</source>
+        <translation>%1；文件在图像 %2 之后结束</translation>
     </message>
 </context>
 <context>
@@ -629,6 +759,45 @@
     <message>
         <source>Unavailable</source>
         <translation>不可用</translation>
+    </message>
+</context>
+<context>
+    <name>UrlFetcher</name>
+    <message>
+        <source>redirected to an address that is not followed: %1</source>
+        <translation>被重定向到不跟随的地址：%1</translation>
+    </message>
+    <message>
+        <source>larger than %1 MB, the most that a dropped address may bring</source>
+        <translation>大于 %1 MB（拖放地址的上限）</translation>
+    </message>
+    <message>
+        <source>the server answered %1</source>
+        <translation>服务器应答 %1</translation>
+    </message>
+    <message>
+        <source>cannot be fetched: %1</source>
+        <translation>无法下载：%1</translation>
+    </message>
+    <message>
+        <source>not a GIF file</source>
+        <translation>不是 GIF 文件</translation>
+    </message>
+    <message>
+        <source>cannot be saved in %1: %2</source>
+        <translation>无法保存到 %1：%2</translation>
+    </message>
+    <message>
+        <source>the folder cannot be made</source>
+        <translation>无法创建文件夹</translation>
+    </message>
+    <message>
+        <source>every name for it is taken</source>
+        <translation>所有可用名称都已被占用</translation>
+    </message>
+    <message>
+        <source>not fetched within %1 seconds</source>
+        <translation>%1 秒内未下载完成</translation>
     </message>
 </context>
 </TS>

@@ -25,6 +25,7 @@
 #include <QPaintEvent>
 #include <QPointer>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <functional>
@@ -41,6 +42,7 @@
 #include "text_view_dialog.h"
 #include "translations.h"
 #include "ui_convert_dialog.h"
+#include "url_fetcher.h"
 
 namespace {
 
@@ -92,9 +94,8 @@ QString duration_text(int64_t seconds) {
         .arg(locale.toString(seconds / 3600), locale.toString(seconds / 60 % 60));
 }
 
-// The time left of a batch, rounded to what an estimate can tell: 5 s under a minute, 10 s under ten
-// minutes, whole minutes above. Empty until enough files are done to tell; after the batch, the time
-// it took.
+}  // namespace
+
 QString time_left_text(const BatchProgress &batch) {
     if (!batch.running) {
         if (batch.done == 0) return QString();
@@ -108,6 +109,8 @@ QString time_left_text(const BatchProgress &batch) {
     seconds = qMax<int64_t>(step, (seconds + step - 1) / step * step);
     return QCoreApplication::translate("CConvertDialog", "About %1 left").arg(duration_text(seconds));
 }
+
+namespace {
 
 QString batch_text(const BatchProgress &batch) {
     if (!batch.running && batch.done == 0) return QString();
@@ -178,24 +181,33 @@ int32_t state_of(const QCheckBox *box) {
 
 }  // namespace
 
-QString help_page_path(const QString &program_folder) {
-    const QString beside = program_folder + QStringLiteral("/Vantorel.html");
-    const QString installed = program_folder + QStringLiteral("/../share/vantorel/Vantorel.html");
-    if (QFileInfo::exists(beside) || !QFileInfo::exists(installed)) return beside;
-    return QDir::cleanPath(installed);
+QString help_page_path(const QString &program_folder, const QString &language) {
+    // The page in the window's language where one is shipped, else the English one; each beside the
+    // program first, then installed.
+    QStringList names;
+    if (!language.isEmpty() && language != QLatin1String("en")) names << QStringLiteral("Vantorel.%1.html").arg(language);
+    names << QStringLiteral("Vantorel.html");
+    for (const QString &name : names) {
+        const QString beside = program_folder + QLatin1Char('/') + name;
+        const QString installed = program_folder + QStringLiteral("/../share/vantorel/") + name;
+        if (QFileInfo::exists(beside)) return beside;
+        if (QFileInfo::exists(installed)) return QDir::cleanPath(installed);
+    }
+    return program_folder + QStringLiteral("/Vantorel.html");
 }
 
 QString help_page_path() {
-    return help_page_path(QFileInfo(QCoreApplication::applicationFilePath()).absolutePath());
+    return help_page_path(QFileInfo(QCoreApplication::applicationFilePath()).absolutePath(), installed_language());
 }
 
 CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &options, ConversionWorker &worker,
-                               QWidget *pParent)
+                               const OutputChoice &output, QWidget *pParent)
     : QDialog(pParent),
       m_strStatus(shown_status("Idle.")),
       m_strProcessed(tr("%Ln files processed.", nullptr, 0)),
       m_strFailed(tr("%Ln files failed.", nullptr, 0)),
       m_strRecovered(tr("%Ln files recovered.", nullptr, 0)),
+      m_strSkipped(tr("%Ln files skipped.", nullptr, 0)),
       m_strQueue(tr("%Ln files in queue.", nullptr, 0)),
       m_hIcon(vantorel_icon()),
       m_pLastPos(pLastPos),
@@ -205,6 +217,10 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
       m_bSoftwareChunk(options.write.software_chunk),
       m_bSmallest(options.write.smallest),
       m_nAnimatedGif(static_cast<int32_t>(options.animated)),
+      m_nExisting(options.no_clobber),
+      m_nOutputPlace(output.place),
+      m_strOutputFolder(output.folder),
+      m_bKeepTrees(output.keep_trees),
       m_worker(worker),
       m_ui(std::make_unique<Ui::CConvertDialog>()) {
     m_ui->setupUi(this);
@@ -212,12 +228,13 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
     m_ctlProcessedCount = m_ui->processedCountText;
     m_ctlFailedCount = m_ui->failedCountText;
     m_ctlRecoveredCount = m_ui->recoveredCountText;
+    m_ctlSkippedCount = m_ui->skippedCountText;
     // The toolkit puts only controls that take the focus in the Tab order; the failure and recovered
-    // counts take it while they are links, in their places after the switches.
+    // counts take it while they are links, in their places after the switches and the output's choices.
     for (LinkLabel *count : {m_ctlFailedCount, m_ctlRecoveredCount}) count->setFocusPolicy(Qt::StrongFocus);
-    setTabOrder(m_ui->animatedGifChoice, m_ctlFailedCount);
+    setTabOrder(m_ui->existingChoice, m_ctlFailedCount);
     setTabOrder(m_ctlFailedCount, m_ctlRecoveredCount);
-    setTabOrder(m_ctlRecoveredCount, m_ui->showOutputButton);
+    setTabOrder(m_ctlRecoveredCount, m_ui->stopButton);
     for (LinkLabel *count : {m_ctlFailedCount, m_ctlRecoveredCount}) count->setFocusPolicy(Qt::NoFocus);
     m_ctlStatus = m_ui->statusText;
     m_ctlProgress = m_ui->progressBar;
@@ -227,13 +244,30 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(m_hIcon);
     setAcceptDrops(true);
-    apply_dialog_units(this, QSize(320, 133));
+    apply_dialog_units(this, QSize(320, 216));
     DescribeControls();
 
     connect(m_ui->filesButton, &QPushButton::clicked, this, &CConvertDialog::OnFiles);
     connect(m_ui->aboutButton, &QPushButton::clicked, this, &CConvertDialog::OnAbout);
     connect(m_ui->helpButton, &QPushButton::clicked, this, &CConvertDialog::ShowHelpPage);
     connect(m_ui->showOutputButton, &QPushButton::clicked, this, &CConvertDialog::ShowOutput);
+    connect(m_ui->stopButton, &QPushButton::clicked, this, &CConvertDialog::OnStop);
+    connect(m_ui->chooseFolderButton, &QPushButton::clicked, this, &CConvertDialog::OnChooseOutputFolder);
+    // The choice of a place takes effect for the next batch, and the box that belongs to it follows.
+    connect(m_ui->outputPlaceChoice, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] {
+        UpdateData(true);
+        ShowOutputChoice();
+    });
+    // "Folder": a menu of the two ways to add one, from the keyboard as from the mouse.
+    auto *folder_menu = new QMenu(m_ui->folderButton);
+    QAction *with_tree = folder_menu->addAction(tr("&With Its Sub-folders..."));
+    QAction *alone = folder_menu->addAction(tr("&Only Its Own Files..."));
+    with_tree->setToolTip(tr("The GIF files of the folder and of every folder in it"));
+    alone->setToolTip(tr("The GIF files of the folder itself, not of the folders in it"));
+    folder_menu->setToolTipsVisible(true);
+    connect(with_tree, &QAction::triggered, this, [this] { OnAddFolder(true); });
+    connect(alone, &QAction::triggered, this, [this] { OnAddFolder(false); });
+    m_ui->folderButton->setMenu(folder_menu);
     connect(m_ctlFailedCount, &LinkLabel::activated, this, &CConvertDialog::OnFailedFiles);
     connect(m_ctlRecoveredCount, &LinkLabel::activated, this, &CConvertDialog::OnRecoveredFiles);
     // Ctrl+O: the "Files" button, as in every program that opens files.
@@ -242,7 +276,7 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
     // The failure reasons of the list in the user's language.
     m_worker.set_wording(&window_wording());
     for (QCheckBox *box : {m_ui->interlaceCheck, m_ui->deleteSourceCheck, m_ui->histogramCheck,
-                           m_ui->softwareChunkCheck, m_ui->smallestCheck})
+                           m_ui->softwareChunkCheck, m_ui->smallestCheck, m_ui->keepTreesCheck})
         make_two_state_on_click(box);
     // What each way of writing an animated GIF gives for x.gif, on its line of the list.
     const QString kAnimatedGifTips[] = {tr("One PNG per image, as the GIF stores it: x.png, x.p01, x.p02, ..."),
@@ -252,6 +286,7 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
         m_ui->animatedGifChoice->setItemData(k, kAnimatedGifTips[k], Qt::ToolTipRole);
     UpdateData(false);
     m_worker.set_switches(switches());
+    m_worker.set_output_place(output_place());
     // The end of the session never waits for a question: neither the session manager's request to
     // save nor the platform's request to quit (which closes every window, and is dropped when one
     // refuses).
@@ -274,6 +309,7 @@ void CConvertDialog::DescribeControls() {
         QString description;
     } described[] = {
         {m_ui->filesButton, tr("Choose GIF files to convert (Ctrl+O)")},
+        {m_ui->folderButton, tr("Choose a folder whose GIF files are converted, with or without its sub-folders")},
         {m_ui->interlaceCheck, tr("Write interlaced (Adam7) PNG files, which a viewer can show coarse first")},
         {m_ui->deleteSourceCheck, tr("Move each GIF file to the trash once all its images are converted")},
         {m_ui->histogramCheck, tr("Write how often each palette colour is used (the hIST chunk)")},
@@ -281,6 +317,13 @@ void CConvertDialog::DescribeControls() {
         {m_ui->smallestCheck, tr("Search for the smallest PNG files with the same picture and chunks; "
                                  "converting takes much longer")},
         {m_ui->animatedGifChoice, tr("How a GIF of two or more images is written")},
+        {m_ui->outputPlaceChoice, tr("Where the PNG files go: beside each GIF file, or into the chosen folder")},
+        {m_ui->chooseFolderButton, tr("Choose the folder the PNG files go to")},
+        {m_ui->keepTreesCheck, tr("In the chosen folder, a dropped folder keeps its name and its sub-folders, "
+                                  "so that two folders never mix")},
+        {m_ui->existingChoice, tr("Whether an existing file of an output's name is replaced, or the GIF is "
+                                  "left unconverted")},
+        {m_ui->stopButton, tr("Stop converting: the file in hand is finished, the files waiting are dropped")},
         {m_ui->showOutputButton, tr("Show the latest output in the file manager")},
         {m_ui->helpButton, tr("Open the help page (F1)")},
         {m_ui->aboutButton, tr("Version, credits and licence notices")},
@@ -299,8 +342,24 @@ CConvertDialog::~CConvertDialog() {
     m_worker.stop();  // returns at once after a close; stops the worker before the controls go
 }
 
+OutputChoice CConvertDialog::output_choice() const {
+    OutputChoice choice;
+    choice.place = m_nOutputPlace;
+    choice.folder = m_strOutputFolder;
+    choice.keep_trees = m_bKeepTrees;
+    return choice;
+}
+
+OutputPlace CConvertDialog::output_place() const {
+    OutputPlace place;
+    if (m_nOutputPlace == 1) place.folder = m_strOutputFolder;
+    place.keep_trees = m_bKeepTrees != 0;
+    return place;
+}
+
 ConversionOptions CConvertDialog::switches() const {
     ConversionOptions options;
+    options.no_clobber = m_nExisting == 1 ? 1 : 0;
     options.write.interlace = m_bInterlace;
     options.delete_source = m_bDeleteSource;
     options.write.histogram_chunk = m_bHistogram;
@@ -318,8 +377,12 @@ void CConvertDialog::UpdateData(bool bSaveAndValidate) {
         m_bSoftwareChunk = state_of(m_ui->softwareChunkCheck);
         m_bSmallest = state_of(m_ui->smallestCheck);
         m_nAnimatedGif = std::max(0, m_ui->animatedGifChoice->currentIndex());
+        m_nExisting = std::max(0, m_ui->existingChoice->currentIndex());
+        m_nOutputPlace = m_ui->outputPlaceChoice->currentIndex() == 1 ? 1 : 0;
+        m_bKeepTrees = state_of(m_ui->keepTreesCheck);
         // The worker starts its next batch with what the window took last.
         m_worker.set_switches(switches());
+        m_worker.set_output_place(output_place());
         return;
     }
     m_ctlStatus->setText(m_strStatus);
@@ -340,22 +403,66 @@ void CConvertDialog::UpdateData(bool bSaveAndValidate) {
     show_state(m_ui->softwareChunkCheck, m_bSoftwareChunk);
     show_state(m_ui->smallestCheck, m_bSmallest);
     show_choice(m_ui->animatedGifChoice, m_nAnimatedGif);
+    show_choice(m_ui->existingChoice, m_nExisting);
+    show_state(m_ui->keepTreesCheck, m_bKeepTrees);
+    ShowOutputChoice();
+    m_ctlSkippedCount->setText(m_strSkipped);
+    const bool stoppable = m_worker.queue_count() > 0 || m_worker.arrivals_pending() || FetchesPending() > 0;
+    if (m_ui->stopButton->isEnabled() != stoppable) m_ui->stopButton->setEnabled(stoppable);
+}
+
+void CConvertDialog::ShowOutputChoice() {
+    QComboBox *list = m_ui->outputPlaceChoice;
+    if (m_strOutputFolder.empty() || (m_nOutputPlace != 0 && m_nOutputPlace != 1)) m_nOutputPlace = 0;
+    const QString folder = QDir::toNativeSeparators(QFile::decodeName(m_strOutputFolder.c_str()));
+    // The folder's line: its whole path as its tooltip, on the line itself shortened in the middle.
+    if (m_strOutputFolder.empty()) {
+        if (list->count() > 1) list->removeItem(1);
+    } else if (list->count() < 2 || list->itemData(1).toString() != folder) {
+        const int room = list->width() - 2 * list->iconSize().width() - 8;
+        const QString shown = list->fontMetrics().elidedText(folder, Qt::ElideMiddle, qMax(room, 40));
+        if (list->count() < 2)
+            list->addItem(shown, folder);
+        else {
+            list->setItemText(1, shown);
+            list->setItemData(1, folder);
+        }
+        list->setItemData(1, folder, Qt::ToolTipRole);
+    }
+    show_choice(list, m_nOutputPlace);
+    const bool into_folder = m_nOutputPlace == 1;
+    if (m_ui->keepTreesCheck->isEnabled() != into_folder) m_ui->keepTreesCheck->setEnabled(into_folder);
 }
 
 void CConvertDialog::OnClose() {
-    if (m_bClosed) return;
+    if (m_bClosed || m_bClosing) return;
+    m_bClosing = true;
     UpdateData(true);
-    // Off the screen at once: the wait below can last as long as the file in hand, and a window that
-    // stays on screen without repainting meanwhile looks hung (a desktop offers to kill it).
+    // Off the screen at once, the question too, whatever the file in hand: the UI thread goes back to
+    // the event loop, which hands the hiding to the display, while the worker finishes that file.
+    if (m_pCloseQuestion) m_pCloseQuestion->hide();
     hide();
-    // The one deliberate wait of the UI thread: the worker never waits for it, so this ends.
-    m_worker.stop();
+    AbortFetches();
+    m_worker.stop_arrivals();
+    m_worker.request_stop();
+    if (!m_worker.stop_requested()) FinishClose();  // no worker ran: nothing to wait for
+}
+
+void CConvertDialog::worker_stopping() {
+    QMetaObject::invokeMethod(this, [this] { FinishClose(); }, Qt::QueuedConnection);
+}
+
+void CConvertDialog::FinishClose() {
+    if (m_bClosed || !m_bClosing) return;
+    m_worker.stop();  // acknowledged already: joins the thread
     m_bClosed = true;
 }
 
+int CConvertDialog::WorkWaiting() const { return m_worker.files_waiting() + FetchesPending(); }
+
 void CConvertDialog::OnCloseRequested() {
-    if (m_bClosed) return;
-    const int waiting = m_worker.files_waiting();
+    if (m_bClosed || m_bClosing) return;
+    const int waiting = WorkWaiting();
     if (m_bSessionEnding || (waiting == 0 && !m_worker.arrivals_pending())) {
         CloseNow();
         return;
@@ -366,7 +473,7 @@ void CConvertDialog::OnCloseRequested() {
         return;
     }
     auto *question = new QMessageBox(QMessageBox::Question, windowTitle(),
-                                      m_worker.arrivals_pending()
+                                      m_worker.walk_pending()
                                           ? tr("%Ln files are still waiting, and a folder is still being searched "
                                                "for more.",
                                                nullptr, waiting)
@@ -375,6 +482,7 @@ void CConvertDialog::OnCloseRequested() {
     question->setInformativeText(
         tr("Stop converting and close the window? The file being converted is finished first; the files waiting "
            "are not converted."));
+    question->setObjectName(QStringLiteral("closeQuestion"));
     QPushButton *keep = question->addButton(tr("&Keep Converting"), QMessageBox::RejectRole);
     QPushButton *stop = question->addButton(tr("&Stop and Close"), QMessageBox::DestructiveRole);
     question->setDefaultButton(keep);
@@ -409,6 +517,135 @@ void CConvertDialog::QueuePaths(const std::vector<std::string> &paths) {
     m_worker.queue_arrival(paths);
 }
 
+void CConvertDialog::NoteSourceFolder(const std::string &path) {
+    QFileInfo info(QFile::decodeName(path.c_str()));
+    m_strSourceFolder = QFile::encodeName(info.isDir() ? info.absoluteFilePath() : info.absolutePath()).toStdString();
+}
+
+void CConvertDialog::OnAddFolder(bool bSubFolders) {
+    QPointer<CConvertDialog> self(this);
+    QPointer<QFileDialog> dialog = new QFileDialog(
+        this, bSubFolders ? tr("Add a Folder and Its Sub-folders") : tr("Add the GIF Files of a Folder"));
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    if (!m_strSourceFolder.empty())
+        dialog->setDirectory(QFile::decodeName(m_strSourceFolder.c_str()));
+    else if (!m_pLastPos->empty())
+        dialog->setDirectory(QFileInfo(QFile::decodeName(m_pLastPos->c_str())).absolutePath());
+    const int result = dialog->exec();
+    if (!self || !dialog) return;  // the application may have ended this window meanwhile
+    const QStringList chosen = dialog->selectedFiles();
+    delete dialog;
+    if (result != QDialog::Accepted || chosen.isEmpty()) return;
+    const std::string folder = QFile::encodeName(chosen.front()).toStdString();
+    NoteSourceFolder(folder);
+    UpdateData(true);
+    m_worker.queue_paths({{folder, bSubFolders, nullptr}});
+    update();
+}
+
+void CConvertDialog::OnChooseOutputFolder() {
+    QPointer<CConvertDialog> self(this);
+    QPointer<QFileDialog> dialog = new QFileDialog(this, tr("Choose the Output Folder"));
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    if (!m_strOutputFolder.empty()) dialog->setDirectory(QFile::decodeName(m_strOutputFolder.c_str()));
+    const int result = dialog->exec();
+    if (!self || !dialog) return;
+    const QStringList chosen = dialog->selectedFiles();
+    delete dialog;
+    if (result != QDialog::Accepted || chosen.isEmpty()) return;
+    UpdateData(true);
+    m_strOutputFolder = QFile::encodeName(QDir::cleanPath(chosen.front())).toStdString();
+    m_nOutputPlace = 1;
+    ShowOutputChoice();
+    UpdateData(true);  // the worker's next batch goes there
+}
+
+void CConvertDialog::OnStop() {
+    const int fetches = AbortFetches();
+    const int dropped = m_worker.drop_waiting() + fetches;
+    m_strStopNote = tr("Stopped: %Ln waiting files were not converted.", nullptr, dropped);
+    m_nStopBatch = m_worker.batch_progress().number;
+    m_strStatus = m_strStopNote;
+    m_ctlStatus->setText(m_strStatus);
+    update();
+}
+
+int CConvertDialog::FetchesPending() const { return m_pFetcher != nullptr ? m_pFetcher->Pending() : 0; }
+
+void CConvertDialog::SetFetchLimits(qint64 max_bytes, int time_limit_ms) { Fetcher().SetLimits(max_bytes, time_limit_ms); }
+
+UrlFetcher &CConvertDialog::Fetcher() {
+    if (m_pFetcher == nullptr) {
+        m_pFetcher = new UrlFetcher(this);
+        connect(m_pFetcher, &UrlFetcher::Fetched, this, &CConvertDialog::QueueFetched);
+        connect(m_pFetcher, &UrlFetcher::Failed, this, &CConvertDialog::QueueFetchFailure);
+    }
+    return *m_pFetcher;
+}
+
+void CConvertDialog::OnDroppedUrls(const QList<QUrl> &urls) {
+    UpdateData(true);
+    std::vector<ArrivingPath> arrival;
+    QStringList fetching;
+    for (const QUrl &url : urls) {
+        // A local file by the bytes of its URI's escapes (a name that is not UTF-8 survives).
+        std::string path;
+        if (local_path_from_uri(url.toString(QUrl::FullyEncoded).toStdString(), path)) {
+            arrival.push_back({path, true, nullptr});
+            continue;
+        }
+        const QString shown_url = url.toDisplayString(QUrl::RemoveUserInfo);
+        if (!UrlFetcher::Fetches(url)) {
+            const char *why = QT_TR_NOOP("not a local file");
+            arrival.push_back({shown_url.toStdString(), true,
+                               std::make_shared<ArrivalFailure>(ArrivalFailure{why, tr(why).toStdString()})});
+            continue;
+        }
+        // Into the output folder, else where the desktop keeps downloads; the outputs go as for any file.
+        QString folder = QFile::decodeName(m_strOutputFolder.c_str());
+        if (m_nOutputPlace != 1 || folder.isEmpty())
+            folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        m_worker.arrival_began();
+        Fetcher().Fetch(url, folder);
+        fetching << shown_url;
+    }
+    if (!arrival.empty()) {
+        if (arrival.front().failure == nullptr) NoteSourceFolder(arrival.front().path);
+        m_worker.queue_paths(arrival);
+    }
+    if (!fetching.isEmpty()) {
+        m_strStatus = fetching.size() == 1 ? tr("Fetching %1").arg(fetching.front())
+                                           : tr("Fetching %Ln addresses", nullptr, int(fetching.size()));
+        m_ctlStatus->setText(m_strStatus);
+    }
+    update();
+}
+
+void CConvertDialog::QueueFetched(const QUrl &url, const QString &path) {
+    m_strStatus = tr("Fetched %1 as %2").arg(url.toDisplayString(QUrl::RemoveUserInfo), QDir::toNativeSeparators(path));
+    m_ctlStatus->setText(m_strStatus);
+    UpdateData(true);
+    m_worker.queue_paths({{QFile::encodeName(path).toStdString(), true, nullptr}});
+    m_worker.arrival_ended();
+    update();
+}
+
+void CConvertDialog::QueueFetchFailure(const QUrl &url, const QString &english, const QString &shown) {
+    UpdateData(true);
+    m_worker.queue_paths({{url.toDisplayString(QUrl::RemoveUserInfo).toStdString(), true,
+                           std::make_shared<ArrivalFailure>(ArrivalFailure{english.toStdString(), shown.toStdString()})}});
+    m_worker.arrival_ended();
+    update();
+}
+
+int CConvertDialog::AbortFetches() {
+    const int ended = m_pFetcher != nullptr ? m_pFetcher->AbortAll() : 0;
+    for (int k = 0; k < ended; ++k) m_worker.arrival_ended();
+    return ended;
+}
+
 void CConvertDialog::OnFiles() {
     QPointer<CConvertDialog> self(this);
     // The desktop's own chooser where the platform theme provides one (GTK, the desktop portal), Qt's
@@ -434,6 +671,7 @@ void CConvertDialog::OnFiles() {
         paths.push_back(QFile::encodeName(file).toStdString());
         *m_pLastPos = paths.back();
     }
+    if (!paths.empty()) NoteSourceFolder(paths.back());
     QueuePaths(paths);
 }
 
@@ -492,13 +730,16 @@ void CConvertDialog::OnBatchEnded(const BatchProgress &batch) {
     update();  // the counts of the ended batch
     if (m_notifications == Notifications::off || m_bClosed) return;
     if (isActiveWindow() && !isMinimized()) return;  // the user sees it end
-    // The counts of the window: converted whole, recovered (damaged, what could be read written), failed.
-    const int32_t converted = batch.done - batch.failed - batch.recovered;
+    // The counts of the window: converted whole, recovered (damaged, what could be read written),
+    // skipped, failed.
+    const int32_t converted = batch.done - batch.failed - batch.recovered - batch.skipped;
     QString body = tr("%Ln files converted.", nullptr, converted);
     if (batch.recovered > 0) body += QLatin1Char('\n') + tr("%Ln files recovered.", nullptr, batch.recovered);
+    if (batch.skipped > 0) body += QLatin1Char('\n') + tr("%Ln files skipped.", nullptr, batch.skipped);
     if (batch.failed > 0) body += QLatin1Char('\n') + tr("%Ln files failed.", nullptr, batch.failed);
     QString action;
-    if (m_notifications == Notifications::with_action)
+    // A command-line run ends with a batch without failures; failed or recovered files keep the window.
+    if (m_notifications == Notifications::with_action || batch.failed > 0 || batch.recovered > 0)
         action = batch.failed > 0      ? tr("Show Failed Files")
                  : batch.recovered > 0 ? tr("Show Recovered Files")
                                        : tr("Show Window");
@@ -511,7 +752,7 @@ void CConvertDialog::OnBatchEnded(const BatchProgress &batch) {
 }
 
 void CConvertDialog::OnNotificationAction() {
-    if (m_bClosed) return;
+    if (m_bClosed || m_bClosing) return;
     if (isMinimized()) showNormal();
     show();
     bring_to_front(this);
@@ -574,8 +815,8 @@ void CConvertDialog::reject() { OnCloseRequested(); }
 void CConvertDialog::closeEvent(QCloseEvent *event) {
     // A close the user asks for (the title bar's button, the window manager) asks first when work is
     // waiting; the program's own close, and one at the end of the session, close.
-    if (!m_bClosingNow && !m_bClosed && !m_bSessionEnding &&
-        (m_worker.files_waiting() > 0 || m_worker.arrivals_pending())) {
+    if (!m_bClosingNow && !m_bClosed && !m_bClosing && !m_bSessionEnding &&
+        (WorkWaiting() > 0 || m_worker.arrivals_pending())) {
         event->ignore();
         OnCloseRequested();
         return;
@@ -598,6 +839,7 @@ void CConvertDialog::paintEvent(QPaintEvent *event) {
     QRegion texts;
     for (QWidget *text : {static_cast<QWidget *>(m_ctlQueueCount), static_cast<QWidget *>(m_ctlProcessedCount),
                           static_cast<QWidget *>(m_ctlFailedCount), static_cast<QWidget *>(m_ctlRecoveredCount),
+                          static_cast<QWidget *>(m_ctlSkippedCount),
                           static_cast<QWidget *>(m_ctlStatus),
                           static_cast<QWidget *>(m_ui->batchCountText), static_cast<QWidget *>(m_ui->timeLeftText),
                           static_cast<QWidget *>(m_ui->diskFreeText), static_cast<QWidget *>(m_ui->memoryFreeText)})
@@ -609,7 +851,7 @@ void CConvertDialog::paintEvent(QPaintEvent *event) {
 void CConvertDialog::RefreshDisplay() {
     UpdateData(true);
     m_strMemoryFree = memory_free_text();
-    m_strDiskFree = disk_free_text();
+    m_strDiskFree = disk_free_text(DiskFolder());
     m_strQueue = tr("%Ln files in queue.", nullptr, m_worker.queue_count());
     m_strProcessed = tr("%Ln files processed.", nullptr, m_worker.files_processed());
     m_nFailed = m_worker.files_failed();
@@ -617,6 +859,7 @@ void CConvertDialog::RefreshDisplay() {
     m_nRecovered = m_worker.files_recovered();
     m_strRecovered = tr("%Ln files recovered.", nullptr, m_nRecovered);
     const BatchProgress batch = m_worker.batch_progress();
+    m_strSkipped = tr("%Ln files skipped.", nullptr, batch.skipped);
     m_strBatch = batch_text(batch);
     m_strTimeLeft = time_left_text(batch);
     if (batch.running && !m_batchTimer.isActive())
@@ -625,8 +868,28 @@ void CConvertDialog::RefreshDisplay() {
         m_batchTimer.stop();
     m_strLatestOutput = m_worker.latest_output();
     std::string text;
-    if (m_worker.take_status_text(text)) m_strStatus = shown_status(text);
+    if (m_worker.take_status_text(text)) {
+        m_strStatus = shown_status(text);
+        // After "Stop", the stopped batch ends on what was stopped, not on "Idle.".
+        if (batch.number != m_nStopBatch) m_strStopNote.clear();
+        if (text == "Idle." && !m_strStopNote.isEmpty()) m_strStatus = m_strStopNote;
+    }
     UpdateData(false);
+}
+
+QString CConvertDialog::DiskFolder() const {
+    // Where the outputs go: the chosen folder, else beside the file in hand, else where the output
+    // last written went, else the folder last picked or dropped, else the current one.
+    auto folder_of = [](const std::string &path) {
+        const QString name = QFile::decodeName(path.c_str());
+        return QFileInfo(name).absolutePath();
+    };
+    if (m_nOutputPlace == 1 && !m_strOutputFolder.empty()) return QFile::decodeName(m_strOutputFolder.c_str());
+    const std::string in_hand = m_worker.file_in_hand();
+    if (!in_hand.empty()) return folder_of(in_hand);
+    if (!m_strLatestOutput.empty()) return folder_of(m_strLatestOutput);
+    if (!m_strSourceFolder.empty()) return QFile::decodeName(m_strSourceFolder.c_str());
+    return QDir::currentPath();
 }
 
 void CConvertDialog::keyPressEvent(QKeyEvent *event) {
@@ -652,14 +915,7 @@ void CConvertDialog::dragEnterEvent(QDragEnterEvent *event) {
 }
 
 void CConvertDialog::dropEvent(QDropEvent *event) {
-    std::vector<std::string> paths;
-    for (const QUrl &url : event->mimeData()->urls()) {
-        // The name's bytes from the URI's escapes (a name that is not UTF-8 survives); names on other
-        // machines are skipped.
-        std::string path;
-        if (local_path_from_uri(url.toString(QUrl::FullyEncoded).toStdString(), path)) paths.push_back(path);
-    }
-    QueuePaths(paths);
+    OnDroppedUrls(event->mimeData()->urls());
     event->acceptProposedAction();
 }
 

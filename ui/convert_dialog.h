@@ -1,9 +1,12 @@
-// The main window "GIF to PNG" (dialog 102): the switches and the way animated GIFs are written, the
-// "Files" button and drop target that fill the conversion queue, and the status texts the worker's
-// reports refresh, with the count and the time left of the batch and its failed and recovered files;
+// The main window "GIF to PNG" (dialog 102): the switches and the way animated GIFs are written,
+// where the outputs go and what an existing output name means, the "Files" and "Folder" buttons and
+// the drop target that fill the conversion queue (an http: or https: address dropped from a browser is
+// fetched first), the "Stop" button that empties it, and the status texts the worker's reports
+// refresh, with the count and the time left of the batch and its failed, recovered and skipped files;
 // the way to the latest output, and a desktop notification when a batch ends behind other windows.
 // It starts the conversion worker when it is built and stops it in its close handshake, after asking
-// while files wait. Every control is reached with Tab and its mnemonic; Ctrl+O is "Files", F1 help.
+// while files wait; every close hides the window at once, and the file in hand ends off the screen.
+// Every control is reached with Tab and its mnemonic; Ctrl+O is "Files", F1 help.
 #pragma once
 
 #include <QBasicTimer>
@@ -27,10 +30,26 @@ class QProgressBar;
 class CTextViewDlg;
 class DesktopNotifier;
 class LinkLabel;
+class QUrl;
+class UrlFetcher;
+
+// Where the window puts the outputs, as the profile keeps it: beside each GIF (place 0) or in folder
+// (place 1), which stays remembered while place is 0; with keep_trees, a dropped tree keeps its
+// folders there (0 or 1, or 2 for a half-set box, which acts as set).
+struct OutputChoice {
+    int32_t place = 0;
+    std::string folder;  // bytes, as the file system has them; empty: none chosen yet
+    int32_t keep_trees = 1;
+};
 
 namespace Ui {
 class CConvertDialog;
 }
+
+// The time line of the status group for batch: the time left, rounded to what an estimate can tell (5 s
+// under a minute, 10 s under ten minutes, whole minutes above), empty until enough files are done to
+// tell; after the batch, the time it took. In the window's language.
+QString time_left_text(const BatchProgress &batch);
 
 class CConvertDialog : public QDialog, public StatusWindow {
     Q_OBJECT
@@ -40,15 +59,18 @@ public:
     // constructor returns. pLastPos: the application's last-picked path (bytes), not owned; worker:
     // the application's, not owned, and outlives the window.
     CConvertDialog(std::string *pLastPos, const ConversionOptions &options, ConversionWorker &worker,
-                   QWidget *pParent = nullptr);
+                   const OutputChoice &output = OutputChoice(), QWidget *pParent = nullptr);
     // Stops the worker first when the close handshake has not run.
     ~CConvertDialog() override;
 
     bool IsClosed() const { return m_bClosed; }  // the close handshake has finished
+    bool IsClosing() const { return m_bClosing; }  // the close has begun (the window is hidden)
 
     void UpdateData(bool bSaveAndValidate);  // true: controls -> members; false: members -> controls
-    // The close handshake, once: the switches from the controls, the window hidden, the worker stopped
-    // (a wait for the file in hand, with no window on screen), m_bClosed.
+    // The close handshake, once: the switches from the controls, the window (and the question) hidden
+    // at once, fetches ended and the worker asked to stop. The UI thread does not wait: the worker
+    // finishes the file in hand off the screen, and its acknowledgement, in the event loop, joins it
+    // and sets m_bClosed.
     void OnClose();
     // The user asks to close (Escape, the title bar's close button): with files still waiting or
     // converting, a question whether to stop, whose default keeps the work going; otherwise the window
@@ -66,6 +88,22 @@ public:
     // folder stands for the GIF files of its tree.
     void QueuePaths(const std::vector<std::string> &paths);
     void OnFiles();
+    // "Folder": a folder chosen in the folder dialog joins the queue, for the GIF files of its whole
+    // tree or of itself alone.
+    void OnAddFolder(bool bSubFolders);
+    // "Choose...": the output folder, chosen in the folder dialog; the outputs then go there.
+    void OnChooseOutputFolder();
+    // "Stop": the files waiting and the fetches in hand are dropped (the file in hand is finished), and
+    // the status line says how many; the window stays.
+    void OnStop();
+    // A dropped address: http: and https: are fetched into the output folder (or, with the outputs
+    // beside the sources, the user's download folder) and then queued; any other is a failed file of
+    // the queue, "not a local file".
+    void OnDroppedUrls(const QList<QUrl> &urls);
+    // Fetches that have not ended yet (each waits to join the queue).
+    int FetchesPending() const;
+    // The limits of one fetch (for tests; the defaults are UrlFetcher's).
+    void SetFetchLimits(qint64 max_bytes, int time_limit_ms);
     void OnAbout();
     void ShowHelpPage();
     // Clicking the failure count: the failed files of the batch with their reasons, one a line, in the
@@ -78,10 +116,11 @@ public:
     void ShowOutput();
 
     // When a batch of at least one file ends while this window is not the active one (behind others,
-    // minimised), a desktop notification says how many files were converted, recovered and failed.
-    // With an action, the notification offers to bring this window up (with the list of failed files
-    // when some failed, else of recovered files when some were recovered); without, it only tells (the
-    // program is about to end). Off until enabled.
+    // minimised), a desktop notification says how many files were converted, recovered, skipped and
+    // failed. With an action, the notification offers to bring this window up (with the list of failed
+    // files when some failed, else of recovered files when some were recovered); without, it only
+    // tells (the program is about to end), except for a batch with failed or recovered files, which
+    // keeps the window open and so offers the action too. Off until enabled.
     enum class Notifications { off, without_action, with_action };
     void SetNotifications(Notifications mode) { m_notifications = mode; }
     Notifications notifications() const { return m_notifications; }
@@ -94,6 +133,7 @@ public:
     void set_progress_range(int low, int high) override;
     void set_progress_position(int percent) override;
     void batch_ended(const BatchProgress &batch) override;
+    void worker_stopping() override;
 
     // The check boxes' states as the window last took them (0 clear, 1 set, 2 half-set), which the
     // application saves to the profile.
@@ -104,6 +144,12 @@ public:
     int32_t smallest_switch() const { return m_bSmallest; }
     // How a GIF of two or more images is written, as the list last showed it (AnimatedGif's numbers).
     int32_t animated_gif_choice() const { return m_nAnimatedGif; }
+    // What an existing output name means, as the list last showed it: 0 replace it, 1 skip the GIF.
+    int32_t existing_choice() const { return m_nExisting; }
+    // Where the outputs go, as the window last took it.
+    OutputChoice output_choice() const;
+    // The same as the worker's place of the outputs.
+    OutputPlace output_place() const;
     // The same as the engine's switch record. A half-set box stays 2 there: the engine tests each
     // switch for non-zero, so it acts as set.
     ConversionOptions switches() const;
@@ -125,6 +171,15 @@ protected:
 
 private:
     void RefreshDisplay();
+    void FinishClose();  // UI thread: the worker has acknowledged the stop
+    void ShowOutputChoice();  // the list of places and the box that depends on it
+    UrlFetcher &Fetcher();  // made at the first dropped address
+    int AbortFetches();     // ends the fetches in hand (each an arrival of the worker's): how many
+    void QueueFetched(const QUrl &url, const QString &path);
+    void QueueFetchFailure(const QUrl &url, const QString &english, const QString &shown);
+    QString DiskFolder() const;  // the folder whose file system the free space is shown of
+    void NoteSourceFolder(const std::string &path);  // a file or folder picked or dropped
+    int WorkWaiting() const;  // files queued or in hand, and fetches that will queue one
     void ShowFileList(const BatchFailures &files, bool bRecovered);
     void OnWorkerReport();  // UI thread: the worker has news
     void ShowWorkerState();
@@ -135,6 +190,7 @@ private:
     QLabel *m_ctlProcessedCount;
     LinkLabel *m_ctlFailedCount;
     LinkLabel *m_ctlRecoveredCount;
+    QLabel *m_ctlSkippedCount;
     QLabel *m_ctlStatus;
     QProgressBar *m_ctlProgress;
     QString m_strStatus;
@@ -143,6 +199,7 @@ private:
     int32_t m_nFailed = 0;  // the count m_strFailed shows
     QString m_strRecovered;
     int32_t m_nRecovered = 0;  // the count m_strRecovered shows
+    QString m_strSkipped;
     QString m_strQueue;
     QString m_strBatch;     // "Batch: 12 of 1,703 files"
     QString m_strTimeLeft;  // "About 3 min left", then "Finished in 4 min 10 s"
@@ -151,11 +208,20 @@ private:
     QString m_strMemoryFree;
     QIcon m_hIcon;
     std::string *m_pLastPos;
+    std::string m_strSourceFolder;  // the folder last picked or dropped (or of the file last picked)
     bool m_bClosed = false;
+    bool m_bClosing = false;  // OnClose has run: hidden, waiting for the worker's acknowledgement
     // The check boxes' states: 0 clear, 1 set, 2 half-set (a value the profile held). UI thread only:
     // the worker gets them as a switch record (switches()) each time the window takes them.
     int32_t m_bInterlace, m_bDeleteSource, m_bHistogram, m_bSoftwareChunk, m_bSmallest;
     int32_t m_nAnimatedGif;  // the line of the animated GIF list: AnimatedGif's numbers, 0 to 2
+    int32_t m_nExisting;     // the line of the existing output list: 0 replace, 1 skip the GIF
+    int32_t m_nOutputPlace;  // 0 beside each GIF, 1 m_strOutputFolder
+    std::string m_strOutputFolder;  // the folder chosen last, bytes; empty: none
+    int32_t m_bKeepTrees;    // the box "Keep the folders of a dropped tree"
+    // After "Stop": what the status line says once the file in hand is done, in the batch it stopped.
+    QString m_strStopNote;
+    int32_t m_nStopBatch = -1;
     ConversionWorker &m_worker;
     QPointer<CTextViewDlg> m_pFailureList;  // the open list of failed (or recovered) files, if any
     QPointer<QMessageBox> m_pCloseQuestion;  // the open question whether to stop and close, if any
@@ -172,11 +238,13 @@ private:
 
     Notifications m_notifications = Notifications::off;
     DesktopNotifier *m_pNotifier = nullptr;  // made at the first notification
+    UrlFetcher *m_pFetcher = nullptr;        // made at the first dropped address
 
     std::unique_ptr<Ui::CConvertDialog> m_ui;
 };
 
-// The help page: Vantorel.html in the folder of the program file (the build tree), else in
-// ../share/vantorel/ relative to that folder (an installed program).
+// The help page: Vantorel.LANGUAGE.html for the window's language where it is shipped, else
+// Vantorel.html; in the folder of the program file (the build tree), else in ../share/vantorel/
+// relative to that folder (an installed program).
 QString help_page_path();
-QString help_page_path(const QString &program_folder);
+QString help_page_path(const QString &program_folder, const QString &language = QString());

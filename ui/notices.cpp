@@ -27,7 +27,7 @@ std::string notice(std::initializer_list<std::string> lines) {
 }  // namespace
 
 std::string product_text(const std::string &based_on) {
-    return "Vantorel V1.4\n"
+    return "Vantorel " VANTOREL_VERSION "\n"
            VANTOREL_AUTHOR ", " VANTOREL_CONTACT "\n"
            VANTOREL_HOMEPAGE "\n"
            "\n" +
@@ -113,7 +113,7 @@ std::string zlib_notice() {
 
 std::string front_end_notice() {
     return notice({
-        "Vantorel V1.4 - June 2000",
+        "Vantorel " VANTOREL_VERSION " - June 2000",
         "GIF to PNG file conversion utility by the Vantorel project.",
         "",
         "Please report any problem you find at " VANTOREL_BUG_URL ",",

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStorageInfo>
 
 #include "string_table.h"
@@ -42,10 +45,12 @@ QString memory_free_text() {
     return unavailable();
 }
 
-QString disk_free_text() {
+QString disk_free_text(const QString &folder) {
+    QString existing = QDir(folder).absolutePath();
+    while (!QFileInfo(existing).isDir() && !QDir(existing).isRoot()) existing = QFileInfo(existing).absolutePath();
     struct statvfs fs;
-    if (statvfs(".", &fs) != 0) return unavailable();
-    QStorageInfo volume(QStringLiteral("."));
+    if (statvfs(QFile::encodeName(existing).constData(), &fs) != 0) return unavailable();
+    QStorageInfo volume(existing);
     if (!volume.isValid()) return unavailable();
     unsigned long long free_bytes = static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize;
     return format_string(IDS_DISK_FREE, static_cast<unsigned long>(free_bytes >> 20), volume.rootPath());

@@ -28,6 +28,11 @@ QTranslator &toolkit_translator() {
     return translator;
 }
 
+QString &language_taken() {
+    static QString language = QStringLiteral("en");
+    return language;
+}
+
 }  // namespace
 
 QString translations_folder(const QString &program_folder) {
@@ -48,6 +53,7 @@ QString install_translations(const QLocale &locale) {
     QCoreApplication::removeTranslator(&toolkit);
 
     const QString folder = translations_folder();
+    language_taken() = QStringLiteral("en");
     // The first of the user's languages that is shipped ("de_AT" finds "de"); English, with its own
     // plural forms, otherwise.
     if (!program.load(locale, QStringLiteral("vantorel"), QStringLiteral("_"), folder) &&
@@ -56,12 +62,15 @@ QString install_translations(const QLocale &locale) {
     QCoreApplication::installTranslator(&program);
 
     const QString language = program.language();
+    language_taken() = language;
     if (language != QLatin1String("en") &&
         toolkit.load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&toolkit);
     return language;
 }
+
+QString installed_language() { return language_taken(); }
 
 const Wording &window_wording() {
     static const TranslatedWording words;

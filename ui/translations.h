@@ -19,6 +19,8 @@ QString translations_folder();
 // is), with Qt's own for that language, in place of any installed before. Returns the language
 // taken: "de", "pt_BR", "en" ...
 QString install_translations(const QLocale &locale = QLocale());
+// The language install_translations took last ("en" before it ran).
+QString installed_language();
 
 // The failure reasons in the installed language (any thread).
 const Wording &window_wording();

@@ -1,7 +1,7 @@
 #!/bin/sh
-# The desktop entry and the AppStream metadata in every language of po/LINGUAS: each text of the two
-# files as they are now has a translation there (none missing, none fuzzy), so a new text fails here
-# until it is translated.
+# The desktop entry, the AppStream metadata and the file managers' actions in every language of
+# po/LINGUAS: each text of the files as they are now has a translation there (none missing, none
+# fuzzy), so a new text fails here until it is translated.
 #   check_desktop_translations.sh SOURCE_DIR
 set -eu
 source=$1
@@ -16,6 +16,8 @@ xgettext --no-location --from-code=UTF-8 -L Desktop -k -kGenericName -kComment -
   -o "$scratch/now.pot" resources/desktop/org.vantorel.Vantorel.desktop.in
 xgettext --no-location --from-code=UTF-8 --its="$its" -j -o "$scratch/now.pot" \
   resources/desktop/org.vantorel.Vantorel.metainfo.xml.in
+xgettext --no-location --from-code=UTF-8 -L Desktop -k -kName -kComment -j -o "$scratch/now.pot" \
+  resources/desktop/org.vantorel.Vantorel.convert.desktop.in resources/desktop/vantorel-convert.nemo_action.in
 status=0
 for lang in $(cat po/LINGUAS); do
   msgcmp po/"$lang".po "$scratch/now.pot" || { echo "po/$lang.po lacks the texts above"; status=1; }

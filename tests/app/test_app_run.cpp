@@ -181,8 +181,12 @@ private slots:
                                         "SoftwareChunk=1\n"
                                         "Smallest=0\n"
                                         "AnimatedGIF=0\n"
+                                        "SkipExisting=0\n"
+                                        "OutputToFolder=0\n"
+                                        "KeepFolders=1\n"
                                         "\n"
                                         "[Navigation]\n"
+                                        "OutputFolder=\n"
                                         "LastPos=\n");
     }
 
@@ -254,10 +258,42 @@ private slots:
                                         "DeleteGIF=0\n"
                                         "SoftwareChunk=1\n"
                                         "AnimatedGIF=0\n"
+                                        "SkipExisting=0\n"
+                                        "OutputToFolder=0\n"
+                                        "KeepFolders=1\n"
                                         "[Navigation]\n"
                                         "LastPos=/pics/x, \"y\"; z\\w.gif\n"
+                                        "OutputFolder=\n"
                                         "[Other]\n"
                                         "Key=value\n");
+    }
+
+    // The profile's place of the outputs and its choice for an existing output: a folder on the command
+    // line keeps its name and tree in the output folder, a GIF whose output exists there is skipped, and
+    // the profile keeps every choice.
+    void profileSendsTheOutputsToItsFolder() {
+        QVERIFY(QDir().mkpath(dir() + "/in/photos/2019"));
+        write_gif(dir() + "/in/photos/2019/x.gif");
+        write_gif(dir() + "/in/y.gif");
+        QDir().mkpath(dir() + "/out");
+        QFile kept(dir() + "/out/y.png");
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.write("kept");
+        kept.close();
+        const QByteArray folder = QFile::encodeName(dir() + "/out");
+        put_profile("[Config]\nOutputToFolder=1\nKeepFolders=1\nSkipExisting=1\n[Navigation]\nOutputFolder=" + folder +
+                    "\n");
+        QProcess process;
+        start(process, {dir() + "/in/photos", dir() + "/in/y.gif"});
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitCode(), 0);  // a skipped file is no failure
+        expect_png("out/photos/2019/x.png");
+        QCOMPARE(file_bytes(dir() + "/out/y.png"), QByteArray("kept"));
+        QVERIFY(!QFileInfo::exists(dir() + "/in/photos/2019/x.png"));
+        const QByteArray saved = file_bytes(profile());
+        for (const QByteArray &line : {QByteArray("\nOutputToFolder=1\n"), QByteArray("\nKeepFolders=1\n"),
+                                       QByteArray("\nSkipExisting=1\n"), "\nOutputFolder=" + folder + "\n"})
+            QVERIFY2(saved.contains(line), saved.constData());
     }
 
     // A profile from before the list of ways to write an animated GIF: its animated PNG switch chooses

@@ -28,6 +28,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+namespace fs = std::filesystem;
 
 // Polls pred until it holds or the deadline passes.
 bool wait_until(const std::function<bool()> &pred, std::chrono::milliseconds limit = 5000ms) {
@@ -64,6 +65,8 @@ public:
         std::lock_guard<std::mutex> hold(m_lock);
         m_batches.push_back(batch);
     }
+    void worker_stopping() override { ++stopping; }
+    std::atomic<int> stopping{0};  // calls of worker_stopping
     std::vector<BatchProgress> batches() {
         std::lock_guard<std::mutex> hold(m_lock);
         return m_batches;
@@ -106,7 +109,7 @@ private:
 FileResult fake_convert(FakeConversion &fake, const char *path, const ConversionOptions &options,
                         const ConversionTarget &target) {
     std::string name(path);
-    fake.record(name, options);
+    fake.record(name, options, target.output_base);
     target.reporter.status(Step::opening, 0, "Opening " + name);
     FileResult result;
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bad") == 0) {
@@ -114,6 +117,11 @@ FileResult fake_convert(FakeConversion &fake, const char *path, const Conversion
         result.outcome = FileOutcome::open_failed;
         result.reason.kind = Failure::open_failed;
         result.reason.error = ENOENT;
+        return result;
+    }
+    if (name.size() > 5 && name.compare(name.size() - 5, 5, ".skip") == 0) {
+        result.outcome = FileOutcome::skipped;
+        result.reason.kind = Failure::output_exists;
         return result;
     }
     fake.wait_for_gate();
@@ -410,6 +418,122 @@ TEST_F(BatchTest, IdleAfterThePauseAndWakesForANewPath) {
 
 namespace {
 
+// "Stop" without closing: the files waiting are dropped and counted, the file in hand is finished and
+// ends the batch, and the worker goes on with what arrives later.
+TEST_F(BatchTest, DroppingTheWaitingFilesFinishesTheFileInHand) {
+    fake.set_gate(false);
+    worker->queue_files({"one.gif", "two.gif", "three.gif", "four.gif"});
+    start();
+    ASSERT_TRUE(wait_until([&] { return fake.count() == 1; }));
+    EXPECT_EQ(worker->file_in_hand(), "one.gif");
+    EXPECT_EQ(worker->drop_waiting(), 3);
+    EXPECT_EQ(worker->queue_count(), 0);
+    EXPECT_EQ(worker->files_waiting(), 1);  // the file in hand
+    fake.set_gate(true);
+    ASSERT_TRUE(wait_until([&] { return !window.batches().empty(); }));
+    EXPECT_EQ(window.batches().back().done, 1);
+    EXPECT_EQ(window.batches().back().known, 1);
+    EXPECT_EQ(worker->file_in_hand(), "");
+    EXPECT_EQ(worker->files_processed(), 1);
+
+    worker->queue_files({"five.gif"});
+    ASSERT_TRUE(wait_until([&] { return worker->files_processed() == 2; }));
+    EXPECT_EQ(fake.paths(), std::vector<std::string>({"one.gif", "five.gif"}));
+}
+
+// A close that does not wait: the request returns while the file in hand goes on; the window hears
+// once the worker has seen it, and stop() then only joins the thread, however often it is asked.
+TEST_F(BatchTest, AStopRequestReturnsAtOnceAndTheWindowHearsOfItsAcknowledgement) {
+    fake.set_gate(false);
+    worker->queue_files({"one.gif", "two.gif"});
+    start();
+    ASSERT_TRUE(wait_until([&] { return fake.count() == 1; }));
+    worker->request_stop();
+    EXPECT_TRUE(worker->stop_requested());
+    EXPECT_EQ(window.stopping.load(), 0);
+    fake.set_gate(true);
+    ASSERT_TRUE(wait_until([&] { return window.stopping.load() == 1; }));
+    worker->request_stop();  // after the acknowledgement: nothing to ask for
+    worker->stop();
+    EXPECT_FALSE(worker->stop_requested());
+    EXPECT_EQ(fake.count(), 1u);
+    EXPECT_EQ(worker->queue_count(), 1);
+}
+
+// Where a file's outputs go: beside it, or below the output folder by its name, or, when the folders of
+// dropped trees are kept, by its place in its tree.
+TEST(OutputPlace, NamesTheOutputsOfEachFileBelowTheFolder) {
+    const struct {
+        const char *name;
+        QueuedFile file;
+        OutputPlace place;
+        std::string want;
+    } cases[] = {
+        {"beside", {"/in/x.gif", "", nullptr}, {"", true}, ""},
+        {"a file alone", {"/in/x.gif", "", nullptr}, {"/out", true}, "/out/x.gif"},
+        {"a tree's file, kept", {"/in/photos/2019/x.gif", "photos/2019/x.gif", nullptr}, {"/out/", true},
+         "/out/photos/2019/x.gif"},
+        {"a tree's file, flat", {"/in/photos/2019/x.gif", "photos/2019/x.gif", nullptr}, {"/out", false}, "/out/x.gif"},
+        {"the root folder", {"x.gif", "", nullptr}, {"/", true}, "/x.gif"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(output_base_of(c.file, c.place), c.want);
+    }
+}
+
+TEST_F(BatchTest, OutputsGoToTheFolderOfTheBatchMadeWhenMissing) {
+    const std::string out = (fs::temp_directory_path() / "vantorel-out-XXXXXX").string();
+    std::string made = out;
+    ASSERT_NE(mkdtemp(made.data()), nullptr);
+    std::ofstream(made + "/a file") << "x";
+    worker->set_output_place({made, true});
+    worker->queue_found({{"/in/one.gif", "", nullptr}, {"/in/photos/2019/two.gif", "photos/2019/two.gif", nullptr},
+                         {"/in/three.gif", "a file/three.gif", nullptr}});
+    start();
+    ASSERT_TRUE(wait_until([&] { return worker->files_processed() == 3; }));
+    const std::vector<FakeConversion::Record> records = fake.snapshot();
+    ASSERT_EQ(records.size(), 2u);  // the third never reached the converter
+    EXPECT_EQ(records[0].output_base, made + "/one.gif");
+    EXPECT_EQ(records[1].output_base, made + "/photos/2019/two.gif");
+    EXPECT_TRUE(fs::is_directory(made + "/photos/2019"));
+    // A folder that cannot be made fails its file, naming the folder.
+    const BatchFailures failures = worker->failures();
+    ASSERT_EQ(failures.count, 1);
+    EXPECT_EQ(failures.kept[0].reason, "cannot create " + made + "/a file: Not a directory");
+
+    worker->set_output_place({"", true});  // the next batch: beside the sources again
+    worker->queue_files({"/in/four.gif"});
+    ASSERT_TRUE(wait_until([&] { return worker->files_processed() == 4; }));
+    EXPECT_EQ(fake.snapshot().back().output_base, "");
+    fs::remove_all(made);
+}
+
+// An arrival that failed before any conversion (an address that could not be fetched) is a failed file
+// of its batch in its place: its English reason for the lines on standard error, the window's words
+// in the list. Skipped files are counted apart.
+TEST_F(BatchTest, FailedArrivalsAndSkippedFilesAreCounted) {
+    struct Words : Wording {
+        std::string pattern(const char *english) const override { return std::string("<") + english + ">"; }
+    } words;
+    std::vector<std::string> heard;
+    worker->set_failure_listener([&](const FailedFile &file) { heard.push_back(file.path + ": " + file.reason); });
+    worker->set_wording(&words);
+    auto why = std::make_shared<ArrivalFailure>(ArrivalFailure{"not a local file", "keine lokale Datei"});
+    worker->queue_paths({{"a.gif", true, nullptr}, {"ftp://host/b.gif", true, why}, {"c.skip", true, nullptr}});
+    start();
+    ASSERT_TRUE(wait_until([&] { return !window.batches().empty(); }));
+    const BatchProgress batch = window.batches().back();
+    EXPECT_EQ(batch.done, 3);
+    EXPECT_EQ(batch.failed, 1);
+    EXPECT_EQ(batch.skipped, 1);
+    EXPECT_EQ(fake.paths(), std::vector<std::string>({"a.gif", "c.skip"}));
+    EXPECT_EQ(heard, std::vector<std::string>({"ftp://host/b.gif: not a local file"}));
+    ASSERT_EQ(worker->failures().count, 1);
+    EXPECT_EQ(worker->failures().kept[0].reason, "keine lokale Datei");
+    EXPECT_EQ(worker->files_failed_in_run(), 1);
+}
+
 TEST(JobLine, FinishesInOrderAndRunsJobsThatMayMeetOneAfterTheOther) {
     for (const unsigned threads : {1u, 2u, 4u}) {
         SCOPED_TRACE(std::to_string(threads) + " threads");
@@ -528,12 +652,12 @@ TEST(Arrivals, FoldersBecomeTheirGifFilesAndEveryArrivalKeepsItsPlace) {
         return queue;
     };
     size_t first_big_slice = 0;  // the files of big/ in the first slice that holds any
-    Arrivals arrivals([&](const std::vector<std::string> &paths) {
+    Arrivals arrivals([&](const std::vector<QueuedFile> &files) {
         std::lock_guard<std::mutex> hold(lock);
-        queue.insert(queue.end(), paths.begin(), paths.end());
+        for (const QueuedFile &file : files) queue.push_back(file.path);
         if (first_big_slice == 0)
-            first_big_slice = size_t(std::count_if(paths.begin(), paths.end(), [](const std::string &path) {
-                return path.find("/big/") != std::string::npos;
+            first_big_slice = size_t(std::count_if(files.begin(), files.end(), [](const QueuedFile &file) {
+                return file.path.find("/big/") != std::string::npos;
             }));
     });
     const std::string &r = tree.root;
@@ -564,4 +688,26 @@ TEST(Arrivals, FoldersBecomeTheirGifFilesAndEveryArrivalKeepsItsPlace) {
     // The walk hands its files out as it goes: the first of big/ are queued long before its end.
     EXPECT_GT(first_big_slice, 0u);
     EXPECT_LT(first_big_slice, big.size());
+}
+
+// A dropped folder's files keep their place in its tree, under the folder's name, for an output
+// folder that keeps trees apart; a folder added without its sub-folders gives its own GIF files only.
+TEST(Arrivals, FilesOfATreeKeepTheirPlaceInIt) {
+    ScratchTree tree;
+    const std::string &r = tree.root;
+    for (const char *name : {"photos/a.gif", "photos/2019/b.gif", "photos/2019/deep/c.gif", "d.gif"}) tree.file(name);
+    std::mutex lock;
+    std::vector<QueuedFile> queue;
+    Arrivals arrivals([&](const std::vector<QueuedFile> &files) {
+        std::lock_guard<std::mutex> hold(lock);
+        queue.insert(queue.end(), files.begin(), files.end());
+    });
+    arrivals.add_paths({{r + "/photos/", true, nullptr}, {r + "/d.gif", true, nullptr}, {r + "/photos", false, nullptr}});
+    ASSERT_TRUE(wait_until([&] { return !arrivals.pending(); }));
+    std::vector<std::string> got;
+    for (const QueuedFile &file : queue) got.push_back(file.path + " | " + file.in_tree);
+    EXPECT_EQ(got, std::vector<std::string>({r + "/photos/2019/b.gif | photos/2019/b.gif",
+                                             r + "/photos/2019/deep/c.gif | photos/2019/deep/c.gif",
+                                             r + "/photos/a.gif | photos/a.gif", r + "/d.gif | ",
+                                             r + "/photos/a.gif | photos/a.gif"}));
 }

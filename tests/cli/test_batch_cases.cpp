@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <sstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -240,8 +241,8 @@ TEST(BatchCases, KeepEverySourceAndReportHonestly) {
          nullptr, {"-d", "--strict", "x.gif"}, 1, {"x.png"}, {"x.gif"}, {"x.p01"},
          {"x.gif: only 1 of 2 images could be read (image 2: its end code comes before its last pixel)"}, false, nullptr},
         {"a GIF named x.png whose second image cannot be read is not replaced", {{"x.png", gif_with_an_unreadable_image(3, 2)}},
-         nullptr, {"x.png"}, 1, {}, {"x.png"}, {"x.p01", "x.p02"},
-         {"x.png: the GIF stored as x.png was not replaced by its output: recovered: only 1 of 2 images could be read "
+         nullptr, {"x.png"}, 1, {"x.p02"}, {"x.png"}, {"x.p01"},
+         {"x.png: the GIF stored as x.png was not replaced by its output: recovered: only 2 of 3 images could be read "
           "(image 2: an LZW code size of 12 bits or more)"},
          false, nullptr},
         {"a GIF named y.p01 whose third image the budget refuses is not replaced", {{"y.p01", gif_of_sizes({{2, 2}, {2, 2}, {3, 3}})}},
@@ -278,11 +279,11 @@ TEST(BatchCases, KeepEverySourceAndReportHonestly) {
         // says so); its source never goes, to the trash or under an output.
         {"a GIF cut in its third image is recovered", {{"x.gif", gif_cut_in_image_3()}}, nullptr, {"-q", "x.gif"}, 0,
          {"x.png", "x.p01", "x.p02"}, {"x.gif"}, {},
-         {"vantorel-cli: x.gif: recovered: image 3: its data ends before its last pixel; images after it lost\n"}, false,
+         {"vantorel-cli: x.gif: recovered: image 3: its data ends before its last pixel; the file ends there\n"}, false,
          nullptr},
         {"... -d keeps it", {{"x.gif", gif_cut_in_image_3()}}, nullptr, {"-d", "x.gif"}, 1, {"x.png", "x.p01", "x.p02"},
          {"x.gif"}, {},
-         {"x.gif: not moved to the trash: recovered: image 3: its data ends before its last pixel; images after it lost\n",
+         {"x.gif: not moved to the trash: recovered: image 3: its data ends before its last pixel; the file ends there\n",
           "vantorel-cli: 0 files converted, 1 failed"},
          false, nullptr},
         {"... and a hard link under its output's name stays a GIF", {{"x.gif", gif_cut_in_image_3()}},
@@ -655,6 +656,15 @@ bool waits_for_lock(pid_t pid, ino_t inode) {
     return false;
 }
 
+// Whether the file system of folder keeps extended attributes in the user namespace (outputs' marks).
+bool keeps_user_attributes(const std::string &folder) {
+    const std::string probe = folder + "/.probe";
+    write_file(probe, {'p'});
+    const bool kept = setxattr(probe.c_str(), "user.vantorel.probe", "1", 1, 0) == 0;
+    unlink(probe.c_str());
+    return kept;
+}
+
 // Two processes converting a.gif and a.GIF of one folder at once, each with -d, meet where one has
 // checked an output's name and not yet put the output in place: a.GIF's process waits there at its
 // first output (a test pause), and a.gif's runs meanwhile, its names still free, up to its first
@@ -664,15 +674,9 @@ bool waits_for_lock(pid_t pid, ino_t inode) {
 // that moment a.gif would say "Done." and go to the trash with its images in no output.
 TEST(BatchCases, TwoProcessesNeverMixTheirOutputs) {
     const std::string dir = fresh_folder();
-    {
-        write_file(dir + "/probe", {'p'});
-        const char value = '1';
-        const bool kept = setxattr((dir + "/probe").c_str(), "user.vantorel.probe", &value, 1, 0) == 0;
-        unlink((dir + "/probe").c_str());
-        if (!kept)
-            GTEST_SKIP() << "the file system of " << dir << " keeps no user extended attributes; the README's recipe "
-                         << "then keeps one folder's names in one process";
-    }
+    if (!keeps_user_attributes(dir))
+        GTEST_SKIP() << "the file system of " << dir << " keeps no user extended attributes; the README's recipe "
+                     << "then keeps one folder's names in one process";
     write_file(dir + "/a.gif", gif_of_sizes({{2, 2}, {2, 2}}));
     write_file(dir + "/a.GIF", gif_of_sizes({{3, 3}, {3, 3}}));
     const std::string pause = dir + ".pause";
@@ -860,6 +864,309 @@ TEST(BatchCases, WithoutMarksAnotherRunsOutputIsRefusedOrNamed) {
     EXPECT_EQ(png_width(dir + "/a.png"), 3u);
     EXPECT_EQ(png_width(dir + "/a.p01"), 3u);
     EXPECT_EQ(temporaries_in(dir), 0);
+}
+
+namespace fs = std::filesystem;
+
+// Every file below folder, as paths relative to it, sorted.
+std::vector<std::string> files_below(const std::string &folder) {
+    std::vector<std::string> names;
+    for (const auto &entry : fs::recursive_directory_iterator(folder))
+        if (!entry.is_directory()) names.push_back(fs::relative(entry.path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Waits until the clock that stamps files has passed every change to the files below folder, so that
+// a run begun now finds them all in place before it began.
+void wait_past_changes(const std::string &folder) {
+    timespec latest{};
+    for (const auto &entry : fs::recursive_directory_iterator(folder)) {
+        struct stat info;
+        if (lstat(entry.path().c_str(), &info) != 0) continue;
+        if (info.st_ctim.tv_sec > latest.tv_sec ||
+            (info.st_ctim.tv_sec == latest.tv_sec && info.st_ctim.tv_nsec > latest.tv_nsec))
+            latest = info.st_ctim;
+    }
+    ASSERT_TRUE(wait_for([&] {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        return now.tv_sec > latest.tv_sec || (now.tv_sec == latest.tv_sec && now.tv_nsec > latest.tv_nsec);
+    }));
+}
+
+// The tool's lines on the outputs an earlier conversion left ("Removed ...", "Left ...") and its
+// failures, in order: standard output's, then standard error's without its closing line.
+std::vector<std::string> clearing_lines(const ToolRun &run) {
+    std::vector<std::string> lines;
+    std::istringstream out(run.out), err(without_closing(run.err));
+    for (std::string line; std::getline(out, line);)
+        if (line.rfind("Removed ", 0) == 0 || line.rfind("Left ", 0) == 0) lines.push_back(line);
+    for (std::string line; std::getline(err, line);) lines.push_back(line);
+    return lines;
+}
+
+bool is_animated_png(const std::string &path) {
+    const Bytes bytes = read_file(path);
+    return is_png(path) && std::search(bytes.begin(), bytes.end(), std::begin("acTL"), std::end("acTL") - 1) != bytes.end();
+}
+
+// A conversion by the tool in folder, which must succeed.
+void convert_in(const std::string &folder, const std::vector<std::string> &arguments) {
+    const ToolRun run = run_tool({folder, arguments, {}, 0, 0, 0});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+}
+
+void shell(const std::string &folder, const std::string &command) {
+    ASSERT_EQ(std::system(("cd " + shell_quote(folder) + " && " + command).c_str()), 0) << command;
+}
+
+// An earlier conversion's output is removed only when it is provably the source's and untouched: the
+// very file written (a copy has another inode), its bytes those written (an edit in place keeps the
+// mark, not the digest), from this very source at this path (not another GIF under its name, nor the
+// same one at a new path), by a mark that says all this (not one of the first form, nor none where
+// the file system keeps no marks). Anything else under the source's output names stays and is named;
+// another existing source's output stays unnamed and refuses the conversion. A moved or copied folder
+// converts again. Each case: a three-image x.gif converted as stored (x.png, x.p01, x.p02), the
+// change of the case, then the run, with the files on disk before and after it ("@" in a line: the
+// case's folder, absolute).
+TEST(BatchCases, EarlierOutputsAreClearedOnlyWhenProvablyTheSourcesAndUntouched) {
+    if (!keeps_user_attributes(fresh_folder()))
+        GTEST_SKIP() << "the scratch folder's file system keeps no user extended attributes";
+    const Bytes three = gif_of_images(3), one = gif_of_images(1);
+    auto converted = [&three](const std::string &dir, const std::string &sub = ".") {
+        fs::create_directories(dir + "/" + sub);
+        write_file(dir + "/" + sub + "/x.gif", three);
+        convert_in(dir + "/" + sub, {"x.gif"});
+    };
+    struct Case {
+        const char *name;
+        std::function<void(const std::string &dir)> make;  // the files before the run
+        std::vector<std::string> arguments;                // the run, in the case's folder
+        std::vector<std::string> before, after;            // the files below the folder
+        std::vector<std::string> lines;                    // clearing_lines() of the run
+        int status = 0;
+        bool without_marks = false;  // the folder is a file system that keeps no marks (a ramfs)
+        std::function<void(const std::string &dir)> then = nullptr;  // more checks afterwards
+    };
+    const std::vector<std::string> as_stored = {"x.gif", "x.p01", "x.p02", "x.png"};
+    const std::vector<Case> cases = {
+        {"untouched: removed", [&](const std::string &dir) { converted(dir); }, {"-a", "x.gif"}, as_stored,
+         {"x.gif", "x.png"}, {"Removed 2 outputs of an earlier conversion of x.gif: x.p01 and x.p02"}},
+        {"edited in place, keeping its mark and its size",
+         [&](const std::string &dir) {
+             converted(dir);
+             // One byte other, written in place: the size, the inode and the mark stay.
+             std::fstream edit(dir + "/x.p01", std::ios::in | std::ios::out | std::ios::binary);
+             edit.seekg(40);
+             const char byte = char(edit.get() ^ 0x20);
+             edit.seekp(40);
+             edit.put(byte);
+         },
+         {"-a", "x.gif"}, as_stored, {"x.gif", "x.p01", "x.png"},
+         {"Removed 1 output of an earlier conversion of x.gif: x.p02",
+          "Left x.p01: an output name of x.gif, but no known output of it"},
+         0, false, [](const std::string &dir) { EXPECT_FALSE(is_png(dir + "/x.p01")) << "its check sum is off now"; }},
+        {"copied with its mark into another folder, beside another x.gif",
+         [&](const std::string &dir) {
+             converted(dir);
+             fs::create_directory(dir + "/B");
+             write_file(dir + "/B/x.gif", one);
+             shell(dir, "cp -a x.png x.p01 x.p02 B/");
+         },
+         {"B/x.gif"}, {"B/x.gif", "B/x.p01", "B/x.p02", "B/x.png", "x.gif", "x.p01", "x.p02", "x.png"},
+         {"B/x.gif", "B/x.p01", "B/x.p02", "B/x.png", "x.gif", "x.p01", "x.p02", "x.png"},
+         {"Left B/x.p01, B/x.p02: output names of B/x.gif, but no known outputs of it"}},
+        {"copied with its mark into -o's folder",
+         [&](const std::string &dir) {
+             converted(dir);
+             fs::create_directory(dir + "/out");
+             shell(dir, "cp -a x.p01 x.p02 out/");
+         },
+         {"-a", "-o", "out", "x.gif"}, {"out/x.p01", "out/x.p02", "x.gif", "x.p01", "x.p02", "x.png"},
+         {"out/x.p01", "out/x.p02", "out/x.png", "x.gif", "x.p01", "x.p02", "x.png"},
+         {"Left out/x.p01, out/x.p02: output names of x.gif, but no known outputs of it"}},
+        {"the source renamed, a new GIF under its name",
+         [&](const std::string &dir) {
+             converted(dir);
+             fs::rename(dir + "/x.gif", dir + "/y.gif");
+             write_file(dir + "/x.gif", one);
+         },
+         {"x.gif"}, {"x.gif", "x.p01", "x.p02", "x.png", "y.gif"}, {"x.gif", "x.p01", "x.p02", "x.png", "y.gif"},
+         {"Left x.p01, x.p02: output names of x.gif, but no known outputs of it"}},
+        {"-d, then a new GIF under its name",
+         [&](const std::string &dir) {
+             write_file(dir + "/x.gif", three);
+             convert_in(dir, {"-d", "x.gif"});
+             write_file(dir + "/x.gif", one);
+         },
+         {"x.gif"}, as_stored, as_stored, {"Left x.p01, x.p02: output names of x.gif, but no known outputs of it"}},
+        {"a moved folder converts again",
+         [&](const std::string &dir) {
+             converted(dir, "A");
+             fs::rename(dir + "/A", dir + "/M");
+         },
+         {"M/x.gif"}, {"M/x.gif", "M/x.p01", "M/x.p02", "M/x.png"}, {"M/x.gif", "M/x.p01", "M/x.p02", "M/x.png"}, {}},
+        {"a moved folder, another way: what the source at the old path wrote stays",
+         [&](const std::string &dir) {
+             converted(dir, "A");
+             fs::rename(dir + "/A", dir + "/M");
+         },
+         {"-a", "M/x.gif"}, {"M/x.gif", "M/x.p01", "M/x.p02", "M/x.png"}, {"M/x.gif", "M/x.p01", "M/x.p02", "M/x.png"},
+         {"Left M/x.p01, M/x.p02: output names of M/x.gif, but no known outputs of it"}, 0, false,
+         [](const std::string &dir) { EXPECT_TRUE(is_animated_png(dir + "/M/x.png")); }},
+        {"a copied folder converts again",
+         [&](const std::string &dir) {
+             converted(dir, "A");
+             shell(dir, "cp -a A M");
+         },
+         {"-a", "M/x.gif"},
+         {"A/x.gif", "A/x.p01", "A/x.p02", "A/x.png", "M/x.gif", "M/x.p01", "M/x.p02", "M/x.png"},
+         {"A/x.gif", "A/x.p01", "A/x.p02", "A/x.png", "M/x.gif", "M/x.p01", "M/x.p02", "M/x.png"},
+         {"Left M/x.p01, M/x.p02: output names of M/x.gif, but no known outputs of it"}, 0, false,
+         [](const std::string &dir) {
+             EXPECT_TRUE(is_animated_png(dir + "/M/x.png"));
+             EXPECT_FALSE(is_animated_png(dir + "/A/x.png"));
+         }},
+        {"a.gif beside a.GIF: another source that exists",
+         [&](const std::string &dir) {
+             write_file(dir + "/a.gif", three);
+             convert_in(dir, {"a.gif"});
+             write_file(dir + "/a.GIF", one);
+         },
+         {"a.GIF"}, {"a.GIF", "a.gif", "a.p01", "a.p02", "a.png"}, {"a.GIF", "a.gif", "a.p01", "a.p02", "a.png"},
+         {"vantorel-cli: a.GIF: will not replace a.png (written from @/a.gif)"}, 1},
+        {"a.gif gone to the trash: its outputs are its only copies outside it",
+         [&](const std::string &dir) {
+             write_file(dir + "/a.gif", three);
+             convert_in(dir, {"-d", "a.gif"});
+             write_file(dir + "/a.GIF", one);
+         },
+         {"a.GIF"}, {"a.GIF", "a.p01", "a.p02", "a.png"}, {"a.GIF", "a.p01", "a.p02", "a.png"},
+         {"vantorel-cli: a.GIF: will not replace a.png (written from @/a.gif)"}, 1},
+        {"a folder moved to another file system converts again (copies), also under marks of the first form",
+         [&](const std::string &dir) {
+             converted(dir, "A");
+             converted(dir, "B");
+             struct stat source;
+             ASSERT_EQ(stat((dir + "/B/x.gif").c_str(), &source), 0);
+             char *absolute = realpath((dir + "/B/x.gif").c_str(), nullptr);
+             const std::string mark = std::to_string(source.st_dev) + " " + std::to_string(source.st_ino) + " " + absolute;
+             std::free(absolute);
+             for (const char *name : {"x.png", "x.p01", "x.p02"})
+                 ASSERT_EQ(setxattr((dir + "/B/" + name).c_str(), "user.vantorel.source", mark.data(), mark.size(), 0), 0);
+             // As mv does between file systems: a copy, then the original goes.
+             shell(dir, "cp -a A M && cp -a B N && rm -r A B");
+         },
+         {"-a", "M/x.gif", "N/x.gif"},
+         {"M/x.gif", "M/x.p01", "M/x.p02", "M/x.png", "N/x.gif", "N/x.p01", "N/x.p02", "N/x.png"},
+         {"M/x.gif", "M/x.p01", "M/x.p02", "M/x.png", "N/x.gif", "N/x.p01", "N/x.p02", "N/x.png"},
+         {"Left M/x.p01, M/x.p02: output names of M/x.gif, but no known outputs of it",
+          "Left N/x.p01, N/x.p02: output names of N/x.gif, but no known outputs of it"}},
+        {"hard links: an output with another name, the source under an output name",
+         [&](const std::string &dir) {
+             converted(dir);
+             ASSERT_EQ(link((dir + "/x.p01").c_str(), (dir + "/keep.png").c_str()), 0);
+             ASSERT_EQ(unlink((dir + "/x.p02").c_str()), 0);
+             ASSERT_EQ(link((dir + "/x.gif").c_str(), (dir + "/x.p02").c_str()), 0);
+         },
+         {"-a", "x.gif"}, {"keep.png", "x.gif", "x.p01", "x.p02", "x.png"}, {"keep.png", "x.gif", "x.p02", "x.png"},
+         {"Removed 1 output of an earlier conversion of x.gif: x.p01"}, 0, false,
+         [](const std::string &dir) {
+             EXPECT_TRUE(is_png(dir + "/keep.png"));
+             EXPECT_TRUE(is_gif(dir + "/x.p02"));
+         }},
+        {"a mark of the first form proves nothing",
+         [&](const std::string &dir) {
+             converted(dir);
+             struct stat source;
+             ASSERT_EQ(stat((dir + "/x.gif").c_str(), &source), 0);
+             char *absolute = realpath((dir + "/x.gif").c_str(), nullptr);
+             const std::string mark = std::to_string(source.st_dev) + " " + std::to_string(source.st_ino) + " " + absolute;
+             std::free(absolute);
+             ASSERT_EQ(setxattr((dir + "/x.p01").c_str(), "user.vantorel.source", mark.data(), mark.size(), 0), 0);
+         },
+         {"-a", "x.gif"}, as_stored, {"x.gif", "x.p01", "x.png"},
+         {"Removed 1 output of an earlier conversion of x.gif: x.p02",
+          "Left x.p01: an output name of x.gif, but no known output of it"}},
+        {"a file system without marks", [&](const std::string &dir) { converted(dir); }, {"-a", "x.gif"}, as_stored,
+         as_stored,
+         {"Left x.p01, x.p02: output names of x.gif, but no known outputs of it",
+          "vantorel-cli: x.gif: note: replaced x.png, whose source is unknown: the file system of . keeps no marks (user "
+          "extended attributes), so outputs of GIFs of the same name cannot be told apart there"},
+         0, true},
+    };
+    std::string not_mounted;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dir = fresh_folder() + "/case";
+        fs::create_directory(dir);
+        std::unique_ptr<SmallDisk> disk;
+        if (c.without_marks) {
+            disk = std::make_unique<SmallDisk>(dir, "", "ramfs");
+            if (!disk->mounted()) {
+                not_mounted = disk->why_not();
+                continue;
+            }
+        }
+        c.make(dir);
+        if (testing::Test::HasFatalFailure()) return;
+        EXPECT_EQ(files_below(dir), c.before);
+        wait_past_changes(dir);
+        const ToolRun run = run_tool({dir, c.arguments, {}, 0, 0, 0});
+        EXPECT_EQ(run.status, c.status) << run.out << run.err;
+        char *absolute = realpath(dir.c_str(), nullptr);
+        std::vector<std::string> want = c.lines;
+        for (std::string &line : want)
+            for (size_t at; (at = line.find('@')) != std::string::npos;) line.replace(at, 1, absolute);
+        std::free(absolute);
+        EXPECT_EQ(clearing_lines(run), want) << run.out << run.err;
+        EXPECT_EQ(files_below(dir), c.after);
+        if (c.then) c.then(dir);
+    }
+    if (!not_mounted.empty()) GTEST_SKIP() << "the case of a file system without marks: " << not_mounted;
+}
+
+// Two runs of one source in two ways at once never clear each other's outputs: what a run still going
+// wrote is that run's, and what another run put in place after this one began is not "earlier". The
+// runs meet at set moments: the whole frames' run (-F) takes its names from a list that the test
+// writes, so it is still running between its two conversions of x.gif, while the animated PNG's run
+// (-a) converts it once in between. Every output each run names stays, and both succeed.
+TEST(BatchCases, TwoRunsOfOneSourceNeverClearEachOthersOutputs) {
+    const std::string dir = fresh_folder();
+    if (!keeps_user_attributes(dir)) GTEST_SKIP() << "the file system of " << dir << " keeps no user extended attributes";
+    write_file(dir + "/x.gif", gif_of_images(3));
+    convert_in(dir, {"x.gif"});
+    wait_past_changes(dir);
+    const std::string list = dir + ".names";
+    ASSERT_EQ(mkfifo(list.c_str(), 0644), 0);
+    const std::string out = dir + ".frames.out", err = dir + ".frames.err";
+    const pid_t frames = start({dir, {"-F", "--files-from", list}, {}, 0, 0, 0}, out, err);
+    const int names = open(list.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(names, 0);
+
+    // Its first conversion removes the outputs of the conversion before both runs.
+    ASSERT_EQ(write(names, "x.gif\n", 6), 6);
+    ASSERT_TRUE(wait_for([&] { return exists(dir + "/x-003.png") && !exists(dir + "/x.p02"); }));
+    EXPECT_EQ(folder_names(dir), (std::vector<std::string>{"x-001.png", "x-002.png", "x-003.png", "x.gif"}));
+    // The frames are the running run's, although they were in place before the next run began.
+    wait_past_changes(dir);
+    const ToolRun animated = run_tool({dir, {"-a", "x.gif"}, {}, 0, 0, 0});
+    EXPECT_EQ(animated.status, 0) << animated.err;
+    EXPECT_EQ(clearing_lines(animated),
+              (std::vector<std::string>{"Left x-001.png, x-002.png, x-003.png: output names of x.gif, but no known "
+                                        "outputs of it"}));
+    // The animated PNG came after the frames' run began.
+    ASSERT_EQ(write(names, "x.gif\n", 6), 6);
+    close(names);
+    const ToolRun frame_run = finish(frames, out, err);
+    EXPECT_EQ(frame_run.status, 0) << frame_run.err;
+    EXPECT_EQ(clearing_lines(frame_run),
+              (std::vector<std::string>{"Removed 3 outputs of an earlier conversion of x.gif: x.png to x.p02",
+                                        "Left x.png: an output name of x.gif, but no known output of it"}));
+    EXPECT_EQ(folder_names(dir), (std::vector<std::string>{"x-001.png", "x-002.png", "x-003.png", "x.gif", "x.png"}));
+    EXPECT_TRUE(is_animated_png(dir + "/x.png"));
+    unlink(list.c_str());
 }
 
 // A full disk, and a disk with no file left to make, so that the temporary of the first output

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -333,6 +334,24 @@ TEST(Cli, KeepsTheProgressLineApartFromTheLines) {
     const CliRun plain = run_cli(arguments);
     EXPECT_EQ(plain.err, without_drawings(drawn.err));
     EXPECT_EQ(plain.out, drawn.out);
+}
+
+// While folders are walked the total grows, and says so ("of 65+"); a named folder without GIF files
+// counts in no total. At -j1 the walk waits while 64 files are held, so the first drawings come while
+// it goes on.
+TEST(Cli, TheProgressTotalGrowsWhileFoldersAreWalked) {
+    const std::string dir = fresh_folder();
+    fs::create_directories(dir + "/empty");
+    fs::create_directories(dir + "/tree");
+    write_file(dir + "/empty/notes.txt", {'n'});
+    for (int k = 0; k < 100; ++k) write_file(dir + "/tree/" + std::to_string(1000 + k) + ".gif", gif_of_images(1));
+    const CliRun run = run_cli_in(dir, {"-j1", "--progress", "-r", "empty", "tree"}, "");
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::smatch first;
+    ASSERT_TRUE(std::regex_search(run.err, first, std::regex(R"(\r1 of ([0-9]+)(\+?) files, 0 failed)"))) << run.err;
+    EXPECT_EQ(first[2].str(), "+") << "of " << first[1].str();
+    EXPECT_TRUE(std::regex_search(run.err, std::regex(R"(\r100 of 100\+? files, 0 failed)"))) << run.err;
+    EXPECT_FALSE(contains(run.err, " of 101")) << run.err;
 }
 
 TEST(Cli, AnswersHelpAndVersion) {

@@ -1,6 +1,8 @@
 // The per-file driver: output names, status texts and percentages, files on disk, the trash step.
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,19 +14,26 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "convert.h"
+#include "damaged_gifs.h"
+#include "digest.h"
 #include "fixtures.h"
+#include "output_registry.h"
 #include "temporaries.h"
 #include "gif_writer.h"
 #include "png_reader.h"
 #include "source_file.h"
+#include "wording.h"
 
 using namespace gif_writer;
 
@@ -234,12 +243,12 @@ TEST_F(ConvertFile, GifNamedLikeItsOutputStaysWhenAnImageFails) {
         const char *reason;    // "@" stands for the folder
         std::vector<std::string> files;  // afterwards
     };
-    // (A broken image leaves the reader in its data, which ends the reading there.)
+    // (The images after a broken one are read, and keep their numbers.)
     const Case cases[] = {
         {"x.png", {whole, broken, whole}, 0,
-         "the GIF stored as @/x.png was not replaced by its output: recovered: only 1 of 2 images could be read (image 2: LZW "
+         "the GIF stored as @/x.png was not replaced by its output: recovered: only 2 of 3 images could be read (image 2: LZW "
          "code 3 out of range)",
-         {"x.png"}},
+         {"x.p02", "x.png"}},
         {"y.p01", {whole, whole, broken}, 0,
          "the GIF stored as @/y.p01 was not replaced by its output: recovered: only 2 of 3 images could be read (image 3: LZW "
          "code 3 out of range)",
@@ -450,19 +459,26 @@ TEST_F(ConvertFile, EveryFailureSaysWhatWentWrong) {
         {"unknown block", start().image(good).byte(0x99).trailer().bytes(), FileOutcome::recovered, 1,
          "recovered: the reading stopped at a block of unknown type after image 1"},
         {"cut in the last image", start().image(good).image(cut).bytes(), FileOutcome::recovered, 2,
-         "recovered: image 2: its data ends before its last pixel; images after it lost"},
+         "recovered: image 2: its data ends before its last pixel; the file ends there"},
+        {"the last image completed, then the trailer", start().image(good).image(cut).trailer().bytes(),
+         FileOutcome::recovered, 2, "recovered: image 2: its data ends before its last pixel"},
+        // A code past the entry being made: every pixel decoded (the code as that entry), but said.
+        {"code beyond the string table", start().descriptor(0, 0, 2, 2).image_codes(2, {4, 1, 7, 0, 5}).trailer().bytes(),
+         FileOutcome::recovered, 1, "recovered: image 1: LZW code 7 beyond the string table"},
+        {"strict: code beyond the string table",
+         start().descriptor(0, 0, 2, 2).image_codes(2, {4, 1, 7, 0, 5}).trailer().bytes(), FileOutcome::not_readable, 0,
+         "image 1: LZW code 7 beyond the string table", 0},
         // No damage, but a block the reading does not pass over: a failure.
         {"plain text after the first image", start().image(good).plain_text("hi").image(good).trailer().bytes(),
          FileOutcome::incomplete, 1,
          "the reading stopped at a plain text extension after image 1 (plain text is not converted)"},
         {"zero width", start().image(0, 3, {}).trailer().bytes(), FileOutcome::not_readable, 0,
          "no image with pixels (every image is 0 pixels wide or high)"},
-        // Damage and a stop together. A bad code leaves the reader inside the image's data, so the
-        // block it then fails to read is that data, an echo of the break that is not told: the file is
-        // recovered. After an image whose data ended, or a completed one, the next block is the file's
-        // own, and a plain text extension there stops the reading: a failure.
+        // Damage and a stop together. The rest of a broken image's data is passed over, so the next
+        // block is the file's own: the images after it are read, and a plain text extension there
+        // stops the reading, a failure.
         {"bad code, then an image", start().image(good).image(bad_code).image(good).trailer().bytes(),
-         FileOutcome::recovered, 1, "recovered: only 1 of 2 images could be read (image 2: LZW code 3 out of range)"},
+         FileOutcome::recovered, 2, "recovered: only 2 of 3 images could be read (image 2: LZW code 3 out of range)"},
         {"no data, then plain text", start().image(good).image(no_data).plain_text("hi").image(good).trailer().bytes(),
          FileOutcome::incomplete, 1,
          "only 1 of 2 images could be read (image 2: its data ends before its last pixel); the reading stopped at a "
@@ -471,7 +487,7 @@ TEST_F(ConvertFile, EveryFailureSaysWhatWentWrong) {
          FileOutcome::incomplete, 2,
          "the reading stopped at a plain text extension after image 2 (plain text is not converted)"},
         {"strict: bad code, then an image", start().image(good).image(bad_code).image(good).trailer().bytes(),
-         FileOutcome::not_readable, 0, "image 2: LZW code 3 out of range", 0},
+         FileOutcome::incomplete, 2, "only 2 of 3 images could be read (image 2: LZW code 3 out of range)", 0},
         {"strict: no data, then plain text", start().image(good).image(no_data).plain_text("hi").trailer().bytes(),
          FileOutcome::not_readable, 0, "a plain text extension after image 2 (plain text is not converted)", 0},
         // Damage and the budget together: the budget's refusal fails the file and names the image.
@@ -544,17 +560,19 @@ TEST_F(ConvertFile, EveryWordOfAFailureComesThroughTheWordsGiven) {
     cases.push_back({"a damaged image", damaged});
     damaged.read.end = ReadEnd::unknown_block;
     cases.push_back({"a damaged image and a stop after it", damaged});
-    damaged.read.ended_in_lost_data = true;
-    cases.push_back({"a damaged image whose data the stop was in", damaged});
     FileFailure recovered = failure(Failure::recovered);
     recovered.read.end = ReadEnd::stream_cut;
     recovered.read.images = 3;
     recovered.read.images_seen = 3;
     recovered.read.usable = true;
     recovered.read.damage = ImageDamage{ImageFault::data_ended, 3, 0, true};
-    cases.push_back({"recovered, images after it lost", recovered});
+    cases.push_back({"recovered, the file ends there", recovered});
     recovered.read.images_seen = 4;
+    cases.push_back({"recovered, the file ends later", recovered});
+    recovered.read.end = ReadEnd::unknown_block;
+    recovered.read.damage = ImageDamage{ImageFault::beyond_table, 3, 300, true};
     cases.push_back({"recovered, the reading stopped", recovered});
+    recovered.read.end = ReadEnd::stream_cut;
     recovered.read.damage = ImageDamage{};
     recovered.read.images_seen = 3;
     cases.push_back({"recovered, cut between images", recovered});
@@ -635,13 +653,17 @@ TEST_F(ConvertFile, DamagedFilesAreRecoveredAndTheirSourcesStay) {
     };
     const Damage damages[] = {
         {"cut in image 3", start().image(good).image(good).image(cut).bytes(), 3,
-         "image 3: its data ends before its last pixel; images after it lost"},
+         "image 3: its data ends before its last pixel; the file ends there"},
         {"cut between images 2 and 3", start().image(good).image(good).raw({0x2C, 0, 0}).bytes(), 2,
          "the file ends after image 2"},
         // Clear, 0, then 3: past the two colours; then a byte that begins no block.
         {"garbled codes in image 2",
          start().image(good).descriptor(0, 0, 2, 2).image_codes(2, {4, 0, 3, 0, 0}).byte(0x99).image(good).trailer().bytes(),
-         2, "image 2: LZW code 3 out of range; images after it lost"},
+         2, "image 2: LZW code 3 out of range; the reading stopped at a block of unknown type after image 2"},
+        // Clear, 1, then 7 past entry 6: every pixel decoded, but the file is damaged all the same.
+        {"a code beyond the string table in image 2",
+         start().image(good).descriptor(0, 0, 2, 2).image_codes(2, {4, 1, 7, 0, 5}).trailer().bytes(), 2,
+         "image 2: LZW code 7 beyond the string table"},
     };
     enum class Way { plain, delete_source, self_named, linked };
     for (const Damage &d : damages) {
@@ -696,6 +718,113 @@ TEST_F(ConvertFile, DamagedFilesAreRecoveredAndTheirSourcesStay) {
     EXPECT_EQ(failure_text(result.reason), "the file ends after image 2");
 }
 
+// The damaged fixtures (tests/support/damaged_gifs.h) as stored, with -d, with --strict and as whole
+// frames: the outputs, their sizes and the pixels of the rows read, the line, whether the file counts
+// as failed (the tool's exit status 1). Every byte of a cut sub-block is read; the images after a
+// broken one are read and keep their numbers; nothing claims images that the file may never have held.
+TEST_F(ConvertFile, DamagedFixturesGiveWhatCouldBeRead) {
+    struct Expected {
+        std::vector<std::string> outputs;  // as stored
+        const char *line;                  // the recovered line without "recovered: "
+        FileOutcome strict;
+        std::vector<std::string> strict_outputs;
+        const char *strict_line;
+        size_t frames;  // files written as whole frames
+    };
+    const std::vector<std::string> all = {"x.p01", "x.p02", "x.p03", "x.png"};
+    const std::map<std::string, Expected> expected = {
+        {"cut in the first sub-block of image 1",
+         {{"x.png"}, "image 1: its data ends before its last pixel; the file ends there", FileOutcome::not_readable, {},
+          "image 1: its data ends before its last pixel", 1}},
+        {"cut in the middle of image 1's third sub-block",
+         {{"x.png"}, "image 1: its data ends before its last pixel; the file ends there", FileOutcome::not_readable, {},
+          "image 1: its data ends before its last pixel", 1}},
+        {"cut in the first sub-block of image 3",
+         {{"x.p01", "x.p02", "x.png"}, "image 3: its data ends before its last pixel; the file ends there",
+          FileOutcome::not_readable, {}, "image 3: its data ends before its last pixel", 3}},
+        {"cut after image 3's descriptor",
+         {{"x.p01", "x.p02", "x.png"}, "image 3: its data ends before its last pixel; the file ends there",
+          FileOutcome::not_readable, {}, "image 3: its data ends before its last pixel", 3}},
+        {"a code beyond the string table in image 2",
+         {all, "image 2: LZW code 11 beyond the string table", FileOutcome::incomplete, {"x.p02", "x.p03", "x.png"},
+          "only 3 of 4 images could be read (image 2: LZW code 11 beyond the string table)", 4}},
+        {"a bad index at the first pixel of image 3",
+         {{"x.p01", "x.p03", "x.png"}, "only 3 of 4 images could be read (image 3: LZW code 5 out of range)",
+          FileOutcome::incomplete, {"x.p01", "x.p03", "x.png"},
+          "only 3 of 4 images could be read (image 3: LZW code 5 out of range)", 4}},
+        {"a bad index in the last image, then the trailer",
+         {all, "image 4: LZW code 5 out of range", FileOutcome::incomplete, {"x.p01", "x.p02", "x.png"},
+          "only 3 of 4 images could be read (image 4: LZW code 5 out of range)", 4}},
+    };
+    // The outputs of one conversion, without the source.
+    auto outputs_in = [](const std::string &dir) {
+        std::vector<std::string> names = folder_names(dir);
+        names.erase(std::remove(names.begin(), names.end(), "x.gif"), names.end());
+        return names;
+    };
+    const std::vector<damaged_gifs::Fixture> fixtures = damaged_gifs::damaged_fixtures();
+    ASSERT_EQ(fixtures.size(), expected.size());
+    for (const damaged_gifs::Fixture &fixture : fixtures) {
+        SCOPED_TRACE(fixture.name);
+        ASSERT_EQ(expected.count(fixture.name), 1u);
+        const Expected &want = expected.at(fixture.name);
+        const std::string root = fresh_folder();
+        auto convert_with = [&](const char *way, const std::function<void(ConversionOptions &)> &set) {
+            const std::string dir = root + "/" + way;
+            EXPECT_EQ(mkdir(dir.c_str(), 0755), 0);
+            write_file(dir + "/x.gif", fixture.gif);
+            ConversionOptions switches = options;
+            set(switches);
+            return std::make_pair(dir, convert(dir + "/x.gif", switches));
+        };
+
+        const auto [dir, result] = convert_with("stored", [](ConversionOptions &) {});
+        EXPECT_EQ(result.outcome, FileOutcome::recovered);
+        EXPECT_FALSE(failed(result.outcome));
+        EXPECT_EQ(failure_text(result.reason), std::string("recovered: ") + want.line);
+        const std::vector<std::string> names = outputs_in(dir);
+        EXPECT_EQ(names, want.outputs);
+        std::vector<std::string> paths;
+        for (const std::string &name : names) {
+            paths.push_back(dir + "/" + name);
+            // x.png is image 1, x.p01 image 2 ...; each as the animation holds it, the damaged one up
+            // to the pixel where its data breaks off.
+            const int32_t image = name == "x.png" ? 1 : 1 + std::atoi(name.c_str() + 3);
+            std::vector<uint8_t> want_pixels = damaged_gifs::fixture_pixels(image);
+            size_t read = want_pixels.size();
+            if (image == fixture.image) {
+                read = size_t(fixture.decoded);
+                if (!fixture.cut && !fixture.index_past_table) std::fill_n(want_pixels.begin(), 3, uint8_t(1));
+            }
+            const png_reader::PngImage png = png_reader::read_png_file(dir + "/" + name);
+            ASSERT_TRUE(png.ok) << name << ": " << png.error;
+            EXPECT_EQ(png.width * png.height, want_pixels.size()) << name;
+            const std::vector<uint32_t> colours = png.colours();
+            for (size_t k = 0; k < read && k < colours.size(); ++k)
+                ASSERT_EQ(colours[k], 0xFF000000u | 0x010101u * uint32_t(want_pixels[k] * 85)) << name << " pixel " << k;
+        }
+        std::string report;
+        EXPECT_TRUE(pngcheck_ok(paths, &report)) << report;
+
+        // -d keeps the source, and so the file fails; --strict gives nothing of a cut file and drops a
+        // broken image, the others keeping their numbers.
+        const auto [trash_dir, trashed] = convert_with("trash", [](ConversionOptions &o) { o.delete_source = 1; });
+        EXPECT_TRUE(failed(trashed.outcome));
+        EXPECT_EQ(failure_text(trashed.reason), std::string("not moved to the trash: recovered: ") + want.line);
+        EXPECT_TRUE(exists(trash_dir + "/x.gif"));
+        const auto [strict_dir, strict] = convert_with("strict", [](ConversionOptions &o) { o.read.recover_damaged = 0; });
+        EXPECT_EQ(strict.outcome, want.strict);
+        EXPECT_TRUE(failed(strict.outcome));
+        EXPECT_EQ(failure_text(strict.reason), want.strict_line);
+        EXPECT_EQ(outputs_in(strict_dir), want.strict_outputs);
+        // As whole frames: a frame for every image a browser shows a frame for, the lost one too.
+        const auto [frames_dir, frames] =
+            convert_with("frames", [](ConversionOptions &o) { o.animated = AnimatedGif::whole_frames; });
+        EXPECT_EQ(frames.outcome, FileOutcome::recovered);
+        EXPECT_EQ(outputs_in(frames_dir).size(), want.frames);
+    }
+}
+
 TEST_F(ConvertFile, TheBudgetSaysWhichImageAndHowMuch) {
     write_file(folder + "/x.gif", gif_of_sizes({{2, 2}, {300, 200}, {2, 2}}));
     options.read.pixel_budget = 1000;
@@ -716,7 +845,9 @@ bool keeps_user_attributes(const std::string &folder) {
 
 // Outputs say which source they came from, so that another process (here: another run, with a record
 // of its own) never replaces the output of a source of another name, not even once that source has
-// gone to the trash; the same source made anew may replace its own outputs.
+// gone to the trash (the output is its only copy outside it); the same source made anew may replace
+// its own outputs. A mark of the first form (the source alone) cannot tell a copy from the output
+// itself, so its source claims the output only while it is where the mark says.
 TEST_F(ConvertFile, OutputsOfAnotherSourceAreRefusedAcrossRuns) {
     if (!keeps_user_attributes(folder)) GTEST_SKIP() << "the scratch folder's file system keeps no user attributes";
     const std::string lower = folder + "/a.gif", upper = folder + "/a.GIF";
@@ -740,6 +871,86 @@ TEST_F(ConvertFile, OutputsOfAnotherSourceAreRefusedAcrossRuns) {
     options.delete_source = 0;
     EXPECT_EQ(convert_file(lower.c_str(), options, ConversionTarget{reporter, third_run}).outcome,
               FileOutcome::converted);
+
+    // Under a mark of the first form, a.gif claims a.png while it is there, and no more once it is gone.
+    struct stat source;
+    ASSERT_EQ(stat(lower.c_str(), &source), 0);
+    const std::string mark = std::to_string(source.st_dev) + " " + std::to_string(source.st_ino) + " " + lower;
+    ASSERT_EQ(setxattr((folder + "/a.png").c_str(), "user.vantorel.source", mark.data(), mark.size(), 0), 0);
+    OutputRegistry fourth_run;
+    EXPECT_EQ(convert_file(upper.c_str(), options, ConversionTarget{reporter, fourth_run}).outcome,
+              FileOutcome::output_failed);
+    ASSERT_EQ(unlink(lower.c_str()), 0);
+    OutputRegistry fifth_run;
+    EXPECT_EQ(convert_file(upper.c_str(), options, ConversionTarget{reporter, fifth_run}).outcome,
+              FileOutcome::converted);
+}
+
+// The digest of the marks: the standard's examples, the bytes given in pieces of any size.
+TEST(Sha256, GivesTheStandardsDigests) {
+    const std::string million(1000000, 'a');
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {million, "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+    };
+    for (const auto &[text, digest] : cases) {
+        Sha256 whole;
+        whole.update(text.data(), text.size());
+        EXPECT_EQ(whole.hex(), digest) << text.size() << " bytes";
+        Sha256 pieces;  // 1, 2, 3 ... bytes at a time, across the blocks' edges
+        for (size_t at = 0, piece = 1; at < text.size(); at += piece, ++piece)
+            pieces.update(text.data() + at, std::min(piece, text.size() - at));
+        EXPECT_EQ(pieces.hex(), digest) << text.size() << " bytes in pieces";
+    }
+}
+
+// The value of the extended attribute name of path, or "" when it has none.
+std::string attribute(const std::string &path, const char *name) {
+    char value[8192];
+    const ssize_t length = getxattr(path.c_str(), name, value, sizeof value);
+    return length > 0 ? std::string(value, size_t(length)) : std::string();
+}
+
+// Each output's mark names its source and the run that wrote it, and proves the output: its own
+// device and inode, its size and the SHA-256 of its bytes as written (here against sha256sum). The
+// source's part is the same for every output of the source.
+TEST_F(ConvertFile, TheMarkProvesTheOutputWritten) {
+    if (!keeps_user_attributes(folder)) GTEST_SKIP() << "the scratch folder's file system keeps no user attributes";
+    const std::string source = folder + "/x.gif";
+    write_file(source, gif_of_sizes({{64, 64}, {2, 2}}));
+    ASSERT_EQ(convert(source).outcome, FileOutcome::converted);
+    struct stat from;
+    ASSERT_EQ(stat(source.c_str(), &from), 0);
+    EXPECT_EQ(attribute(folder + "/x.png", "user.vantorel.source"), attribute(folder + "/x.p01", "user.vantorel.source"));
+    for (const char *name : {"x.png", "x.p01"}) {
+        const std::string output = folder + "/" + name;
+        std::istringstream marked(attribute(output, "user.vantorel.source"));
+        std::string version, device, inode, birth, writer, path;
+        marked >> version >> device >> inode >> birth >> writer;
+        std::getline(marked >> std::ws, path);
+        EXPECT_EQ(version, "v2");
+        EXPECT_EQ(device + " " + inode, std::to_string(from.st_dev) + " " + std::to_string(from.st_ino));
+        EXPECT_EQ(path, source);
+        EXPECT_EQ(writer.substr(0, writer.rfind('/')), process_tag());
+
+        struct stat file;
+        ASSERT_EQ(stat(output.c_str(), &file), 0);
+        std::istringstream facts(attribute(output, "user.vantorel.output"));
+        std::string output_device, output_inode, size, digest;
+        facts >> output_device >> output_inode >> size >> digest;
+        EXPECT_EQ(output_device + " " + output_inode, std::to_string(file.st_dev) + " " + std::to_string(file.st_ino));
+        EXPECT_EQ(size, std::to_string(file.st_size));
+        FILE *sum = popen(("sha256sum " + shell_quote(output)).c_str(), "r");
+        ASSERT_NE(sum, nullptr);
+        char line[256] = {};
+        const bool read = std::fgets(line, sizeof line, sum) != nullptr;
+        pclose(sum);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(digest, std::string(line, 32)) << name << ": the first 128 bits of its SHA-256";
+    }
 }
 
 // Outputs of an earlier conversion of the same source (they carry its mark) that a new conversion
@@ -863,6 +1074,51 @@ TEST_F(ConvertFile, OutputsOfAnEarlierConversionAreCleared) {
     EXPECT_EQ(folder_names(dir), (std::vector<std::string>{"x.gif", "x.p01", "x.p02", "x.png"}));
 }
 
+// Sets or clears the immutable flag of path (which root may set, and nobody may remove a file that
+// has it); false where the file system or the user cannot.
+bool set_immutable(const std::string &path, bool on) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return done;
+}
+
+// An earlier output that cannot be removed stays and is named with the system's reason, after those
+// that were removed, in the words the target gives.
+TEST_F(ConvertFile, AnEarlierOutputThatCannotBeRemovedIsNamed) {
+    if (!keeps_user_attributes(folder)) GTEST_SKIP() << "the scratch folder's file system keeps no user attributes";
+    const std::string source = folder + "/x.gif";
+    write_file(source, gif_of_images(3));
+    ASSERT_EQ(convert(source).outcome, FileOutcome::converted);
+    if (!set_immutable(folder + "/x.p02", true)) GTEST_SKIP() << "no file can be made immutable here";
+    struct Unfix {
+        std::string path;
+        ~Unfix() { set_immutable(path, false); }
+    } unfix{folder + "/x.p02"};
+    write_file(source, gif_of_images(1));
+    RecordingReporter second;
+    const CapitalWording capitals;
+    EXPECT_EQ(convert_file(source.c_str(), options, ConversionTarget{second, registry, nullptr, &capitals}).outcome,
+              FileOutcome::converted);
+    std::vector<std::string> cleared;
+    for (const Report &report : second.reports())
+        if (report.first == 89) cleared.push_back(report.second);
+    ASSERT_EQ(cleared.size(), 1u);
+    const std::string reason = std::strerror(EPERM);
+    EXPECT_EQ(lower(cleared[0]), lower("Removed 1 output of an earlier conversion of " + source + ": " + folder +
+                                       "/x.p01; " + folder + "/x.p02 could not be removed (" + reason + ")"));
+    // Without the names and the system's reason, nothing is in small letters.
+    std::string words = cleared[0];
+    for (const std::string &part : {source, folder + "/x.p01", folder + "/x.p02", reason})
+        if (const size_t at = words.find(part); at != std::string::npos) words.erase(at, part.size());
+    EXPECT_EQ(words.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << words;
+    EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"x.gif", "x.p02", "x.png"}));
+}
+
 // Keeping existing files skips a file whole; a dry run reads the file and says what it would write.
 TEST_F(ConvertFile, NoClobberSkipsAndADryRunWritesNothing) {
     const std::string source = folder + "/x.gif";
@@ -937,25 +1193,44 @@ private:
     std::function<void()> m_action;
 };
 
+// Waits until the clock that stamps files has passed the change time of path (to the second, or to
+// its tick).
+void wait_past_change_of(const std::string &path, bool whole_second) {
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    for (timespec now{}; clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0 &&
+                         (now.tv_sec < info.st_ctim.tv_sec ||
+                          (now.tv_sec == info.st_ctim.tv_sec && (whole_second || now.tv_nsec <= info.st_ctim.tv_nsec)));)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
 // A GIF stored under its own output's name and rewritten there while it converts (in place, the same
 // inode, as cp does; or replaced by another file) holds another picture now: it is never replaced,
 // neither at the check nor at the rename, and the file fails saying why.
 TEST_F(ConvertFile, ASourceRewrittenUnderItsOutputNameIsNeverReplaced) {
     const std::vector<uint8_t> other = gif_of_sizes({{5, 5}});
+    enum class Rewrite {
+        in_place,  // truncated and written anew, the same inode (as cp does)
+        same_size_and_time,  // in place with as many bytes, its modification time put back: only its
+                             // change time tells
+        new_file,  // another file takes the name
+    };
     struct Case {
         const char *name;
         int images;
         const char *when;  // the report at which the source is rewritten; "@" stands for the folder
-        bool in_place;     // else a new file takes the name
+        Rewrite rewrite;
         const char *reason;
         int64_t written;
     };
     const Case cases[] = {
-        {"in place, before its output is renamed", 1, "Writing @/x.png", true,
+        {"in place, before its output is renamed", 1, "Writing @/x.png", Rewrite::in_place,
          "will not replace @/x.png (it changed during its conversion)", 0},
-        {"in place, once the other outputs are in place", 3, "written @/x.p02", true,
+        {"in place, once the other outputs are in place", 3, "written @/x.p02", Rewrite::in_place,
          "will not replace @/x.png (it changed during its conversion)", 2},
-        {"a new file under the name", 2, "written @/x.p01", false, "will not replace @/x.png (a GIF file)", 1},
+        {"in place, the same size and modification time", 1, "Writing @/x.png", Rewrite::same_size_and_time,
+         "will not replace @/x.png (it changed during its conversion)", 0},
+        {"a new file under the name", 2, "written @/x.p01", Rewrite::new_file, "will not replace @/x.png (a GIF file)", 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -966,26 +1241,101 @@ TEST_F(ConvertFile, ASourceRewrittenUnderItsOutputNameIsNeverReplaced) {
             text.replace(text.find('@'), 1, dir);
             return text;
         };
+        std::vector<uint8_t> rewritten = other;
         ActingReporter acting(here(c.when), [&] {
-            if (c.in_place) {
-                write_file(source, other);  // truncates and writes the same inode
-            } else {
+            switch (c.rewrite) {
+            case Rewrite::in_place:
+                write_file(source, other);
+                break;
+            case Rewrite::same_size_and_time: {
+                struct stat before;
+                ASSERT_EQ(stat(source.c_str(), &before), 0);
+                rewritten = read_file(source);
+                rewritten[13] ^= 0xFF;  // the first colour of the global table
+                wait_past_change_of(source, false);  // so that its change time differs
+                write_file(source, rewritten);
+                const timespec times[2] = {before.st_atim, before.st_mtim};
+                ASSERT_EQ(utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
+                break;
+            }
+            case Rewrite::new_file:
                 write_file(dir + "/new", other);
                 ASSERT_EQ(rename((dir + "/new").c_str(), source.c_str()), 0);
+                break;
             }
         });
         const FileResult result = convert_file(source.c_str(), options, ConversionTarget{acting, registry});
         EXPECT_EQ(result.outcome, FileOutcome::output_failed);
         EXPECT_EQ(failure_text(result.reason), here(c.reason));
         EXPECT_EQ(result.written, c.written);
-        EXPECT_EQ(read_file(source), other) << "the new picture stays";
+        EXPECT_EQ(read_file(source), rewritten) << "the new picture stays";
         for (const std::string &name : folder_names(dir)) EXPECT_NE(name.rfind(".vantorel-", 0), 0u) << name;
     }
 }
 
+SourceIdentity identity_of(const std::string &path) {
+    struct stat info{};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return source_identity(path, info);
+}
+
+// The run's record knows an output by its inode and the time that inode last changed: once another
+// file has the inode (an inode freed and used again, or the file rewritten since), it is no output of
+// this run, and another source may have the name.
+TEST(OutputRegistry, AnOutputIsKnownByItsInodeAndItsChangeTime) {
+    const std::string dir = fresh_folder();
+    write_file(dir + "/a.gif", gif_of_images(1));
+    write_file(dir + "/b.gif", gif_of_images(1));
+    const SourceIdentity a = identity_of(dir + "/a.gif"), b = identity_of(dir + "/b.gif");
+    const std::string output = dir + "/x.png";
+    write_file(output, {'p'});
+    OutputRegistry run;
+    run.record(output, a);
+    mode_t mode = 0;
+    std::string reason;
+    EXPECT_EQ(run.check(output, a, &mode, &reason), OutputCheck::free_to_write);
+    EXPECT_EQ(run.check(output, b, &mode, &reason), OutputCheck::refused);
+    EXPECT_EQ(reason, fill(detail_words::kWrittenInRun, {a.path}));
+
+    wait_past_change_of(output, false);
+    write_file(output, {'q'});  // the same inode, another file
+    reason.clear();
+    EXPECT_EQ(run.check(output, b, &mode, &reason), OutputCheck::free_to_write) << reason;
+}
+
+// Where the file system keeps no marks (a ramfs), a file under an output name that changed in a
+// second before the run began is replaced, saying that its source is unknown; one that changed in a
+// later second than the run's start was written by another program meanwhile, and is refused.
+TEST(OutputRegistry, WithoutMarksTheChangeTimeTellsAnotherProgramsOutput) {
+    const std::string dir = fresh_folder() + "/ram";
+    ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+    if (mount("vantorel-test", dir.c_str(), "ramfs", 0, nullptr) != 0)
+        GTEST_SKIP() << "no ramfs could be mounted here (" << std::strerror(errno) << ")";
+    struct Unmount {
+        std::string dir;
+        ~Unmount() { umount2(dir.c_str(), MNT_DETACH); }
+    } unmount{dir};
+    write_file(dir + "/a.gif", gif_of_images(2));
+    const SourceIdentity source = identity_of(dir + "/a.gif");
+    write_file(dir + "/a.png", {'p'});
+    wait_past_change_of(dir + "/a.png", true);
+    OutputRegistry run;
+    mode_t mode = 0;
+    std::string reason;
+    EXPECT_EQ(run.check(dir + "/a.png", source, &mode, &reason), OutputCheck::replaces_unmarked) << reason;
+
+    const std::string began = dir + "/began";
+    write_file(began, {'b'});  // changed when the run had begun, or later
+    wait_past_change_of(began, true);
+    write_file(dir + "/a.p01", {'q'});
+    EXPECT_EQ(run.check(dir + "/a.p01", source, &mode, &reason), OutputCheck::refused);
+    EXPECT_EQ(reason, detail_words::kWrittenByAnother);
+}
+
 // A process killed outright leaves its temporaries. The first temporary another process makes in
 // that folder removes those of processes that have ended, and nothing else: not a live process's, not
-// one of another boot (or machine), not one named without the process's parts.
+// one of another boot (or machine) or of another process namespace (a container), not one named without
+// the process's parts.
 TEST(Temporaries, ThoseOfAnEndedProcessGoWithTheNextInTheirFolder) {
     const std::string tag = process_tag();
     if (tag.empty()) GTEST_SKIP() << "no /proc here to tell processes apart";
@@ -1032,7 +1382,11 @@ TEST(Temporaries, ThoseOfAnEndedProcessGoWithTheNextInTheirFolder) {
     const size_t start_at = tag.rfind('-') + 1;
     const std::string reused = ".vantorel-" + tag.substr(0, start_at) + "1-Ab3dE9";
     const std::string own = ".vantorel-" + tag + "-Zz9yX8";
-    for (const std::string &name : {other_boot, reused, own, std::string(".vantorel-Ab3dE9")})
+    // The ended process's parts, but in another process namespace (a container): the number is not
+    // one of this namespace's.
+    const size_t namespace_end = of_ended.find('-', 19);
+    const std::string other_namespace = of_ended.substr(0, 19) + "1" + of_ended.substr(namespace_end);
+    for (const std::string &name : {other_boot, reused, own, other_namespace, std::string(".vantorel-Ab3dE9")})
         write_file(dir + "/" + name, {'t'});
 
     std::string mine;
@@ -1040,7 +1394,7 @@ TEST(Temporaries, ThoseOfAnEndedProcessGoWithTheNextInTheirFolder) {
     ASSERT_GE(fd, 0);
     close(fd);
     remove_temporary(folder, mine);
-    std::vector<std::string> want = {other_boot, own, of_alive, ".vantorel-Ab3dE9"};
+    std::vector<std::string> want = {other_boot, own, other_namespace, of_alive, ".vantorel-Ab3dE9"};
     std::sort(want.begin(), want.end());
     EXPECT_EQ(folder_names(dir), want);
 

@@ -37,7 +37,7 @@ void check_list(const GifFile &file, int32_t result) {
         }
         ++images;
         const GifImageInfo *info = b->image;
-        if (info == nullptr) {  // an empty image keeps only its place
+        if (info == nullptr) {  // an empty or a lost image keeps only its place
             check(b->length == 0, "an image block without a record holds data");
             continue;
         }
@@ -58,8 +58,9 @@ void check_list(const GifFile &file, int32_t result) {
         }
         (void)sum;
     }
-    check(images == file.reader.image_count, "counted images differ from the image blocks");
-    if (result >= 0) check(result == images, "the result differs from the image count");
+    check(images == file.reader.image_count + file.reader.places_kept,
+          "counted images and kept places differ from the image blocks");
+    if (result >= 0) check(result == file.reader.image_count, "the result differs from the image count");
 }
 
 void fuzz_file(const ReadOptions &options, const uint8_t *data, size_t size) {
@@ -102,7 +103,9 @@ void fuzz_image(const ReadOptions &options, const uint8_t *data, size_t size) {
         for (uint8_t v : want.decoded) ++histogram[v];
         check(std::memcmp(histogram, b->image->histogram, sizeof histogram) == 0, "histogram differs");
     } else {
-        check(file.block_head.next == nullptr, "a failed image left a block");
+        const GifBlock *b = file.block_head.next;
+        check(b == nullptr || (b->image == nullptr && b->length == 0 && b->next == nullptr),
+              "a failed image left more than its place");
     }
 }
 

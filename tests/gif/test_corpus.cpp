@@ -29,11 +29,12 @@ Bytes file_bytes(const std::filesystem::path &path) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// What any read leaves behind, complete or not: the images counted are the image blocks, each block
-// holds exactly its pixel area (or its payload), the histogram counts no more than the area.
+// What any read leaves behind, complete or not: the image blocks are the images counted and the
+// places kept for lost ones, each block holds exactly its pixel area (or its payload), the histogram
+// counts no more than the area.
 void expect_consistent_list(GifFile &file, int32_t result) {
     auto images = image_blocks(file);
-    EXPECT_EQ(int32_t(images.size()), file.reader.image_count);
+    EXPECT_EQ(int32_t(images.size()), file.reader.image_count + file.reader.places_kept);
     if (result >= 0) {
         EXPECT_EQ(result, file.reader.image_count);
     }
@@ -43,7 +44,7 @@ void expect_consistent_list(GifFile &file, int32_t result) {
             EXPECT_GE(b->length, 3);
         }
         if (b->type != kGifImage) continue;
-        if (b->image == nullptr) {  // an empty image: its place only
+        if (b->image == nullptr) {  // an empty or a lost image: its place only
             EXPECT_EQ(b->length, 0);
             continue;
         }

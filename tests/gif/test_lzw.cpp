@@ -114,7 +114,9 @@ TEST_F(Lzw, CodeReader) {
         {"code ending exactly at the carried bytes", {1, 0xF5, 0}, {4, 4, 4}, {0x5, 0xF, -1}, 3},
         // The incomplete code is dropped, and nothing after it is handed out, however narrow.
         {"code past the carried bytes is dropped", {1, 0xF5, 0}, {4, 6, 2}, {0x5, -1, -1}, 3},
-        {"stream ends inside a payload", {5, 1, 2}, {8}, {-1}, 3},
+        // The bytes of a sub-block that the stream cuts short are read, up to the last whole code.
+        {"stream ends inside a payload", {5, 1, 2, 0x34}, {8, 8, 4, 8, 8}, {1, 2, 4, -1, -1}, 4},
+        {"stream ends after a whole code", {1, 0xAB}, {8, 8}, {0xAB, -1}, 2},
         {"stream ends before a length", {}, {8, 8}, {-1, -1}, 0},
     };
     for (const Case &c : cases) {
@@ -254,13 +256,18 @@ TEST_F(Lzw, ReadImage) {
          {1, 2, 0, 0, 0, 0, 0, 0}, {1, 2}, -1},
         {"more pixels than the area", pixels_data({1, 2, 3, 0, 1, 2, 3, 0, 1}), 2, 2, 4, 0, 1, 0, {1, 2, 3, 0},
          {1, 2, 3, 0}, -1},
-        // Fails at once, without draining: reading stops behind the first sub-block.
-        {"no first pixel: end code first", end_first, 4, 2, 4, 0, 1, 1, {}, {}, 3},
+        // Fails, and the rest of its data is passed over up to its terminator, so that the reading
+        // goes on with the block after it.
+        {"no first pixel: end code first", end_first, 4, 2, 4, 0, 1, 1, {}, {}, -1},
         {"no first pixel: empty data", {2, 0}, 4, 2, 4, 0, 1, 1, {}, {}, 2},
-        {"minimum code size 12", {12, 1, 0xFF, 0}, 4, 2, 4, 0, 1, 1, {}, {}, 1},
+        {"minimum code size 12", {12, 1, 0xFF, 0}, 4, 2, 4, 0, 1, 1, {}, {}, -1},
+        // Code 7 lies beyond entry 6, the one being made: decoded as that entry, kept with recovery.
+        {"code beyond the string table", codes_data(2, {4, 1, 7, 2, 5}), 4, 1, 4, 0, 1, 0, {1, 1, 1, 2},
+         {1, 1, 1, 2}, -1},
+        {"the same without recovery", codes_data(2, {4, 1, 7, 2, 5}), 4, 1, 4, 0, 0, 1, {}, {}, -1},
         {"width 0: data still consumed", pixels_data({1, 2, 3}), 0, 5, 4, 0, 1, 0, {}, {}, -1},
         {"height 0", pixels_data({1, 2, 3}, small_blocks), 7, 0, 4, 0, 1, 0, {}, {}, -1},
-        {"width 0, minimum code size 12", {12, 1, 0xFF, 0}, 0, 3, 4, 0, 1, 0, {}, {}, 1},
+        {"width 0, minimum code size 12", {12, 1, 0xFF, 0}, 0, 3, 4, 0, 1, 0, {}, {}, -1},
         // Display rows 0, 8, 4, 2 stored; 6 copies 4, 1 copies 0, 3 copies 2, 5 and 7 copy 4, 9 copies 8.
         {"interlaced, height 10, 4 rows", pixels_data(Bytes(ten_rows.begin(), ten_rows.begin() + 12)), 3, 10, 8, 1, 1,
          0,
@@ -287,7 +294,10 @@ TEST_F(Lzw, ReadImage) {
         EXPECT_EQ(run.result, c.want_result);
         EXPECT_EQ(run.consumed, c.want_consumed < 0 ? long(c.data.size()) : c.want_consumed);
         if (c.want_result != 0) {
-            EXPECT_EQ(run.block, nullptr);  // a failed image leaves no block
+            // A failed image keeps no pixels, only its place.
+            ASSERT_NE(run.block, nullptr);
+            EXPECT_EQ(run.block->image, nullptr);
+            EXPECT_EQ(run.block->length, 0);
             continue;
         }
         ASSERT_NE(run.block, nullptr);
@@ -300,6 +310,39 @@ TEST_F(Lzw, ReadImage) {
         EXPECT_EQ(histogram_in(run.block), histogram_of(c.want_decoded));
         EXPECT_EQ(run.block->image->interlaced, c.interlaced);
     }
+}
+
+// The end of the file inside an image's data: every whole code before it is decoded, the code it cuts
+// is dropped, and the image is completed from there, also when it cuts before the first pixel.
+TEST_F(Lzw, DataCutByTheEndOfTheFile) {
+    // Minimum code size 3: the clear and six root codes of 4 bits, 1 to 6, in one sub-block of 4 bytes.
+    const Bytes whole = {3, 4, 0x18, 0x32, 0x54, 0x06, 0};
+    ASSERT_EQ(whole, codes_data(3, {8, 1, 2, 3, 4, 5, 6}));
+    struct Case {
+        size_t keep;      // bytes of whole that the file holds
+        Bytes want;       // the image's pixels
+        size_t decoded;   // of them decoded from the data
+    };
+    const Case cases[] = {
+        {0, {0, 0, 0, 0, 0, 0}, 0},  // cut before the minimum code size: completed all the same
+        {2, {0, 0, 0, 0, 0, 0}, 0},  // cut after the sub-block's length
+        {3, {1, 0, 0, 0, 0, 0}, 1},  // code 1 ends where the file ends
+        {4, {1, 2, 3, 0, 0, 0}, 3},
+        {5, {1, 2, 3, 4, 5, 0}, 5},
+        {6, {1, 2, 3, 4, 5, 6}, 6},  // only the terminator is missing
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.keep);
+        const Bytes data(whole.begin(), whole.begin() + long(c.keep));
+        ImageRun run = decode_image(file, data, 6, 1, 8);
+        ASSERT_EQ(run.result, 0);
+        EXPECT_EQ(run.consumed, long(c.keep));
+        EXPECT_EQ(block_bytes(run.block), c.want);
+        EXPECT_EQ(histogram_in(run.block), histogram_of(Bytes(c.want.begin(), c.want.begin() + long(c.decoded))));
+    }
+    // Without recovery the cut image fails, and keeps no pixels.
+    file.options.recover_damaged = 0;
+    for (size_t keep : {0, 5}) EXPECT_EQ(decode_image(file, Bytes(whole.begin(), whole.begin() + long(keep)), 6, 1, 8).result, 1);
 }
 
 TEST_F(Lzw, RowMapping) {

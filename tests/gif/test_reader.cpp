@@ -342,14 +342,15 @@ TEST_F(Reader, TheBudgetNamesTheImageItRefused) {
     EXPECT_EQ(file.reader.over_budget, 0);
 }
 
-// An image that fails (here: no first pixel) gives its block back, and what the block was charged
-// goes back to the budget with it, so failed images cannot spend the budget of the ones kept.
+// An image that fails (here: no first pixel) gives its pixels and its record back, and what they were
+// charged goes back to the budget with them, so failed images cannot spend the budget of the ones
+// kept; only a bare block keeps its place.
 TEST_F(Reader, AFailedImageGivesItsRecordsBackToTheBudget) {
-    file.options.recover_damaged = 1;
     const Bytes gif = base().descriptor(0, 0, 2, 2).image_codes(2, {4, 5}).trailer().bytes();
     EXPECT_EQ(read_bytes(file, gif), 0);
-    EXPECT_TRUE(image_blocks(file).empty());
-    EXPECT_EQ(file.reader.record_bytes_held, 0);
+    EXPECT_EQ(image_blocks(file).size(), 1u);
+    EXPECT_EQ(file.reader.record_bytes_held, int64_t(sizeof(GifBlock)));
+    EXPECT_EQ(file.reader.pixels_held, 0);
 }
 
 }  // namespace

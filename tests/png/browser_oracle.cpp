@@ -14,6 +14,7 @@
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <cstring>
@@ -25,17 +26,20 @@
 #include <sstream>
 #include <thread>
 
+#include "png_reader.h"
+
 extern char **environ;
 
 namespace browser_oracle {
 namespace {
 
-// The page: decodes each pair as the browser shows it and posts one verdict per pair, then "done".
-// A verdict's first line is the GIF's frame count; then lines that begin "P " (a problem of the
-// animated PNG), "F " (of the whole frames), "G ", "A ", "W " (how the GIF, the animated PNG and the
-// whole frames were shown).
-const char kPage[] = R"PAGE(<!doctype html><html><body><script>
-"use strict";
+// The pages' script: what both pages share (hashes, decoding, comparing frames), then the main part of
+// each. The comparing page decodes each pair as the browser shows it and posts one verdict per pair,
+// then "done". A verdict's first line is the GIF's frame count; then lines that begin "P " (a problem
+// of the animated PNG), "F " (of the whole frames), "G ", "A ", "W " (how the GIF, the animated PNG and
+// the whole frames were shown). The showing page posts, per file, how the browser shows it: its
+// frames' sizes and durations, then their pixels.
+const char kScript[] = R"PAGE("use strict";
 // Two 32-bit hashes of the pixels, every transparent pixel taken as 0.
 function hash(pixels) {
   const words = new Uint32Array(pixels.buffer, pixels.byteOffset, pixels.length / 4);
@@ -47,10 +51,12 @@ function hash(pixels) {
   }
   return (a >>> 0).toString(16).padStart(8, '0') + (b >>> 0).toString(16).padStart(8, '0');
 }
+// The decoder is given the whole file at once: fed from a stream, Firefox may settle a frame while the
+// rest of the file is still on its way, and a first frame decoded before the file shows itself an
+// animation has no duration (as a still image's).
 async function decode(path, type) {
-  const response = await fetch(path);
-  const decoder = new ImageDecoder({data: response.body, type,
-                                    colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+  const data = await (await fetch(path)).arrayBuffer();
+  const decoder = new ImageDecoder({data, type, colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
   await decoder.completed;
   await decoder.tracks.ready;
   const track = decoder.tracks.selectedTrack;
@@ -107,7 +113,9 @@ function compare_frame(what, a, b, problems) {
   }
   if (differing > 0) problems.push(`${what}: ${differing} pixels differ,${first}`);
 }
-async function check(k) {
+)PAGE";
+
+const char kComparePage[] = R"PAGE(async function check(k) {
   const [has_png, files] = (await (await fetch('/pair/' + k)).text()).split(' ').map(Number);
   const lines = [];
   // A GIF the browser cannot show is a problem; the converter's files are still shown, so that
@@ -168,8 +176,55 @@ async function check(k) {
   }
   await fetch('/done', {method: 'POST', body: ''});
 })();
-</script></body></html>
 )PAGE";
+
+const char kShowPage[] = R"PAGE(// A file as the browser shows it. Chromium's ImageDecoder refuses a GIF whose first frame is only
+// partly decoded; an <img> element shows that frame, drawn on a canvas, as the only one.
+async function decode_img(path) {
+  const image = new Image();
+  await new Promise((done, failed) => { image.onload = done; image.onerror = () => failed(new Error('not shown')); image.src = path; });
+  const canvas = document.createElement('canvas');
+  canvas.width = image.naturalWidth;
+  canvas.height = image.naturalHeight;
+  const context = canvas.getContext('2d', {colorSpace: 'srgb', willReadFrequently: true});
+  context.drawImage(image, 0, 0);
+  const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
+  return {count: 1, repetitions: '', frames: [{width: canvas.width, height: canvas.height, duration: 0, pixels}]};
+}
+async function show(k) {
+  const type = await (await fetch('/type/' + k)).text();
+  let decoded, way = 'decoder';
+  try {
+    decoded = await decode('/file/' + k, type);
+  } catch (e) {
+    try {
+      decoded = await decode_img('/file/' + k);
+      way = 'img';
+    } catch (e2) {
+      return new Blob([`error ${String(e).replace(/\n/g, ' ')}\n\n`]);
+    }
+  }
+  const head = [`${way} ${decoded.repetitions}`, ...decoded.frames.map(f => `${f.width} ${f.height} ${f.duration}`)];
+  return new Blob([head.join('\n') + '\n\n', ...decoded.frames.map(f => f.pixels)]);
+}
+(async () => {
+  const count = Number(await (await fetch('/count')).text());
+  for (let k = 0; k < count; ++k) {
+    let body;
+    try {
+      body = await Promise.race([show(k), new Promise(done => setTimeout(() => done(new Blob(['error timed out\n\n'])), 60000))]);
+    } catch (e) {
+      body = new Blob([`error page: ${e}\n\n`]);
+    }
+    await fetch('/shown/' + k, {method: 'POST', body});
+  }
+  await fetch('/done', {method: 'POST', body: ''});
+})();
+)PAGE";
+
+std::string page_of(const char *main_part) {
+    return std::string("<!doctype html><html><body><script>\n") + kScript + main_part + "</script></body></html>\n";
+}
 
 constexpr auto kTimeLimit = std::chrono::minutes(7);  // within the test's 10 minutes, with the conversions before it
 
@@ -235,12 +290,15 @@ bool send_all(int fd, const std::string &bytes) {
     return true;
 }
 
-// Serves the page, the files and the verdicts on 127.0.0.1 until it is destroyed.
+// Serves a page and what it asks for on 127.0.0.1 until it is destroyed: "/" is the page, "/count"
+// the number of files, "/done" (posted) ends the wait; every other request goes to the handler, which
+// gives the content and its type, or false for none. The handler is called under the server's lock.
 class Server {
 public:
-    explicit Server(const std::vector<Pair> &pairs) : m_pairs(pairs), m_verdicts(pairs.size()) {
-        for (size_t k = 0; k < pairs.size(); ++k) m_verdicts[k].name = pairs[k].name;
-    }
+    using Handler = std::function<bool(const std::string &method, const std::string &path, const std::string &body,
+                                       std::string *content, std::string *type)>;
+    Server(std::string page, size_t count, Handler handler)
+        : m_page(std::move(page)), m_count(count), m_handler(std::move(handler)) {}
 
     ~Server() {
         if (m_listener >= 0) {
@@ -285,14 +343,6 @@ public:
             if (give_up && !m_done) return false;
         }
         return true;
-    }
-
-    std::vector<Verdict> verdicts() {
-        std::lock_guard<std::mutex> hold(m_lock);
-        std::vector<Verdict> done;
-        for (size_t k = 0; k < m_verdicts.size(); ++k)
-            if (m_received.count(k) != 0) done.push_back(m_verdicts[k]);
-        return done;
     }
 
 private:
@@ -352,47 +402,29 @@ private:
         std::string content;
         std::string type = "application/octet-stream";
         bool found = true;
-        auto pair_at = [this, &path](size_t prefix, size_t *k) {
-            *k = size_t(std::strtoull(path.c_str() + prefix, nullptr, 10));
-            return *k < m_pairs.size();
-        };
-        size_t k = 0;
+        std::lock_guard<std::mutex> hold(m_lock);
         if (method == "GET" && path == "/") {
-            content = kPage;
+            content = m_page;
             type = "text/html";
         } else if (method == "GET" && path == "/count") {
-            content = std::to_string(m_pairs.size());
+            content = std::to_string(m_count);
             type = "text/plain";
-        } else if (method == "GET" && path.rfind("/gif/", 0) == 0 && pair_at(5, &k)) {
-            content.assign(m_pairs[k].gif.begin(), m_pairs[k].gif.end());
-        } else if (method == "GET" && path.rfind("/pair/", 0) == 0 && pair_at(6, &k)) {
-            content = std::string(m_pairs[k].png.empty() ? "0 " : "1 ") + std::to_string(m_pairs[k].frames.size());
-            type = "text/plain";
-        } else if (method == "GET" && path.rfind("/png/", 0) == 0 && pair_at(5, &k)) {
-            content.assign(m_pairs[k].png.begin(), m_pairs[k].png.end());
-        } else if (method == "GET" && path.rfind("/frame/", 0) == 0 && pair_at(7, &k) &&
-                   frame_at(m_pairs[k], path.substr(path.find('/', 7) + 1), &content)) {
-        } else if (method == "POST" && path.rfind("/verdict/", 0) == 0 && pair_at(9, &k)) {
-            std::lock_guard<std::mutex> hold(m_lock);
-            read_verdict(body, &m_verdicts[k]);
-            m_received.insert(k);
         } else if (method == "POST" && path == "/done") {
-            std::lock_guard<std::mutex> hold(m_lock);
             m_done = true;
             m_changed.notify_all();
         } else {
-            found = false;
+            found = m_handler(method, path, body, &content, &type);
         }
         return std::string(found ? "HTTP/1.1 200 OK" : "HTTP/1.1 404 Not Found") + "\r\nContent-Type: " + type +
                "\r\nContent-Length: " + std::to_string(content.size()) + "\r\nCache-Control: no-store\r\n\r\n" +
                content;
     }
 
-    const std::vector<Pair> &m_pairs;
-    std::mutex m_lock;  // guards everything below
+    const std::string m_page;
+    const size_t m_count;
+    const Handler m_handler;
+    std::mutex m_lock;  // guards everything below, and the handler's calls
     std::condition_variable m_changed;
-    std::vector<Verdict> m_verdicts;
-    std::set<size_t> m_received;
     bool m_done = false;
     bool m_closing = false;
     std::vector<int> m_open;
@@ -400,6 +432,12 @@ private:
     int m_listener = -1;
     std::thread m_acceptor;
 };
+
+// The file number at prefix characters into path (as in "/gif/3"), when it is below count.
+bool number_at(const std::string &path, size_t prefix, size_t count, size_t *k) {
+    *k = size_t(std::strtoull(path.c_str() + prefix, nullptr, 10));
+    return path.size() > prefix && *k < count;
+}
 
 std::string tail_of(const std::string &path) {
     std::ifstream in(path);
@@ -437,9 +475,11 @@ std::vector<std::string> still_lines(const std::vector<std::string> &shown) {
     return lines;
 }
 
-bool compare(const std::string &program, const std::vector<Pair> &pairs, std::vector<Verdict> *verdicts,
-             std::string *failure, Browser browser) {
-    Server server(pairs);
+namespace {
+
+// Runs program, a browser of that kind, on the page server serves until the page is done. False with
+// *failure set when it would not start, or ended or ran out of time first.
+bool run_page(const std::string &program, Browser browser, Server &server, std::string *failure) {
     const int port = server.start();
     if (port == 0) {
         *failure = "no port on 127.0.0.1 for the page";
@@ -505,13 +545,164 @@ bool compare(const std::string &program, const std::vector<Pair> &pairs, std::ve
         });
         if (!finished)
             *failure = std::string(exited ? "the browser ended" : "the browser did not finish in time") +
-                       " before every pair was compared; its last output:\n" + tail_of(log);
+                       " before every file was shown; its last output:\n" + tail_of(log);
         ::kill(-pid, SIGKILL);
         if (!exited) ::waitpid(pid, nullptr, 0);
     }
-    *verdicts = server.verdicts();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
+    return finished;
+}
+
+// What the showing page posted for one file: "decoder REPETITIONS" or "img " and a line per frame,
+// "WIDTH HEIGHT DURATION", or "error MESSAGE"; an empty line; the frames' pixels one after the other.
+void read_shown(const std::string &body, Shown *shown) {
+    const size_t end = body.find("\n\n");
+    std::istringstream lines(body.substr(0, end));
+    std::string line;
+    std::getline(lines, line);
+    if (line.rfind("error ", 0) == 0 || end == std::string::npos) {
+        shown->error = line.size() > 6 ? line.substr(6) : "nothing shown";
+        return;
+    }
+    shown->through_img = line.rfind("img", 0) == 0;
+    size_t at = end + 2;
+    while (std::getline(lines, line)) {
+        ShownFrame frame;
+        std::istringstream fields(line);
+        fields >> frame.width >> frame.height >> frame.duration;
+        const size_t bytes = size_t(frame.width) * size_t(frame.height) * 4;
+        if (at + bytes > body.size()) {
+            shown->error = "pixels missing";
+            return;
+        }
+        frame.rgba.assign(body.begin() + long(at), body.begin() + long(at + bytes));
+        at += bytes;
+        shown->frames.push_back(std::move(frame));
+    }
+}
+
+}  // namespace
+
+std::vector<Picture> pictures_of(const Shown &shown) {
+    std::vector<Picture> pictures;
+    for (const ShownFrame &frame : shown.frames) {
+        Picture picture{frame.width, frame.height, std::vector<uint32_t>(frame.rgba.size() / 4)};
+        for (size_t k = 0; k < picture.pixels.size(); ++k) {
+            const uint8_t *p = &frame.rgba[4 * k];
+            picture.pixels[k] =
+                p[3] == 0 ? 0 : uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+        }
+        pictures.push_back(std::move(picture));
+    }
+    return pictures;
+}
+
+std::vector<Picture> pictures_of(const std::vector<std::vector<uint8_t>> &pngs) {
+    std::vector<Picture> pictures;
+    for (const std::vector<uint8_t> &bytes : pngs) {
+        const png_reader::PngImage png = png_reader::read_png(bytes);
+        if (png.ok) pictures.push_back({int32_t(png.width), int32_t(png.height), png.colours()});
+    }
+    return pictures;
+}
+
+Held hold(const std::vector<Picture> &ours, const std::vector<Picture> &chromium, const std::vector<Picture> &firefox,
+          const std::function<bool(size_t frame, int32_t x, int32_t y)> &skip) {
+    Held held;
+    held.both_frames = int64_t(std::min(chromium.size(), firefox.size()));
+    held.our_frames = int64_t(ours.size());
+    for (size_t k = 0; k < size_t(held.both_frames); ++k) {
+        const Picture &c = chromium[k], &f = firefox[k];
+        if (c.width != f.width || c.height != f.height) continue;
+        const bool have = k < ours.size();
+        if (have && (ours[k].width != c.width || ours[k].height != c.height)) {
+            ++held.other_sizes;
+            continue;
+        }
+        for (size_t p = 0; p < c.pixels.size(); ++p) {
+            const int32_t x = int32_t(p % size_t(c.width)), y = int32_t(p / size_t(c.width));
+            if (c.pixels[p] != f.pixels[p] || c.pixels[p] == 0) continue;  // shown otherwise, or not at all
+            if (skip && skip(k, x, y)) continue;
+            ++held.shown_alike;
+            if (have && ours[k].pixels[p] == c.pixels[p]) continue;
+            if (held.left_out++ == 0) {
+                char text[160];
+                std::snprintf(text, sizeof text, " (first: frame %zu at %d,%d: %08x, ours %08x)", k + 1, x, y,
+                              c.pixels[p], have ? ours[k].pixels[p] : 0u);
+                held.first = text;
+            }
+        }
+    }
+    return held;
+}
+
+bool compare(const std::string &program, const std::vector<Pair> &pairs, std::vector<Verdict> *verdicts,
+             std::string *failure, Browser browser) {
+    std::vector<Verdict> received(pairs.size());
+    for (size_t k = 0; k < pairs.size(); ++k) received[k].name = pairs[k].name;
+    std::set<size_t> got;
+    Server server(page_of(kComparePage), pairs.size(),
+                  [&](const std::string &method, const std::string &path, const std::string &body,
+                      std::string *content, std::string *type) {
+                      size_t k = 0;
+                      if (method == "GET" && path.rfind("/gif/", 0) == 0 && number_at(path, 5, pairs.size(), &k)) {
+                          content->assign(pairs[k].gif.begin(), pairs[k].gif.end());
+                      } else if (method == "GET" && path.rfind("/pair/", 0) == 0 &&
+                                 number_at(path, 6, pairs.size(), &k)) {
+                          *content = std::string(pairs[k].png.empty() ? "0 " : "1 ") +
+                                     std::to_string(pairs[k].frames.size());
+                          *type = "text/plain";
+                      } else if (method == "GET" && path.rfind("/png/", 0) == 0 &&
+                                 number_at(path, 5, pairs.size(), &k)) {
+                          content->assign(pairs[k].png.begin(), pairs[k].png.end());
+                      } else if (method == "GET" && path.rfind("/frame/", 0) == 0 &&
+                                 number_at(path, 7, pairs.size(), &k)) {
+                          return frame_at(pairs[k], path.substr(path.find('/', 7) + 1), content);
+                      } else if (method == "POST" && path.rfind("/verdict/", 0) == 0 &&
+                                 number_at(path, 9, pairs.size(), &k)) {
+                          read_verdict(body, &received[k]);
+                          got.insert(k);
+                      } else {
+                          return false;
+                      }
+                      return true;
+                  });
+    const bool finished = run_page(program, browser, server, failure);
+    verdicts->clear();
+    for (size_t k : got) verdicts->push_back(received[k]);
+    return finished;
+}
+
+bool show(const std::string &program, const std::vector<ShowFile> &files, std::vector<Shown> *shown,
+          std::string *failure, Browser browser) {
+    std::vector<Shown> received(files.size());
+    for (size_t k = 0; k < files.size(); ++k) {
+        received[k].name = files[k].name;
+        received[k].error = "not shown";
+    }
+    Server server(page_of(kShowPage), files.size(),
+                  [&](const std::string &method, const std::string &path, const std::string &body,
+                      std::string *content, std::string *type) {
+                      size_t k = 0;
+                      if (method == "GET" && path.rfind("/type/", 0) == 0 && number_at(path, 6, files.size(), &k)) {
+                          *content = files[k].type;
+                          *type = "text/plain";
+                      } else if (method == "GET" && path.rfind("/file/", 0) == 0 &&
+                                 number_at(path, 6, files.size(), &k)) {
+                          content->assign(files[k].bytes.begin(), files[k].bytes.end());
+                          *type = files[k].type;
+                      } else if (method == "POST" && path.rfind("/shown/", 0) == 0 &&
+                                 number_at(path, 7, files.size(), &k)) {
+                          received[k].error.clear();
+                          read_shown(body, &received[k]);
+                      } else {
+                          return false;
+                      }
+                      return true;
+                  });
+    const bool finished = run_page(program, browser, server, failure);
+    *shown = std::move(received);
     return finished;
 }
 

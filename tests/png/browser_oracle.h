@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,55 @@ std::string find_browser(Browser browser = Browser::chromium);
 // it finished.
 bool compare(const std::string &program, const std::vector<Pair> &pairs, std::vector<Verdict> *verdicts,
              std::string *failure, Browser browser = Browser::chromium);
+
+// A file for show(): its bytes and their type ("image/gif", "image/png").
+struct ShowFile {
+    std::string name;
+    std::vector<uint8_t> bytes;
+    std::string type;
+};
+
+struct ShownFrame {
+    int32_t width = 0, height = 0;
+    double duration = 0;        // milliseconds
+    std::vector<uint8_t> rgba;  // width x height pixels, 4 bytes each, not premultiplied
+};
+
+// How a browser shows a file: every frame as ImageDecoder decodes it (incomplete ones too), or, where
+// ImageDecoder refuses the file (Chromium does when its first frame is only partly decoded), the one
+// frame an <img> element shows.
+struct Shown {
+    std::string name;
+    std::string error;          // why nothing was shown; empty when it was
+    bool through_img = false;   // shown by an <img> element: the first frame only
+    std::vector<ShownFrame> frames;
+};
+
+// A picture as 32-bit words, red in the low byte and alpha in the high one, every transparent pixel 0.
+struct Picture {
+    int32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+std::vector<Picture> pictures_of(const Shown &shown);
+// The PNG files (each read with libpng; one that libpng refuses gives no picture).
+std::vector<Picture> pictures_of(const std::vector<std::vector<uint8_t>> &pngs);
+
+// The converter's frames of a damaged GIF against what two browsers show of it: the frames both
+// browsers show that ours lack, and of the pixels both show alike (not transparent: transparency
+// shows nothing), those where ours differ. skip(frame, x, y) leaves a pixel out of the count.
+struct Held {
+    int64_t both_frames = 0, our_frames = 0;
+    int64_t shown_alike = 0, left_out = 0;
+    int64_t other_sizes = 0;  // frames both browsers show in one size and ours in another
+    std::string first;        // where the first pixel left out is
+};
+Held hold(const std::vector<Picture> &ours, const std::vector<Picture> &chromium, const std::vector<Picture> &firefox,
+          const std::function<bool(size_t frame, int32_t x, int32_t y)> &skip = {});
+
+// Shows every file in one run of program, a browser of that kind: *shown holds one entry per file, in
+// order. False with *failure set when the browser could not finish.
+bool show(const std::string &program, const std::vector<ShowFile> &files, std::vector<Shown> *shown,
+          std::string *failure, Browser browser = Browser::chromium);
 
 // The GIF's frames as shown (gif_shown) in the form frames_shown has: a line per frame, its size and
 // hash.

@@ -271,6 +271,34 @@ TEST(AnimatedPng, OnePixelFormatKeepsEveryColour) {
     }
 }
 
+// The smallest mode writes a very small animation (4,096 pixels in all its frames) with its palette
+// and in RGB, and keeps the lighter: a gradient of 200 colours, whose palette outweighs its pixels,
+// becomes RGB.
+TEST(AnimatedPng, ATinyAnimationTakesTheLighterOfPaletteAndRgb) {
+    std::vector<Rgb> gradient;
+    for (int i = 0; i < 200; ++i) gradient.push_back(Rgb{uint8_t(i), uint8_t(255 - i), uint8_t(i / 2)});
+    std::vector<uint8_t> pixels(256);
+    for (size_t p = 0; p < pixels.size(); ++p) pixels[p] = uint8_t(p % 200);
+    const std::vector<uint8_t> gif = GifWriter()
+                                         .header()
+                                         .screen(16, 16, gradient)
+                                         .graphic_control(-1, 10)
+                                         .image(16, 16, pixels)
+                                         .graphic_control(-1, 10)
+                                         .image(2, 2, {0, 0, 0, 0})
+                                         .trailer()
+                                         .bytes();
+    const std::vector<uint8_t> plain = convert(gif).png;
+    ASSERT_EQ(png_reader::read_png(plain).colour_type, PNG_COLOR_TYPE_PALETTE);
+    PngWriteOptions smallest;
+    smallest.smallest = 1;
+    const std::vector<uint8_t> small = convert(gif, smallest).png;
+    const png_reader::PngImage png = png_reader::read_png(small);
+    ASSERT_TRUE(png.ok) << png.error;
+    EXPECT_EQ(png.colour_type, PNG_COLOR_TYPE_RGB);
+    EXPECT_LT(small.size(), plain.size());
+}
+
 // hIST counts the pixels shown with each entry over all frames.
 TEST(AnimatedPng, HistogramCountsWhatEveryFrameShows) {
     const std::vector<Rgb> colours = {{10, 20, 30}, {40, 50, 60}};

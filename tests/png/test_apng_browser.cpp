@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -27,6 +28,7 @@
 #include "applications.h"
 #include "browser_oracle.h"
 #include "corpus.h"
+#include "damaged_gifs.h"
 #include "gif.h"
 #include "gif_writer.h"
 
@@ -109,13 +111,18 @@ struct BrowserRun {
     std::map<std::string, Verdict> verdicts;
 };
 
+// Why a test that needs browser is skipped without it.
+std::string missing(Browser browser) {
+    return browser == Browser::firefox
+               ? "no Firefox: install Debian's firefox-esr (scripts/bootstrap.sh does) or name one in VANTOREL_FIREFOX"
+               : "no browser: install Debian's chromium (scripts/bootstrap.sh does) or name one in VANTOREL_BROWSER";
+}
+
 BrowserRun run_in(Browser browser, const std::vector<Pair> &pairs) {
     BrowserRun run;
     const std::string program = browser_oracle::find_browser(browser);
     if (program.empty()) {
-        run.skip = browser == Browser::firefox
-                       ? "no Firefox: install Debian's firefox-esr (scripts/bootstrap.sh does) or name one in VANTOREL_FIREFOX"
-                       : "no browser: install Debian's chromium (scripts/bootstrap.sh does) or name one in VANTOREL_BROWSER";
+        run.skip = missing(browser);
         return run;
     }
     std::vector<Verdict> verdicts;
@@ -334,6 +341,76 @@ TEST(BrowserOracle, EveryUndamagedCorpusAnimationInChromiumAndFirefox) {
     std::map<std::string, bool> damaged;
     const std::vector<Pair> pairs = corpus_pairs(&damaged);
     judge(pairs, damaged, run_in_both(pairs));
+}
+
+// The damaged fixtures (tests/support/damaged_gifs.h) as both browsers show them, against the whole
+// frames and the animated PNG (as each browser shows it): every frame both browsers show is there, and
+// every pixel they show alike. Where the damage is an index past the colour table, the browsers decode
+// on past it (Chromium draws the index black) while the converter breaks the image there: the damaged
+// image's rectangle is left out of the count from its frame on. Chromium's ImageDecoder refuses a GIF
+// whose first frame is only partly there; an <img> element shows that frame.
+TEST(BrowserOracle, DamagedFixturesInChromiumAndFirefox) {
+    const std::string chromium = browser_oracle::find_browser(Browser::chromium);
+    const std::string firefox = browser_oracle::find_browser(Browser::firefox);
+    if (chromium.empty()) GTEST_SKIP() << missing(Browser::chromium);
+    if (firefox.empty()) GTEST_SKIP() << missing(Browser::firefox);
+    const std::vector<damaged_gifs::Fixture> fixtures = damaged_gifs::damaged_fixtures();
+    std::vector<browser_oracle::ShowFile> files;
+    std::vector<std::vector<std::vector<uint8_t>>> whole_frames;
+    for (const damaged_gifs::Fixture &fixture : fixtures) files.push_back({fixture.name, fixture.gif, "image/gif"});
+    for (const damaged_gifs::Fixture &fixture : fixtures) {
+        const apng_test::Converted converted = apng_test::convert(fixture.gif, default_switches());
+        ASSERT_EQ(converted.result.status, ApngStatus::written) << fixture.name;
+        files.push_back({fixture.name + " (animated PNG)", converted.png, "image/png"});
+        const apng_test::WholeFrames frames = apng_test::whole_frames(fixture.gif, default_switches());
+        ASSERT_EQ(frames.status, PngWriteStatus::written) << fixture.name;
+        whole_frames.push_back(frames.files);
+    }
+    std::vector<browser_oracle::Shown> shown[2];
+    std::string failure[2];
+    std::thread in_firefox([&] { browser_oracle::show(firefox, files, &shown[1], &failure[1], Browser::firefox); });
+    browser_oracle::show(chromium, files, &shown[0], &failure[0], Browser::chromium);
+    in_firefox.join();
+    ASSERT_EQ(failure[0], "") << "Chromium";
+    ASSERT_EQ(failure[1], "") << "Firefox";
+    const size_t count = fixtures.size();
+    for (size_t k = 0; k < count; ++k) {
+        const damaged_gifs::Fixture &fixture = fixtures[k];
+        SCOPED_TRACE(fixture.name);
+        std::cout << fixture.name << ": Chromium " << shown[0][k].frames.size()
+                  << (shown[0][k].through_img ? " frame (an <img> element)" : " frames") << ", Firefox "
+                  << shown[1][k].frames.size() << (shown[1][k].through_img ? " frame (an <img> element)" : " frames")
+                  << "\n";
+        for (const browser_oracle::Shown *view :
+             {&shown[0][k], &shown[1][k], &shown[0][count + k], &shown[1][count + k]})
+            EXPECT_EQ(view->error, "") << view->name;
+        if (fixture.image == 1 && fixture.cut) {
+            EXPECT_TRUE(shown[0][k].through_img);
+        }
+        const std::vector<browser_oracle::Picture> gif_in_chromium = browser_oracle::pictures_of(shown[0][k]),
+                                                   gif_in_firefox = browser_oracle::pictures_of(shown[1][k]);
+        std::function<bool(size_t, int32_t, int32_t)> skip;
+        if (fixture.index_past_table) {
+            const damaged_gifs::ImageSpan span = damaged_gifs::images_of(fixture.gif).at(size_t(fixture.image - 1));
+            skip = [span, &fixture](size_t frame, int32_t x, int32_t y) {
+                return int32_t(frame) + 1 >= fixture.image && x >= span.left && x < span.left + span.width &&
+                       y >= span.top && y < span.top + span.height;
+            };
+        }
+        const std::pair<const char *, std::vector<browser_oracle::Picture>> ours[] = {
+            {"whole frames", browser_oracle::pictures_of(whole_frames[k])},
+            {"animated PNG in Chromium", browser_oracle::pictures_of(shown[0][count + k])},
+            {"animated PNG in Firefox", browser_oracle::pictures_of(shown[1][count + k])},
+        };
+        for (const auto &[way, pictures] : ours) {
+            const browser_oracle::Held held = browser_oracle::hold(pictures, gif_in_chromium, gif_in_firefox, skip);
+            EXPECT_GT(held.both_frames, 0) << way;
+            EXPECT_GE(held.our_frames, held.both_frames) << way;
+            EXPECT_EQ(held.other_sizes, 0) << way;
+            EXPECT_GT(held.shown_alike, 0) << way;
+            EXPECT_EQ(held.left_out, 0) << way << ": of " << held.shown_alike << " pixels" << held.first;
+        }
+    }
 }
 
 }  // namespace

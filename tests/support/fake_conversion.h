@@ -26,6 +26,7 @@ struct FakeConversion {
     struct Record {
         std::string path;
         ConversionOptions options;
+        std::string output_base;  // the target's, or empty when the outputs go beside the source
     };
     std::mutex lock;
     std::condition_variable gate_changed;
@@ -44,9 +45,9 @@ struct FakeConversion {
         }
         gate_changed.notify_all();
     }
-    void record(const std::string &path, const ConversionOptions &options) {
+    void record(const std::string &path, const ConversionOptions &options, const char *output_base = nullptr) {
         std::lock_guard<std::mutex> hold(lock);
-        records.push_back({path, options});
+        records.push_back({path, options, output_base != nullptr ? output_base : ""});
     }
     void wait_for_gate() {
         std::unique_lock<std::mutex> hold(lock);

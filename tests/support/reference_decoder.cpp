@@ -11,6 +11,8 @@ ReferenceImage reference_image(const uint8_t *data, size_t size, int64_t area, i
     FILE *stream = open_bytes(data, size);
     ReferenceImage out{1, 0, {}};
     const int size_byte = getc(stream);
+    // Cut before its minimum code size: with recovery the image is completed, without any pixel.
+    if (size_byte == EOF) out.result = recover ? 0 : 1;
     if (size_byte != EOF) {
         // The decoder is large; one of its own per call keeps the reference free of shared state.
         GifFile file;
@@ -23,10 +25,16 @@ ReferenceImage reference_image(const uint8_t *data, size_t size, int64_t area, i
             out.decoded.push_back(uint8_t(v));
         }
         const bool complete = int64_t(out.decoded.size()) == area;
-        const bool kept = complete || (!out.decoded.empty() && recover);
-        if (kept && v >= 0)
+        // A code beyond the string table is said; without recovery it fails the image.
+        const bool beyond = decoder.beyond_code >= 0;
+        // An image that the end of the stream cuts before its first pixel is completed all the same.
+        const bool cut_at_first = out.decoded.empty() && v == kLzwDataEnded && decoder.stream_ended;
+        const bool kept = recover ? complete || !out.decoded.empty() || cut_at_first : complete && !beyond;
+        // Whatever became of the image, the rest of its data is read and dropped up to its terminator.
+        if (v >= 0)
             while (lzw_next_index(decoder, stream) >= 0) {
             }
+        if (!decoder.data_ended) skip_sub_blocks(stream);  // a minimum code size of 12 or more reads no code
         out.result = kept ? 0 : 1;
         if (!kept) out.decoded.clear();  // a failed image keeps nothing
     }

@@ -2,7 +2,8 @@
 //   cmake --build BUILD --target grab_dialogs
 //   QT_QPA_PLATFORM=offscreen BUILD/grab_dialogs [FOLDER [POINT_SIZE]]
 // FOLDER (default "grabs") receives main_window_idle.png, main_window_converting.png (a batch of
-// 1,703 files under way, with its count and time left, whole frames chosen for animated GIFs),
+// 1,703 files under way, with its count and time left, whole frames chosen for animated GIFs and an
+// output folder, the Stop button ready),
 // main_window_converting_behind_question.png and close_question.png (closing it while files wait),
 // main_window_long_path.png, main_window_failures.png (after a batch in which files failed and
 // others were recovered), failed_files.png and recovered_files.png (their lists), about_box.png,
@@ -134,7 +135,9 @@ FileResult held_convert(const char *path, const ConversionOptions &options, cons
         result.reason = it->second;
         return result;
     }
-    const std::string output = name.substr(0, name.size() - 4) +
+    // Named as the converter names them: after the source, or in the output folder.
+    const std::string base = target.output_base != nullptr ? target.output_base : name;
+    const std::string output = base.substr(0, base.size() - 4) +
                                (options.animated == AnimatedGif::whole_frames ? "-001.png" : ".png");
     target.reporter.status(Step::writing, 50, "Writing " + output);
     if (files_let_through.load() > 0) {
@@ -173,17 +176,18 @@ void wait_until(Condition done) {
     for (int i = 0; i < 1000 && !done(); ++i) QTest::qWait(10);
 }
 
-// A batch of 1,703 files under way in window: twelve of them done, the thirteenth being written.
+// A batch of 1,703 files under way in window, the folder scans/ dropped: twelve of them done, the
+// thirteenth being written.
 void convert_a_large_batch(ConversionWorker &worker, QWidget *window, const char *suffix = ".png") {
-    std::vector<std::string> batch;
+    std::vector<QueuedFile> batch;
     for (int i = 1; i <= 1703; ++i) {
         char name[64];
-        std::snprintf(name, sizeof name, "/home/user/Pictures/scans/page_%04d.gif", i);
-        batch.push_back(name);
+        std::snprintf(name, sizeof name, "page_%04d.gif", i);
+        batch.push_back({std::string("/home/user/Pictures/scans/") + name, std::string("scans/") + name, nullptr});
     }
     files_let_through = 12;
     hold_conversion = true;
-    worker.queue_files(batch);
+    worker.queue_found(batch);
     wait_until([&] {
         return files_let_through.load() == 0 && status_text(window).endsWith(QLatin1String("page_0013") + QLatin1String(suffix)) &&
                !qobject_cast<QLabel *>(find_control(window, IDC_TIME_LEFT))->text().isEmpty();
@@ -263,10 +267,14 @@ int main(int argc, char **argv) {
     save(&main_window, folder + QStringLiteral("/main_window_idle.png"));
 
     // A large batch under way, in a window of its own (its counts start from none), whole frames
-    // chosen for the animations, which the window hands the worker with the files.
+    // chosen for the animations and an output folder that keeps the folders of a dropped tree, which
+    // the window hands the worker with the files.
     {
         ConversionWorker batch_worker(held_convert);
-        CConvertDialog batch_window(&last_pos, first_start, batch_worker);
+        OutputChoice output;
+        output.place = 1;
+        output.folder = "/home/user/Pictures/PNG";
+        CConvertDialog batch_window(&last_pos, first_start, batch_worker, output);
         qobject_cast<QComboBox *>(find_control(&batch_window, IDC_ANIMATED_GIF))->setCurrentIndex(1);
         batch_window.UpdateData(true);
         convert_a_large_batch(batch_worker, &batch_window, "-001.png");
@@ -283,6 +291,7 @@ int main(int argc, char **argv) {
         }
         hold_conversion = false;  // the file in hand ends, and the window closes
         batch_window.CloseNow();
+        wait_until([&] { return batch_window.IsClosed(); });
         hold_conversion = true;
     }
 
@@ -330,6 +339,7 @@ int main(int argc, char **argv) {
         save(&batch_window, folder + QStringLiteral("/main_window_de.png"));
         hold_conversion = false;  // the file in hand ends, and the window closes
         batch_window.CloseNow();
+        wait_until([&] { return batch_window.IsClosed(); });
         hold_conversion = true;
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         install_translations(QLocale());

@@ -8,11 +8,15 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -20,11 +24,17 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
+
+#include <xcb/xcb.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "about_dialog.h"
@@ -86,6 +96,17 @@ FileResult fake_convert(const char *path, const ConversionOptions &options, cons
 }
 
 QString text_of(QWidget *dialog, int id) { return qobject_cast<QLabel *>(find_control(dialog, id))->text(); }
+
+// The map state of a window as the X server has it (XCB_MAP_STATE_...), or -1 for a window that is
+// gone; asked on a connection of its own, so that asking sends nothing the program has not sent yet.
+int server_map_state(WId window) {
+    static xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    xcb_get_window_attributes_reply_t *reply = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, xcb_window_t(window)), nullptr);
+    const int state = reply != nullptr ? reply->map_state : -1;
+    std::free(reply);
+    return state;
+}
 
 template <class Dialog>
 Dialog *top_level() {
@@ -183,6 +204,18 @@ class TestDesktop : public QObject {
         signal << id << action;
         QVERIFY(m_services.send(signal));
     }
+    // Whether every signal the services sent so far has reached this window's connection and its
+    // receivers: the bus keeps a sender's messages in order, so once a call sent after them is
+    // answered there, the signals came before it; the events they posted are then delivered.
+    bool bus_delivered() {
+        QDBusMessage ping = QDBusMessage::createMethodCall(QDBusConnection::sessionBus().baseService(),
+                                                           QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.Peer"),
+                                                           QStringLiteral("Ping"));
+        const QDBusMessage answer = m_services.call(ping, QDBus::Block, 10000);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        return answer.type() == QDBusMessage::ReplyMessage;
+    }
     // The objectName of each widget the focus visits as Tab is pressed, until it comes round again.
     QStringList tab_round() {
         QStringList names;
@@ -237,18 +270,21 @@ private slots:
         CConvertDialog *dialog = open_window();
         QVERIFY(dialog != nullptr);
         QTRY_COMPARE(QApplication::focusWidget(), find_control(dialog, IDC_FILES));
-        QCOMPARE(tab_round(), QStringList({"interlaceCheck", "deleteSourceCheck", "histogramCheck", "softwareChunkCheck",
-                                           "smallestCheck", "animatedGifChoice", "helpButton", "aboutButton",
-                                           "filesButton"}));
+        QCOMPARE(tab_round(), QStringList({"folderButton", "interlaceCheck", "deleteSourceCheck", "histogramCheck",
+                                           "softwareChunkCheck", "smallestCheck", "animatedGifChoice",
+                                           "outputPlaceChoice", "chooseFolderButton", "existingChoice", "helpButton",
+                                           "aboutButton", "filesButton"}));
 
         m_worker->queue_files({"/x/a.gif", "/x/b.bad", "/x/c.cut"});
         QTRY_VERIFY(find_control(dialog, IDC_SHOW_OUTPUT)->isEnabled());
         auto *failed = qobject_cast<LinkLabel *>(find_control(dialog, IDC_FAILED_COUNT));
         auto *recovered = qobject_cast<LinkLabel *>(find_control(dialog, IDC_RECOVERED_COUNT));
         QTRY_VERIFY(failed->isLink() && recovered->isLink());
-        QCOMPARE(tab_round(), QStringList({"interlaceCheck", "deleteSourceCheck", "histogramCheck", "softwareChunkCheck",
-                                           "smallestCheck", "animatedGifChoice", "failedCountText", "recoveredCountText",
-                                           "showOutputButton", "helpButton", "aboutButton", "filesButton"}));
+        QCOMPARE(tab_round(), QStringList({"folderButton", "interlaceCheck", "deleteSourceCheck", "histogramCheck",
+                                           "softwareChunkCheck", "smallestCheck", "animatedGifChoice",
+                                           "outputPlaceChoice", "chooseFolderButton", "existingChoice",
+                                           "failedCountText", "recoveredCountText", "showOutputButton", "helpButton",
+                                           "aboutButton", "filesButton"}));
 
         const QImage unfocused = failed->grab().toImage();
         failed->setFocus(Qt::TabFocusReason);
@@ -280,7 +316,7 @@ private slots:
         const struct {
             Qt::Key key;
             int box;
-        } switches[] = {{Qt::Key_I, IDC_INTERLACE},      {Qt::Key_D, IDC_DELETE_SOURCE}, {Qt::Key_G, IDC_HISTOGRAM},
+        } switches[] = {{Qt::Key_I, IDC_INTERLACE},      {Qt::Key_T, IDC_DELETE_SOURCE}, {Qt::Key_G, IDC_HISTOGRAM},
                         {Qt::Key_S, IDC_SOFTWARE_CHUNK}, {Qt::Key_M, IDC_SMALLEST}};
         for (const auto &s : switches) {
             auto *box = qobject_cast<QCheckBox *>(find_control(dialog, s.box));
@@ -327,8 +363,49 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), find_control(dialog, IDC_FILES));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(dialogs, 3);
-        canceller.stop();
         QVERIFY(window_active_again());
+        // "Choose..." opens the folder dialog of the output folder.
+        QTest::keyClick(dialog, Qt::Key_C, Qt::AltModifier);
+        QTRY_COMPARE(dialogs, 4);
+        QVERIFY(window_active_again());
+        // "Folder" opens its menu; each of its lines, picked by its own mnemonic, opens the folder dialog.
+        QStringList menu_lines;
+        QTimer menu_picker;
+        Qt::Key menu_key = Qt::Key_W;
+        connect(&menu_picker, &QTimer::timeout, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (menu == nullptr) return;
+            menu_picker.stop();
+            menu_lines.clear();
+            for (QAction *action : menu->actions()) menu_lines << action->text();
+            QTest::keyClick(menu, menu_key);
+        });
+        // Its mnemonic opens it, and so does the space bar on the focused button.
+        for (Qt::Key key : {Qt::Key_W, Qt::Key_O}) {
+            const int before = dialogs;
+            menu_key = key;
+            menu_picker.start(20);
+            if (key == Qt::Key_W) {
+                QTest::keyClick(dialog, Qt::Key_D, Qt::AltModifier);
+            } else {
+                find_control(dialog, IDC_ADD_FOLDER)->setFocus();
+                QTRY_COMPARE(QApplication::focusWidget(), find_control(dialog, IDC_ADD_FOLDER));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            }
+            QTRY_COMPARE(dialogs, before + 1);
+            QVERIFY(window_active_again());
+        }
+        QCOMPARE(menu_lines, QStringList({"&With Its Sub-folders...", "&Only Its Own Files..."}));
+        canceller.stop();
+        // The list labels take the keyboard to their lists.
+        QTest::keyClick(dialog, Qt::Key_V, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), find_control(dialog, IDC_OUTPUT_PLACE));
+        QTest::keyClick(dialog, Qt::Key_X, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), find_control(dialog, IDC_EXISTING));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        dialog->UpdateData(true);
+        QCOMPARE(m_worker->switches().no_clobber, 1);  // "Skip the GIF"
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
 
         QTest::keyClick(dialog, Qt::Key_H, Qt::AltModifier);
         QTest::keyClick(find_control(dialog, IDC_INTERLACE), Qt::Key_F1);
@@ -398,7 +475,11 @@ private slots:
         QCOMPARE(call.actions, QStringList({"default", "Show Failed Files", "show", "Show Failed Files"}));
         QCOMPARE(call.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("org.vantorel.Vantorel"));
 
-        emit_action(7, QStringLiteral("default"));  // another program's notification: nothing
+        // Another program's notification: nothing (neither the window nor the list comes up).
+        emit_action(7, QStringLiteral("show"));
+        QVERIFY(bus_delivered());
+        QVERIFY(top_level<CTextViewDlg>() == nullptr);
+        QVERIFY(!dialog->isActiveWindow());
         emit_action(m_notifications.next_id, QStringLiteral("show"));
         QVERIFY(QTest::qWaitForWindowActive(dialog));
         QTRY_VERIFY(top_level<CTextViewDlg>() != nullptr);
@@ -458,7 +539,7 @@ private slots:
 
     // "Show Output" with the real converter: the file manager is asked to show the PNG that was written,
     // by a URI of its bytes (a blank and a byte that is not UTF-8 in its name); with no file manager on
-    // the bus, its folder is opened instead.
+    // the bus, its folder is opened instead. A source named by a relative path gives an absolute URI.
     void showOutputShowsTheLatestOutput() {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
@@ -494,6 +575,84 @@ private slots:
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QVERIFY(m_services.registerService(QStringLiteral("org.freedesktop.FileManager1")));
         QCOMPARE(catcher.urls[0].toEncoded(), QByteArray::fromStdString(file_uri(dir)));
+
+        // A source named by a path relative to the program's folder: its output by its absolute path.
+        struct BackWhereItStarted {
+            QString folder = QDir::currentPath();
+            ~BackWhereItStarted() { QDir::setCurrent(folder); }
+        } started_in;
+        QVERIFY(QDir::setCurrent(folder.path()));
+        {
+            std::ofstream file(dir + "/near.gif", std::ios::binary);
+            file.write(reinterpret_cast<const char *>(gif.data()), std::streamsize(gif.size()));
+        }
+        m_worker->queue_files({"near.gif"});
+        QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("2 files processed."));
+        QTRY_COMPARE(text_of(dialog, IDC_STATUS), QStringLiteral("Idle."));
+        show->click();
+        QTRY_COMPARE(m_fileManager.shown.size(), 2);
+        QCOMPARE(m_fileManager.shown[1], QStringList({QString::fromStdString(file_uri(dir + "/near.png"))}));
+    }
+
+    // Every close hides the window at once, the question's "Stop and Close" too, while the file in hand
+    // still converts: the X server has unmapped the window and the question before that file ends,
+    // and the close completes after it.
+    void closeHidesAtOnceWhateverTheFileInHand() {
+        CConvertDialog *dialog = open_window();
+        QVERIFY(dialog != nullptr);
+        fake.set_gate(false);
+        m_worker->queue_files({"/x/one.gif", "/x/two.gif"});
+        QTRY_COMPARE(fake.count(), size_t(1));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QPointer<QMessageBox> question;
+        QTRY_VERIFY((question = dialog->findChild<QMessageBox *>()) != nullptr && question->windowHandle() != nullptr &&
+                    question->windowHandle()->isExposed());
+        QVERIFY(QTest::qWaitForWindowActive(question));
+        const WId window = dialog->winId(), asked = question->winId();
+        QCOMPARE(server_map_state(window), int(XCB_MAP_STATE_VIEWABLE));
+        QCOMPARE(server_map_state(asked), int(XCB_MAP_STATE_VIEWABLE));
+        QAbstractButton *stop = nullptr;
+        for (QAbstractButton *answer : question->buttons())
+            if (answer->text() == QStringLiteral("&Stop and Close")) stop = answer;
+        QVERIFY(stop != nullptr);
+        // A close that waited for the file in hand would keep the answer from returning until the
+        // watchdog let that file end.
+        std::mutex lock;
+        std::condition_variable answered;
+        bool returned = false, released_by_watchdog = false;
+        std::thread watchdog([&] {
+            std::unique_lock<std::mutex> hold(lock);
+            if (!answered.wait_for(hold, std::chrono::seconds(10), [&] { return returned; })) {
+                released_by_watchdog = true;
+                fake.set_gate(true);
+            }
+        });
+        QElapsedTimer clock;
+        clock.start();
+        stop->click();
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            returned = true;
+        }
+        answered.notify_all();
+        watchdog.join();
+        QVERIFY2(!released_by_watchdog, "the answer returned only once the file in hand had ended");
+        // The question's window may be gone altogether (it is deleted once closed).
+        auto hidden = [&] {
+            return server_map_state(window) == XCB_MAP_STATE_UNMAPPED && server_map_state(asked) != XCB_MAP_STATE_VIEWABLE;
+        };
+        while (!hidden() && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QVERIFY(hidden());
+        qInfo("unmapped by the X server %lld ms after the answer, the file in hand still converting", clock.elapsed());
+        // The window's thread serves its events meanwhile.
+        bool served = false;
+        QTimer::singleShot(0, [&] { served = true; });
+        QTRY_VERIFY(served);
+        QCOMPARE(fake.count(), size_t(1));
+        QVERIFY(!dialog->IsClosed());
+        fake.set_gate(true);
+        QTRY_VERIFY(dialog->IsClosed());
+        QCOMPARE(m_worker->queue_count(), 1);  // two.gif was not started
     }
 
     // Under a German locale (LANG=de_DE.UTF-8, as a German desktop starts programs) the window speaks
@@ -516,6 +675,7 @@ private slots:
         // As the program does at start-up: the system's locale, from the environment.
         QLocale::setDefault(QLocale::system());
         QCOMPARE(install_translations(), QStringLiteral("de"));
+        QVERIFY2(help_page_path().endsWith(QLatin1String("/Vantorel.de.html")), qPrintable(help_page_path()));
         CConvertDialog *dialog = open_window();
         QVERIFY(dialog != nullptr);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("GIF nach PNG"));
@@ -540,6 +700,21 @@ private slots:
         QCOMPARE(top_level<CTextViewDlg>()->findChild<QPlainTextEdit *>(QStringLiteral("viewText"))->toPlainText(),
                  QStringLiteral("/x/d.cut: wiederhergestellt: die Datei endet nach Bild 1"));
         top_level<CTextViewDlg>()->close();
+
+        // The time line: how long the batch took, and while one runs, what is left (nine files of
+        // 150 ms, then the gate holds the tenth).
+        QTRY_VERIFY2(QRegularExpression(QStringLiteral("^Fertig in [1-9] s$")).match(text_of(dialog, IDC_TIME_LEFT)).hasMatch(),
+                     qPrintable(text_of(dialog, IDC_TIME_LEFT)));
+        std::vector<std::string> paths;
+        for (int i = 0; i < 12; ++i) paths.push_back("/x/" + std::to_string(i) + ".gif");
+        slow_files = 9;
+        fake.set_gate(false);
+        m_worker->queue_files(paths);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            QRegularExpression(QStringLiteral("^Noch etwa \\d+ s$")).match(text_of(dialog, IDC_TIME_LEFT)).hasMatch(),
+            qPrintable(text_of(dialog, IDC_TIME_LEFT)), 10000);
+        fake.set_gate(true);
+        QTRY_COMPARE(text_of(dialog, IDC_BATCH_COUNT), QStringLiteral("Stapel: 12 von 12 Dateien"));
 
         // Closing while files wait: the question in German, its default keeping the work.
         fake.set_gate(false);

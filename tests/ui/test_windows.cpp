@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -31,6 +32,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
+
+#include <sys/stat.h>
 
 #include <condition_variable>
 #include <cstring>
@@ -251,16 +254,31 @@ private slots:
         QCOMPARE(dialog->animated_gif_choice(), line);
         QCOMPARE(int(m_worker->switches().animated), line);
 
+        // The outputs go beside each GIF and replace what is there, as the window always did.
+        QComboBox *place = qobject_cast<QComboBox *>(find_control(dialog, IDC_OUTPUT_PLACE));
+        QCOMPARE(list_texts(place), QStringList({"Beside each GIF"}));
+        QVERIFY(!check_box(dialog, IDC_KEEP_TREES)->isEnabled());
+        QCOMPARE(list_texts(qobject_cast<QComboBox *>(find_control(dialog, IDC_EXISTING))),
+                 QStringList({"Replace (default)", "Skip the GIF"}));
+        QCOMPARE(qobject_cast<QComboBox *>(find_control(dialog, IDC_EXISTING))->currentIndex(), 0);
+        QCOMPARE(m_worker->switches().no_clobber, 0);
+        QVERIFY(m_worker->output_place().folder.empty());
+        QCOMPARE(text_of(dialog, IDC_SKIPPED_COUNT), QStringLiteral("0 files skipped."));
+
         // Enter presses the button that has the focus, and none other; Tab runs from "Files", which has
-        // the focus, through the switches to the other buttons ("Show Output" only once there is an
-        // output, the failure count only while it is a link).
+        // the focus, through the switches and the output's choices to the other buttons ("Stop" only
+        // while files wait, "Show Output" only once there is an output, the failure count only while it
+        // is a link, "Keep the folders" only with an output folder).
         QCOMPARE(dialog->focusWidget(), static_cast<QWidget *>(button(dialog, IDC_FILES)));
-        for (int id : {IDC_FILES, IDC_ABOUT, IDC_HELP_PAGE, IDC_SHOW_OUTPUT}) QVERIFY(button(dialog, id)->autoDefault());
+        for (int id : {IDC_FILES, IDC_ADD_FOLDER, IDC_CHOOSE_FOLDER, IDC_STOP, IDC_ABOUT, IDC_HELP_PAGE, IDC_SHOW_OUTPUT})
+            QVERIFY(button(dialog, id)->autoDefault());
         for (int id : {IDC_ABOUT, IDC_HELP_PAGE, IDC_SHOW_OUTPUT}) QVERIFY(!button(dialog, id)->isDefault());
         QVERIFY(!button(dialog, IDC_SHOW_OUTPUT)->isEnabled());
+        QVERIFY(!button(dialog, IDC_STOP)->isEnabled());
         QWidget *stop = button(dialog, IDC_FILES);
-        for (int id : {IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_SMALLEST,
-                       IDC_ANIMATED_GIF, IDC_HELP_PAGE, IDC_ABOUT, IDC_FILES}) {
+        for (int id : {IDC_ADD_FOLDER, IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_SMALLEST,
+                       IDC_ANIMATED_GIF, IDC_OUTPUT_PLACE, IDC_CHOOSE_FOLDER, IDC_EXISTING, IDC_HELP_PAGE, IDC_ABOUT,
+                       IDC_FILES}) {
             stop = next_tab_stop(stop);
             while (!stop->isEnabled()) stop = next_tab_stop(stop);
             QCOMPARE(stop->property("controlId").toInt(), id);
@@ -313,7 +331,7 @@ private slots:
         check_box(dialog, IDC_SMALLEST)->click();
         QString long_name = QStringLiteral("/tmp/") + QString(3000, QLatin1Char('l')) + QStringLiteral(".gif");
         QList<QUrl> urls = {QUrl::fromLocalFile(QStringLiteral("/tmp/b file.gif")),
-                            QUrl(QStringLiteral("https://example.org/remote.gif")),
+                            QUrl(QStringLiteral("ftp://example.org/remote.gif")),
                             QUrl::fromLocalFile(QStringLiteral("/tmp/a.gif")), QUrl::fromLocalFile(long_name),
                             QUrl::fromLocalFile(QStringLiteral("/tmp/a.gif"))};
         // Names as bytes: one that is not UTF-8 stays as it is, "localhost" is this machine, a file on
@@ -325,6 +343,11 @@ private slots:
         std::vector<std::string> want = {"/tmp/b file.gif", "/tmp/a.gif", long_name.toStdString(), "/tmp/a.gif",
                                          "/tmp/\xff\".gif", "/tmp/c.gif"};
         QTRY_VERIFY(fake.paths() == want);
+        // What is no local file fails in its place, with its reason, and is never passed over.
+        QTRY_COMPARE(m_worker->failures().count, 2);
+        QCOMPARE(m_worker->failures().kept[0].path, std::string("ftp://example.org/remote.gif"));
+        QCOMPARE(m_worker->failures().kept[0].reason, std::string("not a local file"));
+        QCOMPARE(m_worker->failures().kept[1].path, std::string("file://server/tmp/d.gif"));
         for (const auto &r : fake.snapshot()) {
             QCOMPARE(r.options.write.interlace, 1);
             QCOMPARE(r.options.write.smallest, 1);
@@ -332,7 +355,8 @@ private slots:
             QCOMPARE(r.options.read.recover_damaged, 1);
             QCOMPARE(r.options.read.skip_plain_text, 0);
         }
-        QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("6 files processed."));
+        QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("8 files processed."));
+        QTRY_COMPARE(text_of(dialog, IDC_FAILED_COUNT), QStringLiteral("2 files failed."));
         QVERIFY(m_lastPos.empty());  // a drop leaves the last picked path alone
     }
 
@@ -430,6 +454,49 @@ private slots:
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<CTextViewDlg *>(w) != nullptr && w->isVisible()) ++lists;
         QCOMPARE(lists, 1);
+    }
+
+    // The time line words the batch's counts and times: what is left at the pace of the files done,
+    // once three files are done and a second has passed, rounded as an estimate can tell; after the
+    // batch, how long it took. In the window's language.
+    void timeLeftIsWhatRemainsOfTheBatch_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<int>("done");
+        QTest::addColumn<int>("known");
+        QTest::addColumn<qint64>("elapsedMs");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("one slow file") << "en_US" << true << 1 << 10 << qint64(30000) << "";
+        QTest::newRow("nothing done") << "en_US" << true << 0 << 10 << qint64(5000) << "";
+        QTest::newRow("three files within a second") << "en_US" << true << 3 << 10 << qint64(900) << "";
+        // 5 of 10 files in 20 s: 20 s more (the whole batch would take 40 s).
+        QTest::newRow("what is left") << "en_US" << true << 5 << 10 << qint64(20000) << "About 20 s left";
+        QTest::newRow("5 s steps under a minute") << "en_US" << true << 4 << 10 << qint64(5000) << "About 10 s left";
+        QTest::newRow("10 s steps under ten minutes") << "en_US" << true << 3 << 30 << qint64(15000)
+                                                      << "About 2 min 20 s left";
+        QTest::newRow("whole minutes above") << "en_US" << true << 10 << 100 << qint64(70000) << "About 11 min left";
+        QTest::newRow("hours") << "en_US" << true << 10 << 1000 << qint64(60000) << "About 1 h 39 min left";
+        QTest::newRow("finished") << "en_US" << false << 12 << 12 << qint64(61400) << "Finished in 1 min 1 s";
+        QTest::newRow("finished at once") << "en_US" << false << 2 << 2 << qint64(30) << "Finished in 1 s";
+        QTest::newRow("no batch yet") << "en_US" << false << 0 << 0 << qint64(0) << "";
+        QTest::newRow("German, what is left") << "de_DE" << true << 5 << 10 << qint64(20000) << "Noch etwa 20 s";
+        QTest::newRow("German, finished") << "de_DE" << false << 12 << 12 << qint64(61400) << "Fertig in 1 min 1 s";
+    }
+    void timeLeftIsWhatRemainsOfTheBatch() {
+        QFETCH(QString, language);
+        QFETCH(bool, running);
+        QFETCH(int, done);
+        QFETCH(int, known);
+        QFETCH(qint64, elapsedMs);
+        QFETCH(QString, shown);
+        QLocale::setDefault(QLocale(language));  // English again at cleanup
+        install_translations(QLocale());
+        BatchProgress batch;
+        batch.running = running;
+        batch.done = done;
+        batch.known = known;
+        batch.elapsed_ms = elapsedMs;
+        QCOMPARE(time_left_text(batch), shown);
     }
 
     // A batch without failures shows none, and its count is no link.
@@ -621,6 +688,7 @@ private slots:
             {IDC_PROCESSED_COUNT, said("CConvertDialog", "%Ln files processed.", 88888)},
             {IDC_FAILED_COUNT, said("CConvertDialog", "%Ln files failed.", 88888)},
             {IDC_RECOVERED_COUNT, said("CConvertDialog", "%Ln files recovered.", 88888)},
+            {IDC_SKIPPED_COUNT, said("CConvertDialog", "%Ln files skipped.", 88888)},
             {IDC_BATCH_COUNT, said("CConvertDialog", "Batch: %1 of %Ln files", 88888).arg(locale.toString(88888))},
             {IDC_TIME_LEFT, said("CConvertDialog", "About %1 left").arg(hours)},
             {IDC_TIME_LEFT, said("CConvertDialog", "Finished in %1").arg(hours)},
@@ -636,7 +704,7 @@ private slots:
         std::vector<QWidget *> controls;
         for (QWidget *w : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             if (w->property("controlId").isValid() && qobject_cast<DialogGroupBox *>(w) == nullptr) controls.push_back(w);
-        QCOMPARE(controls.size(), size_t(21));
+        QCOMPARE(controls.size(), size_t(30));
         QMap<QChar, QString> mnemonics;
         for (QWidget *control : controls) {
             QString name = control->objectName();
@@ -677,7 +745,7 @@ private slots:
             }
         }
         // Each group's title and top line stay clear of the controls it frames and of all others.
-        for (int id : {IDC_CONFIGURATION_GROUP, IDC_PROGRESS_GROUP, IDC_STATUS_GROUP}) {
+        for (int id : {IDC_CONFIGURATION_GROUP, IDC_OUTPUT_GROUP, IDC_PROGRESS_GROUP, IDC_STATUS_GROUP}) {
             auto *group = qobject_cast<DialogGroupBox *>(find_control(dialog, id));
             QVERIFY(group != nullptr);
             QRect title = group->titleRect().translated(group->pos());
@@ -702,8 +770,9 @@ private slots:
             QAccessibleInterface *face = QAccessible::queryAccessibleInterface(w);
             return face != nullptr ? face->text(what) : QStringLiteral("<no interface>");
         };
-        for (int id : {IDC_FILES, IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_SMALLEST,
-                       IDC_ANIMATED_GIF, IDC_SHOW_OUTPUT, IDC_HELP_PAGE, IDC_ABOUT}) {
+        for (int id : {IDC_FILES, IDC_ADD_FOLDER, IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK,
+                       IDC_SMALLEST, IDC_ANIMATED_GIF, IDC_OUTPUT_PLACE, IDC_CHOOSE_FOLDER, IDC_KEEP_TREES, IDC_EXISTING,
+                       IDC_STOP, IDC_SHOW_OUTPUT, IDC_HELP_PAGE, IDC_ABOUT}) {
             QWidget *control = find_control(dialog, id);
             QVERIFY2(!said(control, QAccessible::Name).isEmpty(), qPrintable(control->objectName()));
             QVERIFY2(said(control, QAccessible::Description).size() > 15, qPrintable(control->objectName()));
@@ -717,6 +786,12 @@ private slots:
         for (const auto &relation : list_face->relations(QAccessible::Label))
             labelled_by << relation.first->text(QAccessible::Name);
         QCOMPARE(labelled_by, QStringList({"Animated GIF:"}));
+        for (auto [id, label] : {std::pair{IDC_OUTPUT_PLACE, "Save to:"}, std::pair{IDC_EXISTING, "If an output exists:"}}) {
+            QStringList names;
+            for (const auto &relation : QAccessible::queryAccessibleInterface(find_control(dialog, id))->relations(QAccessible::Label))
+                names << relation.first->text(QAccessible::Name);
+            QCOMPARE(names, QStringList({QString::fromLatin1(label)}));
+        }
         QCOMPARE(list_face->text(QAccessible::Value), QStringLiteral("As stored"));
         QCOMPARE(said(find_control(dialog, IDC_PROGRESS), QAccessible::Name), QStringLiteral("Progress of the file in hand"));
         QCOMPARE(said(find_control(dialog, IDC_STATUS), QAccessible::Description), QStringLiteral("What the converter is doing"));
@@ -854,22 +929,10 @@ private slots:
         QVERIFY(dialog->isVisible());
         QVERIFY(!dialog->IsClosed());
 
-        std::thread opener;
-        // Seen from another thread while the handshake waits for the file in hand: the window is
-        // already off the screen. (Written before the stop was asked for, read after it was seen.)
-        bool shown_while_waiting = true, closed_while_waiting = true;
         if (converting) {
             fake.set_gate(false);
             m_worker->queue_files({"/x/one.gif", "/x/two.gif", "/x/three.gif"});
             QTRY_COMPARE(fake.paths().size(), size_t(1));
-            // The handshake blocks this thread until the file in progress ends.
-            opener = std::thread([&] {
-                while (!m_worker->stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                shown_while_waiting = dialog->isVisible() || dialog->windowHandle()->isVisible();
-                closed_while_waiting = dialog->IsClosed();
-                fake.set_gate(true);
-            });
         } else {
             QTRY_VERIFY(m_worker->idle());
         }
@@ -886,14 +949,17 @@ private slots:
         } else {
             dialog->CloseNow();  // the program's own close never asks
         }
-        if (opener.joinable()) opener.join();
-
-        QVERIFY(dialog->IsClosed());
+        // Off the screen at once, the question too; the event loop runs on while the file in hand ends.
         QVERIFY(!dialog->isVisible());
+        QVERIFY(!dialog->windowHandle()->isVisible());
+        QVERIFY(dialog->findChild<QMessageBox *>() == nullptr || !dialog->findChild<QMessageBox *>()->isVisible());
         if (converting) {
-            QVERIFY(!closed_while_waiting);
-            QVERIFY(!shown_while_waiting);
+            QTest::qWait(50);
+            QVERIFY(m_worker->stop_requested());
+            QVERIFY(!dialog->IsClosed());
+            fake.set_gate(true);
         }
+        QTRY_VERIFY(dialog->IsClosed());
         QVERIFY(!m_worker->stop_requested());
         QCOMPARE(dialog->histogram_switch(), 1);  // the final switch states, for the profile
         QCOMPARE(fake.paths().size(), size_t(converting ? 1 : 0));
@@ -941,17 +1007,40 @@ private slots:
         QTest::keyClick(dialog, Qt::Key_Escape);
         QTRY_VERIFY(question() != nullptr);
         QCOMPARE(question()->text(), QStringLiteral("2 files are still waiting."));
-        std::thread opener([&] {
-            while (!m_worker->stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            fake.set_gate(true);
-        });
         for (QAbstractButton *answer : question()->buttons())
             if (answer->text() == QStringLiteral("&Stop and Close")) answer->click();
-        opener.join();
-        QVERIFY(dialog->IsClosed());
         QVERIFY(!dialog->isVisible());
+        QVERIFY(m_worker->stop_requested());
+        fake.set_gate(true);
+        QTRY_VERIFY(dialog->IsClosed());
         QCOMPARE(fake.paths().size(), size_t(4));  // five.gif was not started
         QCOMPARE(m_worker->queue_count(), 1);
+    }
+
+    // A dropped folder that is still being searched is work in hand, though none of its files waits
+    // yet: closing asks, and says so.
+    void closeAsksWhileADroppedFolderIsSearched() {
+        // Many folders and no GIF file: a walk of a good many milliseconds that queues nothing.
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QByteArray tree = QFile::encodeName(folder.filePath(QStringLiteral("tree")));
+        QVERIFY(mkdir(tree.constData(), 0755) == 0);
+        for (int i = 0; i < 2000; ++i) QVERIFY(mkdir((tree + "/" + QByteArray::number(i)).constData(), 0755) == 0);
+        CConvertDialog *dialog = open_window();
+        QTRY_VERIFY(m_worker->idle());
+
+        drop(dialog, {QUrl::fromLocalFile(QFile::decodeName(tree))});
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        const bool still_searching = m_worker->arrivals_pending();
+        if (!still_searching && !dialog->IsAskingToClose()) QSKIP("the walk ended before the key was pressed");
+        QCOMPARE(m_worker->files_waiting(), 0);
+        QVERIFY2(dialog->IsAskingToClose(), "closed while a folder was being searched");
+        auto *question = dialog->findChild<QMessageBox *>();
+        QVERIFY(question != nullptr);
+        QCOMPARE(question->text(), QStringLiteral("0 files are still waiting, and a folder is still being searched for more."));
+        QTest::keyClick(question, Qt::Key_Escape);
+        QTRY_VERIFY(!dialog->IsAskingToClose());
+        QVERIFY(!dialog->IsClosed());
     }
 
     // A session that ends is never held up by the question. The platform's request to quit reaches
@@ -975,16 +1064,81 @@ private slots:
         QCoreApplication::sendEvent(qApp, &quit);
         QTRY_VERIFY(!dialog->IsAskingToClose());
         QVERIFY(!dialog->IsClosed());
-        std::thread opener([&] {
-            while (!m_worker->stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            fake.set_gate(true);
-        });
         dialog->windowHandle()->close();  // as the toolkit closes every window
-        opener.join();
-        QVERIFY(dialog->IsClosed());
+        QVERIFY(m_worker->stop_requested());
+        fake.set_gate(true);
+        QTRY_VERIFY(dialog->IsClosed());
         QVERIFY(!dialog->IsAskingToClose());
         QCOMPARE(m_worker->queue_count(), 1);
         qApp->removeEventFilter(&catcher);
+    }
+
+    // "Stop" drops the files waiting and keeps the window: the file in hand is finished, and the status
+    // line says how many files were not converted once it is done. The button works only while files
+    // wait.
+    void stopDropsTheWaitingFilesAndKeepsTheWindow() {
+        CConvertDialog *dialog = open_window();
+        QPushButton *stop = button(dialog, IDC_STOP);
+        QTRY_VERIFY(m_worker->idle());
+        QVERIFY(!stop->isEnabled());
+        fake.set_gate(false);
+        m_worker->queue_files({"/x/one.gif", "/x/two.gif", "/x/three.gif", "/x/four.gif", "/x/five.gif"});
+        QTRY_COMPARE(fake.paths().size(), size_t(1));
+        QTRY_VERIFY(stop->isEnabled());
+        QCOMPARE(stop->text(), QStringLiteral("Sto&p"));
+        QTest::keyClick(dialog, Qt::Key_P, Qt::AltModifier);
+        QTRY_COMPARE(m_worker->queue_count(), 0);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!dialog->IsClosing());
+        fake.set_gate(true);
+        QTRY_VERIFY(!m_worker->batch_progress().running);
+        QTRY_COMPARE(text_of(dialog, IDC_STATUS), QStringLiteral("Stopped: 4 waiting files were not converted."));
+        QTRY_VERIFY(!stop->isEnabled());
+        QCOMPARE(fake.paths(), std::vector<std::string>({"/x/one.gif"}));
+        QCOMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("1 file processed."));
+
+        // The next batch runs as usual, and ends on "Idle." again.
+        m_worker->queue_files({"/x/six.gif"});
+        QTRY_COMPARE(fake.paths().size(), size_t(2));
+        QTRY_COMPARE(text_of(dialog, IDC_STATUS), QStringLiteral("Idle."));
+    }
+
+    // "Folder" adds a folder chosen in the folder dialog, with all its sub-folders or only its own GIF
+    // files.
+    void folderButtonAddsAFolderWithOrWithoutItsSubFolders() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        for (const char *name : {"tree/b.gif", "tree/a.GIF", "tree/sub/c.gif", "tree/notes.txt"}) {
+            QVERIFY(QDir().mkpath(QFileInfo(folder.filePath(name)).path()));
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const QString tree = folder.filePath(QStringLiteral("tree"));
+        const std::string t = QFile::encodeName(tree).toStdString();
+        CConvertDialog *dialog = open_window();
+        QTRY_VERIFY(m_worker->idle());
+        QMenu *menu = button(dialog, IDC_ADD_FOLDER)->menu();
+        QVERIFY(menu != nullptr);
+        QCOMPARE(menu->actions().size(), 2);
+        QString title;
+        for (int line : {1, 0}) {
+            fake.reset();
+            QTimer::singleShot(0, [&] {
+                auto *chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                QVERIFY(chooser != nullptr);
+                title = chooser->windowTitle();
+                chooser->setDirectory(folder.path());
+                chooser->selectFile(tree);
+                static_cast<QDialog *>(chooser)->accept();
+            });
+            menu->actions()[line]->trigger();
+            const std::vector<std::string> want =
+                line == 0 ? std::vector<std::string>{t + "/a.GIF", t + "/b.gif", t + "/sub/c.gif"}
+                          : std::vector<std::string>{t + "/a.GIF", t + "/b.gif"};
+            QTRY_VERIFY(fake.paths() == want);
+            QCOMPARE(title, line == 0 ? QStringLiteral("Add a Folder and Its Sub-folders")
+                                      : QStringLiteral("Add the GIF Files of a Folder"));
+        }
     }
 
     void filesButtonQueuesTheSelection() {
@@ -1078,26 +1232,29 @@ private slots:
     // Where the page is looked for: beside the program (the build tree), else in ../share/vantorel/
     // (an installed program); with neither, the path beside the program, which opens nothing.
     void helpPageIsFoundBesideTheProgramOrInstalled_data() {
-        QTest::addColumn<bool>("beside");
-        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QStringList>("pages");  // the pages there are, below the prefix
+        QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("build tree") << true << false << QStringLiteral("bin/Vantorel.html");
-        QTest::newRow("installed") << false << true << QStringLiteral("share/vantorel/Vantorel.html");
-        QTest::newRow("both") << true << true << QStringLiteral("bin/Vantorel.html");
-        QTest::newRow("neither") << false << false << QStringLiteral("bin/Vantorel.html");
+        const QString bin = QStringLiteral("bin/Vantorel.html"), share = QStringLiteral("share/vantorel/Vantorel.html");
+        QTest::newRow("build tree") << QStringList{bin} << "en" << bin;
+        QTest::newRow("installed") << QStringList{share} << "en" << share;
+        QTest::newRow("both") << QStringList{bin, share} << "en" << bin;
+        QTest::newRow("neither") << QStringList{} << "en" << bin;
+        // The page of the window's language where it is shipped, else the English one.
+        QTest::newRow("German, built") << QStringList{bin, "bin/Vantorel.de.html"} << "de" << "bin/Vantorel.de.html";
+        QTest::newRow("German, installed") << QStringList{share, "share/vantorel/Vantorel.de.html"} << "de"
+                                           << "share/vantorel/Vantorel.de.html";
+        QTest::newRow("a language without a page") << QStringList{bin, "bin/Vantorel.de.html"} << "ja" << bin;
     }
     void helpPageIsFoundBesideTheProgramOrInstalled() {
-        QFETCH(bool, beside);
-        QFETCH(bool, installed);
+        QFETCH(QStringList, pages);
+        QFETCH(QString, language);
         QFETCH(QString, expected);
         QTemporaryDir prefix;
         const QDir root(prefix.path());
         QVERIFY(root.mkpath(QStringLiteral("bin")) && root.mkpath(QStringLiteral("share/vantorel")));
-        if (beside) QVERIFY(QFile(root.filePath(QStringLiteral("bin/Vantorel.html"))).open(QIODevice::WriteOnly));
-        if (installed) {
-            QVERIFY(QFile(root.filePath(QStringLiteral("share/vantorel/Vantorel.html"))).open(QIODevice::WriteOnly));
-        }
-        QCOMPARE(help_page_path(root.filePath(QStringLiteral("bin"))), root.filePath(expected));
+        for (const QString &page : pages) QVERIFY(QFile(root.filePath(page)).open(QIODevice::WriteOnly));
+        QCOMPARE(help_page_path(root.filePath(QStringLiteral("bin")), language), root.filePath(expected));
     }
 
     void aboutBoxOpensEachNotice_data() {
@@ -1125,7 +1282,7 @@ private slots:
         CAboutDlg *about = top_level<CAboutDlg>();
         QVERIFY(about != nullptr);
         QCOMPARE(about->windowTitle(), QStringLiteral("About Vantorel"));
-        QVERIFY(text_of(about, IDC_PRODUCT_TEXT).startsWith(QStringLiteral("Vantorel V1.4\n")));
+        QVERIFY(text_of(about, IDC_PRODUCT_TEXT).startsWith(QStringLiteral("Vantorel " VANTOREL_VERSION "\n")));
         QCOMPARE(text_of(about, IDC_PRODUCT_TEXT).count(QLatin1Char('\n')), 6);
         QVERIFY(button(about, IDC_ABOUT_OK)->isDefault());
         QVERIFY(QApplication::activeModalWidget() == nullptr);  // the main window goes on working
@@ -1188,7 +1345,7 @@ private slots:
         QTest::newRow("Png Lib") << QString::fromStdString(png_library_notice()) << 18
                                  << "libpng version " PNG_LIBPNG_VER_STRING;
         QTest::newRow("ZLib") << QString::fromStdString(zlib_notice()) << 17 << "zlib " ZLIB_VERSION;
-        QTest::newRow("Vantorel") << QString::fromStdString(front_end_notice()) << 15 << "Vantorel V1.4";
+        QTest::newRow("Vantorel") << QString::fromStdString(front_end_notice()) << 15 << "Vantorel " VANTOREL_VERSION;
         QTest::newRow("libdeflate") << QString::fromStdString(deflate_notice()) << 26
                                     << "libdeflate " + QString::fromLatin1(LIBDEFLATE_VERSION_STRING);
         QTest::newRow("zopfli") << QString::fromStdString(zopfli_notice()) << 23 << "Apache License, Version 2.0";
