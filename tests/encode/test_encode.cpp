@@ -2,7 +2,9 @@
 // picture and follow the canvas's rows, streams that inflate back in every compressor family, the
 // colour table, the census's formats and the chunk data.
 #include <gtest/gtest.h>
+#include <libdeflate.h>
 #include <zlib.h>
+#include <zopfli/zopfli.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -148,6 +150,120 @@ TEST(Compressor, EveryFamilysStreamsInflateBack) {
     ASSERT_EQ(compress2(zlib.data(), &length, drawing.data(), uLong(drawing.size()), Z_DEFAULT_COMPRESSION), Z_OK);
     zlib.resize(length);
     EXPECT_EQ(comment, zlib);
+}
+
+std::vector<uint8_t> zlib_stream(const std::vector<uint8_t> &data) {
+    uLongf length = compressBound(uLong(data.size()));
+    std::vector<uint8_t> stream(length);
+    if (compress2(stream.data(), &length, data.data(), uLong(data.size()), Z_BEST_COMPRESSION) != Z_OK) return {};
+    stream.resize(length);
+    return stream;
+}
+
+size_t zopfli_size(const std::vector<uint8_t> &data, int iterations) {
+    ZopfliOptions options;
+    ZopfliInitOptions(&options);
+    options.numiterations = iterations;
+    unsigned char *out = nullptr;
+    size_t length = 0;
+    ZopfliCompress(&options, ZOPFLI_FORMAT_ZLIB, data.data(), data.size(), &out, &length);
+    std::free(out);
+    return length;
+}
+
+
+// Bytes of a seeded generator: step(state) gives the next byte.
+template <class Step>
+std::vector<uint8_t> generated(size_t size, Step step) {
+    std::vector<uint8_t> data;
+    uint32_t state = 7;
+    for (size_t i = 0; i < size; ++i) {
+        state = state * 1103515245u + 12345u;
+        data.push_back(step(state, i));
+    }
+    return data;
+}
+
+// libdeflate's stream of data at level, alone.
+std::vector<uint8_t> libdeflate_stream(int level, const std::vector<uint8_t> &data) {
+    libdeflate_compressor *compressor = libdeflate_alloc_compressor(level);
+    if (compressor == nullptr) return {};
+    std::vector<uint8_t> stream(libdeflate_zlib_compress_bound(compressor, data.size()));
+    stream.resize(libdeflate_zlib_compress(compressor, data.data(), data.size(), stream.data(), stream.size()));
+    libdeflate_free_compressor(compressor);
+    return stream;
+}
+
+// The smallest mode keeps the shortest stream of the coders that apply: libdeflate at its strongest
+// level always, zlib for short data, zopfli for data that shrinks little (to more than a third); and
+// every mode gives short data zlib's stream where that is shorter. Each input is one where the coder
+// named wins.
+TEST(SmallestCoders, KeepTheShortestStream) {
+    enum class Winner { zlib, libdeflate, zopfli };
+    struct Case {
+        const char *name;
+        std::vector<uint8_t> data;
+        Winner winner;
+    };
+    // Rows of a 4-colour drawing with every other pixel noise; words of a 1,000-word dictionary (long
+    // matches, costly to code); small signed differences, as a filtered photo has them.
+    const std::vector<uint8_t> drawing = generated(1000, [](uint32_t s, size_t i) {
+        return uint8_t((s >> 16) % 2 == 0 ? (s >> 8) % 4 : (i / 5 + i / 768) % 4);
+    });
+    std::vector<uint8_t> words;
+    {
+        const std::vector<uint8_t> letters = generated(6000, [](uint32_t s, size_t) { return uint8_t(s >> 24); });
+        const std::vector<uint8_t> picks = generated(20000, [](uint32_t s, size_t) { return uint8_t(s >> 16); });
+        for (size_t k = 0; words.size() < 65536; ++k) {
+            const size_t word = (size_t(picks[k % picks.size()]) * 4 + k / picks.size()) % 1000;
+            words.insert(words.end(), letters.begin() + long(word * 6), letters.begin() + long(word * 6 + 2 + word % 5));
+        }
+        words.resize(65536);
+    }
+    const std::vector<uint8_t> faint = generated(65536, [](uint32_t s, size_t) {
+        const int value = int((s >> 16) % 4);
+        return uint8_t((s >> 8) & 1 ? value : -value);
+    });
+    const Case cases[] = {
+        {"4 bytes: zlib's fixed codes beat libdeflate's stored block", {1, 2, 3, 4}, Winner::zlib},
+        {"1,000 bytes of a dithered drawing: libdeflate beats zlib", drawing, Winner::libdeflate},
+        {"64 KiB of words that shrink little: zopfli beats libdeflate", words, Winner::zopfli},
+        {"64 KiB of faint noise: libdeflate beats zopfli", faint, Winner::libdeflate},
+    };
+    Compressor search(kSearchLevels);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool is_short = c.data.size() <= 4096;
+        std::vector<uint8_t> smallest, strong;
+        ASSERT_TRUE(search.image_data(c.data.data(), c.data.size(), smallest));
+        strong = libdeflate_stream(12, c.data);
+        ASSERT_FALSE(strong.empty());
+        EXPECT_EQ(inflated(smallest, c.data.size()), c.data);
+        const size_t zlib = zlib_stream(c.data).size();
+        // The case is what it says.
+        if (is_short) {
+            EXPECT_EQ(zlib < strong.size(), c.winner == Winner::zlib) << zlib << " against " << strong.size();
+        } else {
+            EXPECT_GT(strong.size() * 3, c.data.size()) << "it shrinks little";
+            const size_t zopfli = zopfli_size(c.data, 3);
+            EXPECT_EQ(zopfli < strong.size(), c.winner == Winner::zopfli) << zopfli << " against " << strong.size();
+        }
+        EXPECT_LE(smallest.size(), strong.size());
+        if (is_short) {
+            EXPECT_LE(smallest.size(), zlib);
+        }
+        if (c.winner == Winner::zopfli) {
+            EXPECT_LT(smallest.size(), strong.size());
+        }
+        if (!is_short) continue;
+        // Every family: the default's coder of the writers that frame their own files (the profile's,
+        // libdeflate's level 9).
+        const std::vector<uint8_t> plain = libdeflate_stream(9, c.data);
+        std::vector<uint8_t> aware;
+        EXPECT_TRUE(Compressor(kAnimationLevels).profile(c.data.data(), c.data.size(), aware));
+        EXPECT_EQ(inflated(aware, c.data.size()), c.data);
+        EXPECT_EQ(aware.size(), std::min(plain.size(), zlib));
+    }
 }
 
 TEST(ColourTable, FindsWhatWasAddedAndNothingElse) {

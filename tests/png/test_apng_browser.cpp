@@ -360,7 +360,7 @@ TEST(BrowserOracle, DamagedFixturesInChromiumAndFirefox) {
     for (const damaged_gifs::Fixture &fixture : fixtures) files.push_back({fixture.name, fixture.gif, "image/gif"});
     for (const damaged_gifs::Fixture &fixture : fixtures) {
         const apng_test::Converted converted = apng_test::convert(fixture.gif, default_switches());
-        ASSERT_EQ(converted.result.status, ApngStatus::written) << fixture.name;
+        ASSERT_EQ(converted.result.status, PngWriteStatus::written) << fixture.name;
         files.push_back({fixture.name + " (animated PNG)", converted.png, "image/png"});
         const apng_test::WholeFrames frames = apng_test::whole_frames(fixture.gif, default_switches());
         ASSERT_EQ(frames.status, PngWriteStatus::written) << fixture.name;
