@@ -1,7 +1,8 @@
 // The smallest PNG encoding of a picture of at most 256 colours, for the writers' smallest mode: a
 // palette of exactly the colours shown, ordered to compress well, with the transparent entries first
 // (so that tRNS is as short as it can be), at the smallest depth; or grayscale where that keeps every
-// colour and weighs less. Every colour stays exact, a transparent pixel's colour too.
+// colour and weighs less. Every colour stays exact, a transparent pixel's colour too. Also the order
+// of the animated PNG's one palette.
 #pragma once
 
 #include <array>

@@ -10,15 +10,15 @@
 #include "colour_table.h"
 #include "composer.h"
 
-// The smallest PNG bit depth (1, 2, 4 or 8) whose values index entries palette entries (or gray
-// levels): 1 up to 2, 2 up to 4, 4 up to 16, else 8.
+// The smallest PNG bit depth (1, 2, 4 or 8) whose values can tell that many palette entries (or gray
+// levels) apart: 1 up to 2, 2 up to 4, 4 up to 16, else 8.
 int32_t bit_depth_for(size_t entries);
 
 // ---- the pixel format ----------------------------------------------------------------------------
 
 enum class PixelKind { indexed, rgb, rgba };
 
-// The one format of every frame; no colour of any frame changes in it.
+// The one format of every frame of an animated PNG, or of one whole frame; no colour changes in it.
 struct PixelFormat {
     PixelKind kind = PixelKind::indexed;
     int32_t bit_depth = 8;             // indexed: 1, 2, 4 or 8; else 8
