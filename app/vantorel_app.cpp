@@ -9,6 +9,7 @@
 
 #include "convert_dialog.h"
 #include "open_request.h"
+#include "printable.h"
 #include "profile.h"
 #include "translations.h"
 #include "vantorel_frame.h"
@@ -24,8 +25,9 @@ bool headless_platform() {
 }
 
 void print_failure(const FailedFile &file) {
-    // One write per line, so that lines of other writers never cut into it.
-    const std::string line = "vantorel: " + file.path + ": " + file.reason + "\n";
+    // One write per line, so that lines of other writers never cut into it; the name quoted as the
+    // headless tool quotes it (a line break or an escape sequence in a name stays in the line).
+    const std::string line = "vantorel: " + printable_name(file.path) + ": " + one_line(file.reason) + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
@@ -48,9 +50,10 @@ bool CVantorelApp::InitInstance(int argc, char **argv, ConvertFunction convert) 
     install_translations();
     // The queue exists before the window that starts its worker: the command line is its first batch.
     worker = std::make_unique<ConversionWorker>(std::move(convert));
-    QueueCommandLine(argc, argv);
-    m_bReportFailures = command_line_mode != 0 && headless_platform();
+    // The listener hears the walk of the command line's folders too: it is set before they arrive.
+    m_bReportFailures = argc > 1 && headless_platform();
     if (m_bReportFailures) worker->set_failure_listener(print_failure);
+    QueueCommandLine(argc, argv);
 
     QString program = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     m_strProfile = profile_file_path(QFile::encodeName(program).toStdString());

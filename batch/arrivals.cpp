@@ -44,14 +44,18 @@ bool Arrivals::expand(const std::vector<ArrivingPath> &paths) {
         slice.clear();
         last_flush = std::chrono::steady_clock::now();
     };
+    size_t added = 0;  // files of this arrival so far
     auto add_file = [&](QueuedFile file) {
         if (m_stopping) return false;
+        ++added;
         slice.push_back(std::move(file));
         if (slice.size() >= kSliceFiles || std::chrono::steady_clock::now() - last_flush >= kSliceTime) flush();
         return true;
     };
-    // A folder that cannot be read gives no files; the window has nowhere to say so.
-    auto ignore = [](const std::string &, int) {};
+    // A folder that cannot be read gives no files; the window has nowhere to say so. One that holds
+    // no GIF file is said, as the headless tool says it.
+    bool unreadable = false;
+    auto note_unreadable = [&unreadable](const std::string &, int) { unreadable = true; };
     for (const ArrivingPath &arriving : paths) {
         const std::string &path = arriving.path;
         if (arriving.failure != nullptr || !is_folder(path)) {
@@ -62,7 +66,13 @@ bool Arrivals::expand(const std::vector<ArrivingPath> &paths) {
         if (!tree.empty()) tree += '/';
         const size_t below = folder_prefix(path).size();
         auto add_found = [&](const std::string &found) { return add_file({found, tree + found.substr(below), nullptr}); };
-        if (!walk_gif_files(path, add_found, ignore, &m_stopping, arriving.sub_folders)) return false;
+        const size_t before = added;
+        unreadable = false;
+        if (!walk_gif_files(path, add_found, note_unreadable, &m_stopping, arriving.sub_folders)) return false;
+        if (added == before && !unreadable && m_empty) {
+            flush();  // the files before it first
+            m_empty(path);
+        }
     }
     flush();
     return true;

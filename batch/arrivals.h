@@ -49,7 +49,10 @@ class Arrivals {
 public:
     // queue receives each slice of files, as one unit, in order.
     using Queue = std::function<void(const std::vector<QueuedFile> &files)>;
-    explicit Arrivals(Queue queue) : m_queue(std::move(queue)) {}
+    // Told of a folder that holds no GIF file in its tree (and none that could not be read), on the
+    // walking thread.
+    using Empty = std::function<void(const std::string &folder)>;
+    explicit Arrivals(Queue queue, Empty empty = {}) : m_queue(std::move(queue)), m_empty(std::move(empty)) {}
     ~Arrivals() { stop(); }
     Arrivals(const Arrivals &) = delete;
     Arrivals &operator=(const Arrivals &) = delete;
@@ -67,6 +70,7 @@ private:
     void walk();
 
     const Queue m_queue;
+    const Empty m_empty;
     mutable std::mutex m_lock;  // guards m_waiting, m_pending and m_walker; never held while walking
     std::condition_variable m_changed;
     std::deque<std::vector<ArrivingPath>> m_waiting;  // arrivals handed to the walker, oldest first

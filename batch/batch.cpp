@@ -1,6 +1,7 @@
 #include "batch.h"
 
 #include <chrono>
+#include <new>
 
 #include "folders.h"
 #include "gif_tree.h"
@@ -52,7 +53,8 @@ private:
 ConversionWorker::ConversionWorker(ConvertFunction convert, unsigned helpers)
     : m_convert(std::move(convert)),
       m_pool(helpers),
-      m_arrivals([this](const std::vector<QueuedFile> &files) { queue_found(files); }) {}
+      m_arrivals([this](const std::vector<QueuedFile> &files) { queue_found(files); },
+                 [this](const std::string &folder) { note_empty_folder(folder); }) {}
 
 ConversionWorker::~ConversionWorker() {
     stop();
@@ -250,6 +252,17 @@ void ConversionWorker::set_failure_listener(std::function<void(const FailedFile 
     m_failure_listener = std::move(listener);
 }
 
+// A folder named or dropped whose tree holds no GIF file: no failure, but said (on the walking thread)
+// to the listener, as the headless tool says it, and on the status line ("No GIF file in <folder>",
+// which the window shows in its language as it shows the converter's texts).
+void ConversionWorker::note_empty_folder(const std::string &folder) {
+    try {
+        if (m_failure_listener) m_failure_listener(FailedFile{folder, "note: no GIF file in this folder or below it"});
+        report_status(0, ("No GIF file in " + folder).c_str());
+    } catch (const std::bad_alloc &) {  // the note goes; nothing else depends on it
+    }
+}
+
 void ConversionWorker::forget_failures() {
     BatchFailures gone, gone_recovered;  // released outside the lock
     std::lock_guard<std::mutex> hold(m_failures_lock);
@@ -311,7 +324,7 @@ FileResult ConversionWorker::convert_queued(const QueuedFile &file, const Conver
 void ConversionWorker::run() {
     m_window.load()->set_progress_range(0, 100);
     WindowReporter reporter(*this);
-    ConversionTarget target{reporter, m_outputs, &m_pool, m_wording};
+    ConversionTarget target{reporter, m_outputs, &m_pool, m_wording, &m_memory};
 
     while (m_stop_requested.load() == 0) {
         // A batch: the switches are taken once, so files that arrive during it share them.
@@ -345,7 +358,14 @@ void ConversionWorker::run() {
             if (file->failure != nullptr) {
                 note_arrival_failure(std::move(file->path), *file->failure);
             } else {
-                const FileResult result = convert_queued(*file, options, place, target);
+                FileResult result;
+                try {
+                    result = convert_queued(*file, options, place, target);
+                } catch (...) {  // the driver fails a file whose memory runs out; this is the last net
+                    target.output_base = nullptr;
+                    result.outcome = FileOutcome::output_failed;
+                    result.reason.kind = Failure::out_of_memory;
+                }
                 if (!result.note.empty() && m_failure_listener)
                     m_failure_listener(FailedFile{file->path, "note: " + result.note});
                 file_failed = failed(result.outcome);

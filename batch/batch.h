@@ -181,7 +181,8 @@ public:
     BatchFailures recovered() const;
     // Told of every file that fails or is recovered (its reason then begins with "recovered: "), and of
     // a file's note ("note: ..."), on the worker thread, as it ends (before the counts show it), with
-    // the reason in English. Set it before start().
+    // the reason in English; and, on the thread that walks folders, of a folder that holds no GIF file
+    // ("note: no GIF file in this folder or below it"). Set it before start() and before any arrival.
     void set_failure_listener(std::function<void(const FailedFile &file)> listener);
     // The words of the reasons kept for the window's list (default: English). Set it before start();
     // it must outlive the thread.
@@ -207,6 +208,7 @@ private:
     void keep_failure(FailedFile file, bool recovered);
     FileResult convert_queued(const QueuedFile &file, const ConversionOptions &options, const OutputPlace &place,
                               ConversionTarget &target);
+    void note_empty_folder(const std::string &folder);
 
     const ConvertFunction m_convert;
 
@@ -259,6 +261,7 @@ private:
     std::atomic<StatusWindow *> m_window{nullptr};  // set before the thread starts, null after the stop
 
     OutputRegistry m_outputs;  // the outputs written in this run
+    MemoryBudget m_memory{kDefaultPixelBudget};  // what the files in hand hold together (the window's budget)
     TaskPool m_pool;           // made before the thread that uses it, and gone after it
     Arrivals m_arrivals;       // after the queue it fills: its walk ends before the queue goes
     std::thread m_thread;

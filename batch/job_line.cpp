@@ -37,7 +37,12 @@ void JobLine::run_next() {
     }
     entry->state = Entry::State::running;
     hold.unlock();
-    entry->job.run(&m_pool);  // the deque keeps the entry in place while others are added
+    // The job catches what it can throw; a job that still throws is done all the same, so that the
+    // jobs behind it are finished.
+    try {
+        entry->job.run(&m_pool);  // the deque keeps the entry in place while others are added
+    } catch (...) {
+    }
     hold.lock();
     entry->state = Entry::State::done;
     finish_ready();

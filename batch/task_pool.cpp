@@ -35,23 +35,26 @@ unsigned TaskPool::helpers() const {
     return pool_of_this_thread == this && threads > 0 ? threads - 1 : threads;
 }
 
-void TaskPool::run(std::function<void()> task) { queue(m_image_tasks, std::move(task)); }
+void TaskPool::run(std::function<void()> task) {
+    // An image task runs on another thread or not at all: run on the caller it would wait for the
+    // caller's own progress. No memory to queue it throws, and the caller goes on with fewer threads.
+    if (!queue(m_image_tasks, task)) throw std::bad_alloc();
+}
 
-void TaskPool::run_file(std::function<void()> task) { queue(m_file_tasks, std::move(task)); }
+void TaskPool::run_file(std::function<void()> task) {
+    if (!queue(m_file_tasks, task)) task();  // no memory to queue it: it runs at once, on the caller
+}
 
-void TaskPool::queue(std::deque<std::function<void()>> &tasks, std::function<void()> task) {
-    if (m_threads.empty()) {
-        task();
-        return;
-    }
+bool TaskPool::queue(std::deque<std::function<void()>> &tasks, std::function<void()> &task) {
+    if (m_threads.empty()) return false;
     try {
         std::lock_guard<std::mutex> hold(m_lock);
         tasks.push_back(std::move(task));
     } catch (const std::bad_alloc &) {
-        task();  // no memory to queue it: it runs at once, on the caller
-        return;
+        return false;
     }
     m_queued.notify_one();
+    return true;
 }
 
 void TaskPool::work() {
@@ -64,7 +67,12 @@ void TaskPool::work() {
         std::function<void()> task = std::move(tasks.front());
         tasks.pop_front();
         hold.unlock();
-        task();
+        // A task catches what it can throw (the driver fails its file with "out of memory"); whatever
+        // still comes this far ends the task, never the thread or the program.
+        try {
+            task();
+        } catch (...) {
+        }
         hold.lock();
     }
 }

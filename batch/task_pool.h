@@ -17,8 +17,10 @@
 // in the order they were queued.
 class TaskPool : public ImageExecutor {
 public:
-    // 0: no thread; every task runs at once on the caller. Threads that cannot be made are left out,
-    // and so is a task that cannot be queued for want of memory: it runs at once on the caller.
+    // 0: no thread; every file task runs at once on the caller. Threads that cannot be made are left
+    // out, and a file task that cannot be queued for want of memory runs at once on the caller. An
+    // image task never runs on the caller (it may wait for the caller's progress): without threads
+    // helpers() is 0, and run() throws std::bad_alloc when the task cannot be queued.
     explicit TaskPool(unsigned threads);
     ~TaskPool() override;                 // runs what is queued, then joins the threads
     TaskPool(const TaskPool &) = delete;
@@ -31,7 +33,8 @@ public:
 
 private:
     void work();
-    void queue(std::deque<std::function<void()>> &tasks, std::function<void()> task);
+    // Queues task (moved from only when it is queued); false when there is no thread or no memory.
+    bool queue(std::deque<std::function<void()>> &tasks, std::function<void()> &task);
 
     std::mutex m_lock;  // guards the two queues and m_closing
     std::condition_variable m_queued;

@@ -37,19 +37,10 @@ mode=${1:-all}
 magick=/usr/bin/convert-im6.q16
 mogrify=/usr/bin/mogrify-im6.q16
 
-packages=(cmake ninja-build g++ pkg-config libpng-dev zlib1g-dev libdeflate-dev libzopfli-dev libglib2.0-dev libgif-dev
-          imagemagick mate-backgrounds adwaita-icon-theme)
-[ "$mode" = speed ] || packages+=(ffmpeg python3-pil)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "bench: installing ${missing[*]}" >&2
-  sudo=""; [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+. "$root/bench/packages.sh"
+peers=(); [ "$mode" = speed ] || peers=(ffmpeg python3-pil)
+install_missing cmake ninja-build g++ pkg-config libpng-dev zlib1g-dev libdeflate-dev libzopfli-dev libglib2.0-dev \
+  libgif-dev imagemagick mate-backgrounds adwaita-icon-theme "${peers[@]}"
 
 mkdir -p "$work"
 echo "bench: building vantorel-cli (Release) and the floor" >&2

@@ -18,9 +18,8 @@
 #include <thread>
 #include <vector>
 
-// name itself when it holds no control character; otherwise the whole name in the shell-escape
-// quoting of ls: 'it'\''s'$'\t''x'. May throw std::bad_alloc.
-std::string printable_name(const std::string &name);
+#include "printable.h"
+
 
 // What one file (or a name that failed before any conversion) gives, printed when its turn comes.
 struct FileRecord {

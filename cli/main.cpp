@@ -102,8 +102,9 @@ void print_usage() {
         "      --strict           no recovery: a damaged file gives nothing, a broken\n"
         "                         image is dropped (default: what can be read is kept,\n"
         "                         and the file is recovered)\n"
-        "      --max-pixels N     pixels that the images of one file may hold together,\n"
-        "                         at least 1 (default: %lld)\n"
+        "      --max-pixels N     pixels that the images of all the files in hand may\n"
+        "                         hold together, at least 1 (default: %lld); a file\n"
+        "                         waits for room, and one past it alone fails\n"
         "  -j, --jobs N           threads that convert files and their images, 1 to %lld\n"
         "                         (default: one per processor, %u here)\n"
         "  -r, --recursive        convert the GIF files of named folders and all their\n"
@@ -303,6 +304,7 @@ struct Run {
     ConversionOptions options;  // the switches of every file
     OutputRegistry outputs;     // the outputs written in this run
     Console &console;
+    MemoryBudget memory;        // what the files in hand hold together (--max-pixels for them all)
 };
 
 // One GIF file to convert.
@@ -314,10 +316,7 @@ struct FileJob {
 // A failure's text with its names printable, and as one line whatever else it quotes.
 std::string failure_line(const std::string &source, FileFailure failure) {
     failure.name = printable_name(failure.name);
-    std::string reason = failure_text(failure);
-    for (char &c : reason)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    return std::string(kProgram) + ": " + printable_name(source) + ": " + reason;
+    return std::string(kProgram) + ": " + printable_name(source) + ": " + one_line(failure_text(failure));
 }
 
 std::string error_line(const std::string &name, const std::string &reason) {
@@ -356,13 +355,9 @@ private:
             if (percent == 90) return "Would move " + printable_name(source) + " to the trash";
             if (text.rfind(kWouldWrite, 0) == 0) return kWouldWrite + printable_name(text.substr(kWouldWrite.size()));
             return text;
-        case Step::cleared: {
+        case Step::cleared:
             // Names within a sentence: each control character as '?', so the line stays one line.
-            std::string line = text;
-            for (char &c : line)
-                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-            return line;
-        }
+            return one_line(text);
         case Step::deleting:
             return "Deleting " + printable_name(source);
         case Step::done:
@@ -389,15 +384,12 @@ void convert_job(Run &run, FileJob &job, ImageExecutor *executor) {
             }
         }
         JobReporter reporter(console, record);
-        const ConversionTarget target{reporter, run.outputs, executor};
+        const ConversionTarget target{reporter, run.outputs, executor, nullptr, &run.memory};
         const FileResult result = convert_file(record.source.c_str(), run.options, target,
                                                job.output_base.empty() ? nullptr : job.output_base.c_str());
-        if (!result.note.empty()) {
-            std::string note = result.note;
-            for (char &c : note)
-                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-            console.add_error(record, std::string(kProgram) + ": " + printable_name(record.source) + ": note: " + note);
-        }
+        if (!result.note.empty())
+            console.add_error(record, std::string(kProgram) + ": " + printable_name(record.source) +
+                                          ": note: " + one_line(result.note));
         if (result.outcome == FileOutcome::skipped) {
             // Not a failure: said among the status lines.
             if (console.switches().status_lines) {
@@ -415,7 +407,7 @@ void convert_job(Run &run, FileJob &job, ImageExecutor *executor) {
         } else {
             console.finish(record, FileRecord::Result::converted, result.written, "");
         }
-    } catch (const std::bad_alloc &) {
+    } catch (...) {  // no memory for the lines (the driver itself fails a file with "out of memory")
         console.mark_out_of_memory(record);
         console.finish(record, FileRecord::Result::failed, 0, "");
     }
@@ -748,7 +740,7 @@ int main(int argc, char **argv) {
         ending_console = &console;
     }
 
-    Run run{settings, settings.options, {}, console};
+    Run run{settings, settings.options, {}, console, MemoryBudget(settings.max_pixels)};
     run.options.read.recover_damaged = settings.strict ? 0 : 1;
     run.options.read.skip_plain_text = 0;
     run.options.read.pixel_budget = settings.max_pixels;

@@ -3,12 +3,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "applications.h"
 #include "apng_writer.h"
 #include "frame_source.h"
 #include "frame_writer.h"
@@ -18,9 +20,6 @@
 #include "wording.h"
 
 namespace {
-
-// An image's pixel as the reader holds it: one colour index.
-constexpr int64_t kBytesPerImagePixel = int64_t(sizeof(uint8_t));
 
 FileResult failure(FileOutcome outcome, Failure kind) {
     FileResult result;
@@ -73,15 +72,50 @@ std::vector<ImageOutput> plan_outputs(GifFile &file, const std::string &output_b
     return outputs;
 }
 
+// The bytes the animated writers may hold for a file: what the bytes beside the pixels leave beside the
+// file's records. Their canvases and frames are counted in bytes, apart from the images' pixels.
+int64_t writer_budget(const ReadResult &read, const ConversionOptions &options) {
+    return bytes_beside_pixels(options.read.pixel_budget) - read.bytes_held;
+}
+
+// The bytes a file's animated writer takes beside its records, claimed from the memory the files in
+// hand share before anything is written, for two or more images with pixels: needed, what it cannot
+// do without (the animated PNG's writer in any pixel format, one thread writing the whole frames); and
+// for the animated PNG wanted, what it holds at most (more frames in hand for more threads), taken where
+// there is room. needed 0: nothing to claim (as stored, a dry run, or a writer that refuses the file
+// from its canvas's size).
+struct WriterClaim {
+    int64_t needed = 0;
+    int64_t wanted = 0;
+};
+
+WriterClaim writer_claim(const GifFile &file, const ReadResult &read, const ConversionOptions &options,
+                         ImageExecutor *executor) {
+    if (!read.usable || read.images <= 0 || options.animated == AnimatedGif::as_stored || options.dry_run != 0 ||
+        images_with_pixels(file.block_head.next) < 2)
+        return {};
+    const int64_t budget = writer_budget(read, options);
+    if (options.animated == AnimatedGif::animated_png) {
+        const ApngMemory memory =
+            apng_memory(file.screen, file.block_head.next, options.write, executor != nullptr ? executor->helpers() : 0);
+        if (memory.least == 0 || memory.least > budget) return {};
+        return {std::min(budget, memory.sure), std::min(budget, memory.most)};
+    }
+    int32_t width = 0, height = 0;
+    canvas_size(file.screen, gif_frames(file.screen, file.block_head.next), &width, &height);
+    if (width <= 0 || height <= 0) return {};
+    const int64_t one_writer = FrameSource::memory(width, height, 1);
+    if (one_writer > budget) return {};
+    return {one_writer, one_writer};
+}
+
 // The one output of the animated PNG switch: every image of file, as the frames of one animated PNG
 // (png/apng_writer.h), written through the same temporary file, checks and renaming as any output. The
-// bar moves with the frames written. The writer's canvases and frames count against what the pixel
-// budget leaves beside the images: the reader holds each pixel of an image as a byte (its colour
-// index), so the pixels left are as many bytes for the writer.
-ImageOutput animated_output(const GifFile &file, const std::string &name, const ReadResult &read,
+// bar moves with the frames written. The writer's canvases and frames count against the bytes beside
+// the pixels: budget, what the file holds for them.
+ImageOutput animated_output(const GifFile &file, const std::string &name, int64_t budget,
                             const ConversionOptions &options, const ConversionTarget &target) {
     ImageOutput output{name, file.block_head.next, nullptr, 1, 50, nullptr};
-    const int64_t budget = (options.read.pixel_budget - read.pixels_held) * kBytesPerImagePixel;
     output.write = [&file, &options, &target, budget](FILE *stream) {
         return write_apng(file.screen, file.block_head.next, options.write, budget, stream, target.executor,
                           [&target](int64_t written, int64_t frames) {
@@ -94,8 +128,9 @@ ImageOutput animated_output(const GifFile &file, const std::string &name, const 
 // The whole frames of file: one output per frame (every image block, with pixels or not), each the
 // picture a browser shows at that frame, composed in order by one FrameSource and written by any of
 // the threads that write the file's outputs. helpers: how many threads besides the caller's may
-// write frames within the memory left (the budget less what the reader holds). refused: why no frame
-// can be written (over_budget, empty_canvas, out_of_memory), else written.
+// write frames within the bytes beside the pixels that the records leave, and within what the files in
+// hand leave of them (memory, which holds one writer's already). refused: why no frame can be written
+// (over_budget, empty_canvas, out_of_memory), else written.
 struct FramePlan {
     std::vector<ImageOutput> outputs;
     unsigned helpers = 0;
@@ -104,7 +139,7 @@ struct FramePlan {
 };
 
 FramePlan plan_frames(const GifFile &file, const std::string &output_base, const ReadResult &read,
-                      const ConversionOptions &options, ImageExecutor *executor) {
+                      const ConversionOptions &options, ImageExecutor *executor, FileMemory &memory) {
     FramePlan plan;
     std::shared_ptr<FrameSource> source;
     try {
@@ -121,13 +156,15 @@ FramePlan plan_frames(const GifFile &file, const std::string &output_base, const
         plan.refused = PngWriteStatus::empty_canvas;
         return plan;
     }
-    const int64_t budget = options.read.pixel_budget - read.pixels_held;
+    const int64_t budget = writer_budget(read, options);
     if (FrameSource::memory(width, height, 1) > budget) {
         plan.refused = PngWriteStatus::over_budget;
         return plan;
     }
     const unsigned available = executor != nullptr ? executor->helpers() : 0;
-    while (plan.helpers < available && FrameSource::memory(width, height, plan.helpers + 2) <= budget) ++plan.helpers;
+    while (plan.helpers < available && FrameSource::memory(width, height, plan.helpers + 2) <= budget &&
+           memory.cover_if_room(read.pixels_held, read.bytes_held + FrameSource::memory(width, height, plan.helpers + 2)))
+        ++plan.helpers;
 
     const PngWriteOptions write = options.write;
     for (int64_t k = 0; k < count; ++k) {
@@ -160,10 +197,44 @@ private:
 FileResult convert_source(const char *path, const char *output_base, FILE *source, const struct stat &source_file,
                           const timespec &source_birth, const ConversionOptions &options,
                           const ConversionTarget &target) {
+    // The file's share of the memory of the files in hand, held until it returns.
+    FileMemory memory(target.memory);
     // The file's context: its list, screen and decoder live here and are released on every return.
-    GifFile file(options.read);
-    const ReadResult read = read_gif(file, source);
+    std::unique_ptr<GifFile> context;
+    ReadResult read;
+    int64_t animated_budget = 0;  // the bytes held for the animated PNG's writer
+    for (;;) {
+        try {
+            context = std::make_unique<GifFile>(options.read);
+        } catch (const std::bad_alloc &) {
+            std::fclose(source);
+            return failure(FileOutcome::output_failed, Failure::out_of_memory);
+        }
+        if (target.memory != nullptr) context->share = &memory;
+        read = read_gif(*context, source);
+        if (read.end != ReadEnd::no_room) {
+            memory.keep_only(read.pixels_held, read.bytes_held);
+            const WriterClaim claim = writer_claim(*context, read, options, target.executor);
+            if (claim.needed == 0) {
+                animated_budget = writer_budget(read, options);  // the writer refuses the file itself
+                break;
+            }
+            if (memory.cover(read.pixels_held, read.bytes_held + claim.needed)) {
+                animated_budget = claim.wanted > claim.needed &&
+                                          memory.cover_if_room(read.pixels_held, read.bytes_held + claim.wanted)
+                                      ? claim.wanted
+                                      : claim.needed;
+                break;
+            }
+        }
+        // The files beside this one hold the room it needs: it gives back what it holds and is read
+        // again, once there is room for all it asked for (nothing of it is written yet).
+        context.reset();
+        memory.start_over();
+        std::rewind(source);
+    }
     std::fclose(source);
+    GifFile &file = *context;
     if (read.end == ReadEnd::out_of_memory || read.damage.fault == ImageFault::out_of_memory) {
         // What the file held is freed with its context; the batch goes on with the next file.
         return failure(FileOutcome::output_failed, Failure::out_of_memory);
@@ -179,14 +250,14 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
 
     std::vector<ImageOutput> outputs = plan_outputs(file, output_base);
     if (outputs.empty()) return failure(FileOutcome::not_readable, Failure::no_pixels);
-    // Two or more images with pixels: one animated PNG under the first output's name, or the whole
-    // frames, as the switch says.
+    // Two or more images with pixels: one animated PNG x.png (the first image's name, whether that
+    // image has pixels or is a frame of none), or the whole frames, as the switch says.
     const bool animated = options.animated == AnimatedGif::animated_png && outputs.size() >= 2;
     const bool frames = options.animated == AnimatedGif::whole_frames && outputs.size() >= 2;
-    if (animated) outputs = {animated_output(file, outputs.front().name, read, options, target)};
+    if (animated) outputs = {animated_output(file, first_output_name(output_base), animated_budget, options, target)};
     unsigned frame_helpers = 0;
     if (frames) {
-        FramePlan plan = plan_frames(file, output_base, read, options, target.executor);
+        FramePlan plan = plan_frames(file, output_base, read, options, target.executor, memory);
         if (plan.refused != PngWriteStatus::written) {
             result = failure(FileOutcome::output_failed, Failure::image_not_written);
             result.reason.name = plan.first_name;
@@ -266,7 +337,9 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
         return result;
     }
     struct stat now;
-    if (stat(path, &now) == 0 && now.st_dev == source_file.st_dev && now.st_ino == source_file.st_ino &&
+    const bool there = stat(path, &now) == 0;
+    const int gone = there || (errno != ENOENT && errno != ENOTDIR) ? 0 : errno;
+    if (there && now.st_dev == source_file.st_dev && now.st_ino == source_file.st_ino &&
         now.st_mtim.tv_sec == source_file.st_mtim.tv_sec && now.st_mtim.tv_nsec == source_file.st_mtim.tv_nsec &&
         now.st_size == source_file.st_size) {
         target.reporter.status(Step::deleting, 90, "Deleting " + std::string(path));
@@ -279,10 +352,12 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
         return result;
     }
     // The path leads to another file now (one of the outputs took the source's name, or someone
-    // replaced or changed the source meanwhile): it stays. Only the source's own output is no failure.
+    // replaced or changed the source meanwhile), or to none (deleted or moved away meanwhile): it
+    // stays. Only the source's own output is no failure.
     if (!written.source_replaced) {
         result.outcome = FileOutcome::output_failed;
         result.reason.kind = Failure::source_changed;
+        result.reason.error = gone;
     }
     return result;
 }

@@ -17,6 +17,7 @@
 #include "conversion_options.h"
 #include "file_result.h"
 #include "image_executor.h"
+#include "memory_budget.h"
 #include "output_names.h"
 #include "output_registry.h"
 #include "reporter.h"
@@ -30,6 +31,8 @@ struct ConversionTarget {
     ImageExecutor *executor = nullptr;
     // The words of the status lines a window shows in its language (null: English).
     const Wording *words = nullptr;
+    // The memory all the files in hand share (memory_budget.h); null: each file has its budget alone.
+    MemoryBudget *memory = nullptr;
     // For a per-file function that is handed the target (the window's worker calls one): the naming
     // base of this file's outputs, to be passed on as convert_file's output_base (null: beside it).
     const char *output_base = nullptr;

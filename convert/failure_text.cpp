@@ -66,6 +66,7 @@ std::string end_text(ReadEnd end, int32_t after_image, const Wording &w) {
         return say(w, QT_TRANSLATE_NOOP("FailureText", "more blocks %1 than the pixel budget allows"),
                    {where(after_image, w)});
     case ReadEnd::out_of_memory:
+    case ReadEnd::no_room:  // (the file starts over: never a reason)
         return say(w, QT_TRANSLATE_NOOP("FailureText", "out of memory"));
     }
     return "";
@@ -253,6 +254,9 @@ std::string failure_text(const FileFailure &failure, const Wording &w) {
         return say(w, QT_TRANSLATE_NOOP("FailureText", "not moved to the trash: %1"), {detail});
     }
     case Failure::source_changed:
+        if (failure.error != 0)
+            return say(w, QT_TRANSLATE_NOOP("FailureText",
+                                            "not moved to the trash: it was deleted or moved away during its conversion"));
         return say(w, QT_TRANSLATE_NOOP("FailureText", "not moved to the trash: it changed during its conversion"));
     case Failure::trash_refused:
         return say(w, QT_TRANSLATE_NOOP("FailureText", "not moved to the trash: %1"), {detail_text(failure.detail, w)});

@@ -41,14 +41,15 @@ enum class Failure {
     output_not_created,  // name: the output; error: errno
     image_not_written,   // name: the output; write: what the writer said
     source_kept,         // name: the source's own output name, or empty; detail: why it stays
-    source_changed,      // the source was replaced during its conversion, so it was not trashed
+    source_changed,      // the source was replaced during its conversion, so it was not trashed; error:
+                         // ENOENT (or ENOTDIR) when there is none under its name any more
     trash_refused,       // detail: the trash's reason
 };
 
 struct FileFailure {
     Failure kind = Failure::none;
     std::string name;      // the output it concerns
-    int error = 0;         // errno of open_failed and output_not_created
+    int error = 0;         // errno of open_failed, output_not_created and source_changed
     ReadResult read;       // not_readable, over_budget, incomplete, recovered
     int64_t budget = 0;    // over_budget: the pixels one file may hold
     PngWriteResult write;  // image_not_written

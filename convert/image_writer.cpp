@@ -99,49 +99,66 @@ struct WriteContext {
 
 // Writes the PNG of image into a new temporary file in the output folder; created is called once that
 // file exists, before the image is written. Safe on any thread: it reports nothing itself (the
-// caller reports, in image order) and changes only the image's own record and pixels.
-WrittenImage write_temporary(const ImageOutput &image, const WriteContext &context, const std::function<void()> &created) {
+// caller reports, in image order) and changes only the image's own record and pixels. Nothing it
+// calls throws past it: memory that runs out on the way (a name, the mark, the writer, the created
+// call) fails the image with out_of_memory, and its temporary goes.
+// (A template, so that passing created takes no memory.)
+template <typename Created>
+WrittenImage write_temporary(const ImageOutput &image, const WriteContext &context, const Created &created) noexcept {
     WrittenImage written;
-    // Named apart from the output, so that a long output name cannot push it past the name length limit.
-    const int fd = create_temporary(context.folder, kTemporaryPrefix, &written.temporary);
-    if (fd < 0) {
-        written.result = WrittenImage::Result::create_failed;
-        written.error = errno;
-        return written;
-    }
-    // The output's own file, which its mark records (a copy of it is another file).
-    struct stat created_file;
-    if (fchmod(fd, context.mode) != 0 || fstat(fd, &created_file) != 0) {
-        written.result = WrittenImage::Result::create_failed;
-        written.error = errno;
-        close(fd);
-        remove_temporary(context.folder, written.temporary);
-        return written;
-    }
-    // The bytes are digested as they are written, for the mark.
-    DigestingStream stream(fd);
-    FILE *const output = stream.file();
-    if (output == nullptr) {
-        written.result = WrittenImage::Result::create_failed;
-        written.error = ENOMEM;
-        close(fd);
-        remove_temporary(context.folder, written.temporary);
-        return written;
-    }
+    int fd = -1;
+    try {
+        // Named apart from the output, so that a long output name cannot push it past the name length limit.
+        fd = create_temporary(context.folder, kTemporaryPrefix, &written.temporary);
+        if (fd < 0) {
+            written.result = WrittenImage::Result::create_failed;
+            written.error = errno;
+            return written;
+        }
+        // The output's own file, which its mark records (a copy of it is another file).
+        struct stat created_file;
+        if (fchmod(fd, context.mode) != 0 || fstat(fd, &created_file) != 0) {
+            written.result = WrittenImage::Result::create_failed;
+            written.error = errno;
+            close(fd);
+            remove_temporary(context.folder, written.temporary);
+            return written;
+        }
+        // The bytes are digested as they are written, for the mark.
+        DigestingStream stream(fd);
+        FILE *const output = stream.file();
+        if (output == nullptr) {
+            written.result = WrittenImage::Result::create_failed;
+            written.error = ENOMEM;
+            close(fd);
+            remove_temporary(context.folder, written.temporary);
+            return written;
+        }
 
-    if (created) created();
-    written.write = image.write ? image.write(output)
-                                : write_png_image(*context.screen, image.group_start, image.image_block,
-                                                  context.options, output, image.last);
-    // A full disk often shows only when the buffer is flushed at the end.
-    const int flushed = stream.finish();
-    if (flushed != 0 && written.write.status == PngWriteStatus::written)
-        written.write = {PngWriteStatus::stream_failed, flushed, ""};
-    if (written.write.status == PngWriteStatus::written)
-        context.registry->mark(fd, context.source, created_file, stream.size(), stream.digest());
-    errno = 0;
-    if (close(fd) != 0 && written.write.status == PngWriteStatus::written)
-        written.write = {PngWriteStatus::stream_failed, errno != 0 ? errno : EIO, ""};
+        created();
+        written.write = image.write ? image.write(output)
+                                    : write_png_image(*context.screen, image.group_start, image.image_block,
+                                                      context.options, output, image.last);
+        // A full disk often shows only when the buffer is flushed at the end.
+        const int flushed = stream.finish();
+        if (flushed != 0 && written.write.status == PngWriteStatus::written)
+            written.write = {PngWriteStatus::stream_failed, flushed, ""};
+        if (written.write.status == PngWriteStatus::written)
+            context.registry->mark(fd, context.source, created_file, stream.size(), stream.digest());
+        errno = 0;
+        const int closing = fd;
+        fd = -1;
+        if (close(closing) != 0 && written.write.status == PngWriteStatus::written)
+            written.write = {PngWriteStatus::stream_failed, errno != 0 ? errno : EIO, ""};
+    } catch (...) {
+        if (fd >= 0) {
+            close(fd);
+            remove_temporary(context.folder, written.temporary);
+        }
+        written.result = WrittenImage::Result::image_failed;
+        written.write = PngWriteResult{PngWriteStatus::out_of_memory, 0, {}};
+        return written;
+    }
     if (written.write.status != PngWriteStatus::written) {
         remove_temporary(context.folder, written.temporary);
         written.result = WrittenImage::Result::image_failed;
@@ -208,6 +225,38 @@ void help_write_images(const std::shared_ptr<FileImages> &images) {
         if (!write_next_image(*images, hold, nullptr)) images->changed.wait(hold);
     }
 }
+
+// However the converting thread leaves write_outputs, an exception included, the helpers take no image
+// of the file any more and those still writing one are waited for before it does: what they write
+// from is the file's list, which goes with the caller. Temporaries not put in place go then too.
+class HelpersStop {
+public:
+    HelpersStop(FileImages &work, int folder) : m_work(work), m_folder(folder) {}
+    ~HelpersStop() { finish(m_work.outputs.size()); }
+    HelpersStop(const HelpersStop &) = delete;
+    HelpersStop &operator=(const HelpersStop &) = delete;
+
+    // Stops and waits for the helpers, then removes every finished temporary not put in place (its
+    // name is cleared once it is), but the one of image kept.
+    void finish(size_t kept) noexcept {
+        std::unique_lock<std::mutex> hold(m_work.lock);
+        m_work.stopped = true;
+        m_work.changed.notify_all();
+        m_work.changed.wait(hold, [this] { return m_work.writing == 0; });
+        for (size_t k = 0; k < m_work.stages.size(); ++k) {
+            WrittenImage &written = m_work.written[k];
+            if (k == kept || m_work.stages[k] != Stage::finished || written.result != WrittenImage::Result::written ||
+                written.temporary.empty())
+                continue;
+            remove_temporary(m_folder, written.temporary);
+            written.temporary.clear();
+        }
+    }
+
+private:
+    FileImages &m_work;
+    const int m_folder;
+};
 
 std::string outputs_text(size_t count) { return std::to_string(count) + (count == 1 ? " output" : " outputs"); }
 
@@ -297,15 +346,14 @@ FileFailure check_names(const std::vector<ImageOutput> &outputs, const OutputSou
     return FileFailure{};
 }
 
-}  // namespace
-
-OutputsWritten write_outputs(std::vector<ImageOutput> outputs, const OutputSource &source, OutputRegistry &registry,
-                             Reporter &reporter, ImageExecutor *executor) {
-    OutputsWritten result;
-    if (outputs.empty()) return result;
+// write_outputs, into result. Memory that runs out throws past it, as the helpers are stopped and their
+// temporaries removed.
+void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source, OutputRegistry &registry,
+                    Reporter &reporter, ImageExecutor *executor, OutputsWritten &result) {
+    if (outputs.empty()) return;
     size_t replaced = outputs.size();
     result.failure = check_names(outputs, source, registry, &replaced);
-    if (result.failure.kind != Failure::none) return result;
+    if (result.failure.kind != Failure::none) return;
     const bool keep_source = replaced < outputs.size() && !source.read_whole;
     std::vector<std::string> names;
     for (const ImageOutput &output : outputs) names.push_back(output.name);
@@ -317,13 +365,13 @@ OutputsWritten write_outputs(std::vector<ImageOutput> outputs, const OutputSourc
         } else if (source.read_whole && !source.stem.empty()) {
             clear_earlier_outputs(names, source, nullptr, registry, reporter);
         }
-        return result;
+        return;
     }
     const OutputFolder folder(folder_of(outputs.front().name));
     if (folder.fd() < 0) {
         result.failure = failure_of(Failure::output_not_created, outputs.front().name);
         result.failure.error = folder.error();
-        return result;
+        return;
     }
 
     auto images = std::make_shared<FileImages>();
@@ -338,6 +386,7 @@ OutputsWritten write_outputs(std::vector<ImageOutput> outputs, const OutputSourc
     if (executor != nullptr && count > 1) helpers = std::min<size_t>(executor->helpers(), count - 1);
     // Each writer may have one image in hand and one waiting for its turn.
     work.ahead = 2 * (helpers + 1);
+    HelpersStop stop_helpers(work, folder.fd());
     // A helper that cannot be queued (no memory) leaves the images to fewer threads.
     for (size_t k = 0; k < helpers; ++k) {
         try {
@@ -408,8 +457,11 @@ OutputsWritten write_outputs(std::vector<ImageOutput> outputs, const OutputSourc
         if (work.stages[turn] == Stage::finished &&
             work.written[turn].result == WrittenImage::Result::create_failed) {
             if (result.failure.kind == Failure::none) {
-                result.failure = failure_of(Failure::output_not_created, work.outputs[turn].name);
-                result.failure.error = work.written[turn].error;
+                // No memory for the temporary's stream is out of memory, as anywhere else.
+                const int error = work.written[turn].error;
+                result.failure = failure_of(error == ENOMEM ? Failure::out_of_memory : Failure::output_not_created,
+                                            work.outputs[turn].name);
+                result.failure.error = error;
             }
             break;
         }
@@ -422,18 +474,26 @@ OutputsWritten write_outputs(std::vector<ImageOutput> outputs, const OutputSourc
         while (work.stages[turn] != Stage::finished) {
             if (!write_next_image(work, hold, created_here)) work.changed.wait(hold);
         }
-        const WrittenImage written = work.written[turn];
+        // Finished: no other thread touches the image's record any more.
+        WrittenImage &written = work.written[turn];
         hold.unlock();
         if (written.result == WrittenImage::Result::image_failed) {
-            // The walk goes on with the next image; the file has failed.
+            // The file has failed; the walk goes on with the next image when the image was its own
+            // trouble. After a write that failed (a full disk, a quota, a file too large, an I/O
+            // error) or memory that ran out, no later output appears: a temporary that failed gives
+            // back room, and the next output would leave a gap.
             if (result.failure.kind == Failure::none) {
                 result.failure = failure_of(Failure::image_not_written, work.outputs[turn].name);
                 result.failure.write = written.write;
             }
+            if (written.write.status == PngWriteStatus::stream_failed ||
+                written.write.status == PngWriteStatus::out_of_memory)
+                stop = true;
         } else if (turn == replaced) {
             deferred = written.temporary;
         } else {
             const FileFailure failure = commit(turn, written.temporary);
+            written.temporary.clear();  // in place, or removed
             if (failure.kind != Failure::none) {
                 if (result.failure.kind == Failure::none) result.failure = failure;
                 stop = true;
@@ -441,25 +501,20 @@ OutputsWritten write_outputs(std::vector<ImageOutput> outputs, const OutputSourc
         }
         hold.lock();
     }
+    hold.unlock();
 
     // Nothing more is taken; the images being written are waited for and their temporaries removed.
-    work.stopped = true;
-    work.changed.notify_all();
-    work.changed.wait(hold, [&work] { return work.writing == 0; });
-    for (size_t k = turn; k < count; ++k) {
-        if (work.stages[k] == Stage::finished && work.written[k].result == WrittenImage::Result::written &&
-            work.written[k].temporary != deferred)
-            remove_temporary(folder.fd(), work.written[k].temporary);
-    }
-    hold.unlock();
+    stop_helpers.finish(replaced);
 
     // The source's own name last: only when everything else is in place and nothing of the file was lost.
     if (!deferred.empty()) {
         if (result.failure.kind == Failure::none && source.read_whole) {
             result.failure = commit(replaced, deferred);
             result.source_replaced = result.failure.kind == Failure::none;
+            work.written[replaced].temporary.clear();
         } else {
             remove_temporary(folder.fd(), deferred);
+            work.written[replaced].temporary.clear();
             if (result.failure.kind == Failure::none) {
                 result.failure = failure_of(Failure::source_kept, work.outputs[replaced].name);
                 result.failure.detail = source.incomplete;
@@ -473,5 +528,19 @@ OutputsWritten write_outputs(std::vector<ImageOutput> outputs, const OutputSourc
     // was read is whole (a damaged file's earlier outputs may hold images it has lost since).
     if (result.failure.kind == Failure::none && source.read_whole && !source.stem.empty())
         clear_earlier_outputs(names, source, &folder, registry, reporter);
+}
+
+}  // namespace
+
+// Memory that runs out on the converting thread fails the file: the outputs in place stay, no later
+// one appears.
+OutputsWritten write_outputs(std::vector<ImageOutput> outputs, const OutputSource &source, OutputRegistry &registry,
+                             Reporter &reporter, ImageExecutor *executor) {
+    OutputsWritten result;
+    try {
+        write_in_order(std::move(outputs), source, registry, reporter, executor, result);
+    } catch (...) {
+        if (result.failure.kind == Failure::none) result.failure.kind = Failure::out_of_memory;
+    }
     return result;
 }

@@ -14,9 +14,13 @@ void *checked_realloc(void *memory, size_t size) { return std::realloc(memory, s
 
 bool charge_record_bytes(GifFile &file, int64_t bytes) {
     GifReaderState &reader = file.reader;
-    const int64_t budget = file.options.pixel_budget > kMinimumRecordBudget ? file.options.pixel_budget : kMinimumRecordBudget;
+    const int64_t budget = bytes_beside_pixels(file.options.pixel_budget);
     if (reader.record_bytes_held + bytes > budget) {
         reader.over_budget = 1;
+        return false;
+    }
+    if (file.share != nullptr && !file.share->cover(reader.pixels_held, reader.record_bytes_held + bytes)) {
+        reader.no_room = 1;
         return false;
     }
     reader.record_bytes_held += bytes;

@@ -78,6 +78,7 @@ struct GifFile {
     GifScreen screen{};                  // filled by read_gif
     int32_t pending_transparent = -1;    // index announced by the latest graphic control, or -1
     GifReaderState reader{};             // the reader's counters
+    MemoryShare *share = nullptr;        // the memory shared with other files, or null: the budget alone
     LzwDecoder decoder{};                // the image decoder
 };
 
@@ -100,7 +101,7 @@ bool new_image_block(GifFile &file);   // new_block() with type kGifImage and a 
 bool reserve_block_data(GifFile &file, int64_t needed);  // capacity of current_block >= needed
 bool append_block_data(GifFile &file, const uint8_t *bytes, int64_t count);  // behind current_block's data
 // Counts bytes of records or extension data against the file's budget. false (over_budget set) when
-// they do not fit.
+// they do not fit, or (no_room set) when the memory shared with other files has no room for them now.
 bool charge_record_bytes(GifFile &file, int64_t bytes);
 void trim_block_data(GifFile &file);   // current_block's buffer to exactly its length
 uint8_t *block_data_at(GifBlock *block, int64_t offset);  // no bounds check

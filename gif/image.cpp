@@ -278,6 +278,13 @@ ImageResult read_image(GifFile &file, FILE *stream, int32_t left, int32_t top, i
         return ImageResult::failed;
     }
 
+    // Within the budget, but the files converted beside this one may hold the room now: the reading
+    // ends, and the file starts over once they have given it back.
+    if (file.share != nullptr && area > 0 && !file.share->cover(reader.pixels_held + area, reader.record_bytes_held)) {
+        reader.no_room = 1;
+        return ImageResult::failed;
+    }
+
     lzw_start(d, min_code_size);
     if (cut_before_data) d.data_ended = d.stream_ended = true;
     GifBlock *const before = file.current_block;

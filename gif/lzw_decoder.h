@@ -50,5 +50,6 @@ struct GifReaderState {
     int64_t refused_area;      // its width x height
     int32_t over_budget;       // 1 when the records reached the budget, which ended the reading
     int32_t out_of_memory;     // 1 when memory ran out, which ends the reading
+    int32_t no_room;           // 1 when the memory shared with other files had no room, which ends the reading
     ImageDamage damage;        // the first image lost, else the first completed (the budget's refusals aside)
 };

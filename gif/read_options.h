@@ -13,6 +13,23 @@ constexpr int64_t kDefaultPixelBudget = int64_t(1) << 31;
 // still admits the records of ordinary files.
 constexpr int64_t kMinimumRecordBudget = int64_t(64) << 20;
 
+// The bytes a file may hold besides its pixels (its records, and what the animated writers take) with
+// a pixel budget of pixel_budget.
+constexpr int64_t bytes_beside_pixels(int64_t pixel_budget) {
+    return pixel_budget > kMinimumRecordBudget ? pixel_budget : kMinimumRecordBudget;
+}
+
+// Where a file's memory comes from when the files converted at once share one budget: the reader asks
+// for room before it holds more pixels or record bytes than it has been given.
+class MemoryShare {
+public:
+    virtual ~MemoryShare() = default;
+    // Room for the file to hold pixels pixels and bytes bytes in all (not more of each). false: not
+    // now, as other files hold the rest; the reading then ends (ReadEnd::no_room) and the file starts
+    // over once there is room.
+    virtual bool cover(int64_t pixels, int64_t bytes) = 0;
+};
+
 struct ReadOptions {
     // 1: damaged block structure ends reading with the image count; broken image data is completed.
     int32_t recover_damaged = 0;

@@ -16,6 +16,7 @@ enum class ReadEnd : uint8_t {
     plain_text,         // a plain text extension, which this reading does not pass over
     over_budget,        // the file's records (blocks, extension bytes) reached the pixel budget
     out_of_memory,
+    no_room,            // the memory the file shares with others is held by them now (MemoryShare)
 };
 
 // Why an image was not decoded whole.
@@ -52,6 +53,7 @@ struct ReadResult {
     int32_t refused_image = 0;  // the first image the pixel budget refused, or 0
     int64_t refused_area = 0;   // its width x height
     int64_t pixels_held = 0;    // pixels of the images kept
+    int64_t bytes_held = 0;     // bytes of the records kept (blocks, image records, extension data)
 };
 
 // The reading stopped before the end of the file for a reason other than the file ending there, so
@@ -79,7 +81,9 @@ inline bool data_fault(ImageFault fault) {
 // and memory that ran out are no damage: recovery does not answer for them. (A broken image's data is
 // passed over to its terminator, so what follows it is the file's own.)
 inline bool read_damaged(const ReadResult &read) {
-    if (read.refused_image != 0 || read.end == ReadEnd::over_budget || read.end == ReadEnd::out_of_memory) return false;
+    if (read.refused_image != 0 || read.end == ReadEnd::over_budget || read.end == ReadEnd::out_of_memory ||
+        read.end == ReadEnd::no_room)
+        return false;
     if (read.end == ReadEnd::plain_text || read.end == ReadEnd::unknown_extension) return false;
     return data_fault(read.damage.fault) || read.end == ReadEnd::stream_cut || read.end == ReadEnd::unknown_block;
 }

@@ -35,9 +35,11 @@ int32_t read_u16le(const uint8_t *bytes) { return int32_t(bytes[0]) | int32_t(by
 
 bool read_exact(FILE *stream, uint8_t *buffer, size_t count) { return fread(buffer, 1, count, stream) == count; }
 
-// How a block operation that failed ends the reading: memory or the budget ran out.
+// How a block operation that failed ends the reading: memory or the budget ran out, or the memory
+// shared with other files had no room.
 ReadEnd storage_end(const GifFile &file) {
-    return file.reader.out_of_memory ? ReadEnd::out_of_memory : ReadEnd::over_budget;
+    if (file.reader.out_of_memory) return ReadEnd::out_of_memory;
+    return file.reader.no_room ? ReadEnd::no_room : ReadEnd::over_budget;
 }
 
 // A block that memory or the budget did not let be completed: removed, and the reading ends.
@@ -125,6 +127,7 @@ ReadResult finish(const GifFile &file, ReadEnd end) {
     result.refused_image = file.reader.refused_image;
     result.refused_area = file.reader.refused_area;
     result.pixels_held = file.reader.pixels_held;
+    result.bytes_held = file.reader.record_bytes_held;
     switch (end) {
     case ReadEnd::trailer:
         result.usable = true;
@@ -133,6 +136,7 @@ ReadResult finish(const GifFile &file, ReadEnd end) {
     case ReadEnd::not_a_gif:
     case ReadEnd::header_cut:
     case ReadEnd::out_of_memory:
+    case ReadEnd::no_room:
         result.usable = false;
         break;
     default:
@@ -239,6 +243,7 @@ ReadResult read_gif(GifFile &file, FILE *stream) {
                        read_u16le(image + 6), colour_count, colour_map, interlaced) != ImageResult::failed)
             ++reader.image_count;
         if (reader.out_of_memory) return finish(file, ReadEnd::out_of_memory);
+        if (reader.no_room) return finish(file, ReadEnd::no_room);
         if (reader.over_budget) return finish(file, ReadEnd::over_budget);  // the records have spent the budget
         file.pending_transparent = -1;
     }

@@ -41,6 +41,31 @@ struct PendingFrame {
     const GifBlock *image_block = nullptr;
 };
 
+// ---- memory ---------------------------------------------------------------------------------------
+
+// In bytes. Pass one holds three canvases (the composer's two and the census's) and the census's 2 MiB
+// of colour bits; pass two four canvases and the planner's frame buffers (the candidates' rows, raw and
+// filtered, and the trial compressor's output: five, eight in the search) and the frames in hand,
+// each of whose rows and compressed data take up to a frame's bytes: a bit a pixel at least (the pixel
+// format, known after pass one, may take more), 32 bits at most. The search keeps the first frame's
+// picture through pass one (a fourth canvas).
+struct AnimationMemory {
+    int64_t width, height;
+    int64_t canvas_bytes;
+    int64_t pass_one;       // what pass one holds
+    int64_t frame_buffers;  // the planner's
+    int64_t frame_bytes(int bits_per_pixel) const { return height * (1 + (width * bits_per_pixel + 7) / 8); }
+    // Pass two's fixed part and two frames in hand, at least, in the pixel format of bits_per_pixel.
+    int64_t pass_two(int bits_per_pixel) const {
+        return 4 * canvas_bytes + (frame_buffers + 2) * frame_bytes(bits_per_pixel);
+    }
+};
+
+AnimationMemory animation_memory(int32_t width, int32_t height, bool search) {
+    const int64_t canvas_bytes = int64_t(width) * height * int64_t(sizeof(CanvasPixel));
+    return {width, height, canvas_bytes, (search ? 4 : 3) * canvas_bytes + (int64_t(1) << 21), search ? 8 : 5};
+}
+
 class AnimationWriter {
 public:
     AnimationWriter(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options,
@@ -167,21 +192,12 @@ PngWriteResult AnimationWriter::write(int64_t budget) {
     canvas_size(m_screen, m_frames, &m_width, &m_height);
     if (m_frames.empty() || m_width <= 0 || m_height <= 0) return {PngWriteStatus::empty_canvas, 0, ""};
 
-    // Memory, in bytes. Pass one holds three canvases (the composer's two and the census's) and the
-    // census's 2 MiB of colour bits; pass two four canvases and seven frame buffers, whose rows take
-    // at least a bit a pixel (the pixel format, known after pass one, may take more). Both are weighed
-    // here, from the screen's size alone, before any canvas is made: an animation that pass two could
-    // not hold is refused at once, not after a pass over every frame.
-    // The search keeps the first frame's picture through pass one (a fourth canvas), and its planner
-    // three more frame buffers (the filter strategies' rows and what it weighs them with).
+    // Both passes are weighed here, from the screen's size alone, before any canvas is made: an
+    // animation that pass two could not hold is refused at once, not after a pass over every frame.
     const bool search = m_levels.search;
-    const int64_t canvas_bytes = int64_t(m_width) * m_height * int64_t(sizeof(CanvasPixel));
-    const int64_t smallest_frame_bytes = int64_t(m_height) * (1 + (int64_t(m_width) + 7) / 8);
-    const int64_t pass_one_canvases = search ? 4 : 3;
-    const int64_t frame_buffers = search ? 8 : 5;
-    if (pass_one_canvases * canvas_bytes + (int64_t(1) << 21) > budget ||
-        4 * canvas_bytes + (frame_buffers + 2) * smallest_frame_bytes > budget)
-        return {PngWriteStatus::over_budget, 0, ""};
+    const AnimationMemory memory = animation_memory(m_width, m_height, search);
+    const int64_t frame_buffers = memory.frame_buffers;
+    if (memory.pass_one > budget || memory.pass_two(1) > budget) return {PngWriteStatus::over_budget, 0, ""};
 
     // Pass one: the colours of every frame settle the format.
     PixelFormat format, truecolour;
@@ -233,10 +249,9 @@ PngWriteResult AnimationWriter::write_lighter(const PixelFormat &indexed, const 
 PngWriteResult AnimationWriter::encode(const PixelFormat &format, int64_t budget, int64_t frame_buffers) {
     const int64_t canvas_bytes = int64_t(m_width) * m_height * int64_t(sizeof(CanvasPixel));
     // A frame's rows may take up to this many bytes, and its compressed data as many again. Pass two
-    // holds four canvases (the composer's two, the planner's two), the planner's frame buffers (the
-    // candidates' rows, raw and filtered, and the trial compressor's output: five, eight in the
-    // smallest mode) and the frames in hand.
-    const int64_t frame_bytes = int64_t(m_height) * (1 + (int64_t(m_width) * format.bits_per_pixel() + 7) / 8);
+    // holds four canvases (the composer's two, the planner's two), the planner's frame buffers and the
+    // frames in hand.
+    const int64_t frame_bytes = animation_memory(m_width, m_height, false).frame_bytes(format.bits_per_pixel());
     const int64_t fixed = 4 * canvas_bytes + frame_buffers * frame_bytes;
     if (fixed + 2 * frame_bytes > budget) return {PngWriteStatus::over_budget, 0, ""};
     const int64_t helpers = m_executor != nullptr ? int64_t(m_executor->helpers()) : 0;
@@ -291,6 +306,20 @@ PngWriteResult AnimationWriter::encode(const PixelFormat &format, int64_t budget
 }
 
 }  // namespace
+
+ApngMemory apng_memory(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options,
+                       int64_t helpers) {
+    int32_t width = 0, height = 0;
+    canvas_size(screen, gif_frames(screen, first), &width, &height);
+    if (width <= 0 || height <= 0) return {};
+    const AnimationMemory memory = animation_memory(width, height, compressor_levels(options, PngWriter::animation).search);
+    // The most: pass two's fixed part and a frame in hand for each thread and two more (its window),
+    // each a frame's rows and its data, at 32 bits a pixel.
+    const int64_t widest = memory.frame_bytes(32);
+    const int64_t most = 4 * memory.canvas_bytes + memory.frame_buffers * widest + (helpers + 2) * 2 * widest;
+    return {std::max(memory.pass_one, memory.pass_two(1)), std::max(memory.pass_one, memory.pass_two(32)),
+            std::max(memory.pass_one, most)};
+}
 
 namespace {
 

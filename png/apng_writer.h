@@ -31,6 +31,19 @@
 // Frames written so far and the number of frames, after each frame (on the calling thread).
 using ApngProgress = std::function<void(int64_t written, int64_t frames)>;
 
+// The bytes write_apng holds for the blocks from first on with their screen, with helpers threads
+// besides the caller: least, the smallest budget it does not refuse from the screen's size alone; sure,
+// a budget with which it refuses no pixel format (it holds two frames at once then, or more in a
+// narrower format); most, what it holds at most whatever the pixel format (with a budget of at least
+// most it holds the same as with any larger one). All 0 when the canvas has no pixels.
+struct ApngMemory {
+    int64_t least = 0;
+    int64_t sure = 0;
+    int64_t most = 0;
+};
+ApngMemory apng_memory(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options,
+                       int64_t helpers);
+
 // Writes the animated PNG of the blocks from first on (the list of one GifFile) with its screen into
 // output. Reads the blocks and changes nothing in them. budget: the bytes the writer may hold at
 // once. Its canvases (4 bytes a pixel) and the frames in hand count against it; it refuses with

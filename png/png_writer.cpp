@@ -348,8 +348,10 @@ PngWriteResult write_planned(const GifScreen &screen, GifBlock *group_start, Gif
     png_destroy_write_struct(&png, &info);
     if (!written) {
         if (trap.error != 0) return {PngWriteStatus::stream_failed, trap.error, ""};
-        // The library's own allocations fail with this message.
-        if (std::strstr(trap.message, "emory") != nullptr) return {PngWriteStatus::out_of_memory, 0, ""};
+        // The library's own allocations fail with these messages: "out of memory", "insufficient
+        // memory", and for the text chunks (one at most here) "too many text chunks".
+        if (std::strstr(trap.message, "emory") != nullptr || std::strcmp(trap.message, "too many text chunks") == 0)
+            return {PngWriteStatus::out_of_memory, 0, ""};
         return {PngWriteStatus::library_error, 0, trap.message};
     }
     // libpng does not flush after IEND: a stream that fails at its last buffer would otherwise report

@@ -708,6 +708,10 @@
         <source>%1; the file ends after image %2</source>
         <translation>%1; the file ends after image %2</translation>
     </message>
+    <message>
+        <source>not moved to the trash: it was deleted or moved away during its conversion</source>
+        <translation>not moved to the trash: it was deleted or moved away during its conversion</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>
@@ -749,6 +753,10 @@
     <message>
         <source>Idle.</source>
         <translation>Idle.</translation>
+    </message>
+    <message>
+        <source>No GIF file in %1</source>
+        <translation>No GIF file in %1</translation>
     </message>
 </context>
 <context>

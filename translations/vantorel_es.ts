@@ -708,6 +708,10 @@
         <source>%1; the file ends after image %2</source>
         <translation>%1; el archivo termina después de la imagen %2</translation>
     </message>
+    <message>
+        <source>not moved to the trash: it was deleted or moved away during its conversion</source>
+        <translation>no se movió a la papelera: se eliminó o se movió durante su conversión</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>
@@ -749,6 +753,10 @@
     <message>
         <source>Idle.</source>
         <translation>En espera.</translation>
+    </message>
+    <message>
+        <source>No GIF file in %1</source>
+        <translation>Ningún archivo GIF en %1</translation>
     </message>
 </context>
 <context>

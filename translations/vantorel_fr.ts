@@ -708,6 +708,10 @@
         <source>%1; the file ends after image %2</source>
         <translation>%1 ; le fichier s&apos;arrête après l&apos;image %2</translation>
     </message>
+    <message>
+        <source>not moved to the trash: it was deleted or moved away during its conversion</source>
+        <translation>non mis à la corbeille : il a été supprimé ou déplacé pendant sa conversion</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>
@@ -749,6 +753,10 @@
     <message>
         <source>Idle.</source>
         <translation>En attente.</translation>
+    </message>
+    <message>
+        <source>No GIF file in %1</source>
+        <translation>Aucun fichier GIF dans %1</translation>
     </message>
 </context>
 <context>

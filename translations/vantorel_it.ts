@@ -708,6 +708,10 @@
         <source>%1; the file ends after image %2</source>
         <translation>%1; il file finisce dopo l&apos;immagine %2</translation>
     </message>
+    <message>
+        <source>not moved to the trash: it was deleted or moved away during its conversion</source>
+        <translation>non spostato nel cestino: è stato eliminato o spostato durante la conversione</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>
@@ -749,6 +753,10 @@
     <message>
         <source>Idle.</source>
         <translation>In attesa.</translation>
+    </message>
+    <message>
+        <source>No GIF file in %1</source>
+        <translation>Nessun file GIF in %1</translation>
     </message>
 </context>
 <context>

@@ -695,6 +695,10 @@
         <source>%1; the file ends after image %2</source>
         <translation>%1。画像 %2 の後でファイルが終わっています</translation>
     </message>
+    <message>
+        <source>not moved to the trash: it was deleted or moved away during its conversion</source>
+        <translation>ごみ箱へ移動しませんでした: 変換中にファイルが削除または移動されました</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>
@@ -736,6 +740,10 @@
     <message>
         <source>Idle.</source>
         <translation>待機中。</translation>
+    </message>
+    <message>
+        <source>No GIF file in %1</source>
+        <translation>%1 に GIF ファイルはありません</translation>
     </message>
 </context>
 <context>

@@ -708,6 +708,10 @@
         <source>%1; the file ends after image %2</source>
         <translation>%1; o arquivo termina depois da imagem %2</translation>
     </message>
+    <message>
+        <source>not moved to the trash: it was deleted or moved away during its conversion</source>
+        <translation>não movido para a lixeira: foi excluído ou movido durante a conversão</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>
@@ -749,6 +753,10 @@
     <message>
         <source>Idle.</source>
         <translation>Aguardando.</translation>
+    </message>
+    <message>
+        <source>No GIF file in %1</source>
+        <translation>Nenhum arquivo GIF em %1</translation>
     </message>
 </context>
 <context>

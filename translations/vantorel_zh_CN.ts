@@ -695,6 +695,10 @@
         <source>%1; the file ends after image %2</source>
         <translation>%1；文件在图像 %2 之后结束</translation>
     </message>
+    <message>
+        <source>not moved to the trash: it was deleted or moved away during its conversion</source>
+        <translation>未移到回收站：文件在转换期间被删除或移走</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>
@@ -736,6 +740,10 @@
     <message>
         <source>Idle.</source>
         <translation>空闲。</translation>
+    </message>
+    <message>
+        <source>No GIF file in %1</source>
+        <translation>%1 中没有 GIF 文件</translation>
     </message>
 </context>
 <context>

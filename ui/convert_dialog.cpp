@@ -63,6 +63,7 @@ const char *const kStatusTexts[] = {
     QT_TRANSLATE_NOOP("StatusText", "Opening %1"),  QT_TRANSLATE_NOOP("StatusText", "Failed to open %1"),
     QT_TRANSLATE_NOOP("StatusText", "Writing %1"),  QT_TRANSLATE_NOOP("StatusText", "Deleting %1"),
     QT_TRANSLATE_NOOP("StatusText", "Done."),       QT_TRANSLATE_NOOP("StatusText", "Idle."),
+    QT_TRANSLATE_NOOP("StatusText", "No GIF file in %1"),
 };
 
 // A status text in the user's language: the reported words translated, the path kept as its bytes

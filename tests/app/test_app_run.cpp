@@ -12,6 +12,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -490,6 +491,34 @@ private slots:
                                                             "vantorel: " + d + "/tree/text.gif: not a GIF file"}));
         expect_png("a.png");
         QVERIFY(file_bytes(profile()).contains("GifsConverted=3\n"));
+    }
+
+    // Without a display, the names in the lines are quoted as vantorel-cli quotes them: a name with a
+    // line break stays on its line, and one with terminal escapes sends none of them to the terminal.
+    // A named folder without GIF files is said, and fails nothing.
+    void withoutDisplayNamesAreQuotedAndAnEmptyFolderIsSaid() {
+        const QByteArray d = QFile::encodeName(dir());
+        const QByteArray broken = d + "/line\nbreak.gif", escaping = d + "/esc\x1b]0;title\x07\x1b[2J.gif";
+        for (const QByteArray &name : {broken, escaping}) {
+            QFile text(QFile::decodeName(name));
+            QVERIFY(text.open(QIODevice::WriteOnly));
+            text.write("not a GIF\n");
+        }
+        QVERIFY(QDir().mkpath(dir() + "/empty/below"));
+        QProcess process;
+        start(process, {QFile::decodeName(broken), dir() + "/empty", QFile::decodeName(escaping)}, false);
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        const QByteArray err = process.readAllStandardError();
+        QVERIFY2(!err.contains('\x1b') && !err.contains('\x07'), err.constData());
+        QList<QByteArray> lines;
+        for (const QByteArray &line : err.split('\n'))
+            if (line.startsWith("vantorel: ")) lines << line;
+        std::sort(lines.begin(), lines.end());  // the walk's note comes on a thread of its own
+        QCOMPARE(lines, QList<QByteArray>({"vantorel: '" + d + "/esc'$'\\033'']0;title'$'\\a\\033''[2J.gif': not a GIF file",
+                                           "vantorel: '" + d + "/line'$'\\n''break.gif': not a GIF file",
+                                           "vantorel: " + d + "/empty: note: no GIF file in this folder or below it"}));
     }
 
     // A damaged file whose images are all written is recovered: its line says so, and it fails nothing.

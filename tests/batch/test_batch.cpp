@@ -711,3 +711,50 @@ TEST(Arrivals, FilesOfATreeKeepTheirPlaceInIt) {
                                              r + "/photos/a.gif | photos/a.gif", r + "/d.gif | ",
                                              r + "/photos/a.gif | photos/a.gif"}));
 }
+
+// A folder whose tree holds no GIF file is said once it is walked, after the paths before it (a name
+// that is no folder is queued as it is, to fail in its turn); the worker tells its listener and the
+// window.
+TEST(Arrivals, AFolderWithoutGifFilesIsSaid) {
+    ScratchTree tree;
+    const std::string &r = tree.root;
+    tree.file("empty/below/notes.txt");
+    tree.file("full/a.gif");
+    std::mutex lock;
+    std::vector<std::string> events;
+    Arrivals arrivals(
+        [&](const std::vector<QueuedFile> &files) {
+            std::lock_guard<std::mutex> hold(lock);
+            for (const QueuedFile &file : files) events.push_back(file.path);
+        },
+        [&](const std::string &folder) {
+            std::lock_guard<std::mutex> hold(lock);
+            events.push_back("empty: " + folder);
+        });
+    arrivals.add({"/p/one.gif", r + "/empty", r + "/full", r + "/missing"});
+    ASSERT_TRUE(wait_until([&] { return !arrivals.pending(); }));
+    std::lock_guard<std::mutex> hold(lock);
+    EXPECT_EQ(events, std::vector<std::string>(
+                          {"/p/one.gif", "empty: " + r + "/empty", r + "/full/a.gif", r + "/missing"}));
+}
+
+TEST_F(BatchTest, AFolderWithoutGifFilesIsANoteAndAStatusLine) {
+    ScratchTree tree;
+    tree.file("empty/notes.txt");
+    std::mutex heard_lock;
+    std::vector<std::string> heard;
+    worker->set_failure_listener([&](const FailedFile &file) {
+        std::lock_guard<std::mutex> hold(heard_lock);
+        heard.push_back(file.path + ": " + file.reason);
+    });
+    start();
+    worker->queue_arrival({tree.root + "/empty"});
+    const std::string line = "No GIF file in " + tree.root + "/empty";
+    ASSERT_TRUE(wait_until([&] {
+        const std::vector<std::string> texts = window.texts();
+        return std::find(texts.begin(), texts.end(), line) != texts.end();
+    }));
+    std::lock_guard<std::mutex> hold(heard_lock);
+    EXPECT_EQ(heard, std::vector<std::string>({tree.root + "/empty: note: no GIF file in this folder or below it"}));
+    EXPECT_EQ(worker->files_failed(), 0);
+}

@@ -41,6 +41,7 @@ using Bytes = std::vector<uint8_t>;
 struct ToolRun {
     int status = -1;  // exit status, or -1 when the tool did not exit normally
     int signal = 0;   // the signal that ended it
+    long max_rss_kib = 0;  // the most memory it held at once (resident, in KiB)
     std::string out;
     std::string err;
 };
@@ -95,7 +96,9 @@ pid_t start(const Launch &launch, const std::string &out, const std::string &err
 ToolRun finish(pid_t pid, const std::string &out, const std::string &err) {
     ToolRun run;
     int wait_status = 0;
-    waitpid(pid, &wait_status, 0);
+    struct rusage usage {};
+    wait4(pid, &wait_status, 0, &usage);
+    run.max_rss_kib = usage.ru_maxrss;
     if (WIFEXITED(wait_status)) run.status = WEXITSTATUS(wait_status);
     if (WIFSIGNALED(wait_status)) run.signal = WTERMSIG(wait_status);
     const Bytes out_bytes = read_file(out), err_bytes = read_file(err);
@@ -1204,6 +1207,77 @@ TEST(BatchCases, AFullDiskFailsTheFileAndLeavesNothing) {
         EXPECT_EQ(temporaries_in(dir + "/no-inodes"), 0);
         EXPECT_FALSE(contains(run.out, "three.gif: Done."));
     }
+}
+
+// A full disk at four threads, in each way of writing: the outputs on disk are a prefix of the file's
+// (once a write fails for lack of room, no later output is put in place, though a failed temporary
+// gives its room back), nothing half-written stays, and the file fails with the system's reason.
+TEST(BatchCases, AFullDiskLeavesAPrefixOfTheOutputsInEveryWayOfWriting) {
+    struct Way {
+        std::vector<std::string> options;
+        std::function<std::string(int k)> name;  // of output k, from 1
+        int outputs;
+    };
+    const auto as_stored = [](int k) { return k == 1 ? std::string("x.png") : "x.p" + std::string(k <= 10 ? "0" : "") + std::to_string(k - 1); };
+    const auto frames = [](int k) { return "x-0" + std::string(k < 10 ? "0" : "") + std::to_string(k) + ".png"; };
+    const std::vector<Way> ways = {
+        {{}, as_stored, 20},          {{"-O"}, as_stored, 20},       {{"-F"}, frames, 20},
+        {{"-F", "-O"}, frames, 20},   {{"-a"}, as_stored, 1},
+    };
+    const std::string dir = fresh_folder();
+    write_file(dir + "/x.gif", noisy_gif(20, 128));  // each image's PNG about 17 KB, 330 KB in all
+    for (const Way &way : ways) {
+        std::string label = "-j4";
+        for (const std::string &option : way.options) label += " " + option;
+        SCOPED_TRACE(label);
+        SmallDisk disk(dir + "/full", "size=200k");
+        if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+        std::vector<std::string> arguments = {"-j4", "-o", "full"};
+        arguments.insert(arguments.end(), way.options.begin(), way.options.end());
+        arguments.push_back("x.gif");
+        const ToolRun run = run_tool({dir, arguments, {}, 0, 0, 0});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(contains(run.err, ": No space left on device\n")) << run.err;
+        EXPECT_EQ(temporaries_in(dir + "/full"), 0);
+        int present = 0;
+        bool gap = false;
+        for (int k = 1; k <= way.outputs; ++k) {
+            const std::string name = dir + "/full/" + way.name(k);
+            if (!exists(name)) {
+                gap = true;
+                continue;
+            }
+            EXPECT_FALSE(gap) << way.name(k) << " after a missing output";
+            EXPECT_TRUE(is_png(name)) << way.name(k);
+            ++present;
+        }
+        EXPECT_LT(present, way.outputs);
+        EXPECT_EQ(int(folder_names(dir + "/full").size()), present) << "nothing but the outputs";
+    }
+}
+
+// Two files that each fit the pixel budget and together do not, at two threads: both are converted,
+// one after the other, so the run holds the images of one at a time (the budget is the run's, not
+// each file's, and -j never multiplies it); a file that alone goes past it fails as before.
+TEST(BatchCases, ThePixelBudgetIsTheWholeRunsAtAnyJobs) {
+    const std::string dir = fresh_folder();
+    const GifWriter::Image plain{0, 0, 8000, 8000, false, {}, Bytes(size_t(8000) * 8000, 1), {}};
+    const Bytes large = GifWriter().header().screen(8000, 8000, {{0, 0, 0}, {9, 9, 9}}).image(plain).trailer().bytes();
+    write_file(dir + "/a.gif", large);  // 64 million pixels each
+    write_file(dir + "/b.gif", large);
+    write_file(dir + "/c.gif", GifWriter().header().screen(1, 1, {{0, 0, 0}, {1, 1, 1}}).image(10001, 10000, {1}).trailer().bytes());
+    const ToolRun run = run_tool({dir, {"-j2", "--max-pixels", "100000000", "a.gif", "b.gif", "c.gif"}, {}, 0, 0, 0});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(without_closing(run.err), "vantorel-cli: c.gif: image 1 (100010000 pixels) would take the file past the "
+                                        "pixel budget of 100000000 pixels\n");
+    EXPECT_TRUE(is_png(dir + "/a.png"));
+    EXPECT_TRUE(is_png(dir + "/b.png"));
+    EXPECT_EQ(run.out, "Opening a.gif\nWriting a.png\na.gif: Done.\nOpening b.gif\nWriting b.png\nb.gif: Done.\n"
+                       "Opening c.gif\n");
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // The images of both files at once would take 128 MB.
+    EXPECT_LT(run.max_rss_kib, 100 * 1024) << "the most memory the run held at once";
+#endif
 }
 
 }  // namespace

@@ -21,6 +21,15 @@ namespace {
 
 using Report = RecordingReporter::Report;
 
+// Three images of 2 x 2 pixels on a screen of 4200 x 4200, whose canvas (4 bytes a pixel) alone takes
+// more than the 64 MiB that the writers may hold beside a small pixel budget.
+std::vector<uint8_t> gif_on_a_large_screen() {
+    gif_writer::GifWriter gif;
+    gif.header().screen(4200, 4200, {{0, 0, 0}, {255, 255, 255}});
+    for (int k = 0; k < 3; ++k) gif.image(2, 2, {0, 1, 1, 0});
+    return gif.trailer().bytes();
+}
+
 class AnimatedOutput : public testing::Test {
 protected:
     void SetUp() override {
@@ -99,12 +108,43 @@ TEST_F(AnimatedOutput, TheSourceGoesToTheTrashOnlyWhenTheAnimationIsWritten) {
     EXPECT_EQ(reports[reports.size() - 2], Report(90, "Deleting " + source));
 }
 
+// The animated PNG is x.png whatever its first image: one of 0 x 0 pixels (a valid GIF) is its first
+// frame, and gives no x.p01.
+TEST_F(AnimatedOutput, TheAnimatedPngIsXPngAlsoAfterAnEmptyFirstImage) {
+    write_file(source, gif_of_sizes({{0, 0}, {2, 2}, {3, 3}}));
+    EXPECT_EQ(convert(source, options).outcome, FileOutcome::converted);
+    EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"x.gif", "x.png"}));
+    EXPECT_EQ(frames_of(folder + "/x.png"), 3);
+    const std::vector<Report> reports = reporter.reports();
+    ASSERT_GE(reports.size(), 3u);
+    EXPECT_EQ(reports[1], Report(50, "Writing " + folder + "/x.png"));
+}
+
+// What the animated writers hold (canvases, frames, their compressors) is counted in bytes beside the
+// pixels: a pixel budget that holds the images admits an animation of 100 x 100 x 5 both ways, where a
+// fixed 2 MiB of each writer once counted as pixels.
+TEST_F(AnimatedOutput, ASmallPixelBudgetAdmitsTheAnimationsOfItsImages) {
+    for (const AnimatedGif way : {AnimatedGif::animated_png, AnimatedGif::whole_frames}) {
+        SCOPED_TRACE(way == AnimatedGif::animated_png ? "animated PNG" : "whole frames");
+        const std::string dir = fresh_folder();
+        write_file(dir + "/x.gif", gif_of_sizes(std::vector<std::pair<int, int>>(5, {100, 100})));
+        ConversionOptions o = options;
+        o.animated = way;
+        o.read.pixel_budget = 5 * 100 * 100;
+        EXPECT_EQ(convert(dir + "/x.gif", o).outcome, FileOutcome::converted);
+        EXPECT_EQ(folder_names(dir).size(), way == AnimatedGif::animated_png ? 2u : 6u);
+    }
+}
+
 // Each way the animated PNG or the whole frames can fail keeps the source (even with the trash switch
 // on), leaves no temporary file and no output, names the failure and reports no "Done.".
 TEST_F(AnimatedOutput, AFailedAnimationKeepsTheSourceAndLeavesNoPartialFile) {
     options.delete_source = 1;
     const std::vector<uint8_t> other_gif = gif_of_images(1);
-    auto budget = [](const std::string &, ConversionOptions &o) { o.read.pixel_budget = 1000; };
+    auto budget = [](const std::string &dir, ConversionOptions &o) {
+        o.read.pixel_budget = 1000;
+        write_file(dir + "/x.gif", gif_on_a_large_screen());
+    };
     auto folder_at = [](const char *name) {
         return [name](const std::string &dir, ConversionOptions &) { mkdir((dir + "/" + name).c_str(), 0755); };
     };

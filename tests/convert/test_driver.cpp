@@ -361,12 +361,15 @@ TEST_F(ConvertFile, UnwritableFolderGivesNoOutput) {
     EXPECT_EQ(reporter.reports(), (std::vector<Report>{{0, "Opening " + source}}));
 }
 
-TEST_F(ConvertFile, FailedImageLeavesNoPartialFileNoDoneAndTheSourceInPlace) {
+// A write that fails for lack of room (here past the file size limit) stops the file there: the image's
+// temporary goes, the earlier file under its name stays, and no later output appears (the room the
+// failed temporary gave back would otherwise let the next one in, leaving a gap).
+TEST_F(ConvertFile, FailedWriteLeavesNoPartialFileNoLaterOutputNoDoneAndTheSourceInPlace) {
     options.delete_source = 1;
     const std::string source = folder + "/x.gif";
     std::vector<Rgb> colours(256);
     for (int k = 0; k < 256; ++k) colours[static_cast<size_t>(k)] = {uint8_t(k), uint8_t(k * 7), uint8_t(k * 13)};
-    // Small, too big for the limit, small: the walk goes on past the failed image.
+    // Small, too big for the limit, small.
     write_file(source, GifWriter()
                            .header()
                            .screen(64, 64, colours)
@@ -386,14 +389,14 @@ TEST_F(ConvertFile, FailedImageLeavesNoPartialFileNoDoneAndTheSourceInPlace) {
 
     EXPECT_EQ(result.outcome, FileOutcome::output_failed);
     EXPECT_EQ(failure_text(result.reason), "cannot write " + folder + "/x.p01: File too large");
-    EXPECT_EQ(result.written, 2);
-    EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"x.gif", "x.p01", "x.p02", "x.png"}));
+    EXPECT_EQ(result.written, 1);
+    EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"x.gif", "x.p01", "x.png"}));
     EXPECT_EQ(read_file(folder + "/x.p01"), earlier);
     EXPECT_TRUE(is_png(folder + "/x.png"));
-    EXPECT_TRUE(is_png(folder + "/x.p02"));
-    const std::vector<Report> reports = reporter.reports();
-    ASSERT_EQ(reports.size(), 6u);
-    EXPECT_EQ(reports.back(), Report(76, "written " + folder + "/x.p02"));
+    EXPECT_EQ(reporter.reports(), (std::vector<Report>{{0, "Opening " + source},
+                                                       {50, "Writing " + folder + "/x.png"},
+                                                       {50, "written " + folder + "/x.png"},
+                                                       {63, "Writing " + folder + "/x.p01"}}));
 }
 
 TEST_F(ConvertFile, DeleteSourceMovesItToTheTrash) {
@@ -462,6 +465,8 @@ TEST_F(ConvertFile, EveryFailureSaysWhatWentWrong) {
          "recovered: image 2: its data ends before its last pixel; the file ends there"},
         {"the last image completed, then the trailer", start().image(good).image(cut).trailer().bytes(),
          FileOutcome::recovered, 2, "recovered: image 2: its data ends before its last pixel"},
+        {"completed, then cut after a later image", start().image(good).image(cut).image(good).bytes(),
+         FileOutcome::recovered, 3, "recovered: image 2: its data ends before its last pixel; the file ends after image 3"},
         // A code past the entry being made: every pixel decoded (the code as that entry), but said.
         {"code beyond the string table", start().descriptor(0, 0, 2, 2).image_codes(2, {4, 1, 7, 0, 5}).trailer().bytes(),
          FileOutcome::recovered, 1, "recovered: image 1: LZW code 7 beyond the string table"},
@@ -596,6 +601,9 @@ TEST_F(ConvertFile, EveryWordOfAFailureComesThroughTheWordsGiven) {
                      failure(Failure::source_kept, fill(detail_words::kImageWithoutPixels, {"2"}), "")});
     cases.push_back({"the trash refused", failure(Failure::trash_refused, detail_words::kTrashRefused)});
     cases.push_back({"changed meanwhile", failure(Failure::source_changed)});
+    FileFailure gone = failure(Failure::source_changed);
+    gone.error = ENOENT;
+    cases.push_back({"deleted meanwhile", gone});
     FileFailure not_regular = failure(Failure::open_failed);
     not_regular.error = kNotRegularFile;
     cases.push_back({"not a regular file", not_regular});
@@ -1150,32 +1158,54 @@ TEST_F(ConvertFile, NoClobberSkipsAndADryRunWritesNothing) {
     EXPECT_EQ(read_file(folder + "/x.p01"), mine);
 }
 
-// An executor that changes the source while its images are being written.
+// An executor that does something to the source while its images are being written.
 class ChangingExecutor : public ImageExecutor {
 public:
-    explicit ChangingExecutor(std::string source) : m_source(std::move(source)) {}
+    explicit ChangingExecutor(std::function<void()> change) : m_change(std::move(change)) {}
     unsigned helpers() const override { return 1; }
     void run(std::function<void()> task) override {
-        std::vector<uint8_t> bytes = read_file(m_source);
-        bytes.push_back(0);  // a byte after the trailer: the same GIF, another file
-        write_file(m_source, bytes);
+        m_change();
         task();
     }
 
 private:
-    std::string m_source;
+    std::function<void()> m_change;
 };
 
-TEST_F(ConvertFile, ASourceChangedDuringItsConversionStaysAndSaysSo) {
+// A source changed or deleted during its conversion with -d is not trashed, and the reason says which.
+TEST_F(ConvertFile, ASourceChangedOrDeletedDuringItsConversionIsNotTrashedAndSaysWhich) {
     const std::string source = folder + "/x.gif";
-    write_file(source, gif_of_images(2));
+    struct Case {
+        const char *name;
+        std::function<void()> change;
+        const char *reason;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"changed",
+         [&] {
+             std::vector<uint8_t> bytes = read_file(source);
+             bytes.push_back(0);  // a byte after the trailer: the same GIF, another file
+             write_file(source, bytes);
+         },
+         "not moved to the trash: it changed during its conversion", true},
+        {"deleted", [&] { unlink(source.c_str()); },
+         "not moved to the trash: it was deleted or moved away during its conversion", false},
+        {"moved away", [&] { rename(source.c_str(), (folder + "/elsewhere.gif").c_str()); },
+         "not moved to the trash: it was deleted or moved away during its conversion", false},
+    };
     options.delete_source = 1;
-    ChangingExecutor changing(source);
-    const FileResult result = convert_file(source.c_str(), options, ConversionTarget{reporter, registry, &changing});
-    EXPECT_EQ(result.outcome, FileOutcome::output_failed);
-    EXPECT_EQ(failure_text(result.reason), "not moved to the trash: it changed during its conversion");
-    EXPECT_TRUE(exists(source));
-    EXPECT_EQ(result.written, 2);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(source, gif_of_images(2));
+        ChangingExecutor changing(c.change);
+        OutputRegistry own;
+        const FileResult result = convert_file(source.c_str(), options, ConversionTarget{reporter, own, &changing});
+        EXPECT_EQ(result.outcome, FileOutcome::output_failed);
+        EXPECT_EQ(failure_text(result.reason), c.reason);
+        EXPECT_EQ(exists(source), c.stays);
+        EXPECT_EQ(result.written, 2);
+    }
 }
 
 // A reporter that runs an action once, at the report whose text is when.

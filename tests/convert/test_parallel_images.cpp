@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -14,6 +17,7 @@
 
 #include "convert.h"
 #include "fixtures.h"
+#include "frame_source.h"
 #include "gif_writer.h"
 #include "png_reader.h"
 #include "task_pool.h"
@@ -99,7 +103,8 @@ struct Result {
 // Converts gif as folder/x.gif with threads threads in all (the calling thread and a pool), reporting
 // to reporter (null: one of its own).
 Result convert_with_threads(const std::string &folder, const std::vector<uint8_t> &gif, int threads,
-                            const ConversionOptions &options, ThreadCheckingReporter *given = nullptr) {
+                            const ConversionOptions &options, ThreadCheckingReporter *given = nullptr,
+                            MemoryBudget *memory = nullptr) {
     const std::string source = folder + "/x.gif";
     write_file(source, gif);
     ThreadCheckingReporter own;
@@ -109,7 +114,8 @@ Result convert_with_threads(const std::string &folder, const std::vector<uint8_t
     {
         std::unique_ptr<TaskPool> pool;
         if (threads > 1) pool = std::make_unique<TaskPool>(static_cast<unsigned>(threads - 1));
-        const FileResult converted = convert_file(source.c_str(), options, ConversionTarget{reporter, registry, pool.get()});
+        const FileResult converted =
+            convert_file(source.c_str(), options, ConversionTarget{reporter, registry, pool.get(), nullptr, memory});
         result.outcome = converted.outcome;
         result.reason = failure_text(converted.reason);
     }
@@ -141,8 +147,9 @@ protected:
 // orders: the bytes and reports of one thread, in each way of writing. The images as stored (with an
 // empty fourth image, which keeps its number), interlaced or not; one animated PNG, its frames
 // compressed by the helpers; the whole frames, composed on one thread and written by several, each
-// its own picture whichever thread asked for it first, also under a budget that holds what one
-// writer needs (two canvases, a picture, its rows) and not a second, which leaves the helpers out.
+// its own picture whichever thread asked for it first, also where what the other files in hand leave
+// of the run's memory holds what one writer needs (two canvases, a picture, its rows) and not a
+// second, which leaves the helpers out.
 TEST_F(ParallelImages, OneTwoAndFourThreadsGiveTheSameBytesAndReports) {
     const std::vector<std::pair<int, int>> nine = {{320, 240}, {64, 64}, {1, 1},     {0, 5},  {200, 150},
                                                    {2, 2},     {320, 240}, {17, 300}, {90, 90}};
@@ -154,15 +161,14 @@ TEST_F(ParallelImages, OneTwoAndFourThreadsGiveTheSameBytesAndReports) {
         int32_t interlace;
         const std::vector<std::pair<int, int>> &sizes;
         size_t outputs;
-        int64_t tight_budget;  // also converted with this pixel budget (0: not)
+        bool tight;  // also converted with a run's memory that holds one writer's
         std::vector<int> threads;
     };
     const Way ways[] = {
-        {"as stored", AnimatedGif::as_stored, 0, nine, 8, 0, {2, 4, 2, 4, 4}},
-        {"as stored, interlaced", AnimatedGif::as_stored, 1, nine, 8, 0, {2, 4, 2, 4, 4}},
-        {"animated PNG", AnimatedGif::animated_png, 0, nine, 1, 0, {2, 4, 4}},
-        {"whole frames", AnimatedGif::whole_frames, 0, twelve, 12, int64_t(320) * 300 * 4 * 9 + (int64_t(1) << 22),
-         {2, 4}},
+        {"as stored", AnimatedGif::as_stored, 0, nine, 8, false, {2, 4, 2, 4, 4}},
+        {"as stored, interlaced", AnimatedGif::as_stored, 1, nine, 8, false, {2, 4, 2, 4, 4}},
+        {"animated PNG", AnimatedGif::animated_png, 0, nine, 1, false, {2, 4, 4}},
+        {"whole frames", AnimatedGif::whole_frames, 0, twelve, 12, true, {2, 4}},
     };
     for (const Way &way : ways) {
         SCOPED_TRACE(way.name);
@@ -178,16 +184,20 @@ TEST_F(ParallelImages, OneTwoAndFourThreadsGiveTheSameBytesAndReports) {
             ASSERT_EQ(one.reports.size(), 18u);
             EXPECT_EQ(one.reports[7].first, 50 + 40 * 4 / 9) << "the empty fourth image keeps its number";
         }
-        std::vector<ConversionOptions> budgets = {options};
-        if (way.tight_budget != 0) {
-            budgets.push_back(options);
-            budgets.back().read.pixel_budget = way.tight_budget;
+        std::vector<MemoryBudget *> memories = {nullptr};
+        std::unique_ptr<MemoryBudget> tight;
+        std::unique_ptr<FileMemory> others;
+        if (way.tight) {
+            tight = std::make_unique<MemoryBudget>(1000000);
+            others = std::make_unique<FileMemory>(tight.get());
+            ASSERT_TRUE(others->cover(0, tight->byte_budget() - FrameSource::memory(320, 300, 1) - (int64_t(1) << 20)));
+            memories.push_back(tight.get());
         }
         for (const int threads : way.threads) {
             SCOPED_TRACE(std::to_string(threads) + " threads");
-            for (const ConversionOptions &o : budgets) {
+            for (MemoryBudget *memory : memories) {
                 const std::string folder = fresh_folder();
-                const Result many = convert_with_threads(folder, gif, threads, o);
+                const Result many = convert_with_threads(folder, gif, threads, options, nullptr, memory);
                 EXPECT_EQ(many.outcome, FileOutcome::converted) << many.reason;
                 EXPECT_EQ(many.names, one.names);
                 EXPECT_TRUE(many.files == one.files);
@@ -201,6 +211,9 @@ TEST_F(ParallelImages, OneTwoAndFourThreadsGiveTheSameBytesAndReports) {
                 }
                 EXPECT_EQ(many.reports, want);
             }
+        }
+        if (tight) {
+            EXPECT_LE(tight->most_bytes_held(), tight->byte_budget());
         }
     }
 }
@@ -311,6 +324,121 @@ TEST(ParallelFiles, FilesAndTheirImagesShareOnePool) {
             EXPECT_EQ(read_file(output_name(sources[k], image)), read_file(output_name(source, image))) << image;
         }
     }
+}
+
+// Holds its file at the first "Writing" until released, with the file's images in memory.
+class PausingReporter : public Reporter {
+public:
+    void status(Step step, int, const std::string &) override {
+        if (step != Step::writing) return;
+        std::unique_lock<std::mutex> hold(m_lock);
+        if (m_released) return;
+        m_paused = true;
+        m_changed.notify_all();
+        m_changed.wait(hold, [this] { return m_released; });
+    }
+    bool wait_until_paused() {
+        std::unique_lock<std::mutex> hold(m_lock);
+        return m_changed.wait_for(hold, std::chrono::seconds(20), [this] { return m_paused; });
+    }
+    void release() {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_paused = false, m_released = false;
+};
+
+bool wait_for(const std::function<bool()> &done) {
+    for (int k = 0; k < 20000; ++k) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
+// Two files that each fit the run's pixel budget and together do not, converted at once: the second
+// has read its first image when the second would take the run past the budget, so it gives the first
+// back and waits, holding nothing, until the first file is done; then it is read again and converted.
+// Neither is refused, and the files in hand never held more than the budget; the bytes are those of
+// a conversion alone.
+TEST(RunBudget, TwoFilesThatDoNotFitTogetherTakeTurns) {
+    const std::string folder = fresh_folder();
+    const std::string first = folder + "/first.gif", second = folder + "/second.gif";
+    write_file(first, animation({{500, 500}, {500, 500}}));     // 500,000 pixels
+    write_file(second, animation({{550, 550}, {550, 550}}));    // 605,000 pixels
+    ConversionOptions options;
+    options.read.pixel_budget = 1000000;
+    MemoryBudget memory(options.read.pixel_budget);
+    OutputRegistry registry;
+    PausingReporter pausing;
+    RecordingReporter recording;
+    FileOutcome outcomes[2] = {FileOutcome::not_readable, FileOutcome::not_readable};
+    std::thread one([&] {
+        outcomes[0] = convert_file(first.c_str(), options, ConversionTarget{pausing, registry, nullptr, nullptr, &memory}).outcome;
+    });
+    ASSERT_TRUE(pausing.wait_until_paused());
+    std::thread two([&] {
+        outcomes[1] =
+            convert_file(second.c_str(), options, ConversionTarget{recording, registry, nullptr, nullptr, &memory}).outcome;
+    });
+    EXPECT_TRUE(wait_for([&] { return memory.waiting() == 1; })) << "the second file waits for room";
+    EXPECT_EQ(recording.reports(), (std::vector<Report>{{0, "Opening " + second}}));
+    pausing.release();
+    one.join();
+    two.join();
+    EXPECT_EQ(outcomes[0], FileOutcome::converted);
+    EXPECT_EQ(outcomes[1], FileOutcome::converted);
+    EXPECT_LE(memory.most_pixels_held(), options.read.pixel_budget);
+    EXPECT_EQ(memory.waiting(), 0);
+
+    ASSERT_EQ(mkdir((folder + "/alone").c_str(), 0755), 0);
+    const std::string alone = folder + "/alone/second.gif";
+    write_file(alone, read_file(second));
+    SilentReporter silent;
+    ASSERT_EQ(convert_file(alone.c_str(), options, ConversionTarget{silent, registry}).outcome, FileOutcome::converted);
+    for (int64_t image = 1; image <= 2; ++image)
+        EXPECT_EQ(read_file(output_name(second, image)), read_file(output_name(alone, image))) << image;
+}
+
+// The rules of one file's share: a first claim waits for room, first come first served; a claim for
+// more is refused when there is none, and after starting over the next first claim asks for all that
+// was asked before; what a file needs less of, or holds at its end, goes back.
+TEST(RunBudget, AFileWaitsOnlyWhileItHoldsNothing) {
+    MemoryBudget memory(1000);
+    FileMemory big(&memory);
+    ASSERT_TRUE(big.cover(800, 0));
+    {
+        FileMemory small(&memory), late(&memory);
+        EXPECT_TRUE(small.cover(150, 0)) << "room: taken at once";
+        EXPECT_FALSE(small.cover(300, 0)) << "holding 150, no room for 150 more: refused, not waited for";
+        small.start_over();
+        EXPECT_EQ(small.restarts(), 1);
+        std::atomic<int> served{0};
+        std::thread first([&] {
+            EXPECT_TRUE(small.cover(10, 0));  // holding nothing: waits, then takes the 300 asked before
+            EXPECT_EQ(served.fetch_add(1), 0);
+        });
+        ASSERT_TRUE(wait_for([&] { return memory.waiting() == 1; }));
+        std::thread second([&] {
+            EXPECT_TRUE(late.cover(100, 0));  // room for it now, but it comes after the first
+            EXPECT_EQ(served.fetch_add(1), 1);
+        });
+        ASSERT_TRUE(wait_for([&] { return memory.waiting() == 2; }));
+        big.keep_only(700, 0);  // room for the first: 700 + 300
+        first.join();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(served.load(), 1) << "no room left for the second";
+        big.keep_only(600, 0);
+        second.join();
+        EXPECT_FALSE(big.cover(601, 0)) << "holding 600 of 1000 with the rest taken: refused";
+    }
+    EXPECT_TRUE(big.cover(1000, 0)) << "what the other files held went back at their end";
+    EXPECT_EQ(memory.most_pixels_held(), 1000);
 }
 
 }  // namespace

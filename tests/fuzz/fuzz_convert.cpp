@@ -5,16 +5,19 @@
 // Input: one switch byte, then the GIF file.
 //   bit 0  recover_damaged   bit 1  skip_plain_text   bit 2  interlace
 //   bit 3  histogram_chunk   bit 4  software_chunk    bit 5  animated PNG   bit 6  whole frames
+//   bit 7  smallest (-O)
 //   (bit 5 wins over bit 6)
 // The oracle:
 //   - every written PNG holds, pixel for pixel, the colour of the GIF index through the image's
 //     colour map, fully transparent exactly where the index is the image's transparent one (pixels
-//     filled in after broken data whose index no decoded pixel uses are stored as 0);
+//     filled in after broken data whose index no decoded pixel uses are stored as 0, or, in the
+//     smallest mode, as some entry of the file);
 //   - a file reported converted or recovered has a PNG for every image that has pixels, or with
 //     animated PNG and two or more such images one animated PNG that libpng reads, with a frame for
 //     every image; a file reported converted was read whole, without damage;
 //   - with whole frames and two or more such images, a PNG per image block whose pixels, read by
-//     libpng, are the canvas of the frame composer at that frame;
+//     libpng, are the canvas of the frame composer at that frame (composed only where the writer's
+//     budget holds one writer's canvases: beyond it no frame may be written);
 //   - no temporary file is left in the folder.
 #include <dirent.h>
 #include <png.h>
@@ -31,6 +34,7 @@
 #include "composer.h"
 #include "apng_writer.h"
 #include "convert.h"
+#include "frame_source.h"
 #include "gif.h"
 #include "png_reader.h"
 #include "reference_decoder.h"
@@ -72,8 +76,9 @@ std::vector<std::string> folder_entries(const std::string &folder) {
 // The 8-bit value of a gray sample at depth bits.
 uint8_t gray_level(uint32_t value, int depth) { return uint8_t(value * 255 / ((1u << depth) - 1)); }
 
-// The PNG at path against the image of block (decoded from the same bytes by a separate reading).
-void check_png(const std::string &path, const GifBlock *block) {
+// The PNG at path against the image of block (decoded from the same bytes by a separate reading);
+// smallest: written in the smallest mode.
+void check_png(const std::string &path, const GifBlock *block, bool smallest) {
     const GifImageInfo *info = block->image;
     const png_reader::PngImage png = png_reader::read_png_file(path);
     check(png.ok, "a written PNG cannot be read:", path + " " + png.error);
@@ -89,8 +94,10 @@ void check_png(const std::string &path, const GifBlock *block) {
             const uint8_t value = png.pixel(uint32_t(x), uint32_t(y));
             if (info->histogram[index] == 0) {
                 // Only pixels filled in after broken data go uncounted; the writer gives an index that
-                // no counted pixel uses the stored value 0.
-                check(value == 0, "a filled-in pixel of an unused index is not written as 0", path);
+                // no counted pixel uses the stored value 0 (the smallest mode some value of the file).
+                check(smallest || value == 0, "a filled-in pixel of an unused index is not written as 0", path);
+                check(png.colour_type != PNG_COLOR_TYPE_PALETTE || value < png.palette.size(), "pixel beyond the palette",
+                      path);
                 continue;
             }
             uint8_t got[3];
@@ -122,8 +129,10 @@ void check_png(const std::string &path, const GifBlock *block) {
 }
 
 // The whole frames of file against the composer's canvas, frame by frame; their names join expected.
-void check_frames(const GifFile &file, const std::string &source, const std::string &folder, FileOutcome outcome,
-                  std::vector<std::string> &expected) {
+// The canvas is made only where the product would make it: within the bytes its frame writer may hold
+// beside the file's records.
+void check_frames(const GifFile &file, const ReadResult &read, int64_t pixel_budget, const std::string &source,
+                  const std::string &folder, FileOutcome outcome, std::vector<std::string> &expected) {
     const std::vector<GifFrame> frames = gif_frames(file.screen, file.block_head.next);
     int32_t width = 0, height = 0;
     canvas_size(file.screen, frames, &width, &height);
@@ -131,8 +140,15 @@ void check_frames(const GifFile &file, const std::string &source, const std::str
         check(outcome != FileOutcome::converted, "frames without a canvas reported converted");
         return;
     }
-    GifComposer composer(width, height);
     const std::string stem = output_stem(source);
+    if (FrameSource::memory(width, height, 1) > bytes_beside_pixels(pixel_budget) - read.bytes_held) {
+        check(outcome != FileOutcome::converted, "frames past the budget reported converted");
+        for (size_t k = 0; k < frames.size(); ++k)
+            check(access(frame_name_of_stem(stem, int64_t(k + 1), int64_t(frames.size())).c_str(), F_OK) != 0,
+                  "a frame written past the budget");
+        return;
+    }
+    GifComposer composer(width, height);
     for (size_t k = 0; k < frames.size(); ++k) {
         composer.show(frames[k]);
         const std::string name = frame_name_of_stem(stem, int64_t(k + 1), int64_t(frames.size()));
@@ -163,6 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     options.animated = (data[0] >> 5) & 1   ? AnimatedGif::animated_png
                        : (data[0] >> 6) & 1 ? AnimatedGif::whole_frames
                                             : AnimatedGif::as_stored;
+    options.write.smallest = (data[0] >> 7) & 1;
     options.delete_source = 0;
     ++data;
     --size;
@@ -193,7 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const bool several = decoded > 0 && images_with_pixels(file.block_head.next) >= 2;
     const bool animated = several && options.animated == AnimatedGif::animated_png;
     const bool frames = several && options.animated == AnimatedGif::whole_frames;
-    if (frames) check_frames(file, source, folder, outcome, expected);
+    if (frames) check_frames(file, read, options.read.pixel_budget, source, folder, outcome, expected);
     if (animated) {
         const std::string name = output_name(source, 1);
         expected.push_back(name.substr(folder.size() + 1));
@@ -220,7 +237,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (block->image == nullptr) continue;
         expected.push_back(name.substr(folder.size() + 1));
         if (access(name.c_str(), F_OK) == 0)
-            check_png(name, block);
+            check_png(name, block, options.write.smallest != 0);
         else
             check(!written_whole, "a converted file lacks an image's PNG:", name);
     }

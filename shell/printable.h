@@ -1,0 +1,12 @@
+// Names and texts for a terminal's lines: every line stays one line, and no byte of a file's name
+// reaches the terminal as a control character (a line break, an escape sequence).
+#pragma once
+
+#include <string>
+
+// name itself when it holds no control character; otherwise the whole name in the shell-escape
+// quoting of ls: 'it'\''s'$'\t''x'. May throw std::bad_alloc.
+std::string printable_name(const std::string &name);
+
+// text with each control character as '?' (names within a sentence). May throw std::bad_alloc.
+std::string one_line(std::string text);
