@@ -102,7 +102,9 @@ DigestingStream::~DigestingStream() {
     if (m_file != nullptr) std::fclose(m_file);
 }
 
-// Every byte, as a stream of a regular file writes it (the stream takes a short count for a failure).
+// Every byte, as a stream of a regular file writes it. A failure is a short count, 0 when nothing was
+// written: a cookie stream must never be given a negative count (glibc then counts it as a huge
+// number of bytes written, and copies past the caller's buffer).
 ssize_t DigestingStream::write_out(void *cookie, const char *data, size_t size) {
     auto *self = static_cast<DigestingStream *>(cookie);
     size_t done = 0;
@@ -117,7 +119,7 @@ ssize_t DigestingStream::write_out(void *cookie, const char *data, size_t size) 
         done += size_t(wrote);
     }
     self->m_written += int64_t(done);
-    return done == 0 && size > 0 ? -1 : ssize_t(done);
+    return ssize_t(done);
 }
 
 int DigestingStream::finish() {
