@@ -101,10 +101,11 @@ namespace {
 QString bytes_text(const ShownBytes &shown) {
     const QLocale locale;
     const QString number = locale.toString(shown.value, 'f', 1);
+    const int bytes = int(std::llround(shown.value));  // (lupdate cannot read a call in the arguments)
     QString text;
     switch (shown.unit) {
     case 0:
-        text = QCoreApplication::translate("CConvertDialog", "%Ln bytes", nullptr, int(std::llround(shown.value)));
+        text = QCoreApplication::translate("CConvertDialog", "%Ln bytes", nullptr, bytes);
         break;
     case 1:
         text = QCoreApplication::translate("CConvertDialog", "%1 kB").arg(number);
