@@ -32,16 +32,17 @@ std::string error_line(const std::string &name, const std::string &reason) {
     return std::string(kProgram) + ": " + printable_name(name) + ": " + reason;
 }
 
-// The reporter of one job: its status lines go to the job's record. An output's "Writing" line is
-// kept once the output is in place; the "Failed to open" step is left out (the failure line says the
-// same with the system's reason). Every name is printable; nothing here throws into the driver.
+// The reporter of one job: its status lines go to the job's record, in the tool's words (English,
+// for scripts: every step's line is said here and nowhere else). An output's "Writing" line is kept
+// once the output is in place; the open_failed step is left out (the failure line says the same with
+// the system's reason). Every name is printable; nothing here throws into the driver.
 class JobReporter : public Reporter {
 public:
     JobReporter(Console &console, FileRecord &record) : m_console(console), m_record(record) {}
-    void status(Step step, int percent, const std::string &text) override {
+    void status(Step step, int, const std::string &name) override {
         if (!m_console.switches().status_lines) return;
         try {
-            const std::string line = line_of(step, percent, text);
+            const std::string line = line_of(step, name);
             if (!line.empty()) m_console.add_status(m_record, line);
         } catch (const std::bad_alloc &) {
             m_console.mark_out_of_memory(m_record);
@@ -49,33 +50,31 @@ public:
     }
 
 private:
-    std::string line_of(Step step, int percent, const std::string &text) const {
-        const std::string &source = m_record.source;
+    static std::string line_of(Step step, const std::string &name) {
         switch (step) {
         case Step::opening:
-            return "Opening " + printable_name(source);
+            return "Opening " + printable_name(name);
         case Step::open_failed:
         case Step::writing:
         case Step::progress:
             return "";
         case Step::written:
-            return "Writing " + printable_name(text);
-        case Step::planned:
-            if (percent == 90) return "Would move " + printable_name(source) + " to the trash";
-            if (text.rfind(kWouldWrite, 0) == 0) return kWouldWrite + printable_name(text.substr(kWouldWrite.size()));
-            return text;
+            return "Writing " + printable_name(name);
+        case Step::would_write:
+            return "Would write " + printable_name(name);
+        case Step::would_trash:
+            return "Would move " + printable_name(name) + " to the trash";
         case Step::cleared:
             // Names within a sentence: each control character as '?', so the line stays one line.
-            return one_line(text);
+            return one_line(name);
         case Step::deleting:
-            return "Deleting " + printable_name(source);
+            return "Deleting " + printable_name(name);
         case Step::done:
-            return printable_name(source) + ": Done.";
+            return printable_name(name) + ": Done.";
         }
-        return text;
+        return "";
     }
 
-    inline static const std::string kWouldWrite = "Would write ";
     Console &m_console;
     FileRecord &m_record;
 };
@@ -176,7 +175,7 @@ void convert_piped_job(Run &run, FileJob &job, ImageExecutor *executor) {
     try {
         if (!make_output_folder(run, job)) return;
         JobReporter reporter(console, record);
-        reporter.status(Step::opening, 0, "Opening " + record.source);
+        reporter.status(Step::opening, 0, record.source);
         PipedGif gif;
         // All of it is held, within what the budget lets a file hold beside its pixels.
         const int64_t limit = bytes_beside_pixels(run.settings.options.read.pixel_budget);
@@ -204,8 +203,8 @@ void convert_piped_job(Run &run, FileJob &job, ImageExecutor *executor) {
         class AfterOpening : public Reporter {
         public:
             explicit AfterOpening(Reporter &reporter) : m_reporter(reporter) {}
-            void status(Step step, int percent, const std::string &text) override {
-                if (step != Step::opening) m_reporter.status(step, percent, text);
+            void status(Step step, int percent, const std::string &name) override {
+                if (step != Step::opening) m_reporter.status(step, percent, name);
             }
 
         private:

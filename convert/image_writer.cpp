@@ -357,11 +357,11 @@ FileFailure check_names(const std::vector<ImageOutput> &outputs, const OutputSou
 void write_to_stream(const ImageOutput &output, const OutputSource &source, Reporter &reporter,
                      OutputsWritten &result) {
     if (source.dry_run) {
-        reporter.status(Step::planned, output.percent, "Would write " + output.name);
+        reporter.status(Step::would_write, output.percent, output.name);
         result.outputs.push_back({output.name, -1});
         return;
     }
-    reporter.status(Step::writing, output.percent, "Writing " + output.name);
+    reporter.status(Step::writing, output.percent, output.name);
     const off_t start = ftello(source.stream);
     PngWriteResult written = output.write ? output.write(source.stream)
                                           : write_png_image(*source.screen, output.group_start, output.image_block,
@@ -395,7 +395,7 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
     for (const ImageOutput &output : outputs) names.push_back(output.name);
     if (source.dry_run) {
         for (const ImageOutput &output : outputs) {
-            reporter.status(Step::planned, output.percent, "Would write " + output.name);
+            reporter.status(Step::would_write, output.percent, output.name);
             result.outputs.push_back({output.name, -1});
         }
         if (keep_source) {
@@ -476,7 +476,7 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
     size_t &turn = work.turn;  // changed only by this thread, under the lock
     bool turn_reported = false;
     auto report_writing = [&](size_t k) {
-        reporter.status(Step::writing, work.outputs[k].percent, "Writing " + work.outputs[k].name);
+        reporter.status(Step::writing, work.outputs[k].percent, work.outputs[k].name);
     };
     // An image written by this thread at its turn is reported once its temporary exists, as when
     // the images are written one at a time.

@@ -133,3 +133,29 @@ std::string shell_quote(const std::string &text) {
     }
     return quoted + "'";
 }
+
+std::string step_trace(Step step, const std::string &name) {
+    switch (step) {
+    case Step::opening:
+        return "Opening " + name;
+    case Step::open_failed:
+        return "Failed to open " + name;
+    case Step::writing:
+        return "Writing " + name;
+    case Step::progress:
+        return "";
+    case Step::written:
+        return "written " + name;
+    case Step::would_write:
+        return "Would write " + name;
+    case Step::would_trash:
+        return "Would move " + name + " to the trash";
+    case Step::cleared:
+        return name;
+    case Step::deleting:
+        return "Deleting " + name;
+    case Step::done:
+        return "Done.";
+    }
+    return "";
+}

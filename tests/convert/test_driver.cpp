@@ -1212,10 +1212,9 @@ TEST_F(ConvertFile, ASourceChangedOrDeletedDuringItsConversionIsNotTrashedAndSay
 class ActingReporter : public RecordingReporter {
 public:
     ActingReporter(std::string when, std::function<void()> action) : m_when(std::move(when)), m_action(std::move(action)) {}
-    void status(Step step, int percent, const std::string &text) override {
-        RecordingReporter::status(step, percent, text);
-        const std::string seen = step == Step::written ? "written " + text : text;
-        if (seen == m_when && m_action) std::exchange(m_action, nullptr)();
+    void status(Step step, int percent, const std::string &name) override {
+        RecordingReporter::status(step, percent, name);
+        if (step_trace(step, name) == m_when && m_action) std::exchange(m_action, nullptr)();
     }
 
 private:

@@ -37,13 +37,13 @@ public:
     std::atomic<int> from_other_threads{0};
     size_t most_temporaries = 0;
 
-    void status(Step step, int percent, const std::string &text) override {
+    void status(Step step, int percent, const std::string &name) override {
         if (std::this_thread::get_id() != converting_thread) {
             from_other_threads.fetch_add(1);
             return;
         }
         most_temporaries = std::max(most_temporaries, listed_temporaries());
-        RecordingReporter::status(step, percent, text);
+        RecordingReporter::status(step, percent, name);
     }
 };
 
@@ -51,12 +51,12 @@ public:
 // checked and before the output is put in place, as another process may.
 class MeddlingReporter : public ThreadCheckingReporter {
 public:
-    std::string when;              // the status text that sets it off
+    std::string when;              // the report that sets it off, as step_trace() reads it
     std::function<void()> meddle;  // runs once
 
-    void status(Step step, int percent, const std::string &text) override {
-        ThreadCheckingReporter::status(step, percent, text);
-        if (text == when && meddle) {
+    void status(Step step, int percent, const std::string &name) override {
+        ThreadCheckingReporter::status(step, percent, name);
+        if (step_trace(step, name) == when && meddle) {
             meddle();
             meddle = nullptr;
         }
