@@ -260,6 +260,17 @@ std::string failure_text(const FileFailure &failure, const Wording &w) {
         return say(w, QT_TRANSLATE_NOOP("FailureText", "not moved to the trash: it changed during its conversion"));
     case Failure::trash_refused:
         return say(w, QT_TRANSLATE_NOOP("FailureText", "not moved to the trash: %1"), {detail_text(failure.detail, w)});
+    case Failure::nothing_picked:
+        return say(w, QT_TRANSLATE_NOOP("FailureText", "the frames picked are not in the file (it has %1 frames)"),
+                   {number(failure.count)});
+    case Failure::no_image_picked:
+        return say(w,
+                   QT_TRANSLATE_NOOP("FailureText", "no image with pixels is picked (the file has %1 images)"),
+                   {number(failure.count)});
+    case Failure::sheet_too_large:
+        return say(w,
+                   QT_TRANSLATE_NOOP("FailureText", "the sprite sheet %1 (%2 pixels) would take the file past the pixel budget"),
+                   {failure.name, failure.detail});
     }
     return "";
 }

@@ -44,6 +44,9 @@ enum class Failure {
     source_changed,      // the source was replaced during its conversion, so it was not trashed; error:
                          // ENOENT (or ENOTDIR) when there is none under its name any more
     trash_refused,       // detail: the trash's reason
+    nothing_picked,      // the pick names no frame: count, the frames of the file
+    no_image_picked,     // (as stored) the pick names no image with pixels: count, the images of the file
+    sheet_too_large,     // name: the sprite sheet; detail: its size ("1920 x 1080")
 };
 
 struct FileFailure {
@@ -53,13 +56,14 @@ struct FileFailure {
     ReadResult read;       // not_readable, over_budget, incomplete, recovered
     int64_t budget = 0;    // over_budget: the pixels one file may hold
     PngWriteResult write;  // image_not_written
-    std::string detail;    // output_refused, source_kept, trash_refused
+    std::string detail;    // output_refused, source_kept, trash_refused, sheet_too_large
+    int64_t count = 0;     // nothing_picked, no_image_picked
 };
 
 struct FileResult {
     FileOutcome outcome = FileOutcome::converted;
     FileFailure reason;   // the first failure (or why the file was skipped); kind none when there was none
-    int64_t written = 0;  // PNG files put in place
+    int64_t written = 0;  // PNG files put in place (a sprite sheet's JSON is none)
     std::string note;     // what the user should know that is no failure, or empty: an output replaced a
                           // file whose source cannot be told (said once per folder and run)
 };

@@ -95,7 +95,16 @@ struct WriteContext {
     int folder;         // the output folder's descriptor
     SourceIdentity source;
     OutputRegistry *registry;  // marks each temporary with the source
+    bool keep_times;           // each output takes the source's times
 };
+
+// With keep_times, the output takes the source's modification and access times, set on its descriptor
+// once its bytes are written and before it is put in place (a rename keeps them). 0, or the errno.
+int keep_source_times(int fd, const WriteContext &context) {
+    if (!context.keep_times) return 0;
+    const timespec times[2] = {context.source.file.st_atim, context.source.file.st_mtim};
+    return futimens(fd, times) == 0 ? 0 : errno;
+}
 
 // Writes the PNG of image into a new temporary file in the output folder; created is called once that
 // file exists, before the image is written. Safe on any thread: it reports nothing itself (the
@@ -143,6 +152,8 @@ WrittenImage write_temporary(const ImageOutput &image, const WriteContext &conte
         const int flushed = stream.finish();
         if (flushed != 0 && written.write.status == PngWriteStatus::written)
             written.write = {PngWriteStatus::stream_failed, flushed, ""};
+        if (written.write.status == PngWriteStatus::written)
+            if (const int error = keep_source_times(fd, context)) written.write = {PngWriteStatus::stream_failed, error, ""};
         if (written.write.status == PngWriteStatus::written)
             context.registry->mark(fd, context.source, created_file, stream.size(), stream.digest());
         errno = 0;
@@ -377,7 +388,7 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
     auto images = std::make_shared<FileImages>();
     FileImages &work = *images;
     work.context = WriteContext{source.screen, source.options, registry.new_file_mode(), folder.fd(), source.source,
-                                &registry};
+                                &registry, source.keep_times};
     work.outputs = std::move(outputs);
     const size_t count = work.outputs.size();
     work.written.resize(count);
@@ -429,7 +440,7 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
                           " keeps no marks (user extended attributes), so outputs of GIFs of the same name cannot be "
                           "told apart there";
         reporter.status(Step::written, output.percent, output.name);
-        ++result.written;
+        if (!output.companion) ++result.written;
         return FileFailure{};
     };
 
@@ -447,6 +458,7 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
     };
     std::string deferred;  // the temporary of the output that replaces the source, put in place last
     bool stop = false;     // no later output may appear
+    bool placed = false;   // the output before is in place (or deferred)
     std::unique_lock<std::mutex> hold(work.lock);
     for (; turn < count && !stop; ++turn, work.changed.notify_all()) {
         turn_reported = false;
@@ -477,7 +489,13 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
         // Finished: no other thread touches the image's record any more.
         WrittenImage &written = work.written[turn];
         hold.unlock();
-        if (written.result == WrittenImage::Result::image_failed) {
+        const bool follows = placed;
+        placed = false;
+        if (work.outputs[turn].companion && !follows) {
+            // What it describes is not there: the failure of that output is the file's.
+            if (written.result == WrittenImage::Result::written) remove_temporary(folder.fd(), written.temporary);
+            written.temporary.clear();
+        } else if (written.result == WrittenImage::Result::image_failed) {
             // The file has failed; the walk goes on with the next image when the image was its own
             // trouble. After a write that failed (a full disk, a quota, a file too large, an I/O
             // error) or memory that ran out, no later output appears: a temporary that failed gives
@@ -491,9 +509,11 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
                 stop = true;
         } else if (turn == replaced) {
             deferred = written.temporary;
+            placed = true;
         } else {
             const FileFailure failure = commit(turn, written.temporary);
             written.temporary.clear();  // in place, or removed
+            placed = failure.kind == Failure::none;
             if (failure.kind != Failure::none) {
                 if (result.failure.kind == Failure::none) result.failure = failure;
                 stop = true;
