@@ -82,14 +82,18 @@ std::vector<PickedFrame> picked_frames(const FramePick &pick, size_t count) {
             until[size_t(k)] = std::max(until[size_t(k)], end);
         }
     }
+    // A frame picked stands for the frames after it up to the next one picked, while a range's step
+    // that reaches it (its own or an earlier frame's) covers them.
     std::vector<PickedFrame> picked;
+    size_t covered = 0;  // the first frame after those the picks so far stand for
     for (size_t k = 0; k < count; ++k) {
         if (until[k] == 0) continue;
         if (!picked.empty()) {
             PickedFrame &before = picked.back();
             before.span = std::min(before.span, k - before.index);
         }
-        picked.push_back({k, until[k] - k});
+        covered = std::max(covered, until[k]);
+        picked.push_back({k, covered - k});
     }
     return picked;
 }
