@@ -265,7 +265,7 @@ std::string failure_text(const FileFailure &failure, const Wording &w) {
                    {number(failure.count)});
     case Failure::no_image_picked:
         return say(w,
-                   QT_TRANSLATE_NOOP("FailureText", "no image with pixels is picked (the file has %1 images)"),
+                   QT_TRANSLATE_NOOP("FailureText", "no image with pixels is picked (images in the file: %1)"),
                    {number(failure.count)});
     case Failure::sheet_too_large:
         return say(w,

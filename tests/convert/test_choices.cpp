@@ -123,7 +123,7 @@ TEST_F(Choices, APickChoosesTheOutputsOfEveryWayOfWriting) {
         {AnimatedGif::as_stored, "2,4", 1, {"x.p01", "x.p03"}, ""},
         {AnimatedGif::as_stored, "-1", 1, {"x.p04"}, ""},
         {AnimatedGif::as_stored, "2-", 2, {"x.p01", "x.p03"}, ""},
-        {AnimatedGif::as_stored, "6-", 1, {}, "no image with pixels is picked (the file has 5 images)"},
+        {AnimatedGif::as_stored, "6-", 1, {}, "no image with pixels is picked (images in the file: 5)"},
         {AnimatedGif::whole_frames, "1", 1, {"x-001.png"}, ""},
         {AnimatedGif::whole_frames, "-1", 1, {"x-005.png"}, ""},
         {AnimatedGif::whole_frames, nullptr, 2, {"x-001.png", "x-003.png", "x-005.png"}, ""},
@@ -224,7 +224,7 @@ TEST_F(Choices, AStillGifGivesItsOnePngWhenItsImageIsPicked) {
     options.animated = AnimatedGif::whole_frames;
     options.pick = pick_of("1");
     const FileResult result = convert();
-    EXPECT_EQ(failure_text(result.reason), "no image with pixels is picked (the file has 2 images)");
+    EXPECT_EQ(failure_text(result.reason), "no image with pixels is picked (images in the file: 2)");
     options.pick = pick_of("-1");
     EXPECT_EQ(convert().outcome, FileOutcome::converted);
 }
