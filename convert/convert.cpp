@@ -102,6 +102,20 @@ Way way_of(const ConversionOptions &options) {
     return {AnimatedGif::whole_frames, first};
 }
 
+// The image blocks that the conversion needs decoded: every one (0), or, for a pick whose ranges all end
+// at a number counted from the start, those up to the last it names: the images after it are neither
+// written nor shown before a frame that is.
+int64_t images_needed(const ConversionOptions &options) {
+    const Way way = way_of(options);
+    if (way.pick.all()) return 0;
+    int64_t last = 0;
+    for (const PickRange &range : way.pick.ranges) {
+        if (range.first < 0 || range.last < 0) return 0;
+        last = std::max(last, range.last);
+    }
+    return last;
+}
+
 // The frames of the file that the pick names, in playing order.
 std::vector<PickedFrame> file_frames(const GifFile &file, const FramePick &pick) {
     return picked_frames(pick, image_blocks(file.block_head.next));
@@ -302,10 +316,11 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
     std::unique_ptr<GifFile> context;
     ReadResult read;
     int64_t animated_budget = 0;  // the bytes held for the animated PNG's writer
+    ReadOptions reading = options.read;
+    reading.scale = options.scale;
+    reading.decode_up_to = images_needed(options);
     for (;;) {
         try {
-            ReadOptions reading = options.read;
-            reading.scale = options.scale;
             context = std::make_unique<GifFile>(reading);
         } catch (const std::bad_alloc &) {
             std::fclose(source);
@@ -313,6 +328,16 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
         }
         if (target.memory != nullptr) context->share = &memory;
         read = read_gif(*context, source);
+        // "First frame only" of a GIF that is no animation is its image as stored, whichever it is:
+        // read whole.
+        if (read.end != ReadEnd::no_room && reading.decode_up_to > 0 && options.animated == AnimatedGif::first_frame &&
+            images_with_pixels(context->block_head.next) < 2) {
+            reading.decode_up_to = 0;
+            context.reset();
+            memory.keep_only(0, 0);
+            std::rewind(source);
+            continue;
+        }
         if (read.end != ReadEnd::no_room) {
             memory.keep_only(read.pixels_held, read.bytes_held);
             const WriterClaim claim = writer_claim(*context, read, options, target.executor);
@@ -422,6 +447,9 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
                                read.images_seen};
     output_source.words = target.words;
     output_source.keep_times = options.keep_times != 0;
+    // A pick that leaves frames (or, as stored, images with pixels) out.
+    output_source.leaves_out = animated || frames || sheet ? picked.size() < image_blocks(file.block_head.next)
+                                                           : int64_t(outputs.size()) < with_pixels;
     const OutputsWritten written =
         write_outputs(std::move(outputs), output_source, target.outputs, target.reporter, executor);
     result.written = written.written;

@@ -170,7 +170,7 @@ std::string detail_text(const std::string &detail, const Wording &words) {
     using namespace detail_words;
     for (const char *english : {kFolder, kGifFile, kReadOnly, kWrittenInRun, kWrittenFrom, kWrittenByAnother,
                                 kChangedInConversion, kImageWithoutPixels, kTrashRefused, kNotRegular,
-                                kCompressionFailed}) {
+                                kCompressionFailed, kPickLeavesOut}) {
         const std::string pattern(english);
         const size_t marker = pattern.find("%1");
         if (marker == std::string::npos) {

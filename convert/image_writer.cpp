@@ -365,14 +365,17 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
     size_t replaced = outputs.size();
     result.failure = check_names(outputs, source, registry, &replaced);
     if (result.failure.kind != Failure::none) return;
-    const bool keep_source = replaced < outputs.size() && !source.read_whole;
+    // Replaced only by outputs that hold all it holds.
+    const bool may_replace = source.read_whole && !source.leaves_out;
+    const std::string kept_because = source.leaves_out ? detail_words::kPickLeavesOut : source.incomplete;
+    const bool keep_source = replaced < outputs.size() && !may_replace;
     std::vector<std::string> names;
     for (const ImageOutput &output : outputs) names.push_back(output.name);
     if (source.dry_run) {
         for (const ImageOutput &output : outputs) reporter.status(Step::planned, output.percent, "Would write " + output.name);
         if (keep_source) {
             result.failure = failure_of(Failure::source_kept, outputs[replaced].name);
-            result.failure.detail = source.incomplete;
+            result.failure.detail = kept_because;
         } else if (source.read_whole && !source.stem.empty()) {
             clear_earlier_outputs(names, source, nullptr, registry, reporter);
         }
@@ -528,7 +531,7 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
 
     // The source's own name last: only when everything else is in place and nothing of the file was lost.
     if (!deferred.empty()) {
-        if (result.failure.kind == Failure::none && source.read_whole) {
+        if (result.failure.kind == Failure::none && may_replace) {
             result.failure = commit(replaced, deferred);
             result.source_replaced = result.failure.kind == Failure::none;
             work.written[replaced].temporary.clear();
@@ -537,12 +540,12 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
             work.written[replaced].temporary.clear();
             if (result.failure.kind == Failure::none) {
                 result.failure = failure_of(Failure::source_kept, work.outputs[replaced].name);
-                result.failure.detail = source.incomplete;
+                result.failure.detail = kept_because;
             }
         }
     } else if (keep_source && result.failure.kind == Failure::none) {
         result.failure = failure_of(Failure::source_kept, work.outputs[replaced].name);
-        result.failure.detail = source.incomplete;
+        result.failure.detail = kept_because;
     }
     // Only now do outputs of an earlier conversion go: every output of this one is in place, and what
     // was read is whole (a damaged file's earlier outputs may hold images it has lost since).

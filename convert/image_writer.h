@@ -53,6 +53,8 @@ struct OutputSource {
     // The words of the lines on the outputs an earlier conversion left, where a window shows them in
     // its language (null: English, as the headless tool prints them).
     const Wording *words = nullptr;
+    // The outputs leave part of the file out (a pick): it is never replaced by its own output.
+    bool leaves_out = false;
 };
 
 // What became of the outputs: written counts the outputs put in place; failure is the first thing

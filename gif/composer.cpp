@@ -46,7 +46,8 @@ void canvas_size(const GifScreen &screen, const std::vector<GifFrame> &frames, i
 
 CanvasRect frame_rect(const GifFrame &frame, int32_t width, int32_t height) {
     const GifImageInfo *image = frame.image_block->image;
-    if (image == nullptr) return {};
+    // An image left undecoded (ReadOptions::decode_up_to) draws nothing.
+    if (image == nullptr || frame.image_block->data == nullptr) return {};
     CanvasRect rect{image->left, image->top, std::min(width, image->left + image->width),
                     std::min(height, image->top + image->height)};
     if (rect.empty()) return {};

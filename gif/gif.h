@@ -57,7 +57,8 @@ struct GifBlock {
     int64_t length;       // bytes in use, 0 <= length <= capacity
     // owned; image blocks with pixels only. Null in all others, in the block of an image of width or
     // height 0 (it has no pixels, so PNG cannot hold it) and in that of an image lost to damage (at
-    // its first pixel, or at any without recovery): such a block only keeps its place.
+    // its first pixel, or at any without recovery): such a block only keeps its place. An image that
+    // the reading was asked not to decode (ReadOptions::decode_up_to) has its record and no data.
     GifImageInfo *image;
 };
 

@@ -315,6 +315,22 @@ ImageResult read_image(GifFile &file, FILE *stream, int32_t left, int32_t top, i
     // while it is scaled), and its histogram must hold its counts.
     const int32_t scale = scale_factor(file.options);
     const int64_t held = area * scale * scale;
+    // An image past the ones the conversion asks for keeps its record, without pixels: its data is
+    // passed over, and nothing of it counts against the budget.
+    const int64_t block_number = int64_t(reader.image_count) + reader.places_kept + 1;
+    if (area > 0 && file.options.decode_up_to > 0 && block_number > file.options.decode_up_to) {
+        skip_sub_blocks(stream);
+        if (!new_image_block(file)) return ImageResult::failed;
+        GifImageInfo *info = file.current_block->image;
+        info->left = left * scale;
+        info->top = top * scale;
+        info->width = width * scale;
+        info->height = height * scale;
+        info->transparent = file.pending_transparent;
+        info->interlaced = interlaced;
+        std::memcpy(info->colour_map, colour_map, sizeof(GifColourMap));
+        return ImageResult::decoded;
+    }
     // A decompression bomb declares a huge area in a few bytes; refuse it before reserving memory.
     if (reader.pixels_held + held > file.options.pixel_budget || held > int64_t(UINT32_MAX)) {
         skip_sub_blocks(stream);

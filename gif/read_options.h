@@ -40,6 +40,10 @@ struct ReadOptions {
     // neighbour, 1 to 16), and the screen and the images' offsets grow with it: the writers get the
     // scaled picture. The pixel budget counts the scaled images.
     int32_t scale = 1;
+    // 0: every image is decoded. N: only the first N image blocks are; each image with pixels after
+    // them keeps its block and record (its place, size and colours) but no pixels (data null), its
+    // data passed over unread, so that a conversion that writes only the first frames reads no more.
+    int64_t decode_up_to = 0;
 };
 
 constexpr int32_t kMaxScale = 16;

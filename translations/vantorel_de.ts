@@ -803,6 +803,10 @@
         <source>the sprite sheet %1 (%2 pixels) would take the file past the pixel budget</source>
         <translation>das Sprite-Sheet %1 (%2 Pixel) brächte die Datei über das Pixelbudget</translation>
     </message>
+    <message>
+        <source>the frames picked leave the rest of it out</source>
+        <translation>die gewählten Einzelbilder lassen den Rest davon aus</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>

@@ -803,6 +803,10 @@
         <source>the sprite sheet %1 (%2 pixels) would take the file past the pixel budget</source>
         <translation>the sprite sheet %1 (%2 pixels) would take the file past the pixel budget</translation>
     </message>
+    <message>
+        <source>the frames picked leave the rest of it out</source>
+        <translation>the frames picked leave the rest of it out</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>

@@ -803,6 +803,10 @@
         <source>the sprite sheet %1 (%2 pixels) would take the file past the pixel budget</source>
         <translation>la hoja de sprites %1 (%2 píxeles) haría que el archivo superase el presupuesto de píxeles</translation>
     </message>
+    <message>
+        <source>the frames picked leave the rest of it out</source>
+        <translation>los fotogramas elegidos dejan fuera el resto</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>

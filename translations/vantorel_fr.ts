@@ -803,6 +803,10 @@
         <source>the sprite sheet %1 (%2 pixels) would take the file past the pixel budget</source>
         <translation>la planche de sprites %1 (%2 pixels) ferait dépasser au fichier le budget de pixels</translation>
     </message>
+    <message>
+        <source>the frames picked leave the rest of it out</source>
+        <translation>les images choisies en laissent le reste de côté</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>

@@ -803,6 +803,10 @@
         <source>the sprite sheet %1 (%2 pixels) would take the file past the pixel budget</source>
         <translation>il foglio di sprite %1 (%2 pixel) porterebbe il file oltre il budget di pixel</translation>
     </message>
+    <message>
+        <source>the frames picked leave the rest of it out</source>
+        <translation>i fotogrammi scelti ne lasciano fuori il resto</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>

@@ -789,6 +789,10 @@
         <source>the sprite sheet %1 (%2 pixels) would take the file past the pixel budget</source>
         <translation>スプライトシート %1 (%2 ピクセル) はファイルをピクセル予算を超えさせます</translation>
     </message>
+    <message>
+        <source>the frames picked leave the rest of it out</source>
+        <translation>選んだフレーム以外の部分が出力に含まれません</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>

@@ -803,6 +803,10 @@
         <source>the sprite sheet %1 (%2 pixels) would take the file past the pixel budget</source>
         <translation>a folha de sprites %1 (%2 pixels) levaria o arquivo além do orçamento de pixels</translation>
     </message>
+    <message>
+        <source>the frames picked leave the rest of it out</source>
+        <translation>os quadros escolhidos deixam o resto de fora</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>

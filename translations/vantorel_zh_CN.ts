@@ -789,6 +789,10 @@
         <source>the sprite sheet %1 (%2 pixels) would take the file past the pixel budget</source>
         <translation>精灵图 %1（%2 像素）会使文件超出像素预算</translation>
     </message>
+    <message>
+        <source>the frames picked leave the rest of it out</source>
+        <translation>所选的帧未包含其余部分</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>

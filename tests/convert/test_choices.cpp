@@ -229,6 +229,79 @@ TEST_F(Choices, AStillGifGivesItsOnePngWhenItsImageIsPicked) {
     EXPECT_EQ(convert().outcome, FileOutcome::converted);
 }
 
+// A pick whose frames all come before the rest reads no more of the file than it needs: the images after
+// them are passed over undecoded, so neither their damage nor the budget's refusal of them reach the
+// conversion, and nothing else changes.
+TEST_F(Choices, APickReadsOnlyTheImagesItNeeds) {
+    GifWriter gif;
+    gif.header().screen(4, 3, {{0, 0, 0}, {255, 0, 0}, {0, 0, 255}, {9, 9, 9}});
+    gif.graphic_control(-1, 10).image(4, 3, std::vector<uint8_t>(12, 1));
+    gif.graphic_control(-1, 20).image(4, 3, std::vector<uint8_t>(12, 2));
+    gif.graphic_control(-1, 30).image(200, 200, std::vector<uint8_t>(40000, 3));  // past the budget below
+    gif.descriptor(0, 0, 4, 3).image_codes(2, {4, 7, 7, 7, 5});                   // codes beyond the table
+    write_file(source, gif.trailer().bytes());
+    options.read.pixel_budget = 1000;
+
+    // Every frame: the budget refuses image 3, and image 4 is damaged.
+    options.animated = AnimatedGif::whole_frames;
+    FileResult result = convert();
+    EXPECT_EQ(result.outcome, FileOutcome::output_failed) << failure_text(result.reason);
+
+    struct Case {
+        AnimatedGif way;
+        const char *pick;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {AnimatedGif::whole_frames, "1-2", {"x-001.png", "x-002.png"}},
+        {AnimatedGif::first_frame, nullptr, {"x-001.png"}},
+        {AnimatedGif::as_stored, "2", {"x.p01"}},
+        {AnimatedGif::animated_png, "1,2", {"x.png"}},
+        {AnimatedGif::sprite_sheet, "2,1", {"x-sheet.json", "x-sheet.png"}},
+    };
+    std::vector<uint8_t> second;  // the second frame of the pick
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.way));
+        folder = fresh_folder();
+        source = folder + "/x.gif";
+        write_file(source, gif.bytes());
+        options.animated = c.way;
+        options.pick = pick_of(c.pick);
+        result = convert();
+        EXPECT_EQ(result.outcome, FileOutcome::converted) << failure_text(result.reason);
+        EXPECT_EQ(outputs(), c.names);
+        if (second.empty()) second = read_file(folder + "/x-002.png");
+    }
+    // The frames are those of the whole reading.
+    options.read.pixel_budget = kDefaultPixelBudget;
+    options.animated = AnimatedGif::whole_frames;
+    options.pick = FramePick{};
+    folder = fresh_folder();
+    source = folder + "/x.gif";
+    write_file(source, gif.bytes());
+    EXPECT_EQ(convert().outcome, FileOutcome::recovered);
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(read_file(folder + "/x-002.png"), second);
+}
+
+// A GIF stored under the name of its own output is replaced only by outputs that hold all it holds.
+TEST_F(Choices, APickNeverReplacesTheGifItLeavesPartOf) {
+    const std::string self = folder + "/x.png";
+    write_file(self, gif_of_images(3));
+    options.pick = pick_of("1");
+    const FileResult result = convert(self, options);
+    EXPECT_EQ(result.outcome, FileOutcome::output_failed);
+    EXPECT_EQ(failure_text(result.reason),
+              "the GIF stored as " + self + " was not replaced by its output: the frames picked leave the rest of it out");
+    EXPECT_EQ(read_file(self), gif_of_images(3));
+    EXPECT_EQ(folder_names(folder), std::vector<std::string>{"x.png"});
+    // A pick of every image holds it all.
+    options.pick = pick_of("1-");
+    EXPECT_EQ(convert(self, options).outcome, FileOutcome::converted);
+    EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"x.p01", "x.p02", "x.png"}));
+    EXPECT_TRUE(png_reader::read_png_file(self).ok);
+}
+
 // ---- the sprite sheet ----------------------------------------------------------------------------
 
 // An animation of count frames of w x h on its screen, frame k all of colour k % 7 + 1.
