@@ -103,6 +103,8 @@ DigestingStream::~DigestingStream() {
 }
 
 // Every byte, as a stream of a regular file writes it (the stream takes a short count for a failure).
+// Never a negative count, which a cookie stream must not return: glibc's fwrite then takes it for a
+// huge one and copies from past the caller's bytes.
 ssize_t DigestingStream::write_out(void *cookie, const char *data, size_t size) {
     auto *self = static_cast<DigestingStream *>(cookie);
     size_t done = 0;
@@ -117,7 +119,8 @@ ssize_t DigestingStream::write_out(void *cookie, const char *data, size_t size) 
         done += size_t(wrote);
     }
     self->m_written += int64_t(done);
-    return done == 0 && size > 0 ? -1 : ssize_t(done);
+    if (done < size && self->m_error == 0) self->m_error = errno != 0 ? errno : EIO;
+    return ssize_t(done);
 }
 
 int DigestingStream::finish() {
@@ -127,7 +130,7 @@ int DigestingStream::finish() {
     const int closed = std::fclose(m_file);
     m_file = nullptr;
     if (closed == 0 && !failed) return 0;
-    return errno != 0 ? errno : EIO;
+    return m_error != 0 ? m_error : errno != 0 ? errno : EIO;
 }
 
 std::string digest_of_file(int fd, int64_t size) {
