@@ -11,6 +11,7 @@
 #include "open_request.h"
 #include "printable.h"
 #include "profile.h"
+#include "summary.h"
 #include "translations.h"
 #include "vantorel_frame.h"
 
@@ -167,6 +168,11 @@ void CVantorelApp::check_shutdown() {
     m_bEnding = true;
     if (main_frame != nullptr) main_frame->EndService();
     worker->stop_arrivals();
+    // Without a display the run ends on what it did, as vantorel-cli's closing line says it.
+    if (m_bReportFailures) {
+        const std::string line = "vantorel: " + summary_words(worker->run_counts(), false) + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    }
 
     const std::string &file = m_strProfile;
     if (main_dialog != nullptr) {

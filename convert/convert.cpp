@@ -307,9 +307,18 @@ private:
     unsigned m_limit;
 };
 
-FileResult convert_source(const char *path, const char *output_base, FILE *source, const struct stat &source_file,
-                          const timespec &source_birth, const ConversionOptions &options,
-                          const ConversionTarget &target) {
+// Where a file comes from: a path, or a stream already open (standard input), which has no earlier
+// conversion to clear and no file to move to the trash; and where its outputs go instead of files
+// (null: files).
+struct SourceOf {
+    SourceIdentity identity;
+    bool is_stream = false;
+    FILE *output = nullptr;
+};
+
+FileResult convert_source(const char *path, const char *output_base, FILE *source, const SourceOf &from,
+                          const ConversionOptions &options, const ConversionTarget &target) {
+    const struct stat &source_file = from.identity.file;
     // The file's share of the memory of the files in hand, held until it returns.
     FileMemory memory(target.memory);
     // The file's context: its list, screen and decoder live here and are released on every return.
@@ -432,6 +441,16 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
         outputs = std::move(plan.outputs);
         frame_helpers = plan.helpers;
     }
+    // A stream holds one file: a GIF that gives several writes none of them there.
+    if (from.output != nullptr) {
+        if (outputs.size() != 1) {
+            result = failure(FileOutcome::output_failed, Failure::several_outputs);
+            result.reason.name = outputs.front().name;
+            result.reason.outputs = int64_t(outputs.size());
+            return result;
+        }
+        outputs.front().name = path;
+    }
     // The frames' pictures count against the budget: fewer threads write them where it is tight.
     // The sheet is written before its JSON, by this thread alone.
     FewerHelpers frame_writers(target.executor, frame_helpers);
@@ -442,18 +461,22 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
     const bool damaged = options.read.recover_damaged != 0 && read_damaged(read);
     const bool whole = !refused && !damaged && !read_incompletely(read);
     const std::string not_whole = damaged ? "recovered: " + damage_read_text(read) : whole ? "" : read_text(read);
-    OutputSource output_source{&file.screen, options.write, source_identity(path, source_file, source_birth), whole, not_whole,
-                               options.no_clobber != 0, options.dry_run != 0, output_stem(output_base),
-                               read.images_seen};
+    OutputSource output_source{&file.screen, options.write, from.identity, whole, not_whole,
+                               options.no_clobber != 0 && from.output == nullptr, options.dry_run != 0,
+                               from.is_stream ? "" : output_stem(output_base), read.images_seen};
     output_source.words = target.words;
-    output_source.keep_times = options.keep_times != 0;
+    // A GIF read from a pipe has no times of its own to give.
+    output_source.keep_times = options.keep_times != 0 && !from.is_stream;
     // A pick that leaves frames (or, as stored, images with pixels) out.
     output_source.leaves_out = animated || frames || sheet ? picked.size() < image_blocks(file.block_head.next)
                                                            : int64_t(outputs.size()) < with_pixels;
-    const OutputsWritten written =
+    output_source.stream = from.output;
+    OutputsWritten written =
         write_outputs(std::move(outputs), output_source, target.outputs, target.reporter, executor);
     result.written = written.written;
     result.note = written.note;
+    result.outputs = std::move(written.outputs);
+    result.removed = std::move(written.removed);
     if (written.failure.kind == Failure::output_exists) {
         result.outcome = FileOutcome::skipped;
         result.reason = written.failure;
@@ -505,6 +528,7 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
     }
     if (options.dry_run != 0) {
         target.reporter.status(Step::planned, 90, "Would move " + std::string(path) + " to the trash");
+        result.trashed = true;
         return result;
     }
     struct stat now;
@@ -519,6 +543,8 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
             result.outcome = FileOutcome::output_failed;
             result.reason.kind = Failure::trash_refused;
             result.reason.detail = refused_by;
+        } else {
+            result.trashed = true;
         }
         return result;
     }
@@ -550,9 +576,26 @@ FileResult convert_file(const char *path, const ConversionOptions &options, cons
         result.reason.error = error;
         return result;
     }
-    FileResult result =
-        convert_source(path, output_base != nullptr ? output_base : path, source, source_file, source_birth, options,
-                       target);
+    const SourceOf from{source_identity(path, source_file, source_birth)};
+    FileResult result = convert_source(path, output_base != nullptr ? output_base : path, source, from, options, target);
+    result.source_bytes = int64_t(source_file.st_size);
+    if (result.outcome == FileOutcome::converted && options.dry_run == 0) reporter.status(Step::done, 100, "Done.");
+    return result;
+}
+
+FileResult convert_stream(const char *name, FILE *source, const struct stat &file, const ConversionOptions &options,
+                          const ConversionTarget &target, const char *output_base, FILE *output) {
+    Reporter &reporter = target.reporter;
+    reporter.status(Step::opening, 0, "Opening " + std::string(name));
+    // Nothing to move to the trash: what came through a pipe is nowhere else.
+    ConversionOptions stream_options = options;
+    stream_options.delete_source = 0;
+    // Its outputs' marks name it by a path no file has, so that each conversion from a stream may
+    // replace what the one before it wrote there, and no file's conversion may.
+    SourceOf from{SourceIdentity{name, kStreamSourcePath, file, {}}, true, output};
+    FileResult result = convert_source(name, output_base != nullptr ? output_base : name, source, from,
+                                       stream_options, target);
+    result.source_bytes = int64_t(file.st_size);
     if (result.outcome == FileOutcome::converted && options.dry_run == 0) reporter.status(Step::done, 100, "Done.");
     return result;
 }

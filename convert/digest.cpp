@@ -102,9 +102,9 @@ DigestingStream::~DigestingStream() {
     if (m_file != nullptr) std::fclose(m_file);
 }
 
-// Every byte, as a stream of a regular file writes it (the stream takes a short count for a failure).
-// Never a negative count, which a cookie stream must not return: glibc's fwrite then takes it for a
-// huge one and copies from past the caller's bytes.
+// Every byte, as a stream of a regular file writes it. A failure is a short count, 0 when nothing was
+// written: a cookie stream must never be given a negative count (glibc then counts it as a huge
+// number of bytes written, and copies past the caller's buffer).
 ssize_t DigestingStream::write_out(void *cookie, const char *data, size_t size) {
     auto *self = static_cast<DigestingStream *>(cookie);
     size_t done = 0;

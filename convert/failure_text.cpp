@@ -271,6 +271,9 @@ std::string failure_text(const FileFailure &failure, const Wording &w) {
         return say(w,
                    QT_TRANSLATE_NOOP("FailureText", "the sprite sheet %1 (%2 pixels) would take the file past the pixel budget"),
                    {failure.name, failure.detail});
+    case Failure::several_outputs:
+        // Only the headless tool writes to a stream: in English alone.
+        return "it gives " + number(failure.outputs) + " PNG files, and standard output takes one";
     }
     return "";
 }

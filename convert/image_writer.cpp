@@ -85,6 +85,7 @@ struct WrittenImage {
     int error = 0;           // errno of create_failed
     PngWriteResult write;    // what the writer said, for image_failed
     std::string temporary;   // its name in the folder; the complete PNG when result is written
+    int64_t bytes = 0;       // the PNG's, when result is written
 };
 
 // What every image of the file is written with.
@@ -154,8 +155,10 @@ WrittenImage write_temporary(const ImageOutput &image, const WriteContext &conte
             written.write = {PngWriteStatus::stream_failed, flushed, ""};
         if (written.write.status == PngWriteStatus::written)
             if (const int error = keep_source_times(fd, context)) written.write = {PngWriteStatus::stream_failed, error, ""};
-        if (written.write.status == PngWriteStatus::written)
+        if (written.write.status == PngWriteStatus::written) {
+            written.bytes = stream.size();
             context.registry->mark(fd, context.source, created_file, stream.size(), stream.digest());
+        }
         errno = 0;
         const int closing = fd;
         fd = -1;
@@ -276,7 +279,7 @@ std::string outputs_text(size_t count) { return std::to_string(count) + (count =
 // still marked as the source's, kept with no_clobber; files under its output names without a mark are
 // left. Each kind is one report.
 void clear_earlier_outputs(const std::vector<std::string> &names, const OutputSource &source, const OutputFolder *folder,
-                           const OutputRegistry &registry, Reporter &reporter) {
+                           const OutputRegistry &registry, Reporter &reporter, std::vector<std::string> &cleared) {
     const std::unordered_set<std::string> written(names.begin(), names.end());
     const StaleOutputs stale = find_stale_outputs(source.stem, written, source.source, source.images, registry);
     std::vector<std::string> proven;
@@ -292,6 +295,7 @@ void clear_earlier_outputs(const std::vector<std::string> &names, const OutputSo
                                                    " (existing files are kept)");
         } else if (source.dry_run) {
             reporter.status(Step::cleared, 89, "Would remove " + outputs_text(proven.size()) + what + name_span(proven));
+            cleared = proven;
         } else {
             std::vector<std::string> removed;
             std::string refused;
@@ -305,6 +309,7 @@ void clear_earlier_outputs(const std::vector<std::string> &names, const OutputSo
                                   {output.name, std::generic_category().message(errno)});
             }
             folder->unlock();
+            cleared = removed;
             std::string text;
             if (removed.size() == 1)
                 text = say(w, QT_TRANSLATE_NOOP("FailureText", "Removed 1 output of an earlier conversion of %1: %2"),
@@ -357,11 +362,42 @@ FileFailure check_names(const std::vector<ImageOutput> &outputs, const OutputSou
     return FileFailure{};
 }
 
+// The one output of a file written to source.stream (standard output): reported as any output, with
+// no name to check and nothing on disk. A PNG that fails leaves what it wrote in the stream, which
+// its caller holds until the file is done (and then drops).
+void write_to_stream(const ImageOutput &output, const OutputSource &source, Reporter &reporter,
+                     OutputsWritten &result) {
+    if (source.dry_run) {
+        reporter.status(Step::planned, output.percent, "Would write " + output.name);
+        result.outputs.push_back({output.name, -1});
+        return;
+    }
+    reporter.status(Step::writing, output.percent, "Writing " + output.name);
+    const off_t start = ftello(source.stream);
+    PngWriteResult written = output.write ? output.write(source.stream)
+                                          : write_png_image(*source.screen, output.group_start, output.image_block,
+                                                            source.options, source.stream, output.last);
+    if (written.status == PngWriteStatus::written && std::fflush(source.stream) != 0)
+        written = {PngWriteStatus::stream_failed, errno != 0 ? errno : EIO, ""};
+    if (written.status != PngWriteStatus::written) {
+        result.failure = failure_of(Failure::image_not_written, output.name);
+        result.failure.write = written;
+        return;
+    }
+    result.written = 1;
+    result.outputs.push_back({output.name, int64_t(ftello(source.stream) - start)});
+    reporter.status(Step::written, output.percent, output.name);
+}
+
 // write_outputs, into result. Memory that runs out throws past it, as the helpers are stopped and their
 // temporaries removed.
 void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source, OutputRegistry &registry,
                     Reporter &reporter, ImageExecutor *executor, OutputsWritten &result) {
     if (outputs.empty()) return;
+    if (source.stream != nullptr) {
+        write_to_stream(outputs.front(), source, reporter, result);
+        return;
+    }
     size_t replaced = outputs.size();
     result.failure = check_names(outputs, source, registry, &replaced);
     if (result.failure.kind != Failure::none) return;
@@ -372,12 +408,15 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
     std::vector<std::string> names;
     for (const ImageOutput &output : outputs) names.push_back(output.name);
     if (source.dry_run) {
-        for (const ImageOutput &output : outputs) reporter.status(Step::planned, output.percent, "Would write " + output.name);
+        for (const ImageOutput &output : outputs) {
+            reporter.status(Step::planned, output.percent, "Would write " + output.name);
+            result.outputs.push_back({output.name, -1, !output.companion});
+        }
         if (keep_source) {
             result.failure = failure_of(Failure::source_kept, outputs[replaced].name);
             result.failure.detail = kept_because;
         } else if (source.read_whole && !source.stem.empty()) {
-            clear_earlier_outputs(names, source, nullptr, registry, reporter);
+            clear_earlier_outputs(names, source, nullptr, registry, reporter, result.removed);
         }
         return;
     }
@@ -444,6 +483,7 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
                           "told apart there";
         reporter.status(Step::written, output.percent, output.name);
         if (!output.companion) ++result.written;
+        result.outputs.push_back({output.name, work.written[k].bytes, !output.companion});
         return FileFailure{};
     };
 
@@ -550,7 +590,7 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
     // Only now do outputs of an earlier conversion go: every output of this one is in place, and what
     // was read is whole (a damaged file's earlier outputs may hold images it has lost since).
     if (result.failure.kind == Failure::none && source.read_whole && !source.stem.empty())
-        clear_earlier_outputs(names, source, &folder, registry, reporter);
+        clear_earlier_outputs(names, source, &folder, registry, reporter, result.removed);
 }
 
 }  // namespace

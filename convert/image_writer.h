@@ -55,6 +55,9 @@ struct OutputSource {
     const Wording *words = nullptr;
     // The outputs leave part of the file out (a pick): it is never replaced by its own output.
     bool leaves_out = false;
+    // The one output goes to this stream instead of a file (standard output): no name is checked,
+    // nothing is made on disk, and there is nothing earlier to clear. Null: files.
+    FILE *stream = nullptr;
 };
 
 // What became of the outputs: written counts the outputs put in place; failure is the first thing
@@ -64,6 +67,8 @@ struct OutputsWritten {
     bool source_replaced = false;  // one of the outputs took the source's own name
     FileFailure failure;
     std::string note;              // said once per folder: an output replaced a file of unknown source
+    std::vector<OutputFile> outputs;   // those put in place, with their bytes (a dry run: would be, bytes -1)
+    std::vector<std::string> removed;  // outputs of an earlier conversion removed (a dry run: would be)
 };
 
 // Writes outputs, with helpers from executor (null: on this thread alone), and reports each one on

@@ -126,6 +126,37 @@
         <source>About %1 left</source>
         <translation>Quedan aprox. %1</translation>
     </message>
+    <message>
+        <source>Finished in %1: %2 from %3</source>
+        <translation>Terminado en %1: %2 a partir de %3</translation>
+    </message>
+    <message>
+        <source>%1 from %2</source>
+        <translation>%1 a partir de %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln bytes</source>
+        <translation>
+            <numerusform>%Ln byte</numerusform>
+            <numerusform>%Ln bytes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 kB</source>
+        <translation>%1 kB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 TB</source>
+        <translation>%1 TB</translation>
+    </message>
     <message numerus="yes">
         <source>Batch: %1 of %Ln files</source>
         <translation>

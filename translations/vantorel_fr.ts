@@ -126,6 +126,37 @@
         <source>About %1 left</source>
         <translation>Reste environ %1</translation>
     </message>
+    <message>
+        <source>Finished in %1: %2 from %3</source>
+        <translation>Terminé en %1 : %2 à partir de %3</translation>
+    </message>
+    <message>
+        <source>%1 from %2</source>
+        <translation>%1 à partir de %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln bytes</source>
+        <translation>
+            <numerusform>%Ln octet</numerusform>
+            <numerusform>%Ln octets</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 kB</source>
+        <translation>%1 ko</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 Mo</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 Go</translation>
+    </message>
+    <message>
+        <source>%1 TB</source>
+        <translation>%1 To</translation>
+    </message>
     <message numerus="yes">
         <source>Batch: %1 of %Ln files</source>
         <translation>

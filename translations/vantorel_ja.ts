@@ -126,6 +126,36 @@
         <source>About %1 left</source>
         <translation>残り約 %1</translation>
     </message>
+    <message>
+        <source>Finished in %1: %2 from %3</source>
+        <translation>%1 で完了: %3 から %2</translation>
+    </message>
+    <message>
+        <source>%1 from %2</source>
+        <translation>%2 から %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln bytes</source>
+        <translation>
+            <numerusform>%Ln バイト</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 kB</source>
+        <translation>%1 kB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 TB</source>
+        <translation>%1 TB</translation>
+    </message>
     <message numerus="yes">
         <source>Batch: %1 of %Ln files</source>
         <translation>

@@ -126,6 +126,36 @@
         <source>About %1 left</source>
         <translation>剩余约 %1</translation>
     </message>
+    <message>
+        <source>Finished in %1: %2 from %3</source>
+        <translation>用时 %1 完成：由 %3 生成 %2</translation>
+    </message>
+    <message>
+        <source>%1 from %2</source>
+        <translation>由 %2 生成 %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln bytes</source>
+        <translation>
+            <numerusform>%Ln 字节</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 kB</source>
+        <translation>%1 kB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 TB</source>
+        <translation>%1 TB</translation>
+    </message>
     <message numerus="yes">
         <source>Batch: %1 of %Ln files</source>
         <translation>

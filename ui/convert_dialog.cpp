@@ -29,6 +29,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <cmath>
 #include <functional>
 
 #include "about_dialog.h"
@@ -54,9 +55,6 @@ constexpr qint64 kRefreshIntervalMs = 50;
 
 // While a batch runs, the time left is counted down this often between the worker's reports.
 constexpr int kBatchTickMs = 1000;
-// The time left is estimated once this many files of the batch are done and this much time has passed.
-constexpr int32_t kFilesBeforeEstimate = 3;
-constexpr int64_t kTimeBeforeEstimateMs = 1000;
 
 // The converter's and the worker's status texts, in the words they are reported in (English, as the
 // headless tool prints them); each "%1" is the path or output name that ends the text.
@@ -98,17 +96,54 @@ QString duration_text(int64_t seconds) {
 
 }  // namespace
 
-QString time_left_text(const BatchProgress &batch) {
+namespace {
+
+// An amount of bytes in the unit summary.h chose, in the window's language: "1.2 MB", "512 bytes".
+QString bytes_text(const ShownBytes &shown) {
+    const QLocale locale;
+    const QString number = locale.toString(shown.value, 'f', 1);
+    const int bytes = int(std::llround(shown.value));  // (lupdate cannot read a call in the arguments)
+    QString text;
+    switch (shown.unit) {
+    case 0:
+        text = QCoreApplication::translate("CConvertDialog", "%Ln bytes", nullptr, bytes);
+        break;
+    case 1:
+        text = QCoreApplication::translate("CConvertDialog", "%1 kB").arg(number);
+        break;
+    case 2:
+        text = QCoreApplication::translate("CConvertDialog", "%1 MB").arg(number);
+        break;
+    case 3:
+        text = QCoreApplication::translate("CConvertDialog", "%1 GB").arg(number);
+        break;
+    default:
+        text = QCoreApplication::translate("CConvertDialog", "%1 TB").arg(number);
+        break;
+    }
+    return text;
+}
+
+}  // namespace
+
+QString time_left_text(const BatchProgress &batch, const QFontMetrics *metrics, int width) {
     if (!batch.running) {
         if (batch.done == 0) return QString();
-        return QCoreApplication::translate("CConvertDialog", "Finished in %1")
-            .arg(duration_text(qMax<int64_t>(1, (batch.elapsed_ms + 500) / 1000)));
+        const QString took = duration_text(seconds_taken(batch.elapsed_ms));
+        const QString finished = QCoreApplication::translate("CConvertDialog", "Finished in %1").arg(took);
+        if (batch.written == 0) return finished;
+        // What the batch wrote beside what it read, so that the lighter switches show: on one line
+        // where it fits, else the bytes on a line of their own.
+        ShownBytes png, gif;
+        shown_pair(batch.png_bytes, batch.gif_bytes, &png, &gif);
+        const QString line = QCoreApplication::translate("CConvertDialog", "Finished in %1: %2 from %3")
+                                 .arg(took, bytes_text(png), bytes_text(gif));
+        if (metrics == nullptr || metrics->horizontalAdvance(line) <= width) return line;
+        return finished + QLatin1Char('\n') +
+               QCoreApplication::translate("CConvertDialog", "%1 from %2").arg(bytes_text(png), bytes_text(gif));
     }
-    if (batch.done < kFilesBeforeEstimate || batch.elapsed_ms < kTimeBeforeEstimateMs) return QString();
-    const int64_t left_ms = batch.elapsed_ms * (batch.known - batch.done) / batch.done;
-    int64_t seconds = (left_ms + 999) / 1000;
-    const int64_t step = seconds < 60 ? 5 : seconds < 600 ? 10 : 60;
-    seconds = qMax<int64_t>(step, (seconds + step - 1) / step * step);
+    const int64_t seconds = seconds_left(pace_of(batch));
+    if (seconds < 0) return QString();
     return QCoreApplication::translate("CConvertDialog", "About %1 left").arg(duration_text(seconds));
 }
 
@@ -934,7 +969,8 @@ void CConvertDialog::RefreshDisplay() {
     const BatchProgress batch = m_worker.batch_progress();
     m_strSkipped = tr("%Ln files skipped.", nullptr, batch.skipped);
     m_strBatch = batch_text(batch);
-    m_strTimeLeft = time_left_text(batch);
+    const QFontMetrics metrics = m_ui->timeLeftText->fontMetrics();
+    m_strTimeLeft = time_left_text(batch, &metrics, m_ui->timeLeftText->width());
     if (batch.running && !m_batchTimer.isActive())
         m_batchTimer.start(kBatchTickMs, this);
     else if (!batch.running)

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -86,13 +87,20 @@ int temporaries_in(const QString &folder) {
 
 QString today() { return QLocale::c().toString(QDate::currentDate(), QStringLiteral("dddd MMMM dd, yyyy")); }
 
+// The run's closing line among the lines of standard error, "vantorel: 2 files converted, ...".
+bool is_closing_line(const QByteArray &line) {
+    return QRegularExpression(QStringLiteral("^vantorel: [0-9]+ files? converted")).match(QString::fromUtf8(line)).hasMatch();
+}
+
 // The lines of standard error that report a file (the toolkit may add lines of its own).
-QList<QByteArray> failure_lines(QProcess &process) {
+QList<QByteArray> file_lines(const QByteArray &err) {
     QList<QByteArray> lines;
-    for (const QByteArray &line : process.readAllStandardError().split('\n'))
-        if (line.startsWith("vantorel: ")) lines << line;
+    for (const QByteArray &line : err.split('\n'))
+        if (line.startsWith("vantorel: ") && !is_closing_line(line)) lines << line;
     return lines;
 }
+
+QList<QByteArray> failure_lines(QProcess &process) { return file_lines(process.readAllStandardError()); }
 
 QByteArray file_bytes(const QString &path) {
     QFile file(path);
@@ -529,8 +537,15 @@ private slots:
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 1);
         const QByteArray d = QFile::encodeName(dir());
-        QCOMPARE(failure_lines(process), QList<QByteArray>({"vantorel: " + d + "/missing.gif: No such file or directory",
-                                                            "vantorel: " + d + "/tree/text.gif: not a GIF file"}));
+        const QByteArray err = process.readAllStandardError();
+        QCOMPARE(file_lines(err), QList<QByteArray>({"vantorel: " + d + "/missing.gif: No such file or directory",
+                                                     "vantorel: " + d + "/tree/text.gif: not a GIF file"}));
+        // Its last line says what the run did, as vantorel-cli's closing line: the bytes of a.png
+        // from those of a.gif.
+        const QByteArray closing = "vantorel: 1 file converted, 2 failed, 0 skipped, 1 PNG file written: " +
+                                   QByteArray::number(QFileInfo(dir() + "/a.png").size()) + " bytes from " +
+                                   QByteArray::number(QFileInfo(dir() + "/a.gif").size()) + " bytes of GIF";
+        QVERIFY2(err.endsWith(closing + "\n"), err.constData());
         expect_png("a.png");
         QVERIFY(file_bytes(profile()).contains("GifsConverted=3\n"));
     }
@@ -554,9 +569,7 @@ private slots:
         QCOMPARE(process.exitCode(), 1);
         const QByteArray err = process.readAllStandardError();
         QVERIFY2(!err.contains('\x1b') && !err.contains('\x07'), err.constData());
-        QList<QByteArray> lines;
-        for (const QByteArray &line : err.split('\n'))
-            if (line.startsWith("vantorel: ")) lines << line;
+        QList<QByteArray> lines = file_lines(err);
         std::sort(lines.begin(), lines.end());  // the walk's note comes on a thread of its own
         QCOMPARE(lines, QList<QByteArray>({"vantorel: '" + d + "/esc'$'\\033'']0;title'$'\\a\\033''[2J.gif': not a GIF file",
                                            "vantorel: '" + d + "/line'$'\\n''break.gif': not a GIF file",

@@ -209,11 +209,13 @@ TEST(Cli, RunsEachCaseOfTheTable) {
         {"--dry-run says what it would do", {"--dry-run", "-d", "-o", "out", "top.gif", "in/two.gif", "text.gif"}, "", 1,
          "Opening top.gif\nWould write out/top.png\nWould move top.gif to the trash\nOpening in/two.gif\n"
          "Would write out/two.png\nWould write out/two.p01\nWould move in/two.gif to the trash\nOpening text.gif\n",
-         "vantorel-cli: text.gif: not a GIF file\nvantorel-cli: dry run: 2 files would be converted, 1 would fail, 0 skipped\n",
+         "vantorel-cli: text.gif: not a GIF file\nvantorel-cli: dry run: 2 files would be converted, 1 would fail, 0 skipped, "
+         "3 PNG files would be written\n",
          {}, {"!out", "top.gif", "in/two.gif"}},
         {"--dry-run with --frames names every frame", {"--dry-run", "--frames", "in/two.gif"}, "", 0,
          "Opening in/two.gif\nWould write in/two-001.png\nWould write in/two-002.png\n",
-         "vantorel-cli: dry run: 1 file would be converted, 0 would fail, 0 skipped\n", {}, {"!in/two-001.png"}},
+         "vantorel-cli: dry run: 1 file would be converted, 0 would fail, 0 skipped, 2 PNG files would be written\n", {},
+         {"!in/two-001.png"}},
         // -- lists of names
         {"names from standard input", {"--files-from", "-"}, "top.gif\n\nin/a.gif\n", 0,
          converted("top.gif", {"top.png"}) + converted("in/a.gif", {"in/a.png"}), closing(2, 0, 0, 2),
@@ -261,7 +263,7 @@ TEST(Cli, RunsEachCaseOfTheTable) {
         const CliRun run = run_cli_in(work, c.arguments, c.in);
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.out, c.out);
-        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(without_closing_bytes(run.err), c.err);
         for (const std::string &name : c.made) {
             const png_reader::PngImage png = png_reader::read_png_file(work + "/" + name);
             EXPECT_TRUE(png.ok) << name << ": " << png.error;
@@ -348,7 +350,7 @@ TEST(Cli, KeepsTheProgressLineApartFromTheLines) {
     // Files named one by one are counted from the start.
     EXPECT_TRUE(contains(drawn.err, "\r1 of 3 files, 0 failed")) << drawn.err;
     EXPECT_TRUE(contains(drawn.err, " of 3 files, 1 failed")) << drawn.err;
-    EXPECT_EQ(without_drawings(drawn.err),
+    EXPECT_EQ(without_closing_bytes(without_drawings(drawn.err)),
               "vantorel-cli: " + dir + "/text.gif: not a GIF file\n" + closing(2, 1, 0, 3));
     arguments[1] = "--no-progress";
     const CliRun plain = run_cli(arguments);
@@ -590,8 +592,9 @@ TEST(Cli, PrintsTheSameLinesAtOneJobAndAtFour) {
     for (size_t at = 0; (at = run_one.out.find("\nWriting ", at)) != std::string::npos; ++at) ++outputs;
     EXPECT_TRUE(contains(run_one.out, "Opening " + dir + "/f0.gif\nWriting " + dir + "/f0.png\nWriting " + dir +
                                           "/f0.p01\n" + dir + "/f0.gif: Done.\nOpening " + dir + "/f1.gif\n"));
-    EXPECT_EQ(run_one.err, "vantorel-cli: " + dir + "/text.gif: not a GIF file\nvantorel-cli: " + dir +
-                               "/none.gif: No such file or directory\n" + closing(16, 2, 0, outputs));
+    EXPECT_EQ(without_closing_bytes(run_one.err), "vantorel-cli: " + dir + "/text.gif: not a GIF file\nvantorel-cli: " +
+                                                      dir + "/none.gif: No such file or directory\n" +
+                                                      closing(16, 2, 0, outputs));
 }
 
 // Every GIF of the corpus converted four at a time: each output is a PNG that pngcheck and libpng

@@ -72,6 +72,8 @@ expect "vantorel-cli -r " "-dash.gif a.gif b.GIF c.Gif sub"
 expect "vantorel-cli a.gif " "-dash.gif a.gif b.GIF c.Gif sub"
 expect "vantorel-cli -- -" "-dash.gif"
 expect "vantorel-cli -- --" ""
+expect "vantorel-cli --report " "- -dash.gif a.gif b.GIF c.Gif d.png notes.txt sub"
+expect "vantorel-cli --watch -r " "sub"
 
 # The options of --help: "  -x, --long VALUE   text", "      --long[=VALUE]  text" (offered without
 # the value) or "      --long   text".

@@ -516,6 +516,57 @@ private slots:
         QCOMPARE(time_left_text(batch), shown);
     }
 
+    // While a file converts, the time left counts down from what it was when the latest file ended,
+    // not below what the files after it take; the line after the batch says the bytes written and
+    // read, as the closing line of the headless tool does. In the window's language.
+    void timeLeftCountsDownAndTheEndSaysTheBytes_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<qint64>("elapsedMs");
+        QTest::addColumn<qint64>("lastEndedMs");
+        QTest::addColumn<qint64>("pngBytes");
+        QTest::addColumn<qint64>("gifBytes");
+        QTest::addColumn<QString>("shown");
+        // 3 of 10 files done in 30 s: 70 s left as the third ends, then the fourth converts.
+        QTest::newRow("as a file ends") << "en_US" << true << qint64(30000) << qint64(30000) << qint64(0) << qint64(0)
+                                        << "About 1 min 10 s left";
+        QTest::newRow("a second later") << "en_US" << true << qint64(31000) << qint64(30000) << qint64(0) << qint64(0)
+                                        << "About 1 min 10 s left";
+        QTest::newRow("counting down") << "en_US" << true << qint64(40000) << qint64(30000) << qint64(0) << qint64(0)
+                                       << "About 1 min left";
+        QTest::newRow("a long file holds it") << "en_US" << true << qint64(200000) << qint64(30000) << qint64(0)
+                                              << qint64(0) << "About 1 min left";
+        QTest::newRow("finished, with bytes") << "en_US" << false << qint64(3200) << qint64(3100) << qint64(1234567)
+                                              << qint64(912345) << "Finished in 3 s: 1.2 MB from 0.9 MB";
+        QTest::newRow("finished, small") << "en_US" << false << qint64(3200) << qint64(3100) << qint64(812)
+                                         << qint64(1) << "Finished in 3 s: 812 bytes from 1 byte";
+        QTest::newRow("German, with bytes") << "de_DE" << false << qint64(3200) << qint64(3100) << qint64(1234567)
+                                            << qint64(912345) << "Fertig in 3 s: 1,2 MB aus 0,9 MB";
+        QTest::newRow("French, with bytes") << "fr_FR" << false << qint64(3200) << qint64(3100) << qint64(40000)
+                                            << qint64(91000) << "Terminé en 3 s : 40,0 ko à partir de 91,0 ko";
+    }
+    void timeLeftCountsDownAndTheEndSaysTheBytes() {
+        QFETCH(QString, language);
+        QFETCH(bool, running);
+        QFETCH(qint64, elapsedMs);
+        QFETCH(qint64, lastEndedMs);
+        QFETCH(qint64, pngBytes);
+        QFETCH(qint64, gifBytes);
+        QFETCH(QString, shown);
+        QLocale::setDefault(QLocale(language));  // English again at cleanup
+        install_translations(QLocale());
+        BatchProgress batch;
+        batch.running = running;
+        batch.done = running ? 3 : 10;
+        batch.known = 10;
+        batch.elapsed_ms = elapsedMs;
+        batch.last_ended_ms = lastEndedMs;
+        batch.written = pngBytes > 0 ? 12 : 0;
+        batch.png_bytes = pngBytes;
+        batch.gif_bytes = gifBytes;
+        QCOMPARE(time_left_text(batch), shown);
+    }
+
     // A batch without failures shows none, and its count is no link.
     void batchWithoutFailuresListsNothing() {
         m_worker->queue_files({"/x/a.gif"});
@@ -697,6 +748,14 @@ private slots:
             return QCoreApplication::translate(context, text, nullptr, n);
         };
         const QString hours = said("CConvertDialog", "%1 h %2 min").arg(locale.toString(12), locale.toString(55));
+        // A batch of 12 h 55 min that wrote 888.8 GB from as much: the bytes on a line of their own.
+        BatchProgress long_batch;
+        long_batch.done = long_batch.known = 88888;
+        long_batch.elapsed_ms = (12 * 3600 + 55 * 60) * int64_t(1000);
+        long_batch.written = 1;
+        long_batch.png_bytes = long_batch.gif_bytes = int64_t(888800) * 1000 * 1000;
+        auto *time_line = qobject_cast<QLabel *>(find_control(dialog, IDC_TIME_LEFT));
+        const QFontMetrics time_metrics = time_line->fontMetrics();
         const struct {
             int id;
             QString text;
@@ -709,13 +768,16 @@ private slots:
             {IDC_BATCH_COUNT, said("CConvertDialog", "Batch: %1 of %Ln files", 88888).arg(locale.toString(88888))},
             {IDC_TIME_LEFT, said("CConvertDialog", "About %1 left").arg(hours)},
             {IDC_TIME_LEFT, said("CConvertDialog", "Finished in %1").arg(hours)},
+            {IDC_TIME_LEFT, time_left_text(long_batch, &time_metrics, time_line->width())},
             {IDC_DISK_FREE, said("StringTable", "%lu MB Free on %s").replace("%lu", "8888888").replace("%s", "/home")},
             {IDC_MEMORY_FREE, said("StringTable", "%lu MB Free Memory").replace("%lu", "888888")},
         };
         for (const auto &line : longest) {
             auto *label = qobject_cast<QLabel *>(find_control(dialog, line.id));
-            QVERIFY2(label->fontMetrics().horizontalAdvance(line.text) <= label->width(),
-                     qPrintable(QStringLiteral("%1 is wider than its line").arg(line.text)));
+            // The time line has room for a second line: the bytes after a batch, where they do not fit beside it.
+            const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 1000), 0, line.text);
+            QVERIFY2(needed.width() <= label->width() && needed.height() <= label->height(),
+                     qPrintable(QStringLiteral("%1 is larger than its line").arg(line.text)));
         }
 
         std::vector<QWidget *> controls;
