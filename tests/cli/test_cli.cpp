@@ -395,6 +395,20 @@ TEST(Cli, AnswersHelpAndVersion) {
                            "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
+// A sprite sheet's JSON is one of its outputs in the report, and no PNG file in the closing line.
+TEST(Cli, TheSheetsJsonIsReportedAndCountedInNoPngFile) {
+    const std::string dir = fresh_folder();
+    write_file(dir + "/anim.gif", gif_of_images(3));
+    const CliRun reported = run_cli({"-q", "--sheet", "--report", "-", dir + "/anim.gif"});
+    EXPECT_EQ(reported.status, 0) << reported.err;
+    EXPECT_TRUE(contains(reported.out, "{\"name\":\"" + dir + "/anim-sheet.png\",\"bytes\":")) << reported.out;
+    EXPECT_TRUE(contains(reported.out, "{\"name\":\"" + dir + "/anim-sheet.json\",\"bytes\":")) << reported.out;
+    const CliRun run = run_cli({"--sheet", dir + "/anim.gif"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string sheet_bytes = std::to_string(read_file(dir + "/anim-sheet.png").size());
+    EXPECT_TRUE(contains(run.err, " 1 PNG file written: " + sheet_bytes + " bytes from ")) << run.err;
+}
+
 // -a: an animated GIF gives one x.png, a GIF of one image its usual x.png.
 TEST(Cli, ApngWritesOneAnimatedFile) {
     const std::string dir = fresh_folder();
