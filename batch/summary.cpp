@@ -26,7 +26,7 @@ std::string plural(int64_t count, const char *one, const char *many) {
 
 void add_bytes(RunCounts &counts, const FileResult &result) {
     for (const OutputFile &output : result.outputs)
-        if (output.bytes > 0) counts.png_bytes += output.bytes;
+        if (output.bytes > 0 && output.png) counts.png_bytes += output.bytes;
     if (!result.outputs.empty() && result.source_bytes > 0) counts.gif_bytes += result.source_bytes;
 }
 

@@ -128,7 +128,11 @@ void Console::finish(FileRecord &record, FileRecord::Result result, int64_t writ
     case FileRecord::Result::pending:
         break;
     }
-    m_counts.written += m_switches.dry_run ? int64_t(record.facts.outputs.size()) : written;
+    if (m_switches.dry_run) {
+        for (const OutputFile &output : record.facts.outputs) m_counts.written += output.png ? 1 : 0;
+    } else {
+        m_counts.written += written;
+    }
     FileResult bytes;  // the bytes of the outputs and of the source they came from
     bytes.outputs = record.facts.outputs;
     bytes.source_bytes = record.facts.source_bytes;

@@ -155,6 +155,9 @@ void convert_job(Run &run, FileJob &job, ImageExecutor *executor) {
 // the switch that makes one file of them.
 std::string several_outputs_text(const Settings &settings, int64_t outputs) {
     const std::string count = std::to_string(outputs);
+    if (settings.options.animated == AnimatedGif::sprite_sheet)
+        return std::string(kPipedName) + ": its sprite sheet comes with its JSON, and standard output takes one "
+                                         "file: -o DIR writes both into DIR";
     if (settings.options.animated == AnimatedGif::whole_frames)
         return std::string(kPipedName) + ": its " + count + " frames give " + count +
                " PNG files, and standard output takes one: -a instead of -F writes one animated PNG, and -o DIR "

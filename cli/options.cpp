@@ -43,6 +43,27 @@ void print_usage() {
         "  -F, --frames           write each frame of a GIF of two or more images whole,\n"
         "                         as a browser shows it, to NAME-001.png, NAME-002.png,\n"
         "                         ... (default: off; not with -a)\n"
+        "      --sheet[=COLUMNS]  write the whole frames of a GIF of two or more images\n"
+        "                         side by side in one sprite sheet, NAME-sheet.png, in\n"
+        "                         COLUMNS columns (default: as near square as it can\n"
+        "                         be), with each frame's place and duration in\n"
+        "                         NAME-sheet.json (not with -a or -F)\n"
+        "      --pick LIST        write only the frames of LIST, counted from 1 in\n"
+        "                         playing order: numbers and ranges such as 1, 1-10,20,\n"
+        "                         5- (to the last), -1 (the last), -3- (the last\n"
+        "                         three); as stored, the images of those numbers\n"
+        "                         (default: every frame)\n"
+        "      --every N          of each range picked (default: of all), its first frame\n"
+        "                         and every Nth after it; in an animated PNG each lasts as\n"
+        "                         long as the N frames it stands for\n"
+        "      --loop N           the animated PNG plays N times, 0 for ever (default:\n"
+        "                         as the GIF's loop count says)\n"
+        "      --scale N          make every pixel N x N pixels of its colour, 1 to %d,\n"
+        "                         in every way of writing (default: 1)\n"
+        "      --png-names        name the images as stored NAME.png, NAME.p01.png,\n"
+        "                         NAME.p02.png, ... (default: NAME.p01, NAME.p02, ...)\n"
+        "  -p, --preserve-times   give every output the GIF's modification and access\n"
+        "                         times (default: the time of the conversion)\n"
         "  -i, --interlace        write Adam7-interlaced PNG files (default: off; not\n"
         "                         for animated PNG files and whole frames)\n"
         "  -O, --smallest         make every PNG file as small as it can be, with the\n"
@@ -102,7 +123,7 @@ void print_usage() {
         "\n"
         "Report bugs to: " VANTOREL_BUG_URL "\n"
         "Vantorel home page: " VANTOREL_HOMEPAGE "\n",
-        kProgram, kProgram, kProgram, kProgram, static_cast<long long>(kDefaultPixelBudget),
+        kProgram, kProgram, kProgram, kProgram, kMaxScale, static_cast<long long>(kDefaultPixelBudget),
         static_cast<long long>(kMaxJobs), default_jobs(), kProgram);
 }
 
@@ -127,6 +148,12 @@ enum LongOnly {
     kDryRun,
     kProgress,
     kNoProgress,
+    kSheet,
+    kPick,
+    kEvery,
+    kLoop,
+    kScale,
+    kPngNames,
     kReport,
     kWatch,
 };
@@ -173,11 +200,18 @@ int usage_error(const std::string &message) {
 
 int parse_arguments(int argc, char **argv, Settings *settings) {
     settings->options = default_options();
-    bool apng = false, frames = false, strict = false;
+    bool apng = false, frames = false, sheet = false, strict = false;
     int64_t max_pixels = kDefaultPixelBudget;
     static const option long_options[] = {
         {"apng", no_argument, nullptr, 'a'},
         {"frames", no_argument, nullptr, 'F'},
+        {"sheet", optional_argument, nullptr, kSheet},
+        {"pick", required_argument, nullptr, kPick},
+        {"every", required_argument, nullptr, kEvery},
+        {"loop", required_argument, nullptr, kLoop},
+        {"scale", required_argument, nullptr, kScale},
+        {"png-names", no_argument, nullptr, kPngNames},
+        {"preserve-times", no_argument, nullptr, 'p'},
         {"interlace", no_argument, nullptr, 'i'},
         {"smallest", no_argument, nullptr, 'O'},
         {"delete-source", no_argument, nullptr, 'd'},
@@ -207,7 +241,8 @@ int parse_arguments(int argc, char **argv, Settings *settings) {
     int64_t number = 0;
     for (;;) {
         int long_index = -1;  // set when a long option is found
-        const int option = getopt_long(argc, argv, "aFiOdnj:ro:0qh", long_options, &long_index);
+        const int option = getopt_long(argc, argv, "aFiOdnpj:ro:0qh", long_options, &long_index);
+        std::string error;
         if (option == -1) break;
         switch (option) {
         case 'a':
@@ -217,6 +252,38 @@ int parse_arguments(int argc, char **argv, Settings *settings) {
         case 'F':
             frames = true;
             settings->options.animated = AnimatedGif::whole_frames;
+            break;
+        case kSheet:
+            sheet = true;
+            settings->options.animated = AnimatedGif::sprite_sheet;
+            if (optarg != nullptr && !parse_count(optarg, 1, 1000000, &number))
+                return usage_error(std::string("--sheet takes a number of columns from 1 to 1000000, not '") + optarg + "'");
+            settings->options.sheet_columns = optarg != nullptr ? int32_t(number) : 0;
+            break;
+        case kPick:
+            if (!parse_frame_pick(optarg, &settings->options.pick, &error))
+                return usage_error(std::string("--pick '") + optarg + "': " + error);
+            break;
+        case kEvery:
+            if (!parse_count(optarg, 1, INT32_MAX, &number))
+                return usage_error(std::string("--every takes a number of at least 1, not '") + optarg + "'");
+            settings->options.pick.every = number;
+            break;
+        case kLoop:
+            if (!parse_count(optarg, 0, INT32_MAX, &number))
+                return usage_error(std::string("--loop takes a number of plays, 0 for ever, not '") + optarg + "'");
+            settings->options.write.plays = int32_t(number);
+            break;
+        case kScale:
+            if (!parse_count(optarg, 1, kMaxScale, &number))
+                return usage_error("--scale takes a number from 1 to " + std::to_string(kMaxScale) + ", not '" + optarg + "'");
+            settings->options.scale = int32_t(number);
+            break;
+        case kPngNames:
+            settings->options.png_names = 1;
+            break;
+        case 'p':
+            settings->options.keep_times = 1;
             break;
         case 'i':
             settings->options.write.interlace = 1;
@@ -300,6 +367,8 @@ int parse_arguments(int argc, char **argv, Settings *settings) {
     }
     // One way to write an animated GIF: the two ways that replace today's cannot both be had.
     if (apng && frames) return usage_error("--apng and --frames cannot be given together");
+    if (sheet && (apng || frames))
+        return usage_error(std::string("--sheet and ") + (apng ? "--apng" : "--frames") + " cannot be given together");
     // The reading: damage recovered unless --strict, a plain text extension ends it as damage (as in
     // the window), the pixel budget of --max-pixels for all the files in hand.
     settings->options.read.recover_damaged = strict ? 0 : 1;

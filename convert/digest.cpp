@@ -119,6 +119,7 @@ ssize_t DigestingStream::write_out(void *cookie, const char *data, size_t size) 
         done += size_t(wrote);
     }
     self->m_written += int64_t(done);
+    if (done < size && self->m_error == 0) self->m_error = errno != 0 ? errno : EIO;
     return ssize_t(done);
 }
 
@@ -129,7 +130,7 @@ int DigestingStream::finish() {
     const int closed = std::fclose(m_file);
     m_file = nullptr;
     if (closed == 0 && !failed) return 0;
-    return errno != 0 ? errno : EIO;
+    return m_error != 0 ? m_error : errno != 0 ? errno : EIO;
 }
 
 std::string digest_of_file(int fd, int64_t size) {

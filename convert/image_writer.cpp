@@ -96,7 +96,16 @@ struct WriteContext {
     int folder;         // the output folder's descriptor
     SourceIdentity source;
     OutputRegistry *registry;  // marks each temporary with the source
+    bool keep_times;           // each output takes the source's times
 };
+
+// With keep_times, the output takes the source's modification and access times, set on its descriptor
+// once its bytes are written and before it is put in place (a rename keeps them). 0, or the errno.
+int keep_source_times(int fd, const WriteContext &context) {
+    if (!context.keep_times) return 0;
+    const timespec times[2] = {context.source.file.st_atim, context.source.file.st_mtim};
+    return futimens(fd, times) == 0 ? 0 : errno;
+}
 
 // Writes the PNG of image into a new temporary file in the output folder; created is called once that
 // file exists, before the image is written. Safe on any thread: it reports nothing itself (the
@@ -144,6 +153,8 @@ WrittenImage write_temporary(const ImageOutput &image, const WriteContext &conte
         const int flushed = stream.finish();
         if (flushed != 0 && written.write.status == PngWriteStatus::written)
             written.write = {PngWriteStatus::stream_failed, flushed, ""};
+        if (written.write.status == PngWriteStatus::written)
+            if (const int error = keep_source_times(fd, context)) written.write = {PngWriteStatus::stream_failed, error, ""};
         if (written.write.status == PngWriteStatus::written) {
             written.bytes = stream.size();
             context.registry->mark(fd, context.source, created_file, stream.size(), stream.digest());
@@ -390,17 +401,20 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
     size_t replaced = outputs.size();
     result.failure = check_names(outputs, source, registry, &replaced);
     if (result.failure.kind != Failure::none) return;
-    const bool keep_source = replaced < outputs.size() && !source.read_whole;
+    // Replaced only by outputs that hold all it holds.
+    const bool may_replace = source.read_whole && !source.leaves_out;
+    const std::string kept_because = source.leaves_out ? detail_words::kPickLeavesOut : source.incomplete;
+    const bool keep_source = replaced < outputs.size() && !may_replace;
     std::vector<std::string> names;
     for (const ImageOutput &output : outputs) names.push_back(output.name);
     if (source.dry_run) {
         for (const ImageOutput &output : outputs) {
             reporter.status(Step::would_write, output.percent, output.name);
-            result.outputs.push_back({output.name, -1});
+            result.outputs.push_back({output.name, -1, !output.companion});
         }
         if (keep_source) {
             result.failure = failure_of(Failure::source_kept, outputs[replaced].name);
-            result.failure.detail = source.incomplete;
+            result.failure.detail = kept_because;
         } else if (source.read_whole && !source.stem.empty()) {
             clear_earlier_outputs(names, source, nullptr, registry, reporter, result.removed);
         }
@@ -416,7 +430,7 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
     auto images = std::make_shared<FileImages>();
     FileImages &work = *images;
     work.context = WriteContext{source.screen, source.options, registry.new_file_mode(), folder.fd(), source.source,
-                                &registry};
+                                &registry, source.keep_times};
     work.outputs = std::move(outputs);
     const size_t count = work.outputs.size();
     work.written.resize(count);
@@ -468,8 +482,8 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
                           " keeps no marks (user extended attributes), so outputs of GIFs of the same name cannot be "
                           "told apart there";
         reporter.status(Step::written, output.percent, output.name);
-        ++result.written;
-        result.outputs.push_back({output.name, work.written[k].bytes});
+        if (!output.companion) ++result.written;
+        result.outputs.push_back({output.name, work.written[k].bytes, !output.companion});
         return FileFailure{};
     };
 
@@ -487,6 +501,7 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
     };
     std::string deferred;  // the temporary of the output that replaces the source, put in place last
     bool stop = false;     // no later output may appear
+    bool placed = false;   // the output before is in place (or deferred)
     std::unique_lock<std::mutex> hold(work.lock);
     for (; turn < count && !stop; ++turn, work.changed.notify_all()) {
         turn_reported = false;
@@ -517,7 +532,13 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
         // Finished: no other thread touches the image's record any more.
         WrittenImage &written = work.written[turn];
         hold.unlock();
-        if (written.result == WrittenImage::Result::image_failed) {
+        const bool follows = placed;
+        placed = false;
+        if (work.outputs[turn].companion && !follows) {
+            // What it describes is not there: the failure of that output is the file's.
+            if (written.result == WrittenImage::Result::written) remove_temporary(folder.fd(), written.temporary);
+            written.temporary.clear();
+        } else if (written.result == WrittenImage::Result::image_failed) {
             // The file has failed; the walk goes on with the next image when the image was its own
             // trouble. After a write that failed (a full disk, a quota, a file too large, an I/O
             // error) or memory that ran out, no later output appears: a temporary that failed gives
@@ -531,9 +552,11 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
                 stop = true;
         } else if (turn == replaced) {
             deferred = written.temporary;
+            placed = true;
         } else {
             const FileFailure failure = commit(turn, written.temporary);
             written.temporary.clear();  // in place, or removed
+            placed = failure.kind == Failure::none;
             if (failure.kind != Failure::none) {
                 if (result.failure.kind == Failure::none) result.failure = failure;
                 stop = true;
@@ -548,7 +571,7 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
 
     // The source's own name last: only when everything else is in place and nothing of the file was lost.
     if (!deferred.empty()) {
-        if (result.failure.kind == Failure::none && source.read_whole) {
+        if (result.failure.kind == Failure::none && may_replace) {
             result.failure = commit(replaced, deferred);
             result.source_replaced = result.failure.kind == Failure::none;
             work.written[replaced].temporary.clear();
@@ -557,12 +580,12 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
             work.written[replaced].temporary.clear();
             if (result.failure.kind == Failure::none) {
                 result.failure = failure_of(Failure::source_kept, work.outputs[replaced].name);
-                result.failure.detail = source.incomplete;
+                result.failure.detail = kept_because;
             }
         }
     } else if (keep_source && result.failure.kind == Failure::none) {
         result.failure = failure_of(Failure::source_kept, work.outputs[replaced].name);
-        result.failure.detail = source.incomplete;
+        result.failure.detail = kept_because;
     }
     // Only now do outputs of an earlier conversion go: every output of this one is in place, and what
     // was read is whole (a damaged file's earlier outputs may hold images it has lost since).

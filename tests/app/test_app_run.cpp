@@ -190,6 +190,10 @@ private slots:
                                         "SoftwareChunk=1\n"
                                         "Smallest=0\n"
                                         "AnimatedGIF=0\n"
+                                        "PngNames=0\n"
+                                        "KeepDates=0\n"
+                                        "Scale=1\n"
+                                        "Plays=-1\n"
                                         "SkipExisting=0\n"
                                         "OutputToFolder=0\n"
                                         "KeepFolders=1\n"
@@ -267,6 +271,10 @@ private slots:
                                         "DeleteGIF=0\n"
                                         "SoftwareChunk=1\n"
                                         "AnimatedGIF=0\n"
+                                        "PngNames=0\n"
+                                        "KeepDates=0\n"
+                                        "Scale=1\n"
+                                        "Plays=-1\n"
                                         "SkipExisting=0\n"
                                         "OutputToFolder=0\n"
                                         "KeepFolders=1\n"
@@ -303,6 +311,40 @@ private slots:
         for (const QByteArray &line : {QByteArray("\nOutputToFolder=1\n"), QByteArray("\nKeepFolders=1\n"),
                                        QByteArray("\nSkipExisting=1\n"), "\nOutputFolder=" + folder + "\n"})
             QVERIFY2(saved.contains(line), saved.constData());
+    }
+
+    // The profile's sprite sheet, scale, names, dates and plays reach the converter and are kept.
+    void newChoicesOfTheProfileReachTheConverter() {
+        using namespace gif_writer;
+        write_bytes(dir() + "/a.gif", GifWriter()
+                                          .header()
+                                          .screen(3, 2, grey_map(2))
+                                          .graphic_control(-1, 20)
+                                          .image(3, 2, {0, 1, 0, 1, 0, 1})
+                                          .graphic_control(-1, 30)
+                                          .image(3, 2, {1, 0, 1, 0, 1, 0})
+                                          .trailer()
+                                          .bytes());
+        const QDateTime then(QDate(2015, 3, 4), QTime(5, 6, 7), Qt::UTC);
+        {
+            QFile source(dir() + "/a.gif");
+            QVERIFY(source.open(QIODevice::ReadWrite));
+            QVERIFY(source.setFileTime(then, QFileDevice::FileModificationTime));
+        }
+        const QByteArray config = "[Config]\nAnimatedGIF=4\nPngNames=1\nKeepDates=1\nScale=2\nPlays=0\n";
+        put_profile(config);
+        QProcess process;
+        start(process, {dir() + "/a.gif"});
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitCode(), 0);
+        const png_reader::PngImage sheet = png_reader::read_png_file((dir() + "/a-sheet.png").toStdString());
+        QVERIFY(sheet.ok);
+        QCOMPARE(sheet.width, 6u);  // two cells of 6 x 4, one above the other: nearer square than side by side
+        QCOMPARE(sheet.height, 8u);
+        QVERIFY(file_bytes(dir() + "/a-sheet.json").contains("\"duration\": 300"));
+        for (const char *name : {"/a-sheet.png", "/a-sheet.json"})
+            QCOMPARE(QFileInfo(dir() + name).lastModified().toUTC(), then);
+        QVERIFY2(file_bytes(profile()).contains(config), file_bytes(profile()).constData());
     }
 
     // A profile from before the list of ways to write an animated GIF: its animated PNG switch chooses

@@ -146,6 +146,26 @@ TEST(Cli, RunsEachCaseOfTheTable) {
         {"no file", {"-q"}, "", 2, "", "vantorel-cli: no file given\n" + kHint, {}, {}},
         {"two ways to write an animated GIF", {"--frames", "-a", "top.gif"}, "", 2, "",
          "vantorel-cli: --apng and --frames cannot be given together\n" + kHint, {}, {"!top.png"}},
+        {"a sheet is a way of its own", {"-F", "--sheet", "top.gif"}, "", 2, "",
+         "vantorel-cli: --sheet and --frames cannot be given together\n" + kHint, {}, {"!top.png"}},
+        {"columns of a sheet", {"--sheet=0", "top.gif"}, "", 2, "",
+         "vantorel-cli: --sheet takes a number of columns from 1 to 1000000, not '0'\n" + kHint, {}, {}},
+        {"a pick that is no list", {"--pick", "1,x", "top.gif"}, "", 2, "",
+         "vantorel-cli: --pick '1,x': 'x' is no frame number or range (frames count from 1, -1 is the last)\n" + kHint, {}, {}},
+        {"a step of 0", {"--every=0", "top.gif"}, "", 2, "", "vantorel-cli: --every takes a number of at least 1, not '0'\n" + kHint, {}, {}},
+        {"a scale past 16", {"--scale", "17", "top.gif"}, "", 2, "", "vantorel-cli: --scale takes a number from 1 to 16, not '17'\n" + kHint, {}, {}},
+        {"plays that are no number", {"--loop", "-1", "top.gif"}, "", 2, "",
+         "vantorel-cli: --loop takes a number of plays, 0 for ever, not '-1'\n" + kHint, {}, {}},
+        {"the last frame of each", {"-F", "--pick=-1", "-q", "in/two.gif", "top.gif"}, "", 0, "", "",
+         {"in/two-002.png", "top.png"}, {"!in/two-001.png"}},
+        {"a pick past a file's frames fails it alone", {"-F", "--pick", "3", "in/two.gif", "top.gif"}, "", 1,
+         "Opening in/two.gif\nOpening top.gif\n", "vantorel-cli: in/two.gif: the frames picked are not in the file (it has 2 frames)\n"
+         "vantorel-cli: top.gif: no image with pixels is picked (images in the file: 1)\n" + closing(0, 2, 0, 0), {}, {}},
+        {"a sheet with its JSON, .png names, scaled and dated", {"--sheet", "--png-names", "--scale=2", "-p", "in/two.gif", "-j1", "top.gif"}, "", 0,
+         converted("in/two.gif", {"in/two-sheet.png", "in/two-sheet.json"}) + converted("top.gif", {"top.png"}),
+         closing(2, 0, 0, 2), {"in/two-sheet.png", "top.png"}, {"in/two-sheet.json", "!in/two.png"}},
+        {"images as stored with .png names", {"--png-names", "-q", "in/two.gif"}, "", 0, "", "", {"in/two.png", "in/two.p01.png"},
+         {"!in/two.p01"}},
         // -- folders
         {"folder without -r", {"top.gif", "in", "-q"}, "", 1, "", "vantorel-cli: in: Is a directory (-r converts the GIF files of its tree)\n", {"top.png"}, {"!in/a.png"}},
         {"folder with -r, in path order", {"-r", "in/"}, "", 0, walked_in, closing(5, 0, 0, 6),
@@ -362,6 +382,8 @@ TEST(Cli, AnswersHelpAndVersion) {
     EXPECT_EQ(help.err, "");
     for (const char *part : {"Usage: vantorel-cli", "--recursive", "--output-dir DIR", "--files-from LIST", "--null",
                              "--apng", "-F, --frames", "NAME-001.png", "-n, --no-clobber", "--dry-run", "--progress", "--no-progress", "(default: 2147483648)",
+                             "--sheet[=COLUMNS]", "NAME-sheet.json", "--pick LIST", "-1 (the last)", "--every N", "--loop N",
+                             "--scale N", "--png-names", "NAME.p01.png", "-p, --preserve-times",
                              "(default: one per processor", "\nReport bugs to: " VANTOREL_BUG_URL "\n"})
         EXPECT_TRUE(contains(help.out, part)) << part;
     // GNU style: name and version, copyright, licence, no warranty.
@@ -371,6 +393,20 @@ TEST(Cli, AnswersHelpAndVersion) {
                            "License: MIT <https://opensource.org/licenses/MIT>.\n"
                            "This is free software: you are free to change and redistribute it.\n"
                            "There is NO WARRANTY, to the extent permitted by law.\n");
+}
+
+// A sprite sheet's JSON is one of its outputs in the report, and no PNG file in the closing line.
+TEST(Cli, TheSheetsJsonIsReportedAndCountedInNoPngFile) {
+    const std::string dir = fresh_folder();
+    write_file(dir + "/anim.gif", gif_of_images(3));
+    const CliRun reported = run_cli({"-q", "--sheet", "--report", "-", dir + "/anim.gif"});
+    EXPECT_EQ(reported.status, 0) << reported.err;
+    EXPECT_TRUE(contains(reported.out, "{\"name\":\"" + dir + "/anim-sheet.png\",\"bytes\":")) << reported.out;
+    EXPECT_TRUE(contains(reported.out, "{\"name\":\"" + dir + "/anim-sheet.json\",\"bytes\":")) << reported.out;
+    const CliRun run = run_cli({"--sheet", dir + "/anim.gif"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string sheet_bytes = std::to_string(read_file(dir + "/anim-sheet.png").size());
+    EXPECT_TRUE(contains(run.err, " 1 PNG file written: " + sheet_bytes + " bytes from ")) << run.err;
 }
 
 // -a: an animated GIF gives one x.png, a GIF of one image its usual x.png.

@@ -915,6 +915,26 @@ TEST(Sha256, GivesTheStandardsDigests) {
     }
 }
 
+// A stream whose device is full takes every write as failed, small and large, and says why: the
+// writers' blocks larger than its buffer included, which a negative count from the stream's write
+// once made the C library copy from past them.
+TEST(DigestingStream, AFullDeviceFailsEveryWriteWithItsReason) {
+    const int fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (fd < 0) GTEST_SKIP() << "no /dev/full";
+    for (const size_t first : {size_t(0), size_t(100)}) {
+        SCOPED_TRACE(first);
+        DigestingStream stream(fd);
+        ASSERT_NE(stream.file(), nullptr);
+        const std::vector<char> bytes(3 * BUFSIZ + 17, 'x');
+        if (first > 0) std::fwrite(bytes.data(), 1, first, stream.file());
+        EXPECT_LT(std::fwrite(bytes.data(), 1, bytes.size(), stream.file()), bytes.size());
+        EXPECT_NE(std::ferror(stream.file()), 0);
+        EXPECT_EQ(stream.finish(), ENOSPC);
+        EXPECT_EQ(stream.size(), 0);
+    }
+    close(fd);
+}
+
 // The value of the extended attribute name of path, or "" when it has none.
 std::string attribute(const std::string &path, const char *name) {
     char value[8192];

@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSpinBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
@@ -126,9 +127,11 @@ std::vector<std::string> lines_of(const std::string &text) {
     return lines;
 }
 
+// The next control Tab moves to: one that takes the focus by Tab, itself and not through another (a
+// spin box's text field hands the focus to its box).
 QWidget *next_tab_stop(QWidget *from) {
     QWidget *w = from->nextInFocusChain();
-    while (w != from && !(w->focusPolicy() & Qt::TabFocus)) w = w->nextInFocusChain();
+    while (w != from && (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() != nullptr)) w = w->nextInFocusChain();
     return w;
 }
 
@@ -227,6 +230,7 @@ private slots:
         QFETCH(Qt::CheckState, shown);
         QFETCH(int, readBack);
         m_options = window_switches(stored, stored, stored, stored, stored, stored);
+        m_options.png_names = m_options.keep_times = stored;
         CConvertDialog *dialog = open_window();
 
         // Before any event runs: the template texts are replaced.
@@ -238,14 +242,16 @@ private slots:
         QCOMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("0 files processed."));
         QCOMPARE(text_of(dialog, IDC_DISK_FREE), QString());
         QCOMPARE(text_of(dialog, IDC_MEMORY_FREE), QString());
-        for (int id : {IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_SMALLEST})
+        for (int id : {IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_SMALLEST, IDC_PNG_NAMES,
+                       IDC_KEEP_DATES})
             QCOMPARE(check_box(dialog, id)->checkState(), shown);
         // The list of the ways to write an animated GIF shows the stored line; a number that is no
         // line shows the first.
         QComboBox *animated = animated_gif_list(dialog);
         QCOMPARE(text_of(dialog, IDC_ANIMATED_GIF_LABEL), QStringLiteral("A&nimated GIF:"));
-        QCOMPARE(list_texts(animated), QStringList({"As stored", "Whole frames", "Animated PNG"}));
-        const int line = stored >= 0 && stored <= 2 ? stored : 0;
+        QCOMPARE(list_texts(animated),
+                 QStringList({"As stored", "Whole frames", "Animated PNG", "First frame only", "Sprite sheet"}));
+        const int line = stored >= 0 && stored <= 4 ? stored : 0;
         QCOMPARE(animated->currentIndex(), line);
         dialog->UpdateData(true);
         QCOMPARE(dialog->interlace_switch(), readBack);
@@ -254,6 +260,15 @@ private slots:
         QCOMPARE(m_worker->switches().write.smallest, readBack);
         QCOMPARE(dialog->animated_gif_choice(), line);
         QCOMPARE(int(m_worker->switches().animated), line);
+        QCOMPARE(dialog->png_names_switch(), readBack);
+        QCOMPARE(m_worker->switches().keep_times, readBack);
+        // Every pixel as it is, and the animated PNG plays as the GIF says; its plays are open only
+        // while the animated PNG is chosen.
+        QCOMPARE(qobject_cast<QSpinBox *>(find_control(dialog, IDC_SCALE))->value(), 1);
+        QComboBox *plays = qobject_cast<QComboBox *>(find_control(dialog, IDC_PLAYS));
+        QCOMPARE(list_texts(plays), QStringList({"As the GIF", "Once", "For ever"}));
+        QCOMPARE(plays->currentIndex(), 0);
+        QCOMPARE(plays->isEnabled(), line == int(AnimatedGif::animated_png));
 
         // The outputs go beside each GIF and replace what is there, as the window always did.
         QComboBox *place = qobject_cast<QComboBox *>(find_control(dialog, IDC_OUTPUT_PLACE));
@@ -277,9 +292,11 @@ private slots:
         QVERIFY(!button(dialog, IDC_SHOW_OUTPUT)->isEnabled());
         QVERIFY(!button(dialog, IDC_STOP)->isEnabled());
         QWidget *stop = button(dialog, IDC_FILES);
-        for (int id : {IDC_ADD_FOLDER, IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_SMALLEST,
-                       IDC_ANIMATED_GIF, IDC_OUTPUT_PLACE, IDC_CHOOSE_FOLDER, IDC_EXISTING, IDC_HELP_PAGE, IDC_ABOUT,
-                       IDC_FILES}) {
+        std::vector<int> order = {IDC_ADD_FOLDER, IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK,
+                                  IDC_SMALLEST, IDC_PNG_NAMES, IDC_KEEP_DATES, IDC_ANIMATED_GIF, IDC_SCALE, IDC_PLAYS,
+                                  IDC_OUTPUT_PLACE, IDC_CHOOSE_FOLDER, IDC_EXISTING, IDC_HELP_PAGE, IDC_ABOUT, IDC_FILES};
+        if (!plays->isEnabled()) order.erase(std::find(order.begin(), order.end(), IDC_PLAYS));
+        for (int id : order) {
             stop = next_tab_stop(stop);
             while (!stop->isEnabled()) stop = next_tab_stop(stop);
             QCOMPARE(stop->property("controlId").toInt(), id);
@@ -673,7 +690,7 @@ private slots:
         std::vector<QWidget *> controls;
         for (QWidget *w : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             if (w->property("controlId").isValid() && qobject_cast<DialogGroupBox *>(w) == nullptr) controls.push_back(w);
-        QCOMPARE(controls.size(), size_t(30));
+        QCOMPARE(controls.size(), size_t(36));
         QMap<QChar, QString> mnemonics;
         for (QWidget *control : controls) {
             QString name = control->objectName();
@@ -740,8 +757,9 @@ private slots:
             return face != nullptr ? face->text(what) : QStringLiteral("<no interface>");
         };
         for (int id : {IDC_FILES, IDC_ADD_FOLDER, IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK,
-                       IDC_SMALLEST, IDC_ANIMATED_GIF, IDC_OUTPUT_PLACE, IDC_CHOOSE_FOLDER, IDC_KEEP_TREES, IDC_EXISTING,
-                       IDC_STOP, IDC_SHOW_OUTPUT, IDC_HELP_PAGE, IDC_ABOUT}) {
+                       IDC_SMALLEST, IDC_PNG_NAMES, IDC_KEEP_DATES, IDC_ANIMATED_GIF, IDC_SCALE, IDC_PLAYS,
+                       IDC_OUTPUT_PLACE, IDC_CHOOSE_FOLDER, IDC_KEEP_TREES, IDC_EXISTING, IDC_STOP, IDC_SHOW_OUTPUT,
+                       IDC_HELP_PAGE, IDC_ABOUT}) {
             QWidget *control = find_control(dialog, id);
             QVERIFY2(!said(control, QAccessible::Name).isEmpty(), qPrintable(control->objectName()));
             QVERIFY2(said(control, QAccessible::Description).size() > 15, qPrintable(control->objectName()));
@@ -755,7 +773,8 @@ private slots:
         for (const auto &relation : list_face->relations(QAccessible::Label))
             labelled_by << relation.first->text(QAccessible::Name);
         QCOMPARE(labelled_by, QStringList({"Animated GIF:"}));
-        for (auto [id, label] : {std::pair{IDC_OUTPUT_PLACE, "Save to:"}, std::pair{IDC_EXISTING, "If an output exists:"}}) {
+        for (auto [id, label] : {std::pair{IDC_OUTPUT_PLACE, "Save to:"}, std::pair{IDC_EXISTING, "If an output exists:"},
+                                 std::pair{IDC_SCALE, "Scale:"}, std::pair{IDC_PLAYS, "Plays:"}}) {
             QStringList names;
             for (const auto &relation : QAccessible::queryAccessibleInterface(find_control(dialog, id))->relations(QAccessible::Label))
                 names << relation.first->text(QAccessible::Name);
@@ -832,6 +851,8 @@ private slots:
         QTest::newRow("whole frames") << 1 << QStringList({"spin-001.png", "spin-002.png", "spin-003.png", "spin.gif"})
                                       << false;
         QTest::newRow("animated PNG") << 2 << QStringList({"spin.gif", "spin.png"}) << true;
+        QTest::newRow("first frame only") << 3 << QStringList({"spin-001.png", "spin.gif"}) << false;
+        QTest::newRow("sprite sheet") << 4 << QStringList({"spin-sheet.json", "spin-sheet.png", "spin.gif"}) << false;
     }
     void droppedAnimationFollowsTheAnimatedGifChoice() {
         QFETCH(int, choice);
@@ -863,7 +884,9 @@ private slots:
         QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("1 file processed."));
         QTRY_COMPARE(text_of(dialog, IDC_STATUS), QStringLiteral("Idle."));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name), outputs);
-        const QString first = folder.filePath(choice == 1 ? QStringLiteral("spin-001.png") : QStringLiteral("spin.png"));
+        const QString first = folder.filePath(choice == 1 || choice == 3 ? QStringLiteral("spin-001.png")
+                                              : choice == 4               ? QStringLiteral("spin-sheet.png")
+                                                                          : QStringLiteral("spin.png"));
         const std::vector<uint8_t> png = png_reader::read_file_bytes(first.toStdString());
         QCOMPARE(png_reader::walk_chunks(png).find("acTL") != nullptr, animated);
         if (choice == 1) {
@@ -875,6 +898,54 @@ private slots:
             QCOMPARE(second.colours()[0], 0xFFFFFFFFu);  // the corner, in the last gray of four
             QCOMPARE(second.colours()[15], 0xFF000000u);  // the first image, black
         }
+    }
+
+    // The scale, the names, the dates and the plays: shown as the profile left them, and handed to the
+    // worker as the window reads them.
+    void newChoicesReachTheWorker() {
+        m_options.png_names = 1;
+        m_options.keep_times = 1;
+        m_options.scale = 3;
+        m_options.write.plays = 7;  // the headless tool's --loop 7, in a profile
+        m_options.animated = AnimatedGif::sprite_sheet;
+        CConvertDialog *dialog = open_window();
+        auto *scale = qobject_cast<QSpinBox *>(find_control(dialog, IDC_SCALE));
+        auto *plays = qobject_cast<QComboBox *>(find_control(dialog, IDC_PLAYS));
+        QCOMPARE(check_box(dialog, IDC_PNG_NAMES)->checkState(), Qt::Checked);
+        QCOMPARE(check_box(dialog, IDC_KEEP_DATES)->checkState(), Qt::Checked);
+        QCOMPARE(scale->value(), 3);
+        QCOMPARE(scale->minimum(), 1);
+        QCOMPARE(scale->maximum(), 16);
+        QCOMPARE(list_texts(plays), QStringList({"As the GIF", "Once", "For ever", "7 times"}));
+        QCOMPARE(plays->currentIndex(), 3);
+        QVERIFY(!plays->isEnabled());
+        ConversionOptions handed = m_worker->switches();
+        QCOMPARE(handed.png_names, 1);
+        QCOMPARE(handed.keep_times, 1);
+        QCOMPARE(handed.scale, 3);
+        QCOMPARE(handed.write.plays, 7);
+        QCOMPARE(handed.animated, AnimatedGif::sprite_sheet);
+
+        // Chosen in the window: the animated PNG opens its plays.
+        animated_gif_list(dialog)->setCurrentIndex(int(AnimatedGif::animated_png));
+        QVERIFY(plays->isEnabled());
+        plays->setCurrentIndex(2);
+        scale->setValue(4);
+        check_box(dialog, IDC_PNG_NAMES)->setChecked(false);
+        dialog->UpdateData(true);
+        handed = m_worker->switches();
+        QCOMPARE(handed.png_names, 0);
+        QCOMPARE(handed.scale, 4);
+        QCOMPARE(handed.write.plays, 0);
+        QCOMPARE(dialog->plays_choice(), 0);
+        QCOMPARE(dialog->scale_choice(), 4);
+        plays->setCurrentIndex(1);
+        dialog->UpdateData(true);
+        QCOMPARE(m_worker->switches().write.plays, 1);
+        QCOMPARE(list_texts(plays).size(), 4);  // the line of 7 stays while it could be chosen again
+        plays->setCurrentIndex(0);
+        dialog->UpdateData(true);
+        QCOMPARE(dialog->plays_choice(), -1);
     }
 
     void closeRunsTheHandshakeOnce_data() {
