@@ -40,6 +40,7 @@
 #include "names.h"
 #include "options.h"
 #include "report.h"
+#include "test_seams.h"
 #include "watch.h"
 
 namespace {
@@ -131,6 +132,7 @@ int main(int argc, char **argv) {
     print_on_ending(&console);
 
     Run run{settings, {}, console, MemoryBudget(settings.options.read.pixel_budget)};
+    add_test_seams(run);
     // The progress line counts the files from the start when every name is a file; folders walked
     // with -r and a list make a total that grows.
     console.expect(int64_t(settings.names.size()), names_grow(settings, list));

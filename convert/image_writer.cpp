@@ -6,11 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -60,24 +58,6 @@ private:
     const int m_fd;
     const int m_error;
 };
-
-// For the tests of two processes meeting in one folder, which must be certain of the moment they
-// meet: when VANTOREL_TEST_COMMIT_PAUSE names a FIFO, the process's first output waits there, its
-// name checked under the folder's lock and the output not yet in place, until the test has opened
-// the FIFO for writing and closed it again. Without the variable (read once) nothing happens.
-void pause_before_first_rename() {
-    static const char *const fifo = std::getenv("VANTOREL_TEST_COMMIT_PAUSE");
-    static std::atomic<bool> paused{false};
-    if (fifo == nullptr || fifo[0] == '\0' || paused.exchange(true)) return;
-    const int fd = open(fifo, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    for (;;) {  // until the test closes its end
-        char byte;
-        const ssize_t got = read(fd, &byte, 1);
-        if (got == 0 || (got < 0 && errno != EINTR)) break;
-    }
-    close(fd);
-}
 
 // What became of one image's temporary file.
 struct WrittenImage {
@@ -426,6 +406,7 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
         result.failure.error = folder.error();
         return;
     }
+    registry.clear_abandoned_temporaries(folder.fd(), kTemporaryPrefix);
 
     auto images = std::make_shared<FileImages>();
     FileImages &work = *images;
@@ -462,7 +443,7 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
             remove_temporary(folder.fd(), temporary);
             return failure;
         }
-        pause_before_first_rename();
+        registry.before_commit(output.name);
         const std::string base = base_of(output.name);
         if (fchmodat(folder.fd(), temporary.c_str(), mode, 0) != 0 ||
             renameat(folder.fd(), temporary.c_str(), folder.fd(), base.c_str()) != 0) {

@@ -322,6 +322,18 @@ bool OutputRegistry::first_unmarked_replacement(const std::string &folder) {
     return m_noted_folders.insert(folder).second;
 }
 
+void OutputRegistry::clear_abandoned_temporaries(int folder, const std::string &prefix) {
+    constexpr size_t kSweptCap = 4096;
+    struct stat info;
+    if (fstat(folder, &info) != 0) return;
+    {
+        std::lock_guard<std::mutex> hold(m_swept_lock);
+        if (m_swept.size() >= kSweptCap) m_swept.clear();
+        if (!m_swept.emplace(info.st_dev, info.st_ino).second) return;
+    }
+    remove_abandoned_temporaries(folder, prefix);
+}
+
 OutputCheck OutputRegistry::check(const std::string &name, const SourceIdentity &source, mode_t *mode,
                                   std::string *reason) {
     *mode = m_new_file_mode;

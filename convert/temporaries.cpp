@@ -18,8 +18,6 @@
 #include <cstdio>
 #include <mutex>
 #include <new>
-#include <set>
-#include <utility>
 
 namespace {
 
@@ -209,20 +207,9 @@ bool abandoned(const char *rest, const ProcessTag &self) {
     return start_of(tag.pid) != tag.start;  // gone (0), or the number now names a younger process
 }
 
-// The folders whose abandoned temporaries this process has removed, each once. A handful of folders
-// is usual; past the cap the memory starts again, and a folder may be looked at a second time.
-std::mutex swept_lock;
-std::set<std::pair<dev_t, ino_t>> swept;
-constexpr size_t kSweptCap = 4096;
+}  // namespace
 
-void remove_abandoned(int folder, const std::string &prefix) {
-    struct stat info;
-    if (fstat(folder, &info) != 0) return;
-    {
-        std::lock_guard<std::mutex> hold(swept_lock);
-        if (swept.size() >= kSweptCap) swept.clear();
-        if (!swept.emplace(info.st_dev, info.st_ino).second) return;
-    }
+void remove_abandoned_temporaries(int folder, const std::string &prefix) {
     // A listing of its own (a duplicate descriptor would share the folder's reading position).
     const int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0) return;
@@ -242,8 +229,6 @@ void remove_abandoned(int folder, const std::string &prefix) {
     closedir(dir);
 }
 
-}  // namespace
-
 std::string process_tag() {
     const ProcessTag self = this_process();
     if (self.boot.empty()) return "";
@@ -260,7 +245,6 @@ bool tagged_process_runs(const std::string &tag) {
 }
 
 int create_temporary(int folder, const std::string &prefix, std::string *name) {
-    remove_abandoned(folder, prefix);
     const std::string tag = process_tag();
     for (int attempt = 0; attempt < 100; ++attempt) {
         if (temporaries.ending.load()) {

@@ -14,13 +14,14 @@
 // The name is prefix, then what tells the process that made it (the machine's boot, the process
 // namespace, the process number and its start time), then six random characters:
 //   .vantorel-513bd3c0-4026531836-12345-987654-Ab3dE9
-// A process killed outright (SIGKILL, a crash, a power cut) cannot remove its temporaries. So the
-// first time this process makes a temporary in a folder, it removes there the temporaries of prefix
-// whose process has ended: made since this boot, in this process namespace, by a process number that
-// is gone or now belongs to a process started at another time. Anything else stays: a live process's
-// temporaries, another machine's on a shared folder, another container's, an earlier boot's, and
-// names without these parts.
 int create_temporary(int folder, const std::string &prefix, std::string *name);
+// A process killed outright (SIGKILL, a crash, a power cut) cannot remove its temporaries. This removes
+// in folder the temporaries of prefix whose process has ended: made since this boot, in this process
+// namespace, by a process number that is gone or now belongs to a process started at another time.
+// Anything else stays: a live process's temporaries, another machine's on a shared folder, another
+// container's, an earlier boot's, and names without these parts. A run does it the first time it
+// writes into a folder (OutputRegistry::clear_abandoned_temporaries).
+void remove_abandoned_temporaries(int folder, const std::string &prefix);
 // The process part of this process's temporaries ("513bd3c0-4026531836-12345-987654"), or empty where
 // it cannot be told (no /proc): the temporaries are then named prefix and six random characters.
 std::string process_tag();

@@ -542,8 +542,8 @@ bool keeps_user_attributes(const std::string &folder) {
 
 // Two processes converting a.gif and a.GIF of one folder at once, each with -d, meet where one has
 // checked an output's name and not yet put the output in place: a.GIF's process waits there at its
-// first output (a test pause), and a.gif's runs meanwhile, its names still free, up to its first
-// output. It must wait for the folder's lock until a.GIF's output is in place, then refuse to replace
+// first output (the tool built with the tests' seam, commit_pause.cpp), and a.gif's runs meanwhile,
+// its names still free, up to its first output. It must wait for the folder's lock until a.GIF's output is in place, then refuse to replace
 // it: a.gif stays, without "Done.", and a.png and a.p01 both hold a.GIF's images (3 pixels wide).
 // Without the lock a.gif's outputs would go in place first and be replaced; without the refusal at
 // that moment a.gif would say "Done." and go to the trash with its images in no output.
@@ -559,8 +559,9 @@ TEST(BatchCases, TwoProcessesNeverMixTheirOutputs) {
     struct stat folder;
     ASSERT_EQ(stat(dir.c_str(), &folder), 0);
 
-    const pid_t upper = start({dir, {"-d", "a.GIF"}, {{"VANTOREL_TEST_COMMIT_PAUSE", pause}}, 0, 0, 0},
-                              dir + ".upper.out", dir + ".upper.err");
+    Launch paused_upper{dir, {"-d", "a.GIF"}, {{"VANTOREL_TEST_COMMIT_PAUSE", pause}}, 0, 0, 0};
+    paused_upper.program = VANTOREL_CLI_PAUSED;
+    const pid_t upper = start(paused_upper, dir + ".upper.out", dir + ".upper.err");
     // Opened once a.GIF's process waits at the pause.
     int paused = -1;
     ASSERT_TRUE(wait_for([&] { return (paused = open(pause.c_str(), O_WRONLY | O_NONBLOCK)) >= 0 || has_ended(upper); }));

@@ -1381,11 +1381,12 @@ TEST(OutputRegistry, WithoutMarksTheChangeTimeTellsAnotherProgramsOutput) {
     EXPECT_EQ(reason, detail_words::kWrittenByAnother);
 }
 
-// A process killed outright leaves its temporaries. The first temporary another process makes in
-// that folder removes those of processes that have ended, and nothing else: not a live process's, not
-// one of another boot (or machine) or of another process namespace (a container), not one named without
-// the process's parts.
-TEST(Temporaries, ThoseOfAnEndedProcessGoWithTheNextInTheirFolder) {
+// A process killed outright leaves its temporaries. The first time a run writes into that folder it
+// removes those of processes that have ended, and nothing else: not a live process's, not one of
+// another boot (or machine) or of another process namespace (a container), not one named without the
+// process's parts. The folders a run has cleared are the run's: it looks at each once, and another
+// run (another registry, also in this process) looks again.
+TEST(Temporaries, ThoseOfAnEndedProcessGoWhenARunFirstWritesInTheirFolder) {
     const std::string tag = process_tag();
     if (tag.empty()) GTEST_SKIP() << "no /proc here to tell processes apart";
     const std::string dir = fresh_folder();
@@ -1438,13 +1439,25 @@ TEST(Temporaries, ThoseOfAnEndedProcessGoWithTheNextInTheirFolder) {
     for (const std::string &name : {other_boot, reused, own, other_namespace, std::string(".vantorel-Ab3dE9")})
         write_file(dir + "/" + name, {'t'});
 
-    std::string mine;
-    const int fd = create_temporary(folder, ".vantorel-", &mine);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    remove_temporary(folder, mine);
-    std::vector<std::string> want = {other_boot, own, other_namespace, of_alive, ".vantorel-Ab3dE9"};
+    std::vector<std::string> want = {of_ended, other_boot, reused, own, other_namespace, of_alive, ".vantorel-Ab3dE9"};
     std::sort(want.begin(), want.end());
+    EXPECT_EQ(folder_names(dir), want) << "making a temporary removes nothing";
+    OutputRegistry run;
+    run.clear_abandoned_temporaries(folder, ".vantorel-");
+    want = {other_boot, own, other_namespace, of_alive, ".vantorel-Ab3dE9"};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(folder_names(dir), want);
+
+    // Left by a process that ended after the run had looked: the same run does not look again, the
+    // next one does.
+    const std::string of_ended_later = child_temporary(false, &ended, &release_ended);
+    ASSERT_EQ(waitpid(ended, &status, 0), ended);
+    close(release_ended);
+    run.clear_abandoned_temporaries(folder, ".vantorel-");
+    EXPECT_TRUE(exists(dir + "/" + of_ended_later));
+    OutputRegistry next_run;
+    next_run.clear_abandoned_temporaries(folder, ".vantorel-");
+    EXPECT_FALSE(exists(dir + "/" + of_ended_later));
     EXPECT_EQ(folder_names(dir), want);
 
     close(release_alive);
