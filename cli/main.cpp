@@ -3,11 +3,11 @@
 // The options are read into one record of settings (options.h). The names come from the command line
 // and then from a list (--files-from); a folder stands for the GIF files of its tree (-r). Each name,
 // or each file of a folder, becomes one job (names.h, file_job.h). The main thread makes the jobs,
-// and a job line (batch/job_line.h) of -j threads converts them: each job is converted
-// by one thread, with a reporter of its own that keeps its lines, and the line's other threads help
-// write the images of a file when they have no file of their own. Each job's record (its status lines,
-// its failure lines, its outcome) is printed when every job before it has been printed: the output is
-// the same at any -j (console.h says what is printed, and where).
+// and a job line (batch/job_line.h) of -j threads converts them: each job is converted by one thread,
+// with a reporter of its own that keeps its lines, and the line's other threads help write the images
+// of a file when they have no file of their own. Each job's record (its status lines, its failure
+// lines, its outcome) is printed when every job before it has been printed: the output is the same at
+// any -j (console.h says what is printed, and where).
 //
 // The name "-" is a GIF read from standard input (pipe.h), whose PNG goes to standard output, or with
 // -o to the output folder. With --watch the names are folders, whose GIF files are converted, and
