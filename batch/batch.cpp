@@ -46,6 +46,9 @@ public:
         else
             m_worker.report_status(percent, StatusLine(step, name));
     }
+    void earlier_outputs(int percent, const EarlierOutputs &earlier) override {
+        m_worker.report_status(percent, StatusLine(earlier));
+    }
 
 private:
     ConversionWorker &m_worker;
@@ -344,7 +347,7 @@ FileResult ConversionWorker::convert_queued(const QueuedFile &file, const Conver
 void ConversionWorker::run() {
     m_window.load()->set_progress_range(0, 100);
     WindowReporter reporter(*this);
-    ConversionTarget target{reporter, m_outputs, &m_pool, m_wording, &m_memory};
+    ConversionTarget target{reporter, m_outputs, &m_pool, &m_memory};
 
     while (m_stop_requested.load() == 0) {
         // A batch: the switches are taken once, so files that arrive during it share them.

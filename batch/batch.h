@@ -65,17 +65,20 @@ struct BatchProgress {
 // in its language (ui/status_texts.h).
 struct StatusLine {
     enum class Kind {
-        step,          // a step of the driver (reporter.h): step, and name as the step says
-        idle,          // a file is finished, and the worker goes on to the next or waits
-        empty_folder,  // a folder named or dropped holds no GIF file in its tree; name: the folder
+        step,             // a step of the driver (reporter.h): step, and name as the step says
+        earlier_outputs,  // what became of the outputs an earlier conversion left: earlier
+        idle,             // a file is finished, and the worker goes on to the next or waits
+        empty_folder,     // a folder named or dropped holds no GIF file in its tree; name: the folder
     };
     StatusLine() = default;  // idle
     explicit StatusLine(Kind kind_, std::string name_ = "") : kind(kind_), name(std::move(name_)) {}
     StatusLine(Step step_, std::string name_) : kind(Kind::step), name(std::move(name_)), step(step_) {}
+    explicit StatusLine(EarlierOutputs earlier_) : kind(Kind::earlier_outputs), earlier(std::move(earlier_)) {}
 
     Kind kind = Kind::idle;
     std::string name;
     Step step = Step::opening;  // of Kind::step
+    EarlierOutputs earlier;     // of Kind::earlier_outputs
 };
 
 // The estimate of the time the rest of batch takes (pace.h).

@@ -32,6 +32,49 @@ std::string error_line(const std::string &name, const std::string &reason) {
     return std::string(kProgram) + ": " + printable_name(name) + ": " + reason;
 }
 
+// "x.p01", "x.p01 and x.p02", "x.p01 to x.p32" (the first and the last of more than two).
+std::string name_span(const std::vector<std::string> &names) {
+    if (names.size() <= 1) return names.empty() ? "" : names.front();
+    return names.front() + (names.size() == 2 ? " and " : " to ") + names.back();
+}
+
+// Every name: "x.p01, x.p05, x.p07".
+std::string name_list(const std::vector<std::string> &names) {
+    std::string list;
+    for (const std::string &name : names) list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
+// The line on the outputs an earlier conversion left: "Removed 32 outputs of an earlier conversion of
+// x.gif: x.p01 to x.p32", "Left x.p05: an output name of x.gif, but no known output of it" ...
+std::string earlier_outputs_line(const EarlierOutputs &earlier) {
+    using Fate = EarlierOutputs::Fate;
+    const size_t count = earlier.names.size();
+    const std::string outputs = std::to_string(count) + (count == 1 ? " output" : " outputs") +
+                                " of an earlier conversion of " + earlier.source + ": " + name_span(earlier.names);
+    const std::string unknown = count == 1 ? "an output name of " + earlier.source + ", but no known output of it"
+                                           : "output names of " + earlier.source + ", but no known outputs of it";
+    switch (earlier.fate) {
+    case Fate::removed: {
+        std::string line = count == 0 ? "" : "Removed " + outputs;
+        if (!earlier.refused.empty())
+            line += (line.empty() ? "" : "; ") + earlier.refused + " could not be removed (" + reason_of(earlier.error) + ")";
+        return line;
+    }
+    case Fate::kept:
+        return "Kept " + outputs + " (existing files are kept)";
+    case Fate::would_keep:
+        return "Would keep " + outputs + " (existing files are kept)";
+    case Fate::would_remove:
+        return "Would remove " + outputs;
+    case Fate::left:
+        return "Left " + name_list(earlier.names) + ": " + unknown;
+    case Fate::would_leave:
+        return "Would leave " + name_list(earlier.names) + ": " + unknown;
+    }
+    return "";
+}
+
 // The reporter of one job: its status lines go to the job's record, in the tool's words (English,
 // for scripts: every step's line is said here and nowhere else). An output's "Writing" line is kept
 // once the output is in place; the open_failed step is left out (the failure line says the same with
@@ -42,14 +85,26 @@ public:
     void status(Step step, int, const std::string &name) override {
         if (!m_console.switches().status_lines) return;
         try {
-            const std::string line = line_of(step, name);
-            if (!line.empty()) m_console.add_status(m_record, line);
+            add(line_of(step, name));
+        } catch (const std::bad_alloc &) {
+            m_console.mark_out_of_memory(m_record);
+        }
+    }
+    void earlier_outputs(int, const EarlierOutputs &earlier) override {
+        if (!m_console.switches().status_lines) return;
+        try {
+            // Names within a sentence: each control character as '?', so the line stays one line.
+            add(one_line(earlier_outputs_line(earlier)));
         } catch (const std::bad_alloc &) {
             m_console.mark_out_of_memory(m_record);
         }
     }
 
 private:
+    void add(const std::string &line) {
+        if (!line.empty()) m_console.add_status(m_record, line);
+    }
+
     static std::string line_of(Step step, const std::string &name) {
         switch (step) {
         case Step::opening:
@@ -64,9 +119,6 @@ private:
             return "Would write " + printable_name(name);
         case Step::would_trash:
             return "Would move " + printable_name(name) + " to the trash";
-        case Step::cleared:
-            // Names within a sentence: each control character as '?', so the line stays one line.
-            return one_line(name);
         case Step::deleting:
             return "Deleting " + printable_name(name);
         case Step::done:
@@ -141,7 +193,7 @@ void convert_job(Run &run, FileJob &job, ImageExecutor *executor) {
         if (job.on_start) job.on_start();
         if (!make_output_folder(run, job)) return;
         JobReporter reporter(console, record);
-        const ConversionTarget target{reporter, run.outputs, executor, nullptr, &run.memory};
+        const ConversionTarget target{reporter, run.outputs, executor, &run.memory};
         const FileResult result = convert_file(record.source.c_str(), run.settings.options, target,
                                                job.output_base.empty() ? nullptr : job.output_base.c_str());
         finish_job(run, record, result);
@@ -209,11 +261,14 @@ void convert_piped_job(Run &run, FileJob &job, ImageExecutor *executor) {
             void status(Step step, int percent, const std::string &name) override {
                 if (step != Step::opening) m_reporter.status(step, percent, name);
             }
+            void earlier_outputs(int percent, const EarlierOutputs &earlier) override {
+                m_reporter.earlier_outputs(percent, earlier);
+            }
 
         private:
             Reporter &m_reporter;
         } after_opening(reporter);
-        const ConversionTarget target{after_opening, run.outputs, executor, nullptr, &run.memory};
+        const ConversionTarget target{after_opening, run.outputs, executor, &run.memory};
         FileResult result = convert_stream(kPipedName, source, gif.file, run.settings.options, target,
                                            job.output_base.empty() ? nullptr : job.output_base.c_str(), output);
         std::string().swap(gif.bytes);

@@ -464,7 +464,6 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
     OutputSource output_source{&file.screen, options.write, from.identity, whole, not_whole,
                                options.no_clobber != 0 && from.output == nullptr, options.dry_run != 0,
                                from.is_stream ? "" : output_stem(output_base), read.images_seen};
-    output_source.words = target.words;
     // A GIF read from a pipe has no times of its own to give.
     output_source.keep_times = options.keep_times != 0 && !from.is_stream;
     // A pick that leaves frames (or, as stored, images with pixels) out.

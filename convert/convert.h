@@ -2,7 +2,7 @@
 //
 // Reports, in order, on the caller's reporter (reporter.h): opening at 0; then either open_failed at
 // 0 (end), or writing and written for each output at 50 + 40 * (i - 1) / n (in a dry run would_write
-// instead), what became of the outputs an earlier conversion left (cleared) at 89, then, with
+// instead), what became of the outputs an earlier conversion left (earlier_outputs) at 89, then, with
 // delete_source set, deleting at 90 (in a dry run would_trash), then done at 100. A file that reads
 // nothing, whose output cannot be created or one of whose images fails to be written gets no done, and
 // neither does a file that ran out of memory or whose images the pixel budget refused, nor a dry run.
@@ -34,9 +34,6 @@ struct ConversionTarget {
     Reporter &reporter;
     OutputRegistry &outputs;
     ImageExecutor *executor = nullptr;
-    // The words of the lines on the outputs an earlier conversion left (Step::cleared), where a window
-    // shows them in its language (null: English).
-    const Wording *words = nullptr;
     // The memory all the files in hand share (memory_budget.h); null: each file has its budget alone.
     MemoryBudget *memory = nullptr;
     // For a per-file function that is handed the target (the window's worker calls one): the naming

@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <system_error>
 #include <unordered_set>
 
 #include "digest.h"
@@ -252,67 +251,45 @@ private:
     const int m_folder;
 };
 
-std::string outputs_text(size_t count) { return std::to_string(count) + (count == 1 ? " output" : " outputs"); }
-
 // The outputs an earlier conversion of the source left, once every output of this one is in place (or,
 // in a dry run, would be): removed under the folder's lock (no other process commits meanwhile) when
 // still marked as the source's, kept with no_clobber; files under its output names without a mark are
 // left. Each kind is one report.
 void clear_earlier_outputs(const std::vector<std::string> &names, const OutputSource &source, const OutputFolder *folder,
                            const OutputRegistry &registry, Reporter &reporter, std::vector<std::string> &cleared) {
+    using Fate = EarlierOutputs::Fate;
     const std::unordered_set<std::string> written(names.begin(), names.end());
     const StaleOutputs stale = find_stale_outputs(source.stem, written, source.source, source.images, registry);
-    std::vector<std::string> proven;
-    for (const EarlierOutput &output : stale.marked) proven.push_back(output.name);
-    const std::string &path = source.source.path;
-    // The lines a window shows come in its words; a dry run and kept outputs are the headless tool's.
-    const Wording &w = source.words != nullptr ? *source.words : english_wording();
+    EarlierOutputs report;
+    report.source = source.source.path;
     if (!stale.marked.empty()) {
-        const std::string what = " of an earlier conversion of " + path + ": ";
-        if (source.no_clobber) {
-            reporter.status(Step::cleared, 89, std::string(source.dry_run ? "Would keep " : "Kept ") +
-                                                   outputs_text(proven.size()) + what + name_span(proven) +
-                                                   " (existing files are kept)");
-        } else if (source.dry_run) {
-            reporter.status(Step::cleared, 89, "Would remove " + outputs_text(proven.size()) + what + name_span(proven));
-            cleared = proven;
+        if (source.no_clobber || source.dry_run) {
+            report.fate = source.no_clobber ? (source.dry_run ? Fate::would_keep : Fate::kept) : Fate::would_remove;
+            for (const EarlierOutput &output : stale.marked) report.names.push_back(output.name);
+            if (!source.no_clobber) cleared = report.names;
         } else {
-            std::vector<std::string> removed;
-            std::string refused;
+            report.fate = Fate::removed;
             folder->lock();
             for (const EarlierOutput &output : stale.marked) {
                 if (!is_earlier_output(output)) continue;
-                if (unlinkat(folder->fd(), base_of(output.name).c_str(), 0) == 0)
-                    removed.push_back(output.name);
-                else if (refused.empty())
-                    refused = say(w, QT_TRANSLATE_NOOP("FailureText", "%1 could not be removed (%2)"),
-                                  {output.name, std::generic_category().message(errno)});
+                if (unlinkat(folder->fd(), base_of(output.name).c_str(), 0) == 0) {
+                    report.names.push_back(output.name);
+                } else if (report.refused.empty()) {
+                    report.refused = output.name;
+                    report.error = errno;
+                }
             }
             folder->unlock();
-            cleared = removed;
-            std::string text;
-            if (removed.size() == 1)
-                text = say(w, QT_TRANSLATE_NOOP("FailureText", "Removed 1 output of an earlier conversion of %1: %2"),
-                           {path, removed.front()});
-            else if (!removed.empty())
-                text = say(w, QT_TRANSLATE_NOOP("FailureText", "Removed %1 outputs of an earlier conversion of %2: %3"),
-                           {std::to_string(removed.size()), path, name_span(removed, w)});
-            if (!refused.empty()) text += (text.empty() ? "" : "; ") + refused;
-            if (!text.empty()) reporter.status(Step::cleared, 89, text);
+            cleared = report.names;
         }
+        if (!report.names.empty() || !report.refused.empty()) reporter.earlier_outputs(89, report);
     }
-    if (!stale.unmarked.empty() && source.dry_run) {
-        reporter.status(Step::cleared, 89,
-                        "Would leave " + name_list(stale.unmarked) + ": " +
-                            (stale.unmarked.size() == 1 ? "an output name of " + path + ", but no known output of it"
-                                                        : "output names of " + path + ", but no known outputs of it"));
-    } else if (!stale.unmarked.empty()) {
-        reporter.status(Step::cleared, 89,
-                        stale.unmarked.size() == 1
-                            ? say(w, QT_TRANSLATE_NOOP("FailureText", "Left %1: an output name of %2, but no known output of it"),
-                                  {name_list(stale.unmarked), path})
-                            : say(w, QT_TRANSLATE_NOOP("FailureText", "Left %1: output names of %2, but no known outputs of it"),
-                                  {name_list(stale.unmarked), path}));
+    if (!stale.unmarked.empty()) {
+        EarlierOutputs left;
+        left.fate = source.dry_run ? Fate::would_leave : Fate::left;
+        left.source = source.source.path;
+        left.names = stale.unmarked;
+        reporter.earlier_outputs(89, left);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <system_error>
 
 #include "pace.h"
 #include "summary.h"
@@ -58,6 +59,66 @@ QString bytes_text(const ShownBytes &shown) {
     return text;
 }
 
+// "x.p01", "x.p01 and x.p02", "x.p01 to x.p32" (the first and the last of more than two).
+QString name_span(const std::vector<std::string> &names) {
+    if (names.size() <= 1) return names.empty() ? QString() : shown_name(names.front());
+    if (names.size() == 2)
+        return status_words(QT_TRANSLATE_NOOP("StatusText", "%1 and %2"))
+            .arg(shown_name(names.front()), shown_name(names.back()));
+    return status_words(QT_TRANSLATE_NOOP("StatusText", "%1 to %2")).arg(shown_name(names.front()), shown_name(names.back()));
+}
+
+// Every name: "x.p01, x.p05, x.p07".
+QString name_list(const std::vector<std::string> &names) {
+    QStringList shown;
+    for (const std::string &name : names) shown.append(shown_name(name));
+    return shown.join(QStringLiteral(", "));
+}
+
+// The status line on the outputs an earlier conversion left. A dry run's are never the window's.
+QString earlier_outputs_text(const EarlierOutputs &earlier) {
+    using Fate = EarlierOutputs::Fate;
+    const QString source = shown_name(earlier.source);
+    const size_t count = earlier.names.size();
+    switch (earlier.fate) {
+    case Fate::removed: {
+        QString text;
+        if (count == 1)
+            text = status_words(QT_TRANSLATE_NOOP("StatusText", "Removed 1 output of an earlier conversion of %1: %2"))
+                       .arg(source, shown_name(earlier.names.front()));
+        else if (count > 1)
+            text = status_words(QT_TRANSLATE_NOOP("StatusText", "Removed %1 outputs of an earlier conversion of %2: %3"))
+                       .arg(QString::number(count), source, name_span(earlier.names));
+        if (!earlier.refused.empty()) {
+            if (!text.isEmpty()) text += QStringLiteral("; ");
+            text += status_words(QT_TRANSLATE_NOOP("StatusText", "%1 could not be removed (%2)"))
+                        .arg(shown_name(earlier.refused),
+                             QString::fromStdString(std::generic_category().message(earlier.error)));
+        }
+        return text;
+    }
+    case Fate::kept:
+        if (count == 1)
+            return status_words(QT_TRANSLATE_NOOP("StatusText",
+                                                  "Kept 1 output of an earlier conversion of %1: %2 (existing files are kept)"))
+                .arg(source, shown_name(earlier.names.front()));
+        return status_words(QT_TRANSLATE_NOOP("StatusText",
+                                              "Kept %1 outputs of an earlier conversion of %2: %3 (existing files are kept)"))
+            .arg(QString::number(count), source, name_span(earlier.names));
+    case Fate::left:
+        if (count == 1)
+            return status_words(QT_TRANSLATE_NOOP("StatusText", "Left %1: an output name of %2, but no known output of it"))
+                .arg(name_list(earlier.names), source);
+        return status_words(QT_TRANSLATE_NOOP("StatusText", "Left %1: output names of %2, but no known outputs of it"))
+            .arg(name_list(earlier.names), source);
+    case Fate::would_remove:
+    case Fate::would_keep:
+    case Fate::would_leave:
+        break;
+    }
+    return QString();
+}
+
 }  // namespace
 
 QString status_text(const StatusLine &line) {
@@ -66,6 +127,8 @@ QString status_text(const StatusLine &line) {
         return status_words(QT_TRANSLATE_NOOP("StatusText", "Idle."));
     case StatusLine::Kind::empty_folder:
         return status_words(QT_TRANSLATE_NOOP("StatusText", "No GIF file in %1")).arg(shown_name(line.name));
+    case StatusLine::Kind::earlier_outputs:
+        return earlier_outputs_text(line.earlier);
     case StatusLine::Kind::step:
         break;
     }
@@ -80,8 +143,6 @@ QString status_text(const StatusLine &line) {
         return status_words(QT_TRANSLATE_NOOP("StatusText", "Deleting %1")).arg(shown_name(line.name));
     case Step::done:
         return status_words(QT_TRANSLATE_NOOP("StatusText", "Done."));
-    case Step::cleared:
-        return shown_name(line.name);
     case Step::progress:
     case Step::written:
     case Step::would_write:

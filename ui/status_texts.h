@@ -12,11 +12,10 @@
 
 #include "batch.h"
 
-// The status line for a line the worker reported: "Opening <path>", "Writing <output>", "Done." ...,
-// its names kept as their bytes (the local encoding); what became of the outputs an earlier
-// conversion left is said as the worker worded it (in the window's words already). Empty for the
-// steps the status line does not show: the bar alone, an output in place, and a dry run's, which the
-// window never makes.
+// The status line for a line the worker reported: "Opening <path>", "Writing <output>", "Done.",
+// "Removed 32 outputs of an earlier conversion of <path>: x.p01 to x.p32" ..., its names kept as
+// their bytes (the local encoding). Empty for the steps the status line does not show: the bar alone,
+// an output in place, and a dry run's, which the window never makes.
 QString status_text(const StatusLine &line);
 
 // The status line after "Stop" dropped the files waiting: "Stopped: 3 waiting files were not

@@ -43,9 +43,12 @@ bool wait_until(const std::function<bool()> &pred, std::chrono::milliseconds lim
 }
 
 // A status line as these tests read it, in the English of the window's status line: "Opening NAME",
-// "Failed to open NAME", "Writing NAME", "Done.", "Idle.", "No GIF file in FOLDER".
+// "Failed to open NAME", "Writing NAME", "Done.", "Idle.", "No GIF file in FOLDER"; "Earlier outputs
+// of SOURCE" for what became of them.
 std::string trace(const StatusLine &line) {
     switch (line.kind) {
+    case StatusLine::Kind::earlier_outputs:
+        return "Earlier outputs of " + line.earlier.source;
     case StatusLine::Kind::idle:
         return "Idle.";
     case StatusLine::Kind::empty_folder:

@@ -43,12 +43,15 @@ std::string without_closing_bytes(const std::string &err);
 
 // A step and its name as the tests read them, in the words of the headless tool's lines: "Opening
 // NAME", "Failed to open NAME", "Writing NAME" as an output is begun and "written NAME" once it is in
-// place, "Would write NAME", "Would move NAME to the trash", "Deleting NAME", "Done."; the sentence of
-// a cleared step as it is.
+// place, "Would write NAME", "Would move NAME to the trash", "Deleting NAME", "Done.".
 std::string step_trace(Step step, const std::string &name);
+// What became of the outputs an earlier conversion left, as the headless tool's line says it:
+// "Removed 2 outputs of an earlier conversion of SOURCE: x.p01 and x.p02", "Left x.p01: an output name
+// of SOURCE, but no known output of it" ...
+std::string earlier_trace(const EarlierOutputs &earlier);
 
 // Keeps every report of the conversions it is given to but the bar's, in order (from any thread), as
-// step_trace() reads it; progress-only reports are counted.
+// step_trace() and earlier_trace() read them; progress-only reports are counted.
 class RecordingReporter : public Reporter {
 public:
     using Report = std::pair<int, std::string>;
@@ -58,6 +61,10 @@ public:
             ++m_progress;
         else
             m_reports.emplace_back(percent, step_trace(step, name));
+    }
+    void earlier_outputs(int percent, const EarlierOutputs &earlier) override {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_reports.emplace_back(percent, earlier_trace(earlier));
     }
     int progress_reports() {
         std::lock_guard<std::mutex> hold(m_lock);

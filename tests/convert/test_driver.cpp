@@ -985,8 +985,7 @@ TEST_F(ConvertFile, TheMarkProvesTheOutputWritten) {
 // does not write are removed once its outputs are in place, and the report says how many; files
 // under its output names that it cannot know as its outputs stay and are named; another source's
 // outputs and GIF files stay unnamed. A dry run says it, keeping existing files keeps them, and a
-// damaged file removes nothing (the earlier outputs may hold images it has lost). The lines a window
-// shows (no dry run, none kept) come in the words the target gives, every word of them.
+// damaged file removes nothing (the earlier outputs may hold images it has lost).
 TEST_F(ConvertFile, OutputsOfAnEarlierConversionAreCleared) {
     if (!keeps_user_attributes(folder)) GTEST_SKIP() << "the scratch folder's file system keeps no user attributes";
     GifWriter::Image cut_image{0, 0, 2, 2, false, {}, {0, 1, 1, 0}, {}};  // the file ends in its data
@@ -1063,10 +1062,7 @@ TEST_F(ConvertFile, OutputsOfAnEarlierConversionAreCleared) {
         switches.dry_run = c.dry_run;
         switches.no_clobber = c.no_clobber;
         RecordingReporter second;
-        const CapitalWording capitals;
-        const bool in_words = c.dry_run == 0 && c.no_clobber == 0;
-        const FileResult result = convert_file(source.c_str(), switches,
-                                               ConversionTarget{second, registry, nullptr, in_words ? &capitals : nullptr});
+        const FileResult result = convert_file(source.c_str(), switches, ConversionTarget{second, registry});
         EXPECT_FALSE(failed(result.outcome)) << failure_text(result.reason);
 
         std::vector<std::string> cleared;
@@ -1075,17 +1071,6 @@ TEST_F(ConvertFile, OutputsOfAnEarlierConversionAreCleared) {
         std::vector<std::string> want = c.reports;
         for (std::string &text : want)
             for (size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, dir);
-        if (in_words) {
-            for (std::string &text : cleared) {
-                // Without the paths (folder and names), nothing is in small letters.
-                std::string words = text;
-                for (size_t at; (at = words.find(dir + "/")) != std::string::npos;)
-                    words.erase(at, words.find_first_of(" ,:;", at) - at);
-                EXPECT_EQ(words.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << words;
-                text = lower(text);
-            }
-            for (std::string &text : want) text = lower(text);
-        }
         EXPECT_EQ(cleared, want);
         EXPECT_EQ(folder_names(dir), c.files);
     }
@@ -1116,7 +1101,7 @@ bool set_immutable(const std::string &path, bool on) {
 }
 
 // An earlier output that cannot be removed stays and is named with the system's reason, after those
-// that were removed, in the words the target gives.
+// that were removed.
 TEST_F(ConvertFile, AnEarlierOutputThatCannotBeRemovedIsNamed) {
     if (!keeps_user_attributes(folder)) GTEST_SKIP() << "the scratch folder's file system keeps no user attributes";
     const std::string source = folder + "/x.gif";
@@ -1129,21 +1114,14 @@ TEST_F(ConvertFile, AnEarlierOutputThatCannotBeRemovedIsNamed) {
     } unfix{folder + "/x.p02"};
     write_file(source, gif_of_images(1));
     RecordingReporter second;
-    const CapitalWording capitals;
-    EXPECT_EQ(convert_file(source.c_str(), options, ConversionTarget{second, registry, nullptr, &capitals}).outcome,
+    EXPECT_EQ(convert_file(source.c_str(), options, ConversionTarget{second, registry}).outcome,
               FileOutcome::converted);
     std::vector<std::string> cleared;
     for (const Report &report : second.reports())
         if (report.first == 89) cleared.push_back(report.second);
-    ASSERT_EQ(cleared.size(), 1u);
-    const std::string reason = std::strerror(EPERM);
-    EXPECT_EQ(lower(cleared[0]), lower("Removed 1 output of an earlier conversion of " + source + ": " + folder +
-                                       "/x.p01; " + folder + "/x.p02 could not be removed (" + reason + ")"));
-    // Without the names and the system's reason, nothing is in small letters.
-    std::string words = cleared[0];
-    for (const std::string &part : {source, folder + "/x.p01", folder + "/x.p02", reason})
-        if (const size_t at = words.find(part); at != std::string::npos) words.erase(at, part.size());
-    EXPECT_EQ(words.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << words;
+    EXPECT_EQ(cleared, (std::vector<std::string>{"Removed 1 output of an earlier conversion of " + source + ": " + folder +
+                                                 "/x.p01; " + folder + "/x.p02 could not be removed (" +
+                                                 std::strerror(EPERM) + ")"}));
     EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"x.gif", "x.p02", "x.png"}));
 }
 

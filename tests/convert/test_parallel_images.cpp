@@ -115,7 +115,7 @@ Result convert_with_threads(const std::string &folder, const std::vector<uint8_t
         std::unique_ptr<TaskPool> pool;
         if (threads > 1) pool = std::make_unique<TaskPool>(static_cast<unsigned>(threads - 1));
         const FileResult converted =
-            convert_file(source.c_str(), options, ConversionTarget{reporter, registry, pool.get(), nullptr, memory});
+            convert_file(source.c_str(), options, ConversionTarget{reporter, registry, pool.get(), memory});
         result.outcome = converted.outcome;
         result.reason = failure_text(converted.reason);
     }
@@ -329,6 +329,7 @@ TEST(ParallelFiles, FilesAndTheirImagesShareOnePool) {
 // Holds its file at the first "Writing" until released, with the file's images in memory.
 class PausingReporter : public Reporter {
 public:
+    void earlier_outputs(int, const EarlierOutputs &) override {}
     void status(Step step, int, const std::string &) override {
         if (step != Step::writing) return;
         std::unique_lock<std::mutex> hold(m_lock);
@@ -379,12 +380,12 @@ TEST(RunBudget, TwoFilesThatDoNotFitTogetherTakeTurns) {
     RecordingReporter recording;
     FileOutcome outcomes[2] = {FileOutcome::not_readable, FileOutcome::not_readable};
     std::thread one([&] {
-        outcomes[0] = convert_file(first.c_str(), options, ConversionTarget{pausing, registry, nullptr, nullptr, &memory}).outcome;
+        outcomes[0] = convert_file(first.c_str(), options, ConversionTarget{pausing, registry, nullptr, &memory}).outcome;
     });
     ASSERT_TRUE(pausing.wait_until_paused());
     std::thread two([&] {
         outcomes[1] =
-            convert_file(second.c_str(), options, ConversionTarget{recording, registry, nullptr, nullptr, &memory}).outcome;
+            convert_file(second.c_str(), options, ConversionTarget{recording, registry, nullptr, &memory}).outcome;
     });
     EXPECT_TRUE(wait_for([&] { return memory.waiting() == 1; })) << "the second file waits for room";
     EXPECT_EQ(recording.reports(), (std::vector<Report>{{0, "Opening " + second}}));

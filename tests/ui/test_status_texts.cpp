@@ -3,6 +3,9 @@
 #include <QLocale>
 #include <QTest>
 
+#include <cerrno>
+#include <system_error>
+
 #include "batch.h"
 #include "status_texts.h"
 #include "translations.h"
@@ -39,9 +42,34 @@ private slots:
         QTest::newRow("writing") << "en_US" << StatusLine(Step::writing, "/out/x.p01") << "Writing /out/x.p01";
         QTest::newRow("deleting") << "en_US" << StatusLine(Step::deleting, path) << "Deleting " + shown_path;
         QTest::newRow("done") << "en_US" << StatusLine(Step::done, path) << "Done.";
-        QTest::newRow("earlier outputs, worded by the worker")
-            << "en_US" << StatusLine(Step::cleared, "Removed 2 outputs of an earlier conversion of /in/x.gif: x.p01 and x.p02")
-            << "Removed 2 outputs of an earlier conversion of /in/x.gif: x.p01 and x.p02";
+        using Fate = EarlierOutputs::Fate;
+        const auto earlier = [](Fate fate, std::vector<std::string> names, std::string refused = "") {
+            EarlierOutputs outputs;
+            outputs.fate = fate;
+            outputs.source = "/in/x.gif";
+            outputs.names = std::move(names);
+            outputs.error = refused.empty() ? 0 : EPERM;
+            outputs.refused = std::move(refused);
+            return StatusLine(outputs);
+        };
+        const QString denied = QString::fromStdString(std::generic_category().message(EPERM));
+        QTest::newRow("earlier outputs removed") << "en_US" << earlier(Fate::removed, {"x.p01", "x.p02"})
+                                                 << "Removed 2 outputs of an earlier conversion of /in/x.gif: x.p01 and x.p02";
+        QTest::newRow("one removed, one refused")
+            << "en_US" << earlier(Fate::removed, {"x.p01"}, "x.p02")
+            << "Removed 1 output of an earlier conversion of /in/x.gif: x.p01; x.p02 could not be removed (" + denied + ")";
+        QTest::newRow("the only one refused") << "en_US" << earlier(Fate::removed, {}, "x.p02")
+                                              << "x.p02 could not be removed (" + denied + ")";
+        QTest::newRow("earlier outputs kept")
+            << "en_US" << earlier(Fate::kept, {"x.p01", "x.p02", "x.p03"})
+            << "Kept 3 outputs of an earlier conversion of /in/x.gif: x.p01 to x.p03 (existing files are kept)";
+        QTest::newRow("one name left") << "en_US" << earlier(Fate::left, {"x.p05"})
+                                       << "Left x.p05: an output name of /in/x.gif, but no known output of it";
+        QTest::newRow("names left") << "en_US" << earlier(Fate::left, {"x.p01", "x.p05", "x.p07"})
+                                    << "Left x.p01, x.p05, x.p07: output names of /in/x.gif, but no known outputs of it";
+        for (Fate fate : {Fate::would_remove, Fate::would_keep, Fate::would_leave})
+            QTest::newRow(("nothing for a dry run's fate " + std::to_string(int(fate))).c_str())
+                << "en_US" << earlier(fate, {"x.p01"}) << QString();
         QTest::newRow("idle") << "en_US" << StatusLine(StatusLine::Kind::idle) << "Idle.";
         QTest::newRow("no GIF in a folder") << "en_US" << StatusLine(StatusLine::Kind::empty_folder, "/in/empty")
                                             << "No GIF file in /in/empty";
@@ -52,6 +80,12 @@ private slots:
         QTest::newRow("German, open failed") << "de_DE" << StatusLine(Step::open_failed, path)
                                              << shown_path + " konnte nicht ge\u00f6ffnet werden";
         QTest::newRow("German, done") << "de_DE" << StatusLine(Step::done, path) << "Fertig.";
+        QTest::newRow("German, earlier outputs removed")
+            << "de_DE" << earlier(Fate::removed, {"x.p01", "x.p02", "x.p03"})
+            << "3 Ausgaben einer fr\u00fcheren Umwandlung von /in/x.gif entfernt: x.p01 bis x.p03";
+        QTest::newRow("German, one kept")
+            << "de_DE" << earlier(Fate::kept, {"x.p01"})
+            << "1 Ausgabe einer fr\u00fcheren Umwandlung von /in/x.gif behalten: x.p01 (vorhandene Dateien werden behalten)";
         QTest::newRow("German, idle") << "de_DE" << StatusLine(StatusLine::Kind::idle) << "Bereit.";
         QTest::newRow("German, no GIF in a folder") << "de_DE" << StatusLine(StatusLine::Kind::empty_folder, "/in/leer")
                                                     << "Keine GIF-Datei in /in/leer";
