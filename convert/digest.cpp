@@ -102,7 +102,9 @@ DigestingStream::~DigestingStream() {
     if (m_file != nullptr) std::fclose(m_file);
 }
 
-// Every byte, as a stream of a regular file writes it (the stream takes a short count for a failure).
+// Every byte, as a stream of a regular file writes it. A failure is a short count, 0 when nothing
+// was written, never a negative one: the stream takes that for a count of bytes when it writes a
+// large piece past its buffer, and copies from beyond the piece.
 ssize_t DigestingStream::write_out(void *cookie, const char *data, size_t size) {
     auto *self = static_cast<DigestingStream *>(cookie);
     size_t done = 0;
@@ -110,14 +112,14 @@ ssize_t DigestingStream::write_out(void *cookie, const char *data, size_t size) 
         const ssize_t wrote = ::write(self->m_fd, data + done, size - done);
         if (wrote < 0 && errno == EINTR) continue;
         if (wrote <= 0) {
-            if (wrote == 0) errno = EIO;
+            if (self->m_error == 0) self->m_error = wrote == 0 ? EIO : errno;
             break;
         }
         self->m_digest.update(data + done, size_t(wrote));
         done += size_t(wrote);
     }
     self->m_written += int64_t(done);
-    return done == 0 && size > 0 ? -1 : ssize_t(done);
+    return ssize_t(done);
 }
 
 int DigestingStream::finish() {
@@ -127,7 +129,7 @@ int DigestingStream::finish() {
     const int closed = std::fclose(m_file);
     m_file = nullptr;
     if (closed == 0 && !failed) return 0;
-    return errno != 0 ? errno : EIO;
+    return m_error != 0 ? m_error : errno != 0 ? errno : EIO;
 }
 
 std::string digest_of_file(int fd, int64_t size) {
