@@ -915,6 +915,26 @@ TEST(Sha256, GivesTheStandardsDigests) {
     }
 }
 
+// A write that fails, small or larger than the stream's buffer (which the stream hands on whole): the
+// stream says so and digests only what was written, and nothing beyond the bytes given is read.
+TEST(DigestingStream, AFailedWriteIsAShortCount) {
+    const std::vector<char> bytes(300000, 'x');
+    for (const size_t size : {size_t(10), bytes.size()}) {
+        SCOPED_TRACE(size);
+        const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+        if (full < 0) GTEST_SKIP() << "no /dev/full here";
+        {
+            DigestingStream stream(full);
+            ASSERT_NE(stream.file(), nullptr);
+            const size_t put = std::fwrite(bytes.data(), 1, size, stream.file());
+            EXPECT_LE(put, size);
+            EXPECT_EQ(stream.finish(), ENOSPC);
+            EXPECT_EQ(stream.size(), 0);
+        }
+        close(full);
+    }
+}
+
 // The value of the extended attribute name of path, or "" when it has none.
 std::string attribute(const std::string &path, const char *name) {
     char value[8192];
