@@ -210,8 +210,8 @@ private:
 };
 
 FileResult convert_source(const char *path, const char *output_base, FILE *source, const struct stat &source_file,
-                          const timespec &source_birth, const ConversionOptions &options,
-                          const ConversionTarget &target) {
+                          const timespec &source_birth, const std::string &source_absolute,
+                          const ConversionOptions &options, const ConversionTarget &target) {
     // The file's share of the memory of the files in hand, held until it returns.
     FileMemory memory(target.memory);
     // The file's context: its list, screen and decoder live here and are released on every return.
@@ -291,8 +291,14 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
     const bool damaged = options.read.recover_damaged != 0 && read_damaged(read);
     const bool whole = !refused && !damaged && !read_incompletely(read);
     const std::string not_whole = damaged ? "recovered: " + damage_read_text(read) : whole ? "" : read_text(read);
-    OutputSource output_source{&file.screen, options.write, source_identity(path, source_file, source_birth), whole, not_whole,
-                               options.no_clobber != 0, options.dry_run != 0, output_stem(output_base),
+    OutputSource output_source{&file.screen,
+                               options.write,
+                               source_identity(path, source_file, source_birth, source_absolute),
+                               whole,
+                               not_whole,
+                               options.no_clobber != 0,
+                               options.dry_run != 0,
+                               output_stem(output_base),
                                read.images_seen};
     output_source.words = target.words;
     const OutputsWritten written =
@@ -387,7 +393,8 @@ FileResult convert_file(const char *path, const ConversionOptions &options, cons
     struct stat source_file;
     timespec source_birth{};
     int error = 0;
-    FILE *source = open_source(path, &source_file, &source_birth, &error);
+    std::string source_absolute;
+    FILE *source = open_source(path, &source_file, &source_birth, &error, &source_absolute);
     if (source == nullptr) {
         reporter.status(Step::open_failed, 0, "Failed to open " + std::string(path));
         FileResult result = failure(FileOutcome::open_failed, Failure::open_failed);
@@ -395,8 +402,8 @@ FileResult convert_file(const char *path, const ConversionOptions &options, cons
         return result;
     }
     FileResult result =
-        convert_source(path, output_base != nullptr ? output_base : path, source, source_file, source_birth, options,
-                       target);
+        convert_source(path, output_base != nullptr ? output_base : path, source, source_file, source_birth,
+                       source_absolute, options, target);
     if (result.outcome == FileOutcome::converted && options.dry_run == 0) reporter.status(Step::done, 100, "Done.");
     return result;
 }
