@@ -456,7 +456,9 @@ TEST(BatchCases, AKillMidWriteLeavesNoTemporary) {
             ASSERT_TRUE(wait_for([&] {
                 return (replacing ? temporaries_in(dir) : unnamed_temporaries_of(pid, dir)) > 0 || has_ended(pid);
             }));
-            if (!replacing) EXPECT_EQ(temporaries_in(dir), 0) << "a named temporary only to replace a file";
+            if (!replacing) {
+                EXPECT_EQ(temporaries_in(dir), 0) << "a named temporary only to replace a file";
+            }
             kill(pid, signal_number);
             const ToolRun run = finish(pid, out, err);
             EXPECT_EQ(run.signal, signal_number);
@@ -688,6 +690,8 @@ bool keeps_user_attributes(const std::string &folder) {
 //  - The names free: a new output is given its name by an operation that never replaces a file, so
 //    a.gif's process, which finds the names free too, puts its outputs in place and ends while a.GIF's
 //    waits; a.GIF's then finds a.png taken by a.gif's output.
+//    The same where the file system makes no unnamed files (VANTOREL_TEST_NAMED_TEMPORARIES): there
+//    a named temporary is renamed to the free name by a rename that never replaces a file.
 //  - The names taken by files that may be replaced: the check and the rename happen under the folder's
 //    lock, so a.gif's process waits for the lock until a.GIF's output is in place, then finds it there.
 TEST(BatchCases, TwoProcessesNeverMixTheirOutputs) {
@@ -699,9 +703,17 @@ TEST(BatchCases, TwoProcessesNeverMixTheirOutputs) {
     ASSERT_NE(absolute, nullptr);
     const std::string absolute_root = absolute;
     std::free(absolute);
-    for (const bool names_taken : {false, true}) {
-        SCOPED_TRACE(names_taken ? "names taken by files to replace" : "names free");
-        const std::string dir = root + (names_taken ? "/taken" : "/free");
+    struct Case {
+        const char *name;
+        bool names_taken;
+        bool named_temporaries;
+    };
+    for (const Case &c : {Case{"free", false, false}, Case{"free-named", false, true}, Case{"taken", true, false}}) {
+        SCOPED_TRACE(c.name);
+        const bool names_taken = c.names_taken;
+        const std::string dir = root + "/" + c.name;
+        std::vector<std::pair<std::string, std::string>> environment;
+        if (c.named_temporaries) environment.emplace_back("VANTOREL_TEST_NAMED_TEMPORARIES", "1");
         ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
         write_file(dir + "/a.gif", gif_of_sizes({{2, 2}, {2, 2}}));
         write_file(dir + "/a.GIF", gif_of_sizes({{3, 3}, {3, 3}}));
@@ -714,14 +726,15 @@ TEST(BatchCases, TwoProcessesNeverMixTheirOutputs) {
         struct stat folder;
         ASSERT_EQ(stat(dir.c_str(), &folder), 0);
 
-        const pid_t upper = start({dir, {"-d", "a.GIF"}, {{"VANTOREL_TEST_COMMIT_PAUSE", pause}}, 0, 0, 0},
-                                  dir + ".upper.out", dir + ".upper.err");
+        std::vector<std::pair<std::string, std::string>> pausing = environment;
+        pausing.emplace_back("VANTOREL_TEST_COMMIT_PAUSE", pause);
+        const pid_t upper = start({dir, {"-d", "a.GIF"}, pausing, 0, 0, 0}, dir + ".upper.out", dir + ".upper.err");
         // Opened once a.GIF's process waits at the pause.
         int paused = -1;
         ASSERT_TRUE(wait_for([&] { return (paused = open(pause.c_str(), O_WRONLY | O_NONBLOCK)) >= 0 || has_ended(upper); }));
         ASSERT_GE(paused, 0) << "a.GIF's process ended before its first output";
 
-        const pid_t lower = start({dir, {"-d", "a.gif"}, {}, 0, 0, 0}, dir + ".lower.out", dir + ".lower.err");
+        const pid_t lower = start({dir, {"-d", "a.gif"}, environment, 0, 0, 0}, dir + ".lower.out", dir + ".lower.err");
         if (names_taken) {
             EXPECT_TRUE(wait_for([&] { return waits_for_lock(lower, folder.st_ino) || has_ended(lower); }));
             EXPECT_FALSE(has_ended(lower)) << "a.gif's process did not wait for the folder's lock";
@@ -739,7 +752,7 @@ TEST(BatchCases, TwoProcessesNeverMixTheirOutputs) {
         EXPECT_FALSE(exists(dir + "/" + first_gif)) << "in the trash";
         EXPECT_EQ(second.status, 1);
         EXPECT_EQ(without_closing(second.err), "vantorel-cli: " + second_gif + ": will not replace a.png (written from " +
-                                                   absolute_root + (names_taken ? "/taken/" : "/free/") + first_gif + ")\n");
+                                                   absolute_root + "/" + c.name + "/" + first_gif + ")\n");
         EXPECT_FALSE(contains(second.out, "Done.")) << second.out;
         EXPECT_TRUE(is_gif(dir + "/" + second_gif));
         EXPECT_EQ(png_width(dir + "/a.png"), names_taken ? 3u : 2u);
