@@ -151,6 +151,7 @@ struct WriteContext {
     // Whether unnamed files can be made in the folder: cleared at the first that the file system
     // refuses, so that the later images go straight to named temporaries.
     std::atomic<bool> *unnamed;
+    const struct stat *folder_file;  // the folder's stat record (null: not known)
 };
 
 // Drops a temporary not put in place: an unnamed one is closed, a named one removed.
@@ -185,7 +186,7 @@ int make_temporary(const WriteContext &context, const NameCheck &check, WrittenI
     const int folder = context.folder->fd(error);
     if (folder < 0) return -1;
     // Named apart from the output, so that a long output name cannot push it past the name length limit.
-    const int fd = create_temporary(folder, kTemporaryPrefix, &written.temporary, check.mode);
+    const int fd = create_temporary(folder, kTemporaryPrefix, &written.temporary, check.mode, context.folder_file);
     if (fd < 0) {
         *error = errno;
         return -1;
@@ -547,9 +548,19 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
     std::vector<std::string> names;
     for (const ImageOutput &output : outputs) names.push_back(output.name);
     const OutputFolder folder(folder_of(outputs.front().name));
-    // The folder's identity, by which the run knows the names it holds (for the earlier outputs).
+    // The folder's identity, by which the run knows the names it holds (for the earlier outputs): from
+    // its descriptor where a file there is to be replaced (which needs the folder open), else by its
+    // path.
     struct stat folder_file;
-    const bool folder_known = stat(folder.path().c_str(), &folder_file) == 0;
+    bool folder_known = false;
+    if (std::any_of(checks.begin(), checks.end(), [](const NameCheck &check) { return check.seen.exists; }) &&
+        !source.dry_run) {
+        int error = 0;
+        const int folder_fd = folder.fd(&error);
+        folder_known = folder_fd >= 0 && fstat(folder_fd, &folder_file) == 0;
+    } else {
+        folder_known = stat(folder.path().c_str(), &folder_file) == 0;
+    }
     if (source.dry_run) {
         for (const ImageOutput &output : outputs) reporter.status(Step::planned, output.percent, "Would write " + output.name);
         if (keep_source) {
@@ -564,7 +575,7 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
     auto images = std::make_shared<FileImages>();
     FileImages &work = *images;
     work.context = WriteContext{source.screen, source.options, registry.new_file_mode(), &folder, source.source,
-                                &registry, &work.unnamed};
+                                &registry, &work.unnamed, folder_known ? &folder_file : nullptr};
     work.outputs = std::move(outputs);
     work.checks = std::move(checks);
     const size_t count = work.outputs.size();

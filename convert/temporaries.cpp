@@ -235,10 +235,11 @@ void remove_abandoned_listed(DIR *dir, int folder, const std::string &prefix) {
     }
 }
 
-void remove_abandoned(int folder, const std::string &prefix) {
+void remove_abandoned(int folder, const std::string &prefix, const struct stat *folder_file) {
     struct stat info;
-    if (fstat(folder, &info) != 0) return;
-    if (!first_look(std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino))) return;
+    if (folder_file == nullptr && fstat(folder, &info) != 0) return;
+    const struct stat &known = folder_file != nullptr ? *folder_file : info;
+    if (!first_look(std::to_string(known.st_dev) + ":" + std::to_string(known.st_ino))) return;
     // A listing of its own (a duplicate descriptor would share the folder's reading position).
     const int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0) return;
@@ -307,8 +308,9 @@ bool tagged_process_runs(const std::string &tag) {
     return start_of(other.pid) == other.start;
 }
 
-int create_temporary(int folder, const std::string &prefix, std::string *name, mode_t mode) {
-    remove_abandoned(folder, prefix);
+int create_temporary(int folder, const std::string &prefix, std::string *name, mode_t mode,
+                     const struct stat *folder_file) {
+    remove_abandoned(folder, prefix, folder_file);
     const std::string tag = process_tag();
     for (int attempt = 0; attempt < 100; ++attempt) {
         if (temporaries.ending.load()) {

@@ -8,6 +8,7 @@
 // renamed while the file is written.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -26,7 +27,10 @@
 // is gone or now belongs to a process started at another time. Anything else stays: a live process's
 // temporaries, another machine's on a shared folder, another container's, an earlier boot's, and
 // names without these parts.
-int create_temporary(int folder, const std::string &prefix, std::string *name, mode_t mode = 0600);
+// folder_file (when given): the folder's stat record, which tells its abandoned temporaries' folder
+// apart without another look at it.
+int create_temporary(int folder, const std::string &prefix, std::string *name, mode_t mode = 0600,
+                     const struct stat *folder_file = nullptr);
 // The process part of this process's temporaries ("513bd3c0-4026531836-12345-987654"), or empty where
 // it cannot be told (no /proc): the temporaries are then named prefix and six random characters.
 std::string process_tag();
