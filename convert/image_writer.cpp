@@ -509,6 +509,8 @@ FileFailure put_in_place(const ImageOutput &output, const NameCheck &check, Writ
                 return failure;
             }
         }
+        // Existing files are kept: one that took the name since the check is kept too.
+        if (there && source.no_clobber) return failure_of(Failure::output_exists, output.name);
         // A file there to replace (or, where no rename can promise not to, a name to take under the
         // lock, as every process of this kind does there).
         mode_t mode = check.mode;
