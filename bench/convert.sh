@@ -21,6 +21,11 @@
 #   bench/convert.sh [apng|frames|smallest]     WORK=/tmp/vantorel-bench-convert BUILD=<repo>/build-bench-convert
 # With "apng" only the animated PNG table is made, with "frames" only the whole frames table, with
 # "smallest" only the smallest files' tables.
+#   BEFORE=OTHER/vantorel-cli bench/convert.sh speed
+# holds this tree's vantorel-cli against another build of it (made the same way: Release, engine
+# only) in the four ways of writing, default, -F, -a and -O, over the whole corpus at one job, the
+# two programs' runs interleaved, three runs each (RUNS=N for more; WAYS="-F -O" for some ways):
+# median wall and processor times.
 # The corpus is made once under $WORK/corpus; delete that folder to make it anew.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,8 +36,9 @@ mode=${1:-all}
 
 . "$root/bench/packages.sh"
 . "$root/bench/corpus.sh"  # $magick, ImageMagick's convert by its full name, and the corpus
+peers=(); [ "$mode" = speed ] || peers=(ffmpeg python3-pil)
 install_missing cmake ninja-build g++ pkg-config libpng-dev zlib1g-dev libdeflate-dev libzopfli-dev libglib2.0-dev \
-  libgif-dev imagemagick mate-backgrounds adwaita-icon-theme ffmpeg python3-pil
+  libgif-dev imagemagick mate-backgrounds adwaita-icon-theme "${peers[@]}"
 
 mkdir -p "$work"
 echo "bench: building vantorel-cli (Release) and the floor" >&2
@@ -46,6 +52,53 @@ cc -O2 -o "$floor" "$root/bench/floor.c" -lgif -lpng
 make_bench_corpus "$work"
 
 seconds_now() { date +%s.%N; }
+
+# ---- speed: this build beside another, in the four ways of writing ---------------------------------
+if [ "$mode" = speed ]; then
+  before=${BEFORE:?"BEFORE names the other build's vantorel-cli"}
+  speed_runs=${RUNS:-3}
+  speed="$work/speed"
+  rm -rf "$speed"; mkdir -p "$speed"
+  speed_times="$speed/times.txt"
+  : >"$speed_times"
+  TIMEFORMAT='%R %U %S'
+  for way in ${WAYS:-default -F -a -O}; do
+    opts=(); [ "$way" = default ] || opts=("$way")
+    for ((r = 0; r < speed_runs; r++)); do
+      for who in before after; do
+        program=$cli; [ "$who" = before ] && program=$before
+        copy="$speed/run"
+        rm -rf "$copy"; mkdir -p "$copy"
+        cp -r "$work/corpus/." "$copy/"
+        sync
+        # wall, user and system seconds of the whole corpus, one category after the other
+        { time "$program" -q -j1 "${opts[@]}" "$copy"/*/*.gif >/dev/null 2>&1; } 2>"$speed/one.txt" || true
+        echo "$way $who $(cat "$speed/one.txt")" >>"$speed_times"
+        echo "bench: speed $way $who $(cat "$speed/one.txt")" >&2
+      done
+    done
+  done
+  rm -rf "$speed/run"
+  awk '
+    function median(list, n,   i, j, t, a) {
+      n = split(list, a, " ")
+      for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
+      return a[int((n + 1) / 2)]
+    }
+    { wall[$1, $2] = wall[$1, $2] " " $3; cpu[$1, $2] = cpu[$1, $2] " " ($4 + $5)
+      if (!($1 in seen)) { seen[$1] = 1; order[++n] = $1 } }
+    END {
+      print "| way | before wall s | after wall s | after / before | before processor s | after processor s | after / before |"
+      print "|---|---:|---:|---:|---:|---:|---:|"
+      for (k = 1; k <= n; k++) {
+        w = order[k]
+        wb = median(wall[w, "before"]); wa = median(wall[w, "after"])
+        cb = median(cpu[w, "before"]); ca = median(cpu[w, "after"])
+        printf "| %s | %.2f | %.2f | %.3f | %.2f | %.2f | %.3f |\n", w, wb, wa, wa / wb, cb, ca, ca / cb
+      }
+    }' "$speed_times"
+  exit 0
+fi
 
 # Converts the copy of a category in $1 with tool $2.
 run_tool() {

@@ -20,6 +20,6 @@ struct ConversionOptions {
     int32_t no_clobber = 0;     // 1: a file any of whose output names exists is skipped whole
     int32_t dry_run = 0;        // 1: read each file and say what would be written; write nothing
     AnimatedGif animated = AnimatedGif::as_stored;
-    PngWriteOptions write;      // interlace, hIST, Software
+    PngWriteOptions write;      // interlace, hIST, Software, the smallest files
     ReadOptions read;           // how the reader treats damage, plain text and large images
 };

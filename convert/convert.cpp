@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "applications.h"
 #include "apng_writer.h"
 #include "frame_source.h"
 #include "frame_writer.h"
@@ -116,26 +117,10 @@ ImageOutput animated_output(const GifFile &file, const std::string &name, int64_
                             const ConversionOptions &options, const ConversionTarget &target) {
     ImageOutput output{name, file.block_head.next, nullptr, 1, 50, nullptr};
     output.write = [&file, &options, &target, budget](FILE *stream) {
-        const ApngResult result =
-            write_apng(file.screen, file.block_head.next, options.write, budget, stream, target.executor,
-                       [&target](int64_t written, int64_t frames) {
-                           target.reporter.status(Step::progress, static_cast<int>(50 + 39 * written / frames), "");
-                       });
-        switch (result.status) {
-        case ApngStatus::written:
-            return PngWriteResult{};
-        case ApngStatus::stream_failed:
-            return PngWriteResult{PngWriteStatus::stream_failed, result.error, ""};
-        case ApngStatus::out_of_memory:
-            return PngWriteResult{PngWriteStatus::out_of_memory, 0, ""};
-        case ApngStatus::over_budget:
-            return PngWriteResult{PngWriteStatus::over_budget, 0, ""};
-        case ApngStatus::empty_canvas:
-            return PngWriteResult{PngWriteStatus::empty_canvas, 0, ""};
-        case ApngStatus::library_failed:
-            break;
-        }
-        return PngWriteResult{PngWriteStatus::library_error, 0, detail_words::kCompressionFailed};
+        return write_apng(file.screen, file.block_head.next, options.write, budget, stream, target.executor,
+                          [&target](int64_t written, int64_t frames) {
+                              target.reporter.status(Step::progress, static_cast<int>(50 + 39 * written / frames), "");
+                          });
     };
     return output;
 }
@@ -183,7 +168,7 @@ FramePlan plan_frames(const GifFile &file, const std::string &output_base, const
 
     const PngWriteOptions write = options.write;
     for (int64_t k = 0; k < count; ++k) {
-        const FrameChunks chunks = source->chunks(size_t(k));
+        const FileChunks chunks = source->chunks(size_t(k));
         const int percent = static_cast<int>(50 + 40 * k / count);
         ImageOutput output{frame_name_of_stem(stem, k + 1, count), nullptr, nullptr, chunks.last ? 1 : 0, percent,
                            nullptr};

@@ -6,122 +6,29 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <string>
 #include <vector>
 
-#include "apng_compose.h"
-#include "apng_encode.h"
+#include "composer.h"
+#include "frame_jobs.h"
+#include "frame_planner.h"
+#include "applications.h"
 #include "chunk_writer.h"
-#include "deflate_search.h"
+#include "compressor.h"
 #include "gif_chunks.h"
 #include "memory_file.h"
+#include "palette_search.h"
+#include "pixel_format.h"
 
 namespace {
 
 // Animations of at most this many pixels in all their frames are written with a palette and in RGB in
 // the smallest mode, and the smaller is kept.
 constexpr int64_t kTinyAnimationPixels = 4096;
-
-// ---- metadata ------------------------------------------------------------------------------------
-
-// num_plays as browsers play the GIF: the last loop extension counts; none plays once, 0 for ever,
-// N repeats N times after the first play.
-uint32_t plays_of(const GifBlock *first) {
-    uint32_t plays = 1;
-    for (const GifBlock *block = first; block != nullptr; block = block->next) {
-        if (!is_loop_block(block)) continue;
-        const uint32_t count = uint32_t(block->data[12]) | uint32_t(block->data[13]) << 8;
-        plays = count == 0 ? 0 : count + 1;
-    }
-    return plays;
-}
-
-// ---- frame compression on several threads --------------------------------------------------------
-
-enum class JobState { queued, running, done };
-
-struct FrameJob {
-    bool smallest = false;      // compressed by the smallest mode's coders
-    std::vector<uint8_t> rows;  // filtered rows; released once compressed
-    std::vector<uint8_t> data;  // the zlib stream
-    JobState state = JobState::queued;
-    ApngStatus failure = ApngStatus::written;  // library_failed or out_of_memory
-};
-
-// The jobs waiting for a thread, shared with the helper tasks (which may start after the file is done:
-// they then find nothing queued and return), and the compressors not in use, kept for the next jobs.
-struct JobQueue {
-    std::mutex lock;
-    std::condition_variable finished;  // a job is done
-    std::deque<std::shared_ptr<FrameJob>> queued;
-    unsigned helpers_out = 0;  // helper tasks handed to the executor and not yet returned
-    std::vector<std::unique_ptr<Deflater>> idle[2];  // for small frames, for large ones
-    std::vector<std::unique_ptr<SmallestDeflater>> idle_smallest;
-};
-
-int deflater_kind(size_t bytes) { return bytes <= kSmallFrameBytes ? 0 : 1; }
-
-// Compresses the job with deflater (the smallest mode's: strong), made here when there is none yet.
-void compress_job(FrameJob &job, std::unique_ptr<Deflater> &deflater, std::unique_ptr<SmallestDeflater> &strong) {
-    try {
-        bool compressed = false;
-        if (job.smallest) {
-            if (!strong) strong = std::make_unique<SmallestDeflater>();
-            compressed = strong->compress(job.rows.data(), job.rows.size(), job.data);
-        } else {
-            const bool small = deflater_kind(job.rows.size()) == 0;
-            if (!deflater) deflater = std::make_unique<Deflater>(small ? kSmallFrameLevel : kFrameLevel);
-            compressed = deflater->compress(job.rows.data(), job.rows.size(), job.data);
-        }
-        if (!compressed) job.failure = ApngStatus::library_failed;
-    } catch (const std::bad_alloc &) {
-        job.failure = ApngStatus::out_of_memory;
-    }
-    std::vector<uint8_t>().swap(job.rows);
-}
-
-// Takes the first queued job and compresses it, under queue.lock (held by hold, released meanwhile).
-// false when nothing is queued.
-bool run_one(JobQueue &queue, std::unique_lock<std::mutex> &hold) {
-    if (queue.queued.empty()) return false;
-    std::shared_ptr<FrameJob> job = std::move(queue.queued.front());
-    queue.queued.pop_front();
-    job->state = JobState::running;
-    std::vector<std::unique_ptr<Deflater>> &idle = queue.idle[deflater_kind(job->rows.size())];
-    std::unique_ptr<Deflater> deflater;
-    std::unique_ptr<SmallestDeflater> strong;
-    if (job->smallest && !queue.idle_smallest.empty()) {
-        strong = std::move(queue.idle_smallest.back());
-        queue.idle_smallest.pop_back();
-    } else if (!job->smallest && !idle.empty()) {
-        deflater = std::move(idle.back());
-        idle.pop_back();
-    }
-    hold.unlock();
-    compress_job(*job, deflater, strong);
-    hold.lock();
-    try {
-        if (deflater) idle.push_back(std::move(deflater));
-        if (strong) queue.idle_smallest.push_back(std::move(strong));
-    } catch (const std::bad_alloc &) {  // not kept: the next job makes another
-    }
-    job->state = JobState::done;
-    queue.finished.notify_all();
-    return true;
-}
-
-void help_compress(const std::shared_ptr<JobQueue> &queue) {
-    std::unique_lock<std::mutex> hold(queue->lock);
-    while (run_one(*queue, hold)) {
-    }
-    --queue->helpers_out;
-}
 
 // One frame on its way to the file.
 struct PendingFrame {
@@ -138,10 +45,10 @@ struct PendingFrame {
 
 // In bytes. Pass one holds three canvases (the composer's two and the census's) and the census's 2 MiB
 // of colour bits; pass two four canvases and the planner's frame buffers (the candidates' rows, raw and
-// filtered, and the trial compressor's output: five, eight in the smallest mode) and the frames in hand,
+// filtered, and the trial compressor's output: five, eight in the search) and the frames in hand,
 // each of whose rows and compressed data take up to a frame's bytes: a bit a pixel at least (the pixel
-// format, known after pass one, may take more), 32 bits at most. The smallest mode keeps the first
-// frame's picture through pass one (a fourth canvas).
+// format, known after pass one, may take more), 32 bits at most. The search keeps the first frame's
+// picture through pass one (a fourth canvas).
 struct AnimationMemory {
     int64_t width, height;
     int64_t canvas_bytes;
@@ -154,51 +61,39 @@ struct AnimationMemory {
     }
 };
 
-AnimationMemory animation_memory(int32_t width, int32_t height, bool smallest) {
+AnimationMemory animation_memory(int32_t width, int32_t height, bool search) {
     const int64_t canvas_bytes = int64_t(width) * height * int64_t(sizeof(CanvasPixel));
-    return {width, height, canvas_bytes, (smallest ? 4 : 3) * canvas_bytes + (int64_t(1) << 21), smallest ? 8 : 5};
+    return {width, height, canvas_bytes, (search ? 4 : 3) * canvas_bytes + (int64_t(1) << 21), search ? 8 : 5};
 }
 
 class AnimationWriter {
 public:
-    AnimationWriter(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options, FILE *output,
-                    ImageExecutor *executor, const ApngProgress &progress)
-        : m_screen(screen), m_first(first), m_options(options), m_out(output), m_executor(executor),
-          m_progress(progress), m_queue(std::make_shared<JobQueue>()),
-          m_strong(options.smallest ? std::make_unique<SmallestDeflater>() : nullptr) {}
+    AnimationWriter(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options,
+                    const CompressorLevels &levels, FILE *output, ImageExecutor *executor, const ApngProgress &progress)
+        : m_screen(screen), m_first(first), m_options(options), m_levels(levels), m_out(output), m_executor(executor),
+          m_progress(progress), m_jobs(executor), m_compressor(levels) {}
 
-    ~AnimationWriter() {
-        // Jobs not yet taken are dropped; helpers that start later find none. Running ones finish on
-        // their own and their results go with the last reference.
-        std::lock_guard<std::mutex> hold(m_queue->lock);
-        m_queue->queued.clear();
-    }
-
-    ApngResult write(int64_t budget);
+    PngWriteResult write(int64_t budget);
 
 private:
     // Pass two, each frame planned and compressed in format, into m_out.
-    ApngResult encode(const PixelFormat &format, int64_t budget, int64_t frame_buffers);
+    PngWriteResult encode(const PixelFormat &format, int64_t budget, int64_t frame_buffers);
     // Both formats encoded in memory, the smaller written.
-    ApngResult write_lighter(const PixelFormat &indexed, const PixelFormat &truecolour, int64_t budget,
+    PngWriteResult write_lighter(const PixelFormat &indexed, const PixelFormat &truecolour, int64_t budget,
                              int64_t frame_buffers);
     void write_header(const PixelFormat &format);
     void write_comments(const GifBlock *from, const GifBlock *to);
-    void queue_job(const std::shared_ptr<FrameJob> &job);
-    bool is_done(const FrameJob &job) {
-        std::lock_guard<std::mutex> hold(m_queue->lock);
-        return job.state == JobState::done;
-    }
-    ApngStatus write_frame(PendingFrame &frame);  // waits for its data (or makes it), then writes it
+    PngWriteResult put_frame(PendingFrame &frame);  // waits for its data (or makes it), then writes it
 
     const GifScreen &m_screen;
     const GifBlock *m_first;
     const PngWriteOptions &m_options;
+    const CompressorLevels &m_levels;
     ChunkWriter m_out;
     ImageExecutor *m_executor;
     const ApngProgress &m_progress;
-    std::shared_ptr<JobQueue> m_queue;
-    std::unique_ptr<SmallestDeflater> m_strong;  // the smallest mode's: the palette's order, the profile, comments
+    FrameJobs m_jobs;
+    Compressor m_compressor;  // the profile, the comments, the palette's order
     std::vector<GifFrame> m_frames;
     int32_t m_width = 0, m_height = 0;
     uint32_t m_sequence = 0;
@@ -216,7 +111,7 @@ void AnimationWriter::write_header(const PixelFormat &format) {
     m_out.chunk("acTL", actl);
 
     const GifBlock *profile = rgb_profile_of(m_first);
-    if (profile != nullptr) m_out.chunk("iCCP", iccp_chunk(profile, m_strong.get()));
+    if (profile != nullptr) m_out.chunk("iCCP", iccp_chunk(profile, m_compressor));
 
     if (format.kind == PixelKind::indexed) {
         std::vector<uint8_t> plte, trns;
@@ -252,32 +147,16 @@ void AnimationWriter::write_comments(const GifBlock *from, const GifBlock *to) {
         if (block->type != kGifComment) continue;
         char type[5];
         std::vector<uint8_t> data;
-        if (!comment_chunk(block, type, data, m_strong.get())) throw std::bad_alloc();
+        if (!comment_chunk(block, type, data, m_compressor)) throw std::bad_alloc();
         m_out.chunk(type, data);
     }
 }
 
-void AnimationWriter::queue_job(const std::shared_ptr<FrameJob> &job) {
-    std::unique_lock<std::mutex> hold(m_queue->lock);
-    m_queue->queued.push_back(job);
-    const unsigned helpers = m_executor != nullptr ? m_executor->helpers() : 0;
-    if (m_queue->helpers_out >= helpers || m_queue->helpers_out >= m_queue->queued.size()) return;
-    ++m_queue->helpers_out;
-    hold.unlock();
-    std::shared_ptr<JobQueue> queue = m_queue;
-    m_executor->run([queue] { help_compress(queue); });
-}
-
-ApngStatus AnimationWriter::write_frame(PendingFrame &frame) {
-    {
-        // This thread never waits for a job that no thread has taken: it compresses queued ones itself.
-        std::unique_lock<std::mutex> hold(m_queue->lock);
-        while (frame.job->state != JobState::done) {
-            if (!run_one(*m_queue, hold)) m_queue->finished.wait(hold);
-        }
-    }
+PngWriteResult AnimationWriter::put_frame(PendingFrame &frame) {
+    m_jobs.wait(*frame.job);
     const FrameJob &job = *frame.job;
-    if (job.failure != ApngStatus::written) return job.failure;
+    if (job.failure == PngWriteStatus::library_error) return {job.failure, 0, kCompressorFailed};
+    if (job.failure != PngWriteStatus::written) return {job.failure, 0, ""};
 
     write_comments(frame.group_start, frame.image_block);
     std::vector<uint8_t> fctl;
@@ -305,20 +184,20 @@ ApngStatus AnimationWriter::write_frame(PendingFrame &frame) {
     frame.job.reset();
     ++m_written;
     if (m_progress) m_progress(m_written, int64_t(m_frames.size()));
-    return ApngStatus::written;
+    return {};
 }
 
-ApngResult AnimationWriter::write(int64_t budget) {
+PngWriteResult AnimationWriter::write(int64_t budget) {
     m_frames = gif_frames(m_screen, m_first);
     canvas_size(m_screen, m_frames, &m_width, &m_height);
-    if (m_frames.empty() || m_width <= 0 || m_height <= 0) return {ApngStatus::empty_canvas, 0};
+    if (m_frames.empty() || m_width <= 0 || m_height <= 0) return {PngWriteStatus::empty_canvas, 0, ""};
 
     // Both passes are weighed here, from the screen's size alone, before any canvas is made: an
     // animation that pass two could not hold is refused at once, not after a pass over every frame.
-    const bool smallest = m_options.smallest != 0;
-    const AnimationMemory memory = animation_memory(m_width, m_height, smallest);
+    const bool search = m_levels.search;
+    const AnimationMemory memory = animation_memory(m_width, m_height, search);
     const int64_t frame_buffers = memory.frame_buffers;
-    if (memory.pass_one > budget || memory.pass_two(1) > budget) return {ApngStatus::over_budget, 0};
+    if (memory.pass_one > budget || memory.pass_two(1) > budget) return {PngWriteStatus::over_budget, 0, ""};
 
     // Pass one: the colours of every frame settle the format.
     PixelFormat format, truecolour;
@@ -329,51 +208,52 @@ ApngResult AnimationWriter::write(int64_t budget) {
         for (const GifFrame &frame : m_frames) {
             composer.show(frame);
             census.add(composer.canvas(), composer.changed());
-            if (smallest && first_picture.empty())
+            if (search && first_picture.empty())
                 first_picture.assign(composer.canvas(), composer.canvas() + size_t(m_width) * size_t(m_height));
         }
         format = census.format();
-        if (smallest) {
-            order_palette(format, first_picture.data(), m_width, m_height, *m_strong);
+        if (search) {
+            order_palette(format, first_picture.data(), m_width, m_height, m_compressor);
             truecolour = census.truecolour_format();
         }
     }
     // A very small animation may be smaller in RGB than with a palette, whose PLTE alone can outweigh
-    // its pixels: the smallest mode writes it both ways, in memory, and keeps the smaller.
-    if (smallest && format.kind == PixelKind::indexed &&
+    // its pixels: the search writes it both ways, in memory, and keeps the smaller; not where
+    // the histogram switch asks for hIST, which only a palette has.
+    if (search && format.kind == PixelKind::indexed && !m_options.histogram_chunk &&
         int64_t(m_width) * m_height * int64_t(m_frames.size()) <= kTinyAnimationPixels)
         return write_lighter(format, truecolour, budget, frame_buffers);
     return encode(format, budget, frame_buffers);
 }
 
-ApngResult AnimationWriter::write_lighter(const PixelFormat &indexed, const PixelFormat &truecolour, int64_t budget,
+PngWriteResult AnimationWriter::write_lighter(const PixelFormat &indexed, const PixelFormat &truecolour, int64_t budget,
                                           int64_t frame_buffers) {
     FILE *output = m_out.stream();
     MemoryFile ways[2];
     const PixelFormat *formats[2] = {&indexed, &truecolour};
     for (int k = 0; k < 2; ++k) {
-        if (ways[k].stream() == nullptr) return {ApngStatus::out_of_memory, 0};
+        if (ways[k].stream() == nullptr) return {PngWriteStatus::out_of_memory, 0, ""};
         m_out = ChunkWriter(ways[k].stream());
         m_sequence = 0;
         m_written = 0;
-        const ApngResult result = encode(*formats[k], budget, frame_buffers);
-        if (result.status != ApngStatus::written) return result;
-        if (!ways[k].close()) return {ApngStatus::out_of_memory, 0};
+        const PngWriteResult result = encode(*formats[k], budget, frame_buffers);
+        if (result.status != PngWriteStatus::written) return result;
+        if (!ways[k].close()) return {PngWriteStatus::out_of_memory, 0, ""};
     }
     m_out = ChunkWriter(output);
-    if (const int error = ways[ways[1].size() < ways[0].size() ? 1 : 0].copy_to(output))
-        return {ApngStatus::stream_failed, error};
-    return {ApngStatus::written, 0};
+    if (const int error = keep_smaller(ways[0], ways[1]).copy_to(output))
+        return {PngWriteStatus::stream_failed, error, ""};
+    return {};
 }
 
-ApngResult AnimationWriter::encode(const PixelFormat &format, int64_t budget, int64_t frame_buffers) {
+PngWriteResult AnimationWriter::encode(const PixelFormat &format, int64_t budget, int64_t frame_buffers) {
     const int64_t canvas_bytes = int64_t(m_width) * m_height * int64_t(sizeof(CanvasPixel));
     // A frame's rows may take up to this many bytes, and its compressed data as many again. Pass two
     // holds four canvases (the composer's two, the planner's two), the planner's frame buffers and the
     // frames in hand.
     const int64_t frame_bytes = animation_memory(m_width, m_height, false).frame_bytes(format.bits_per_pixel());
     const int64_t fixed = 4 * canvas_bytes + frame_buffers * frame_bytes;
-    if (fixed + 2 * frame_bytes > budget) return {ApngStatus::over_budget, 0};
+    if (fixed + 2 * frame_bytes > budget) return {PngWriteStatus::over_budget, 0, ""};
     const int64_t helpers = m_executor != nullptr ? int64_t(m_executor->helpers()) : 0;
     const int64_t window = std::min<int64_t>(helpers + 2, (budget - fixed) / (2 * frame_bytes));
 
@@ -381,7 +261,7 @@ ApngResult AnimationWriter::encode(const PixelFormat &format, int64_t budget, in
 
     // Pass two: each frame planned in order and compressed on any thread, written in order once the
     // frame after it has settled its dispose operation.
-    FramePlanner planner(format, m_width, m_height, m_options.smallest != 0);
+    FramePlanner planner(format, m_width, m_height, m_levels);
     GifComposer composer(m_width, m_height, [&planner](CanvasPixel colour) { return planner.word_of(colour); });
     std::deque<PendingFrame> pending;
     const GifBlock *group_start = m_first;
@@ -402,27 +282,27 @@ ApngResult AnimationWriter::encode(const PixelFormat &format, int64_t budget, in
         next.image_block = frame.image_block;
         group_start = frame.image_block->next;
         next.job = std::make_shared<FrameJob>();
-        next.job->smallest = m_options.smallest != 0;
+        next.job->levels = &m_levels;
         next.job->rows.swap(planned.rows);
-        queue_job(next.job);
+        m_jobs.queue(next.job);
         pending.push_back(std::move(next));
         // Every frame but the newest has its dispose operation; write what the window cannot hold.
-        while (int64_t(pending.size()) > window || (pending.size() > 1 && is_done(*pending.front().job))) {
-            const ApngStatus status = write_frame(pending.front());
-            if (status != ApngStatus::written) return {status, 0};
+        while (int64_t(pending.size()) > window || (pending.size() > 1 && m_jobs.is_done(*pending.front().job))) {
+            const PngWriteResult written = put_frame(pending.front());
+            if (written.status != PngWriteStatus::written) return written;
             pending.pop_front();
-            if (m_out.error() != 0) return {ApngStatus::stream_failed, m_out.error()};
+            if (m_out.error() != 0) return {PngWriteStatus::stream_failed, m_out.error(), ""};
         }
     }
     while (!pending.empty()) {
-        const ApngStatus status = write_frame(pending.front());
-        if (status != ApngStatus::written) return {status, 0};
+        const PngWriteResult written = put_frame(pending.front());
+        if (written.status != PngWriteStatus::written) return written;
         pending.pop_front();
     }
     write_comments(group_start, nullptr);
     m_out.chunk("IEND", {});
-    if (const int error = m_out.finish()) return {ApngStatus::stream_failed, error};
-    return {ApngStatus::written, 0};
+    if (const int error = m_out.finish()) return {PngWriteStatus::stream_failed, error, ""};
+    return {};
 }
 
 }  // namespace
@@ -432,7 +312,7 @@ ApngMemory apng_memory(const GifScreen &screen, const GifBlock *first, const Png
     int32_t width = 0, height = 0;
     canvas_size(screen, gif_frames(screen, first), &width, &height);
     if (width <= 0 || height <= 0) return {};
-    const AnimationMemory memory = animation_memory(width, height, options.smallest != 0);
+    const AnimationMemory memory = animation_memory(width, height, compressor_levels(options, PngWriter::animation).search);
     // The most: pass two's fixed part and a frame in hand for each thread and two more (its window),
     // each a frame's rows and its data, at 32 bits a pixel.
     const int64_t widest = memory.frame_bytes(32);
@@ -441,44 +321,42 @@ ApngMemory apng_memory(const GifScreen &screen, const GifBlock *first, const Png
             std::max(memory.pass_one, most)};
 }
 
-int64_t images_with_pixels(const GifBlock *first) {
-    int64_t count = 0;
-    for (const GifBlock *block = first; block != nullptr; block = block->next)
-        if (block->type == kGifImage && block->image != nullptr) ++count;
-    return count;
-}
-
 namespace {
 
-ApngResult write_one_way(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options,
-                         int64_t budget, FILE *output, ImageExecutor *executor, const ApngProgress &progress) {
+PngWriteResult write_one_way(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options,
+                         const CompressorLevels &levels, int64_t budget, FILE *output, ImageExecutor *executor,
+                         const ApngProgress &progress) {
     try {
-        AnimationWriter writer(screen, first, options, output, executor, progress);
+        AnimationWriter writer(screen, first, options, levels, output, executor, progress);
         return writer.write(budget);
     } catch (const std::bad_alloc &) {
-        return {ApngStatus::out_of_memory, 0};
+        return {PngWriteStatus::out_of_memory, 0, ""};
     }
 }
 
 }  // namespace
 
-ApngResult write_apng(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options, int64_t budget,
+PngWriteResult write_apng(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options, int64_t budget,
                       FILE *output, ImageExecutor *executor, const ApngProgress &progress) {
-    if (!options.smallest) return write_one_way(screen, first, options, budget, output, executor, progress);
-    // The smallest mode's file, kept in memory, against the default one, only counted: where the
-    // default is smaller (as on a few animations of a handful of pixels), it is written instead.
+    const CompressorLevels &levels = compressor_levels(options, PngWriter::animation);
+    if (!levels.search) return write_one_way(screen, first, options, levels, budget, output, executor, progress);
+    // The search's file, kept in memory, against the default one, only counted: where the default is
+    // smaller (as on a few animations of a handful of pixels), it is written instead.
+    const CompressorLevels &plain = default_levels(PngWriter::animation);
     MemoryFile searched;
-    if (searched.stream() == nullptr) return {ApngStatus::out_of_memory, 0};
-    const ApngResult result = write_one_way(screen, first, options, budget, searched.stream(), executor, progress);
-    if (result.status != ApngStatus::written) return result;
-    if (!searched.close()) return {ApngStatus::out_of_memory, 0};
-    PngWriteOptions plain = options;
-    plain.smallest = 0;
+    if (searched.stream() == nullptr) return {PngWriteStatus::out_of_memory, 0, ""};
+    const PngWriteResult result =
+        write_one_way(screen, first, options, levels, budget, searched.stream(), executor, progress);
+    if (result.status != PngWriteStatus::written) return result;
+    if (!searched.close()) return {PngWriteStatus::out_of_memory, 0, ""};
     MemoryFile counted(MemoryFile::Keep::count);
-    if (counted.stream() != nullptr &&
-        write_one_way(screen, first, plain, budget, counted.stream(), executor, {}).status == ApngStatus::written &&
-        counted.close() && counted.size() < searched.size())
-        return write_one_way(screen, first, plain, budget, output, executor, {});
-    if (const int error = searched.copy_to(output)) return {ApngStatus::stream_failed, error};
-    return {ApngStatus::written, 0};
+    const bool counted_whole =
+        counted.stream() != nullptr &&
+        write_one_way(screen, first, options, plain, budget, counted.stream(), executor, {}).status ==
+            PngWriteStatus::written &&
+        counted.close();
+    const MemoryFile &kept = counted_whole ? keep_smaller(searched, counted) : searched;
+    if (&kept == &counted) return write_one_way(screen, first, options, plain, budget, output, executor, {});
+    if (const int error = kept.copy_to(output)) return {PngWriteStatus::stream_failed, error, ""};
+    return {};
 }

@@ -10,11 +10,13 @@
 // comments after the last image; IEND. The interlace switch does not apply: the frames are never
 // interlaced (see the README).
 //
-// The pixels: every frame composed as a browser composes it (apng_compose.h), encoded in one format
-// that keeps every colour (apng_encode.h): one palette when the colours fit, else RGB with a tRNS key
+// The pixels: every frame composed as a browser composes it (composer.h), encoded in one format
+// that keeps every colour (pixel_format.h): one palette when the colours fit, else RGB with a tRNS key
 // colour, else RGBA. The frames after the first hold only the rectangle that changes what a viewer
-// shows, with the dispose and blend operations that make the file smallest; a frame that changes
-// nothing is one pixel that carries its delay. Delays are d/100 seconds.
+// shows, with the dispose and blend operations that make the file smallest (frame_planner.h); a frame
+// that changes nothing is one pixel that carries its delay. Delays are d/100 seconds. The frames are
+// compressed on the executor's threads (frame_jobs.h) by the animated PNG's compressor family; in the
+// smallest mode the search's file is held against the default's and keep_smaller decides.
 #pragma once
 
 #include <cstdint>
@@ -24,20 +26,7 @@
 #include "gif.h"
 #include "image_executor.h"
 #include "png_write_options.h"
-
-enum class ApngStatus {
-    written,         // complete and flushed
-    stream_failed,   // a write to the output failed; ApngResult::error holds errno
-    library_failed,  // the compression library failed
-    out_of_memory,
-    over_budget,     // the canvases and frames in hand would take the file past its pixel budget
-    empty_canvas,    // the screen and the first frame have no pixels: there is no picture to show
-};
-
-struct ApngResult {
-    ApngStatus status = ApngStatus::written;
-    int error = 0;  // errno of stream_failed, else 0
-};
+#include "png_write_result.h"
 
 // Frames written so far and the number of frames, after each frame (on the calling thread).
 using ApngProgress = std::function<void(int64_t written, int64_t frames)>;
@@ -55,15 +44,14 @@ struct ApngMemory {
 ApngMemory apng_memory(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options,
                        int64_t helpers);
 
-// The number of image blocks with pixels in the list that starts at first.
-int64_t images_with_pixels(const GifBlock *first);
-
 // Writes the animated PNG of the blocks from first on (the list of one GifFile) with its screen into
-// output. Reads the blocks and changes nothing in them.
-// budget: the bytes the writer may hold at once. Its canvases (4 bytes a pixel) and the frames in
-// hand count against it; it refuses with over_budget rather than go past it, from the screen's size
-// before any canvas is made (and, for a pixel format wider than the smallest, after its first pass). executor (null: none): threads that compress frames while
-// the calling thread composes the next ones; the calling thread can finish alone, and tasks that
-// start late find nothing to do.
-ApngResult write_apng(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options, int64_t budget,
-                      FILE *output, ImageExecutor *executor, const ApngProgress &progress = {});
+// output. Reads the blocks and changes nothing in them. budget: the bytes the writer may hold at
+// once. Its canvases (4 bytes a pixel) and the frames in hand count against it; it refuses with
+// over_budget rather than go past it, from the screen's size before any canvas is made (and, for a
+// pixel format wider than the smallest, after its first pass). executor (null: none): threads that
+// compress frames while the calling thread composes the next ones; the calling thread can finish
+// alone, and tasks that start late find nothing to do. Results: written, stream_failed (errno in
+// error), library_error (a compressor failed), out_of_memory, over_budget, empty_canvas (the screen
+// and the first frame have no pixels: there is no picture to show).
+PngWriteResult write_apng(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options,
+                          int64_t budget, FILE *output, ImageExecutor *executor, const ApngProgress &progress = {});

@@ -8,18 +8,7 @@
 #include <cstring>
 #include <new>
 
-#include "apng_encode.h"
-#include "deflate_search.h"
 #include "gif_chunks.h"
-
-void put_u32(std::vector<uint8_t> &out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(value >> shift));
-}
-
-void put_u16(std::vector<uint8_t> &out, uint32_t value) {
-    out.push_back(uint8_t(value >> 8));
-    out.push_back(uint8_t(value));
-}
 
 void ChunkWriter::raw(const void *bytes, size_t count) {
     if (m_error != 0 || count == 0) return;
@@ -67,42 +56,14 @@ std::vector<uint8_t> header_chunk(int32_t width, int32_t height, int32_t bit_dep
     return ihdr;
 }
 
-bool application_is(const GifBlock *block, const char id[12]) {
-    return block->type == kGifApplication && block->length >= 11 && std::memcmp(block->data, id, 11) == 0;
-}
-
-bool is_loop_block(const GifBlock *block) {
-    return (application_is(block, "NETSCAPE2.0") || application_is(block, "ANIMEXTS1.0")) && block->length >= 14 &&
-           block->data[11] == 1;
-}
-
-bool is_rgb_profile(const GifBlock *block) {
-    if (!application_is(block, "ICCRGBG1012") || block->length < 11 + 132) return false;
-    const uint8_t *profile = block->data + 11;
-    const int64_t size = int64_t(profile[0]) << 24 | int64_t(profile[1]) << 16 | int64_t(profile[2]) << 8 | profile[3];
-    return size == block->length - 11 && std::memcmp(profile + 36, "acsp", 4) == 0 &&
-           std::memcmp(profile + 16, "RGB ", 4) == 0;
-}
-
-const GifBlock *rgb_profile_of(const GifBlock *first) {
-    for (const GifBlock *block = first; block != nullptr; block = block->next)
-        if (is_rgb_profile(block)) return block;
-    return nullptr;
-}
-
-std::vector<uint8_t> iccp_chunk(const GifBlock *profile, SmallestDeflater *strong) {
+std::vector<uint8_t> iccp_chunk(const GifBlock *profile, Compressor &compressor) {
     static const char kName[] = "ICC profile";
     std::vector<uint8_t> iccp(kName, kName + sizeof kName);  // name and its NUL
     iccp.push_back(0);                                       // deflate
     const uint8_t *bytes = profile->data + 11;
     const size_t size = size_t(profile->length - 11);
     std::vector<uint8_t> stream;
-    if (strong != nullptr) {
-        if (!strong->compress(bytes, size, stream)) throw std::bad_alloc();
-    } else {
-        Deflater deflater(kFrameLevel);
-        if (!deflater.compress(bytes, size, stream)) throw std::bad_alloc();
-    }
+    if (!compressor.profile(bytes, size, stream)) throw std::bad_alloc();
     // libpng ignores an iCCP chunk of fewer than 92 bytes ("too short"): a profile that shrinks
     // that far is stored in its zlib stream as it is.
     if (iccp.size() + stream.size() < 92) {
@@ -115,20 +76,6 @@ std::vector<uint8_t> iccp_chunk(const GifBlock *profile, SmallestDeflater *stron
     return iccp;
 }
 
-std::vector<uint8_t> histogram_chunk(const std::vector<uint64_t> &usage) {
-    const uint64_t largest = usage.empty() ? 0 : *std::max_element(usage.begin(), usage.end());
-    std::vector<uint8_t> hist;
-    for (uint64_t count : usage) {
-        uint32_t value = uint32_t(count);
-        if (largest > 65535 && count > 0) {
-            const double scaled = double(count) * 65535.0 / double(largest);
-            value = scaled < 1.0 ? 1 : uint32_t(scaled);
-        }
-        put_u16(hist, value);
-    }
-    return hist;
-}
-
 std::vector<uint8_t> aspect_chunk(int32_t aspect) {
     std::vector<uint8_t> phys;
     if (aspect == 0 || aspect == 49) return phys;
@@ -139,7 +86,7 @@ std::vector<uint8_t> aspect_chunk(int32_t aspect) {
 }
 
 void write_block_chunks(ChunkWriter &out, const GifBlock *first, const GifBlock *to, const GifBlock *profile,
-                        SmallestDeflater *strong) {
+                        Compressor &compressor) {
     for (const GifBlock *block = first; block != to && block != nullptr; block = block->next) {
         switch (block->type) {
         case kGifGraphicControl: {
@@ -154,7 +101,7 @@ void write_block_chunks(ChunkWriter &out, const GifBlock *first, const GifBlock 
         case kGifComment: {
             char type[5];
             std::vector<uint8_t> data;
-            if (!comment_chunk(block, type, data, strong)) throw std::bad_alloc();
+            if (!comment_chunk(block, type, data, compressor)) throw std::bad_alloc();
             out.chunk(type, data);
             break;
         }
@@ -162,4 +109,36 @@ void write_block_chunks(ChunkWriter &out, const GifBlock *first, const GifBlock 
             break;
         }
     }
+}
+
+PngWriteResult write_framed_png(int32_t width, int32_t height, bool interlace, const PictureEncoding &encoding,
+                                const FileChunks &chunks, bool software, Compressor &compressor, FILE *output) {
+    ChunkWriter out(output);
+    out.signature();
+    out.chunk("IHDR", header_chunk(width, height, encoding.bit_depth, encoding.colour_type, interlace));
+    if (chunks.profile != nullptr) out.chunk("iCCP", iccp_chunk(chunks.profile, compressor));
+    if (!encoding.plte.empty()) out.chunk("PLTE", encoding.plte);
+    if (!encoding.trns.empty()) out.chunk("tRNS", encoding.trns);
+    if (!encoding.bkgd.empty()) out.chunk("bKGD", encoding.bkgd);
+    if (!encoding.hist.empty()) out.chunk("hIST", encoding.hist);
+    if (chunks.left > 0 && chunks.top > 0) {
+        std::vector<uint8_t> offs;
+        put_u32(offs, uint32_t(chunks.left));
+        put_u32(offs, uint32_t(chunks.top));
+        offs.push_back(0);  // pixels
+        out.chunk("oFFs", offs);
+    }
+    const std::vector<uint8_t> phys = aspect_chunk(chunks.aspect);
+    if (!phys.empty()) out.chunk("pHYs", phys);
+    if (software) out.chunk("tEXt", software_chunk());
+
+    write_block_chunks(out, chunks.group_start, chunks.image_block, chunks.profile, compressor);
+    const std::vector<uint8_t> &data = encoding.image_data;
+    for (size_t at = 0; at < data.size() || at == 0; at += kDataChunkBytes)
+        out.chunk("IDAT", {}, data.data() + at, std::min(kDataChunkBytes, data.size() - at));
+    if (chunks.last && chunks.image_block != nullptr)
+        write_block_chunks(out, chunks.image_block->next, nullptr, chunks.profile, compressor);
+    out.chunk("IEND", {});
+    if (const int error = out.finish()) return {PngWriteStatus::stream_failed, error, ""};
+    return {};
 }

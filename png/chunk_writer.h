@@ -1,6 +1,6 @@
-// PNG chunks framed by the writers that do not go through libpng (the animated PNG and the whole
-// frames): the chunk framing with its CRC, big-endian numbers, and the chunks both writers make
-// alike from the GIF (the ICC profile, the palette's histogram).
+// The PNG chunks that this program frames itself, without libpng (the animated PNG, the whole frames
+// and the still images of the smallest mode): the chunk framing with its CRC, the framed file of a
+// still picture, and the chunks the writers make alike from the GIF.
 #pragma once
 
 #include <cstddef>
@@ -8,13 +8,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "chunk_data.h"
+#include "compressor.h"
 #include "gif.h"
-
-// Image data goes into chunks of at most this many bytes.
-constexpr size_t kDataChunkBytes = size_t(1) << 20;
-
-void put_u32(std::vector<uint8_t> &out, uint32_t value);  // big-endian
-void put_u16(std::vector<uint8_t> &out, uint32_t value);  // big-endian, the low 16 bits
+#include "png_write_result.h"
 
 // Writes chunks to a stream; the first failure is kept and later writes do nothing.
 class ChunkWriter {
@@ -41,31 +38,37 @@ private:
 std::vector<uint8_t> header_chunk(int32_t width, int32_t height, int32_t bit_depth, int32_t colour_type,
                                   bool interlace = false);
 
-// An application extension whose identifier and authentication code are id (11 characters).
-bool application_is(const GifBlock *block, const char id[12]);
-// A loop extension: NETSCAPE2.0 or ANIMEXTS1.0 whose data is the loop sub-block (1, count).
-bool is_loop_block(const GifBlock *block);
-// An ICC profile extension (ICCRGBG1 012) whose data is a whole RGB profile: its size field matches,
-// it carries the profile signature and its colour space is RGB, as PNG asks of a palette or colour
-// image's iCCP. Anything else keeps its bytes in a gIFx chunk.
-bool is_rgb_profile(const GifBlock *block);
-// The first block of the list from first on that is_rgb_profile, or null.
-const GifBlock *rgb_profile_of(const GifBlock *first);
-
-class SmallestDeflater;
-// The iCCP chunk data of a profile block (is_rgb_profile), compressed by strong (null: libdeflate at
-// the animated PNG's level). std::bad_alloc when memory or the compressor fails.
-std::vector<uint8_t> iccp_chunk(const GifBlock *profile, SmallestDeflater *strong = nullptr);
-// The hIST chunk data of palette entries used usage[k] times: counts above 65535 are scaled so that
-// the largest becomes 65535, and a used colour never falls to 0.
-std::vector<uint8_t> histogram_chunk(const std::vector<uint64_t> &usage);
+// The iCCP chunk data of a profile block (is_rgb_profile), its profile compressed by compressor.
+// std::bad_alloc when memory or the compressor fails.
+std::vector<uint8_t> iccp_chunk(const GifBlock *profile, Compressor &compressor);
 // The pHYs chunk data of a GIF aspect byte, or empty when it gives none: a stands for a pixel ratio
 // of (a + 15) / 64; 0 gives no ratio and 49 is 1:1.
 std::vector<uint8_t> aspect_chunk(int32_t aspect);
 
 // The chunks of the blocks from first up to to (exclusive; null: the end of the list), in file order:
 // gIFg from a graphic control, gIFx from an application extension other than profile, a "Comment"
-// text chunk from a comment (its zTXt text compressed by strong, or at zlib's default settings when
-// null). std::bad_alloc when memory or the coder fails.
+// text chunk from a comment (its zTXt text compressed by compressor). std::bad_alloc when memory or
+// the compressor fails.
 void write_block_chunks(ChunkWriter &out, const GifBlock *first, const GifBlock *to, const GifBlock *profile,
-                        SmallestDeflater *strong = nullptr);
+                        Compressor &compressor);
+
+// What a framed PNG file carries besides its picture: where its chunks come from.
+struct FileChunks {
+    int32_t aspect = 0;                     // the screen's aspect byte (pHYs)
+    int32_t left = 0, top = 0;              // the image's offset (oFFs where both are above 0; a frame: 0)
+    const GifBlock *profile = nullptr;      // the file's RGB ICC profile block (is_rgb_profile): iCCP, or null
+    const GifBlock *group_start = nullptr;  // the blocks from here through image_block belong to the file
+    const GifBlock *image_block = nullptr;
+    bool last = false;                      // and every block after image_block (the last image or frame)
+};
+
+// Writes the PNG file of a picture of width x height, encoded as encoding, with chunks: the "Software"
+// text where software, the comments and the profile compressed by compressor, Adam7 where interlace.
+// The order of the chunks is that of every still PNG file this program writes (the default writer's,
+// through libpng, included): the signature; IHDR; iCCP; PLTE; tRNS; bKGD; hIST; oFFs; pHYs; the
+// "Software" text; the chunks of the blocks of the group before the image, in file order (gIFg,
+// gIFx, the "Comment" texts); the image data; for the last image the chunks of the blocks after it;
+// IEND. Each only where it is set. Results: written, stream_failed (errno in error); std::bad_alloc
+// when memory or the compressor fails.
+PngWriteResult write_framed_png(int32_t width, int32_t height, bool interlace, const PictureEncoding &encoding,
+                                const FileChunks &chunks, bool software, Compressor &compressor, FILE *output);

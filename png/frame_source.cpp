@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <new>
 
-#include "chunk_writer.h"
+#include "applications.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ FrameSource::FrameSource(const GifScreen &screen, const GifBlock *first)
       m_width(canvas_of(screen, m_frames).first),
       m_height(canvas_of(screen, m_frames).second) {}
 
-FrameChunks FrameSource::chunks(size_t k) const {
-    FrameChunks chunks;
+FileChunks FrameSource::chunks(size_t k) const {
+    FileChunks chunks;
     chunks.aspect = m_screen.aspect;
     chunks.profile = m_profile;
     chunks.group_start = k == 0 ? m_first : m_frames[k - 1].image_block->next;

@@ -1,6 +1,6 @@
 // The frames of an animated GIF for the whole-frame files: every image block is a frame (one without
 // pixels too: it shows what the disposal before it left), composed in order on one canvas
-// (apng_compose.h) and handed out as pictures of their own to the threads that write them.
+// (composer.h) and handed out as pictures of their own to the threads that write them.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +10,7 @@
 #include <mutex>
 #include <vector>
 
-#include "apng_compose.h"
+#include "composer.h"
 #include "frame_writer.h"
 #include "gif.h"
 
@@ -29,7 +29,7 @@ public:
     int32_t height() const { return m_height; }
 
     // What the file of frame k (from 0) carries besides its pixels.
-    FrameChunks chunks(size_t k) const;
+    FileChunks chunks(size_t k) const;
 
     // Frame k's picture (width x height canvas pixels) into picture. The frames before it are composed
     // first, and those not yet taken are kept for the threads that will ask for them. Each frame is

@@ -7,48 +7,20 @@
 #include <new>
 #include <vector>
 
-#include "apng_encode.h"
 #include "chunk_writer.h"
-#include "deflate_search.h"
+#include "colour_table.h"
+#include "compressor.h"
+#include "filter_choice.h"
 #include "gif_chunks.h"
-#include "indexed_search.h"
+#include "memory_file.h"
+#include "palette_search.h"
+#include "pixel_format.h"
 
 namespace {
-
-// Every whole frame holds the whole canvas, so a file's frames carry many times the rows of its
-// animated PNG. Frames of more than kSmallFrameBytes of rows are compressed at libdeflate's default
-// level: on the benchmark's photo animations it took 0.6 of the time of the animated PNG's level 9
-// for 0.5 % fewer bytes. Smaller frames get the strongest level, as in the animated PNG.
-constexpr int kWholeFrameLevel = 6;
 
 // Frames of at most this many pixels are weighed in RGB too in the smallest mode: a palette of a few
 // entries (12 bytes of chunk and three a colour) can outweigh their pixels.
 constexpr int64_t kTinyFramePixels = 64;
-
-// Palette entries and gray levels of one frame, looked up by colour: open addressing over at most
-// 257 colours (256 and the transparent one).
-class ValueTable {
-public:
-    void add(CanvasPixel colour, uint8_t value) {
-        uint32_t at = hash(colour);
-        while (m_used[at]) at = (at + 1) & (kSize - 1);
-        m_used[at] = true;
-        m_colours[at] = colour;
-        m_values[at] = value;
-    }
-    // The value of a colour that was added.
-    uint8_t value_of(CanvasPixel colour) const {
-        for (uint32_t at = hash(colour);; at = (at + 1) & (kSize - 1))
-            if (!m_used[at] || m_colours[at] == colour) return m_values[at];
-    }
-
-private:
-    static constexpr uint32_t kSize = 1024;
-    static uint32_t hash(CanvasPixel colour) { return (colour * 0x9E3779B1u) >> 22; }  // 10 bits
-    bool m_used[kSize] = {};
-    CanvasPixel m_colours[kSize] = {};
-    uint8_t m_values[kSize] = {};
-};
 
 // A frame in grayscale: the depth and the gray value of the transparent pixels.
 struct Grayscale {
@@ -101,7 +73,7 @@ void pack_rows(const FramePicture &picture, const PixelFormat &format, const Gra
         return;
     }
     // Palette entries, or gray levels at the frame's depth: the value of each colour, in the low byte.
-    auto table = std::make_unique<ValueTable>();
+    auto table = std::make_unique<ColourTable>();
     for (size_t k = 0; k < format.palette.size(); ++k) {
         const CanvasPixel colour = format.palette[k];
         uint8_t value = uint8_t(k);
@@ -113,13 +85,13 @@ void pack_rows(const FramePicture &picture, const PixelFormat &format, const Gra
     }
     std::vector<CanvasPixel> values(static_cast<size_t>(width));
     CanvasPixel last = picture.pixels[0];
-    CanvasPixel last_value = table->value_of(last);
+    CanvasPixel last_value = CanvasPixel(table->find(last));
     for (int32_t y = 0; y < picture.height; ++y) {
         const CanvasPixel *row = picture.pixels + size_t(y) * size_t(width);
         for (int32_t x = 0; x < width; ++x) {
             if (row[x] != last) {
                 last = row[x];
-                last_value = table->value_of(last);
+                last_value = CanvasPixel(table->find(last));
             }
             values[size_t(x)] = last_value;
         }
@@ -128,32 +100,24 @@ void pack_rows(const FramePicture &picture, const PixelFormat &format, const Gra
 }
 
 // The tRNS chunk of an RGB format's key colour, where it has one.
-void put_key_colour(const PixelFormat &format, IndexedEncoding &encoding) {
+void put_key_colour(const PixelFormat &format, PictureEncoding &encoding) {
     if (format.kind != PixelKind::rgb || !format.has_transparent) return;
     put_u16(encoding.trns, format.key & 0xFF);
     put_u16(encoding.trns, (format.key >> 8) & 0xFF);
     put_u16(encoding.trns, (format.key >> 16) & 0xFF);
 }
 
-// The default encoding: the census's format, grayscale where it fits, the filters chosen by weight,
-// libdeflate's level by the frame's size.
-bool default_encoding(const FramePicture &picture, const FrameChunks &chunks, const PngWriteOptions &options,
-                      IndexedEncoding &encoding) {
-    const int64_t pixels = int64_t(picture.width) * picture.height;
-    const PixelFormat format = ColourCensus(picture.pixels, pixels).format(false);
+// The default encoding: the census's format, grayscale where it fits, the filters and coders of the
+// default family.
+bool default_encoding(const FramePicture &picture, const PixelFormat &format, const FileChunks &chunks,
+                      const PngWriteOptions &options, Compressor &compressor, PictureEncoding &encoding) {
     const Grayscale gray = chunks.profile == nullptr && format.kind == PixelKind::indexed ? grayscale_of(format)
                                                                                           : Grayscale{};
     {
         PackedRows packed;
         pack_rows(picture, format, gray, packed);
-        const RawRows rows{packed.raw.data(), packed.row_bytes, 0, picture.height, packed.packing.filter_step()};
-        std::vector<uint8_t> scratch, filtered;
-        Deflater trial(kTrialLevel);
-        filter_for_size(trial, rows, weighed_size(trial, rows, RowFilters::none, scratch), scratch, filtered);
-        std::vector<uint8_t>().swap(scratch);
-        std::vector<uint8_t>().swap(packed.raw);
-        Deflater deflater(filtered.size() <= kSmallFrameBytes ? kSmallFrameLevel : kWholeFrameLevel);
-        if (!deflater.compress(filtered.data(), filtered.size(), encoding.image_data)) return false;
+        const FilterInput rows{packed.raw.data(), packed.row_bytes, picture.height};
+        if (!image_data_of(compressor, {rows}, packed.packing.filter_step(), 0, encoding.image_data)) return false;
     }
     encoding.bit_depth = gray.depth != 0 ? gray.depth : format.bit_depth;
     encoding.colour_type = gray.depth != 0 ? 0 : format.colour_type();
@@ -170,24 +134,16 @@ bool default_encoding(const FramePicture &picture, const FrameChunks &chunks, co
     return true;
 }
 
-// The bytes an encoding's chunks take in the file, with their framing.
-size_t encoded_bytes(const IndexedEncoding &encoding) {
-    size_t bytes = encoding.image_data.size() + 12 * ((encoding.image_data.size() + kDataChunkBytes - 1) / kDataChunkBytes);
-    for (const std::vector<uint8_t> *chunk : {&encoding.plte, &encoding.trns, &encoding.hist})
-        bytes += chunk->empty() ? 0 : chunk->size() + 12;
-    return bytes;
-}
-
-// The frame in RGB (a tRNS key for its transparent pixels) or RGBA, its filters and compression
-// searched.
-bool truecolour_encoding(const FramePicture &picture, const PixelFormat &format, SmallestDeflater &deflater,
-                         IndexedEncoding &encoding) {
+// The frame in RGB (a tRNS key for its transparent pixels) or RGBA, its filters and coders the
+// search's.
+bool truecolour_encoding(const FramePicture &picture, const PixelFormat &format, Compressor &compressor,
+                         PictureEncoding &encoding) {
     const size_t row_bytes = row_bytes_of(format, picture.width);
     std::vector<uint8_t> raw(row_bytes * size_t(picture.height));
     for (int32_t y = 0; y < picture.height; ++y)
         pack_row(format, picture.pixels + size_t(y) * size_t(picture.width), picture.width, &raw[size_t(y) * row_bytes]);
-    if (!smallest_image_data(deflater, {FilterInput{raw.data(), row_bytes, picture.height}}, format.filter_step(),
-                             encoding.image_data))
+    if (!image_data_of(compressor, {FilterInput{raw.data(), row_bytes, picture.height}}, format.filter_step(), 0,
+                       encoding.image_data))
         return false;
     encoding.bit_depth = 8;
     encoding.colour_type = format.colour_type();
@@ -198,21 +154,22 @@ bool truecolour_encoding(const FramePicture &picture, const PixelFormat &format,
 // The smallest encoding: a frame of 256 colours or fewer goes to the palette and grayscale search
 // (the colour of its transparent pixels means nothing: they show the canvas), and a very small one is
 // also weighed in RGB, where a palette can weigh more than the pixels; a frame of more colours is
-// RGB or RGBA as the census says, its filters and compression searched.
-bool smallest_encoding(const FramePicture &picture, const FrameChunks &chunks, const PngWriteOptions &options,
-                       SmallestDeflater &deflater, IndexedEncoding &encoding) {
+// RGB or RGBA as the census says, its filters and compression searched. keep_palette: the default
+// encoding carries hIST, so this one stays on a palette and carries it too.
+bool smallest_encoding(const FramePicture &picture, const ColourCensus &census, const FileChunks &chunks,
+                       const PngWriteOptions &options, bool keep_palette, Compressor &compressor,
+                       PictureEncoding &encoding) {
     const int64_t pixels = int64_t(picture.width) * picture.height;
-    const ColourCensus census(picture.pixels, pixels);
     const PixelFormat format = census.format(false);
-    if (format.kind != PixelKind::indexed) return truecolour_encoding(picture, format, deflater, encoding);
+    if (format.kind != PixelKind::indexed) return truecolour_encoding(picture, format, compressor, encoding);
     {
-        auto table = std::make_unique<ValueTable>();
+        auto table = std::make_unique<ColourTable>();
         IndexedPicture indexed;
         indexed.width = picture.width;
         indexed.height = picture.height;
         for (size_t k = 0; k < format.palette.size(); ++k) {
             const CanvasPixel colour = format.palette[k];
-            table->add(colour, uint8_t(k));
+            table->add(colour, int32_t(k));
             IndexedColour entry;
             entry.red = uint8_t(colour);
             entry.green = uint8_t(colour >> 8);
@@ -222,61 +179,57 @@ bool smallest_encoding(const FramePicture &picture, const FrameChunks &chunks, c
             indexed.table.push_back(entry);
         }
         std::vector<uint8_t> values(static_cast<size_t>(pixels));
-        for (int64_t at = 0; at < pixels; ++at) values[size_t(at)] = table->value_of(picture.pixels[at]);
+        for (int64_t at = 0; at < pixels; ++at) values[size_t(at)] = uint8_t(table->find(picture.pixels[at]));
         indexed.values = values.data();
-        indexed.gray_allowed = chunks.profile == nullptr;
+        indexed.gray_allowed = chunks.profile == nullptr && !keep_palette;
         indexed.transparent_colour_free = true;
         indexed.histogram = options.histogram_chunk != 0;
-        if (!encode_indexed(deflater, indexed, encoding)) return false;
+        if (!encode_indexed(compressor, indexed, encoding)) return false;
     }
-    if (pixels > kTinyFramePixels) return true;
-    IndexedEncoding truecolour;
-    if (!truecolour_encoding(picture, census.truecolour_format(false), deflater, truecolour)) return false;
-    if (encoded_bytes(truecolour) < encoded_bytes(encoding)) encoding = std::move(truecolour);
+    if (pixels > kTinyFramePixels || keep_palette) return true;
+    PictureEncoding truecolour;
+    if (!truecolour_encoding(picture, census.truecolour_format(false), compressor, truecolour)) return false;
+    encoding = keep_smaller(encoding, truecolour);
     return true;
 }
 
-PngWriteResult write_frame(const FramePicture &picture, const FrameChunks &chunks, const PngWriteOptions &options,
+PngWriteResult write_frame(const FramePicture &picture, const FileChunks &chunks, const PngWriteOptions &options,
                            FILE *output) {
-    std::unique_ptr<SmallestDeflater> strong;
-    IndexedEncoding encoding;
-    if (!default_encoding(picture, chunks, options, encoding))
-        return {PngWriteStatus::library_error, 0, "the compression library failed"};
-    if (options.smallest) {
-        // The search's encoding, unless the default one is smaller (as on a few frames of a handful of
-        // pixels).
-        strong = std::make_unique<SmallestDeflater>(false);
-        IndexedEncoding searched;
-        if (!smallest_encoding(picture, chunks, options, *strong, searched))
-            return {PngWriteStatus::library_error, 0, "the compression library failed"};
-        if (encoded_bytes(searched) <= encoded_bytes(encoding)) encoding = std::move(searched);
-    }
+    const CompressorLevels &levels = compressor_levels(options, PngWriter::whole_frames);
+    const bool software = options.software_chunk != 0;
+    const ColourCensus census(picture.pixels, int64_t(picture.width) * picture.height);
+    Compressor plain(default_levels(PngWriter::whole_frames));
+    PictureEncoding encoding;
+    if (!default_encoding(picture, census.format(false), chunks, options, plain, encoding))
+        return {PngWriteStatus::library_error, 0, kCompressorFailed};
+    if (!levels.search)
+        return write_framed_png(picture.width, picture.height, false, encoding, chunks, software, plain, output);
 
-    ChunkWriter out(output);
-    out.signature();
-    out.chunk("IHDR", header_chunk(picture.width, picture.height, encoding.bit_depth, encoding.colour_type));
-    if (chunks.profile != nullptr) out.chunk("iCCP", iccp_chunk(chunks.profile, strong.get()));
-    if (!encoding.plte.empty()) out.chunk("PLTE", encoding.plte);
-    if (!encoding.trns.empty()) out.chunk("tRNS", encoding.trns);
-    if (!encoding.hist.empty()) out.chunk("hIST", encoding.hist);
-    const std::vector<uint8_t> phys = aspect_chunk(chunks.aspect);
-    if (!phys.empty()) out.chunk("pHYs", phys);
-    if (options.software_chunk) out.chunk("tEXt", software_chunk());
-
-    write_block_chunks(out, chunks.group_start, chunks.image_block, chunks.profile, strong.get());
-    const std::vector<uint8_t> &data = encoding.image_data;
-    for (size_t at = 0; at < data.size() || at == 0; at += kDataChunkBytes)
-        out.chunk("IDAT", {}, data.data() + at, std::min(kDataChunkBytes, data.size() - at));
-    if (chunks.last && chunks.image_block != nullptr)
-        write_block_chunks(out, chunks.image_block->next, nullptr, chunks.profile, strong.get());
-    out.chunk("IEND", {});
-    if (const int error = out.finish()) return {PngWriteStatus::stream_failed, error, ""};
+    // The search's encoding, unless the default one is smaller (as on a few frames of a handful of
+    // pixels); and the file it gives (its texts and profile compressed harder), unless the default
+    // file is smaller.
+    Compressor search(levels);
+    PictureEncoding searched;
+    if (!smallest_encoding(picture, census, chunks, options, !encoding.hist.empty(), search, searched))
+        return {PngWriteStatus::library_error, 0, kCompressorFailed};
+    // The search's file is kept in memory, the default's only counted (and written again where it wins).
+    MemoryFile small, counted(MemoryFile::Keep::count);
+    if (small.stream() == nullptr || counted.stream() == nullptr) return {PngWriteStatus::out_of_memory, 0, ""};
+    PngWriteResult result = write_framed_png(picture.width, picture.height, false, keep_smaller(searched, encoding),
+                                             chunks, software, search, small.stream());
+    if (result.status != PngWriteStatus::written) return result;
+    result = write_framed_png(picture.width, picture.height, false, encoding, chunks, software, plain, counted.stream());
+    if (result.status != PngWriteStatus::written) return result;
+    if (!small.close() || !counted.close()) return {PngWriteStatus::out_of_memory, 0, ""};
+    if (&keep_smaller(small, counted) == &counted)
+        return write_framed_png(picture.width, picture.height, false, encoding, chunks, software, plain, output);
+    if (const int error = small.copy_to(output)) return {PngWriteStatus::stream_failed, error, ""};
     return {};
 }
 
 }  // namespace
 
-PngWriteResult write_frame_png(const FramePicture &picture, const FrameChunks &chunks, const PngWriteOptions &options,
+PngWriteResult write_frame_png(const FramePicture &picture, const FileChunks &chunks, const PngWriteOptions &options,
                                FILE *output) {
     try {
         return write_frame(picture, chunks, options, output);

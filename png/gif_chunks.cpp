@@ -4,8 +4,6 @@
 // framed here and written with the chunk calls, like gIFg and gIFx.
 #include "gif_chunks.h"
 
-#include "deflate_search.h"
-
 #include <zlib.h>
 
 #include <cstdlib>
@@ -190,42 +188,27 @@ const char kSoftwareKey[] = "Software";
 const char kSoftwareText[] = "tessera 0.6 (beta)";
 }  // namespace
 
-bool comment_chunk(const GifBlock *block, char type[5], std::vector<uint8_t> &data, SmallestDeflater *strong) {
+bool comment_chunk(const GifBlock *block, char type[5], std::vector<uint8_t> &data, Compressor &compressor) {
     const uint8_t *text = block->data;
     const int64_t length = block->length;
-    const int64_t kept = text_bytes_without_nul(text, length);
+    std::vector<uint8_t> plain;
+    plain.reserve(static_cast<size_t>(text_bytes_without_nul(text, length)));
+    for_each_run(text, length, [&plain](const uint8_t *run, int64_t run_length) {
+        plain.insert(plain.end(), run, run + run_length);
+    });
     if (length < kCompressFrom) {
         std::memcpy(type, kTextName, 5);
         data.assign(kCommentHeader, kCommentHeader + kCommentKeywordBytes);
-        for_each_run(text, length, [&data](const uint8_t *run, int64_t run_length) {
-            data.insert(data.end(), run, run + run_length);
-        });
+        data.insert(data.end(), plain.begin(), plain.end());
         return true;
     }
-    if (strong != nullptr) {
-        std::vector<uint8_t> plain, stream;
-        plain.reserve(static_cast<size_t>(kept));
-        for_each_run(text, length, [&plain](const uint8_t *run, int64_t run_length) {
-            plain.insert(plain.end(), run, run + run_length);
-        });
-        if (!strong->compress(plain.data(), plain.size(), stream)) return false;
-        if (static_cast<int64_t>(stream.size()) > kChunkLimit - static_cast<int64_t>(sizeof kCommentHeader)) return false;
-        std::memcpy(type, kZtxtName, 5);
-        data.assign(kCommentHeader, kCommentHeader + sizeof kCommentHeader);
-        data.insert(data.end(), stream.begin(), stream.end());
-        return true;
-    }
-    int64_t compressed = 0;
-    uint8_t *stream = deflate_text(text, length, kept, &compressed);
-    if (stream == nullptr) return false;
-    const bool fits = compressed >= 0 && compressed <= kChunkLimit - static_cast<int64_t>(sizeof kCommentHeader);
-    if (fits) {
-        std::memcpy(type, kZtxtName, 5);
-        data.assign(kCommentHeader, kCommentHeader + sizeof kCommentHeader);
-        data.insert(data.end(), stream, stream + compressed);
-    }
-    std::free(stream);
-    return fits;
+    std::vector<uint8_t> stream;
+    if (!compressor.comment(plain.data(), plain.size(), stream)) return false;
+    if (static_cast<int64_t>(stream.size()) > kChunkLimit - static_cast<int64_t>(sizeof kCommentHeader)) return false;
+    std::memcpy(type, kZtxtName, 5);
+    data.assign(kCommentHeader, kCommentHeader + sizeof kCommentHeader);
+    data.insert(data.end(), stream.begin(), stream.end());
+    return true;
 }
 
 std::vector<uint8_t> software_chunk() {

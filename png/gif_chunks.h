@@ -14,7 +14,7 @@
 
 #include "gif.h"
 
-class SmallestDeflater;
+#include "compressor.h"
 
 // The zTXt data of the long comments among some blocks, made before anything is written.
 class CompressedComments {
@@ -59,9 +59,9 @@ void write_comment_chunk(png_structp png, const GifBlock *block, const Compresse
 void set_software_text(png_structp png, png_infop info);
 
 // The chunk type ("tEXt" or "zTXt") and data of a comment block's "Comment" chunk, as
-// write_comment_chunk frames it, for writers that frame their chunks themselves; strong (null: zlib's
-// default settings) compresses the zTXt text. false when memory ran out, the coder failed or the text
-// does not fit a chunk.
-bool comment_chunk(const GifBlock *block, char type[5], std::vector<uint8_t> &data, SmallestDeflater *strong = nullptr);
+// write_comment_chunk frames it, for writers that frame their chunks themselves; compressor
+// compresses the zTXt text. false when memory ran out, the coder failed or the text does not fit a
+// chunk.
+bool comment_chunk(const GifBlock *block, char type[5], std::vector<uint8_t> &data, Compressor &compressor);
 // The data of the "Software" tEXt chunk that set_software_text gives libpng.
 std::vector<uint8_t> software_chunk();

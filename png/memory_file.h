@@ -29,3 +29,6 @@ private:
     char *m_bytes = nullptr;
     size_t m_size = 0;
 };
+
+// What keep_smaller weighs: the bytes written.
+inline size_t file_bytes(const MemoryFile &file) { return file.size(); }

@@ -13,9 +13,11 @@
 #include <new>
 #include <vector>
 
+#include "chunk_writer.h"
 #include "gif_chunks.h"
 #include "memory_file.h"
-#include "smallest_writer.h"
+#include "pixel_format.h"
+#include "palette_search.h"
 
 namespace {
 
@@ -35,14 +37,6 @@ struct ImagePlan {
     uint16_t histogram[256];    // hIST per compacted palette entry
     int32_t transparent_value;  // the written value of the transparent pixels, or -1
 };
-
-// Smallest PNG depth whose samples hold values 0..count-1.
-int32_t depth_for(int32_t count) {
-    if (count <= 2) return 1;
-    if (count <= 4) return 2;
-    if (count <= 16) return 4;
-    return 8;
-}
 
 bool every_value(const uint8_t *values, bool (*test)(uint8_t)) {
     for (int i = 0; i < 256; ++i)
@@ -91,7 +85,7 @@ void analyse_colours(GifImageInfo *image, ImagePlan *plan) {
         if (!plan->gray) return;
     }
     const int32_t gray = gray_depth(colours, plan->pixel_map);
-    if (depth_for(plan->used_limit + 1) < gray) {
+    if (bit_depth_for(size_t(plan->used_limit) + 1) < gray) {
         plan->gray = 0;
         return;
     }
@@ -161,7 +155,7 @@ void plan_image(GifImageInfo *image, const GifScreen &screen, ImagePlan *plan) {
     choose_background(image, screen, plan);
     if (!plan->gray) {
         plan->palette_length = plan->used_limit + 1;
-        plan->bit_depth = depth_for(plan->palette_length);
+        plan->bit_depth = bit_depth_for(size_t(plan->palette_length));
         if (plan->transparent >= 0) {
             std::memset(plan->alpha, 255, sizeof plan->alpha);
             const uint8_t entry = plan->pixel_map[plan->transparent];
@@ -372,31 +366,36 @@ PngWriteResult write_planned(const GifScreen &screen, GifBlock *group_start, Gif
 // default writer's file of it, both in memory; the smaller goes to output (the default's where the
 // search found nothing better, as on a few images of a handful of pixels).
 PngWriteResult write_smallest(const GifScreen &screen, GifBlock *group_start, GifBlock *image_block,
-                              const PngWriteOptions &options, FILE *output, int last, const ImagePlan &plan) {
+                              const PngWriteOptions &options, const CompressorLevels &levels, FILE *output, int last,
+                              const ImagePlan &plan) {
     const GifImageInfo *image = image_block->image;
     MemoryFile searched, plain;
     if (searched.stream() == nullptr || plain.stream() == nullptr) return {PngWriteStatus::out_of_memory, 0, ""};
-    {
+    try {
         IndexedPicture picture;
         std::vector<uint8_t> values;
-        try {
-            smallest_picture(image_block, plan, picture, values);  // before the default writer translates the rows
-        } catch (const std::bad_alloc &) {
-            return {PngWriteStatus::out_of_memory, 0, ""};
-        }
-        const StillChunks chunks{screen.aspect, image->left, image->top, group_start, image_block, last != 0};
-        const PngWriteResult result = write_smallest_still(std::move(picture), chunks, options, searched.stream());
+        smallest_picture(image_block, plan, picture, values);  // before the default writer translates the rows
+        picture.interlace = options.interlace != 0;
+        picture.histogram = options.histogram_chunk != 0;
+        // Where the default writes hIST (a palette with the histogram switch), so does this file.
+        picture.gray_allowed = !(options.histogram_chunk && !plan.gray);
+        Compressor compressor(levels);
+        PictureEncoding encoding;
+        if (!encode_indexed(compressor, picture, encoding)) return {PngWriteStatus::library_error, 0, kCompressorFailed};
+        const FileChunks chunks{screen.aspect, image->left, image->top, nullptr, group_start, image_block, last != 0};
+        const PngWriteResult result = write_framed_png(image->width, image->height, picture.interlace, encoding, chunks,
+                                                       options.software_chunk != 0, compressor, searched.stream());
         if (result.status != PngWriteStatus::written) return result;
+    } catch (const std::bad_alloc &) {
+        return {PngWriteStatus::out_of_memory, 0, ""};
     }
-    PngWriteOptions default_options = options;
-    default_options.smallest = 0;
     const bool plain_written =
-        write_planned(screen, group_start, image_block, default_options, plain.stream(), last, plan).status ==
+        write_planned(screen, group_start, image_block, options, plain.stream(), last, plan).status ==
         PngWriteStatus::written;
     if (!searched.close()) return {PngWriteStatus::out_of_memory, 0, ""};
     const bool plain_whole = plain.close() && plain_written;
-    const MemoryFile &smaller = plain_whole && plain.size() < searched.size() ? plain : searched;
-    if (const int error = smaller.copy_to(output)) return {PngWriteStatus::stream_failed, error, ""};
+    if (const int error = (plain_whole ? keep_smaller(searched, plain) : searched).copy_to(output))
+        return {PngWriteStatus::stream_failed, error, ""};
     return {};
 }
 
@@ -413,6 +412,7 @@ PngWriteResult write_png_image(const GifScreen &screen, GifBlock *group_start, G
 
     ImagePlan plan;
     plan_image(image, screen, &plan);
-    if (options.smallest) return write_smallest(screen, group_start, image_block, options, output, last, plan);
+    const CompressorLevels &levels = compressor_levels(options, PngWriter::still);
+    if (levels.search) return write_smallest(screen, group_start, image_block, options, levels, output, last, plan);
     return write_planned(screen, group_start, image_block, options, output, last, plan);
 }

@@ -37,9 +37,9 @@ headers=("$root"/gif/*.h "$root"/tests/support/reference_decoder.h)
 includes=(-I"$root/gif" -I"$root/tests/support")
 libraries=()
 if [ "$name" = convert ]; then
-  sources+=("$root"/png/*.cpp "$root"/convert/*.cpp "$root/tests/support/png_reader.cpp")
-  headers+=("$root"/png/*.h "$root"/convert/*.h "$root/tests/support/png_reader.h")
-  includes+=(-I"$root/png" -I"$root/convert" $(pkg-config --cflags gio-2.0 libpng zlib libdeflate))
+  sources+=("$root"/encode/*.cpp "$root"/png/*.cpp "$root"/convert/*.cpp "$root/tests/support/png_reader.cpp")
+  headers+=("$root"/encode/*.h "$root"/png/*.h "$root"/convert/*.h "$root/tests/support/png_reader.h")
+  includes+=(-I"$root/encode" -I"$root/png" -I"$root/convert" $(pkg-config --cflags gio-2.0 libpng zlib libdeflate))
   # zopfli, the smallest files' slowest coder, has no pkg-config file in Debian.
   libraries+=($(pkg-config --libs gio-2.0 libpng zlib libdeflate) -lzopfli)
 fi

@@ -136,46 +136,60 @@ TEST_F(AnimatedOutput, ASmallPixelBudgetAdmitsTheAnimationsOfItsImages) {
     }
 }
 
-// Each way the animation can fail keeps the source (even with the trash switch on), leaves no
-// temporary file and no x.png, names the failure and reports no "Done.".
+// Each way the animated PNG or the whole frames can fail keeps the source (even with the trash switch
+// on), leaves no temporary file and no output, names the failure and reports no "Done.".
 TEST_F(AnimatedOutput, AFailedAnimationKeepsTheSourceAndLeavesNoPartialFile) {
     options.delete_source = 1;
     const std::vector<uint8_t> other_gif = gif_of_images(1);
+    auto budget = [](const std::string &dir, ConversionOptions &o) {
+        o.read.pixel_budget = 1000;
+        write_file(dir + "/x.gif", gif_on_a_large_screen());
+    };
+    auto folder_at = [](const char *name) {
+        return [name](const std::string &dir, ConversionOptions &) { mkdir((dir + "/" + name).c_str(), 0755); };
+    };
+    auto gif_at = [&other_gif](const char *name) {
+        return [name, &other_gif](const std::string &dir, ConversionOptions &) { write_file(dir + "/" + name, other_gif); };
+    };
+    auto nothing = [](const std::string &, ConversionOptions &) {};
     struct Case {
         const char *name;
+        AnimatedGif way;
         std::function<void(const std::string &folder, ConversionOptions &)> arrange;
         std::string error;  // the failure's text; "@" stands for the folder
         std::vector<std::string> names;
+        std::string other_gif;  // the name under which the other GIF stays, if any
+        int64_t file_limit;     // ulimit -f in bytes (0: none): a full disk
     };
+    const AnimatedGif apng = AnimatedGif::animated_png, frames = AnimatedGif::whole_frames;
     const std::vector<Case> cases = {
-        {"the budget holds the images but not the canvases",
-         [](const std::string &dir, ConversionOptions &o) {
-             o.read.pixel_budget = 1000;
-             write_file(dir + "/x.gif", gif_on_a_large_screen());
-         },
-         "the animation's canvases would take the file past the pixel budget",
-         {"x.gif"}},
-        {"a folder where x.png goes",
-         [](const std::string &dir, ConversionOptions &) { mkdir((dir + "/x.png").c_str(), 0755); },
-         "will not replace @/x.png (a folder)",
-         {"x.gif", "x.png"}},
-        {"another GIF named x.png",
-         [&other_gif](const std::string &dir, ConversionOptions &) { write_file(dir + "/x.png", other_gif); },
-         "will not replace @/x.png (a GIF file)",
-         {"x.gif", "x.png"}},
-        {"a full disk", [](const std::string &, ConversionOptions &) {}, "cannot write @/x.png: File too large", {"x.gif"}},
+        {"the budget holds the images but not the canvases", apng, budget,
+         "the animation's canvases would take the file past the pixel budget", {"x.gif"}, "", 0},
+        {"the budget holds the images but not the frames' canvases", frames, budget,
+         "the animation's canvases would take the file past the pixel budget", {"x.gif"}, "", 0},
+        {"a folder where x.png goes", apng, folder_at("x.png"), "will not replace @/x.png (a folder)",
+         {"x.gif", "x.png"}, "", 0},
+        {"a folder where the third frame goes", frames, folder_at("x-003.png"),
+         "will not replace @/x-003.png (a folder)", {"x-003.png", "x.gif"}, "", 0},
+        {"another GIF named x.png", apng, gif_at("x.png"), "will not replace @/x.png (a GIF file)",
+         {"x.gif", "x.png"}, "x.png", 0},
+        {"another GIF named like the second frame", frames, gif_at("x-002.png"),
+         "will not replace @/x-002.png (a GIF file)", {"x-002.png", "x.gif"}, "x-002.png", 0},
+        {"a full disk", apng, nothing, "cannot write @/x.png: File too large", {"x.gif"}, "", 100},
+        {"a full disk", frames, nothing, "cannot write @/x-001.png: File too large", {"x.gif"}, "", 40},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + (c.way == apng ? ", animated PNG" : ", whole frames"));
         const std::string dir = fresh_folder();
         write_file(dir + "/x.gif", gif_of_images(3));
         ConversionOptions o = options;
+        o.animated = c.way;
         c.arrange(dir, o);
         reporter.clear();
         FileResult result;
         {
             std::unique_ptr<FileSizeLimit> limit;
-            if (std::string(c.name) == "a full disk") limit = std::make_unique<FileSizeLimit>(100);
+            if (c.file_limit != 0) limit = std::make_unique<FileSizeLimit>(c.file_limit);
             result = convert(dir + "/x.gif", o);
         }
         EXPECT_EQ(result.outcome, FileOutcome::output_failed);
@@ -184,8 +198,8 @@ TEST_F(AnimatedOutput, AFailedAnimationKeepsTheSourceAndLeavesNoPartialFile) {
         const size_t at = want.find('@');
         if (at != std::string::npos) want.replace(at, 1, dir);
         EXPECT_EQ(failure_text(result.reason), want);
-        if (c.names.size() == 2 && c.error.find("GIF") != std::string::npos) {
-            EXPECT_EQ(read_file(dir + "/x.png"), other_gif) << "the other GIF stays";
+        if (!c.other_gif.empty()) {
+            EXPECT_EQ(read_file(dir + "/" + c.other_gif), other_gif) << "the other GIF stays";
         }
         const std::vector<Report> reports = reporter.reports();
         ASSERT_FALSE(reports.empty());
@@ -228,63 +242,12 @@ TEST_F(WholeFrameOutput, OneFilePerFrameInPlayingOrder) {
 }
 
 // The source goes to the trash only once every frame is in place, an image without pixels being a
-// frame too; each way the frames can fail keeps it, leaves no frame and no temporary file, names the
-// failure and reports no "Done.".
+// frame too (the ways the frames can fail, which keep it, are AnimatedOutput's table).
 TEST_F(WholeFrameOutput, TheSourceGoesToTheTrashOnlyWhenEveryFrameIsInPlace) {
     options.delete_source = 1;
     write_file(source, gif_of_sizes({{2, 2}, {0, 1}, {2, 2}}));
     EXPECT_EQ(convert(source, options).outcome, FileOutcome::converted);
     EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"x-001.png", "x-002.png", "x-003.png"}));
-
-    const std::vector<uint8_t> other_gif = gif_of_images(1);
-    struct Case {
-        const char *name;
-        std::function<void(const std::string &folder, ConversionOptions &)> arrange;
-        std::string error;  // the failure's text; "@" stands for the folder
-        std::vector<std::string> names;
-    };
-    const std::vector<Case> cases = {
-        {"the budget holds the images but not the frames' canvases",
-         [](const std::string &dir, ConversionOptions &o) {
-             o.read.pixel_budget = 1000;
-             write_file(dir + "/x.gif", gif_on_a_large_screen());
-         },
-         "the animation's canvases would take the file past the pixel budget",
-         {"x.gif"}},
-        {"a folder where the third frame goes",
-         [](const std::string &dir, ConversionOptions &) { mkdir((dir + "/x-003.png").c_str(), 0755); },
-         "will not replace @/x-003.png (a folder)",
-         {"x-003.png", "x.gif"}},
-        {"another GIF named like the second frame",
-         [&other_gif](const std::string &dir, ConversionOptions &) { write_file(dir + "/x-002.png", other_gif); },
-         "will not replace @/x-002.png (a GIF file)",
-         {"x-002.png", "x.gif"}},
-        {"a full disk", [](const std::string &, ConversionOptions &) {}, "cannot write @/x-001.png: File too large",
-         {"x.gif"}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string dir = fresh_folder();
-        write_file(dir + "/x.gif", gif_of_images(3));
-        ConversionOptions o = options;
-        c.arrange(dir, o);
-        reporter.clear();
-        FileResult result;
-        {
-            std::unique_ptr<FileSizeLimit> limit;
-            if (std::string(c.name) == "a full disk") limit = std::make_unique<FileSizeLimit>(40);
-            result = convert(dir + "/x.gif", o);
-        }
-        EXPECT_EQ(result.outcome, FileOutcome::output_failed);
-        EXPECT_EQ(folder_names(dir), c.names);
-        std::string want = c.error;
-        const size_t at = want.find('@');
-        if (at != std::string::npos) want.replace(at, 1, dir);
-        EXPECT_EQ(failure_text(result.reason), want);
-        const std::vector<Report> reports = reporter.reports();
-        ASSERT_FALSE(reports.empty());
-        EXPECT_NE(reports.back().second, "Done.");
-    }
 }
 
 // A dry run names every frame and writes nothing; -n skips a GIF one of whose frames exists, whole.

@@ -143,88 +143,79 @@ protected:
     ConversionOptions options;
 };
 
-TEST_F(ParallelImages, WrittenByOneTwoAndFourThreadsGiveTheSameBytesAndReports) {
-    const std::vector<uint8_t> gif =
-        animation({{320, 240}, {64, 64}, {1, 1}, {0, 5}, {200, 150}, {2, 2}, {320, 240}, {17, 300}, {90, 90}});
-    for (const int interlace : {0, 1}) {
-        SCOPED_TRACE(interlace != 0 ? "interlaced" : "not interlaced");
-        options.write.interlace = interlace;
+// Written by one, two and four threads, in several rounds so that the threads meet in different
+// orders: the bytes and reports of one thread, in each way of writing. The images as stored (with an
+// empty fourth image, which keeps its number), interlaced or not; one animated PNG, its frames
+// compressed by the helpers; the whole frames, composed on one thread and written by several, each
+// its own picture whichever thread asked for it first, also where what the other files in hand leave
+// of the run's memory holds what one writer needs (two canvases, a picture, its rows) and not a
+// second, which leaves the helpers out.
+TEST_F(ParallelImages, OneTwoAndFourThreadsGiveTheSameBytesAndReports) {
+    const std::vector<std::pair<int, int>> nine = {{320, 240}, {64, 64}, {1, 1},     {0, 5},  {200, 150},
+                                                   {2, 2},     {320, 240}, {17, 300}, {90, 90}};
+    std::vector<std::pair<int, int>> twelve = nine;
+    twelve.insert(twelve.end(), {{5, 5}, {320, 240}, {30, 30}});
+    struct Way {
+        const char *name;
+        AnimatedGif animated;
+        int32_t interlace;
+        const std::vector<std::pair<int, int>> &sizes;
+        size_t outputs;
+        bool tight;  // also converted with a run's memory that holds one writer's
+        std::vector<int> threads;
+    };
+    const Way ways[] = {
+        {"as stored", AnimatedGif::as_stored, 0, nine, 8, false, {2, 4, 2, 4, 4}},
+        {"as stored, interlaced", AnimatedGif::as_stored, 1, nine, 8, false, {2, 4, 2, 4, 4}},
+        {"animated PNG", AnimatedGif::animated_png, 0, nine, 1, false, {2, 4, 4}},
+        {"whole frames", AnimatedGif::whole_frames, 0, twelve, 12, true, {2, 4}},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        options.animated = way.animated;
+        options.write.interlace = way.interlace;
+        const std::vector<uint8_t> gif = animation(way.sizes);
         const Result one = convert_with_threads(fresh_folder(), gif, 1, options);
         ASSERT_EQ(one.outcome, FileOutcome::converted);
-        ASSERT_EQ(one.files.size(), 8u);
-        EXPECT_EQ(one.names.size(), 9u) << "the source and eight outputs, no temporary file";
-        ASSERT_EQ(one.reports.size(), 18u);
-        EXPECT_EQ(one.reports[7].first, 50 + 40 * 4 / 9) << "the empty fourth image keeps its number";
-        for (const auto &[name, bytes] : one.files) {
-            const png_reader::PngImage png = png_reader::read_png(bytes);
-            EXPECT_TRUE(png.ok) << name;
+        ASSERT_EQ(one.files.size(), way.outputs);
+        EXPECT_EQ(one.names.size(), way.outputs + 1) << "the source and its outputs, no temporary file";
+        for (const auto &[name, bytes] : one.files) EXPECT_TRUE(png_reader::read_png(bytes).ok) << name;
+        if (way.animated == AnimatedGif::as_stored) {
+            ASSERT_EQ(one.reports.size(), 18u);
+            EXPECT_EQ(one.reports[7].first, 50 + 40 * 4 / 9) << "the empty fourth image keeps its number";
         }
-        // Several rounds, so that the threads meet in different orders.
-        for (const int threads : {2, 4, 2, 4, 4}) {
+        std::vector<MemoryBudget *> memories = {nullptr};
+        std::unique_ptr<MemoryBudget> tight;
+        std::unique_ptr<FileMemory> others;
+        if (way.tight) {
+            tight = std::make_unique<MemoryBudget>(1000000);
+            others = std::make_unique<FileMemory>(tight.get());
+            ASSERT_TRUE(others->cover(0, tight->byte_budget() - FrameSource::memory(320, 300, 1) - (int64_t(1) << 20)));
+            memories.push_back(tight.get());
+        }
+        for (const int threads : way.threads) {
             SCOPED_TRACE(std::to_string(threads) + " threads");
-            const std::string folder = fresh_folder();
-            const Result many = convert_with_threads(folder, gif, threads, options);
-            EXPECT_EQ(many.outcome, FileOutcome::converted);
-            EXPECT_EQ(many.names, one.names);
-            EXPECT_TRUE(many.files == one.files);
-            std::vector<Report> want = one.reports;
-            for (Report &report : want) {
-                const size_t at = report.second.find(' ');
-                if (at != std::string::npos) {
-                    const size_t slash = report.second.rfind('/');
-                    report.second = report.second.substr(0, at + 1) + folder + report.second.substr(slash);
+            for (MemoryBudget *memory : memories) {
+                const std::string folder = fresh_folder();
+                const Result many = convert_with_threads(folder, gif, threads, options, nullptr, memory);
+                EXPECT_EQ(many.outcome, FileOutcome::converted) << many.reason;
+                EXPECT_EQ(many.names, one.names);
+                EXPECT_TRUE(many.files == one.files);
+                std::vector<Report> want = one.reports;
+                for (Report &report : want) {
+                    const size_t at = report.second.find(' ');
+                    if (at != std::string::npos) {
+                        const size_t slash = report.second.rfind('/');
+                        report.second = report.second.substr(0, at + 1) + folder + report.second.substr(slash);
+                    }
                 }
+                EXPECT_EQ(many.reports, want);
             }
-            EXPECT_EQ(many.reports, want);
+        }
+        if (tight) {
+            EXPECT_LE(tight->most_bytes_held(), tight->byte_budget());
         }
     }
-}
-
-// One animated PNG, its frames compressed by the helpers: the bytes and reports of one thread.
-TEST_F(ParallelImages, AnimatedPngWrittenWithHelpersIsTheSame) {
-    options.animated = AnimatedGif::animated_png;
-    const std::vector<uint8_t> gif =
-        animation({{320, 240}, {64, 64}, {1, 1}, {0, 5}, {200, 150}, {2, 2}, {320, 240}, {17, 300}, {90, 90}});
-    const Result one = convert_with_threads(fresh_folder(), gif, 1, options);
-    ASSERT_EQ(one.outcome, FileOutcome::converted);
-    ASSERT_EQ(one.files.size(), 1u);
-    for (const int threads : {2, 4, 4}) {
-        SCOPED_TRACE(std::to_string(threads) + " threads");
-        const std::string folder = fresh_folder();
-        const Result many = convert_with_threads(folder, gif, threads, options);
-        EXPECT_EQ(many.outcome, FileOutcome::converted);
-        EXPECT_EQ(many.names, one.names);
-        EXPECT_TRUE(many.files == one.files);
-        EXPECT_EQ(many.reports.size(), one.reports.size());
-    }
-}
-
-// Whole frames composed on one thread and written by several: the bytes and reports of one thread,
-// each frame its own picture whichever thread asked for it first. A budget that holds the frames of
-// one writer only leaves the helpers out, and changes no byte.
-TEST_F(ParallelImages, WholeFramesWrittenByHelpersAreTheSame) {
-    options.animated = AnimatedGif::whole_frames;
-    const std::vector<uint8_t> gif = animation({{320, 240}, {64, 64}, {1, 1}, {0, 5}, {200, 150}, {2, 2}, {320, 240},
-                                                {17, 300}, {90, 90}, {5, 5}, {320, 240}, {30, 30}});
-    const Result one = convert_with_threads(fresh_folder(), gif, 1, options);
-    ASSERT_EQ(one.outcome, FileOutcome::converted);
-    ASSERT_EQ(one.files.size(), 12u);
-    // What one writer needs (two canvases, a picture, its rows) fits in what the other files in hand
-    // leave of the run's memory; a second writer does not.
-    MemoryBudget tight(1000000);
-    FileMemory others(&tight);
-    ASSERT_TRUE(others.cover(0, tight.byte_budget() - FrameSource::memory(320, 300, 1) - (int64_t(1) << 20)));
-    for (const int threads : {2, 4}) {
-        SCOPED_TRACE(std::to_string(threads) + " threads");
-        for (MemoryBudget *memory : {static_cast<MemoryBudget *>(nullptr), &tight}) {
-            const Result many = convert_with_threads(fresh_folder(), gif, threads, options, nullptr, memory);
-            EXPECT_EQ(many.outcome, FileOutcome::converted) << many.reason;
-            EXPECT_EQ(many.names, one.names);
-            EXPECT_TRUE(many.files == one.files);
-            EXPECT_EQ(many.reports.size(), one.reports.size());
-        }
-    }
-    EXPECT_LE(tight.most_bytes_held(), tight.byte_budget());
 }
 
 // A folder where the third output goes: no output appears, no temporary file is left and there is no

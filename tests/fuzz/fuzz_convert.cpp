@@ -30,7 +30,8 @@
 #include <string>
 #include <vector>
 
-#include "apng_compose.h"
+#include "applications.h"
+#include "composer.h"
 #include "apng_writer.h"
 #include "convert.h"
 #include "frame_source.h"

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
 
+#include "applications.h"
 #include "frame_source.h"
 #include "frame_writer.h"
 #include "gif.h"
@@ -388,6 +390,56 @@ WholeFrames whole_frames(const std::vector<uint8_t> &gif, const PngWriteOptions 
         }
     }
     return frames;
+}
+
+std::vector<uint8_t> icc_profile(size_t size, const char *colour_space) {
+    std::vector<uint8_t> profile(size, 0);
+    auto put = [&profile](size_t at, uint32_t value) {
+        for (int k = 0; k < 4; ++k) profile[at + size_t(k)] = uint8_t(value >> (24 - 8 * k));
+    };
+    put(0, uint32_t(size));
+    put(8, 0x02100000);  // version 2.1
+    std::copy_n("mntr", 4, profile.begin() + 12);
+    std::copy_n(colour_space, 4, profile.begin() + 16);
+    std::copy_n("XYZ ", 4, profile.begin() + 20);
+    std::copy_n("acsp", 4, profile.begin() + 36);
+    put(68, 0x0000F6D6);  // the D50 illuminant
+    put(72, 0x00010000);
+    put(76, 0x0000D32D);
+    return profile;
+}
+
+std::vector<std::vector<uint8_t>> sub_blocks_of(const std::vector<uint8_t> &data) {
+    std::vector<std::vector<uint8_t>> blocks;
+    for (size_t at = 0; at < data.size(); at += 255)
+        blocks.emplace_back(data.begin() + long(at), data.begin() + long(std::min(data.size(), at + 255)));
+    return blocks;
+}
+
+std::vector<uint8_t> metadata_animation() {
+    GifWriter::Image offset;
+    offset.left = 1;
+    offset.top = 1;
+    offset.width = 1;
+    offset.height = 1;
+    offset.pixels = {0};
+    return GifWriter()
+        .header()
+        .screen(2, 2, {{255, 0, 0}, {0, 0, 255}, {0, 0, 0}}, 1, 17)
+        .comment("before")
+        .netscape_loop(4)
+        .application("ICCRGBG1012", sub_blocks_of(icc_profile(600, "RGB ")))
+        .application("XMP DataXMP", {{'<', 'x', '/', '>'}})
+        .graphic_control(-1, 7, 2)
+        .image(2, 2, {0, 1, 1, 0})
+        .comment(std::string(600, 'c'))
+        .application("ICCRGBG1012", sub_blocks_of(icc_profile(300, "GRAY")))
+        .graphic_control(-1, 9, 0)
+        .image(offset)
+        .comment("after")
+        .application("ZZZZZZZZ123", {{1, 2, 3}})
+        .trailer()
+        .bytes();
 }
 
 }  // namespace apng_test

@@ -29,7 +29,7 @@ struct Animation {
 const std::vector<Animation> &animations();
 
 struct Converted {
-    ApngResult result;
+    PngWriteResult result;
     std::vector<uint8_t> png;  // what the writer wrote (empty when it failed before writing)
     int32_t images = 0;        // image blocks the reader left
 };
@@ -47,5 +47,17 @@ struct WholeFrames {
 // a PNG per frame (frame_writer.h) when two or more images have pixels, else the one image's PNG as
 // the GIF stores it.
 WholeFrames whole_frames(const std::vector<uint8_t> &gif, const PngWriteOptions &options = {});
+
+// An ICC profile of size bytes (at least 132): a display profile of colour_space with no tags.
+std::vector<uint8_t> icc_profile(size_t size, const char *colour_space);
+// data as the sub-blocks of an extension, 255 bytes each (the last one shorter).
+std::vector<std::vector<uint8_t>> sub_blocks_of(const std::vector<uint8_t> &data);
+
+// The metadata fixture of both animated writers: a 2 x 2 screen (red, blue, black; aspect byte 17),
+// then a comment "before", a loop extension of count 4, an RGB profile of 600 bytes, an XMP
+// extension, a graphic control (disposal 2, 7 hundredths), the first image (2 x 2, red and blue), a
+// comment of 600 'c', a GRAY profile (kept as gIFx), a graphic control (9 hundredths), the second
+// image (1 x 1 at 1, 1, red), a comment "after" and an unknown application extension.
+std::vector<uint8_t> metadata_animation();
 
 }  // namespace apng_test

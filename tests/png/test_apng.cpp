@@ -1,6 +1,6 @@
 // The animated PNG writer, read back chunk by chunk: the animation's structure (frame count, plays,
 // sequence numbers, frame rectangles and operations), the pixel format, the metadata chunks, and the
-// failures it names. What the frames show is the browser's to judge (test_apng_browser.cpp).
+// failures it and the whole frames name. What the frames show is the browser's to judge (test_apng_browser.cpp).
 #include <gtest/gtest.h>
 #include <png.h>
 #include <zlib.h>
@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "apng_fixtures.h"
+#include "frame_source.h"
+#include "frame_writer.h"
 #include "gif_writer.h"
 #include "png_reader.h"
 
@@ -146,9 +148,12 @@ TEST(AnimatedPng, EveryFixtureIsASoundAnimatedPng) {
         for (const PngWriteOptions &switches : {options, smallest}) {
             SCOPED_TRACE(animation.name + (switches.smallest ? " (smallest)" : ""));
             const apng_test::Converted converted = convert(animation.gif, switches);
-            ASSERT_EQ(converted.result.status, ApngStatus::written);
+            ASSERT_EQ(converted.result.status, PngWriteStatus::written);
             if (switches.smallest) {
-                EXPECT_LE(converted.png.size(), convert(animation.gif, options).png.size());
+                const std::vector<uint8_t> plain = convert(animation.gif, options).png;
+                EXPECT_LE(converted.png.size(), plain.size());
+                EXPECT_EQ(png_reader::walk_chunks(converted.png).count("hIST"), png_reader::walk_chunks(plain).count("hIST"))
+                    << "hIST where the default writes it";
             }
             const Layout layout = read_layout(converted.png);
             EXPECT_EQ(layout.problems, std::vector<std::string>{});
@@ -313,62 +318,20 @@ TEST(AnimatedPng, HistogramCountsWhatEveryFrameShows) {
     EXPECT_EQ(png_reader::walk_chunks(convert(animation_named("local palettes over 256 colours").gif, options).png).count("hIST"), 0u);
 }
 
-// An ICC profile of size bytes (at least 132): a display profile of colour_space with no tags.
-std::vector<uint8_t> icc_profile(size_t size, const char *colour_space) {
-    std::vector<uint8_t> profile(size, 0);
-    auto put = [&profile](size_t at, uint32_t value) {
-        for (int k = 0; k < 4; ++k) profile[at + size_t(k)] = uint8_t(value >> (24 - 8 * k));
-    };
-    put(0, uint32_t(size));
-    put(8, 0x02100000);  // version 2.1
-    std::copy_n("mntr", 4, profile.begin() + 12);
-    std::copy_n(colour_space, 4, profile.begin() + 16);
-    std::copy_n("XYZ ", 4, profile.begin() + 20);
-    std::copy_n("acsp", 4, profile.begin() + 36);
-    put(68, 0x0000F6D6);  // the D50 illuminant
-    put(72, 0x00010000);
-    put(76, 0x0000D32D);
-    return profile;
-}
-
-std::vector<std::vector<uint8_t>> sub_blocks_of(const std::vector<uint8_t> &data) {
-    std::vector<std::vector<uint8_t>> blocks;
-    for (size_t at = 0; at < data.size(); at += 255)
-        blocks.emplace_back(data.begin() + long(at), data.begin() + long(std::min(data.size(), at + 255)));
-    return blocks;
-}
-
 std::string text_of(const PngChunk &chunk) { return std::string(chunk.data.begin(), chunk.data.end()); }
 
 TEST(AnimatedPng, MetadataWhereTheFormatHasAPlace) {
-    const std::vector<Rgb> colours = {{255, 0, 0}, {0, 0, 255}};
-    const std::vector<uint8_t> profile = icc_profile(600, "RGB ");
-    const std::vector<uint8_t> gif = GifWriter()
-                                         .header()
-                                         .screen(2, 2, colours, 1, 17)
-                                         .comment("before")
-                                         .netscape_loop(4)
-                                         .application("ICCRGBG1012", sub_blocks_of(profile))
-                                         .application("XMP DataXMP", {{'<', 'x', '/', '>'}})
-                                         .graphic_control(-1, 7, 2)
-                                         .image(2, 2, {0, 1, 1, 0})
-                                         .comment(std::string(600, 'c'))
-                                         .application("ICCRGBG1012", sub_blocks_of(icc_profile(300, "GRAY")))
-                                         .graphic_control(-1, 9, 0)
-                                         .image(2, 2, {1, 1, 1, 0})
-                                         .comment("after")
-                                         .application("ZZZZZZZZ123", {{1, 2, 3}})
-                                         .trailer()
-                                         .bytes();
+    const std::vector<uint8_t> profile = apng_test::icc_profile(600, "RGB ");
+    const std::vector<uint8_t> gif = apng_test::metadata_animation();
     PngWriteOptions options;
     options.histogram_chunk = 1;
     options.software_chunk = 1;
     options.interlace = 1;  // frames are never interlaced
     const apng_test::Converted converted = convert(gif, options);
-    ASSERT_EQ(converted.result.status, ApngStatus::written);
+    ASSERT_EQ(converted.result.status, PngWriteStatus::written);
     const ChunkWalk walk = png_reader::walk_chunks(converted.png);
     EXPECT_EQ(walk.types(),
-              "IHDR acTL iCCP PLTE hIST pHYs tEXt gIFx gIFx gIFx tEXt fcTL IDAT zTXt fcTL fdAT tEXt IEND");
+              "IHDR acTL iCCP PLTE tRNS hIST pHYs tEXt gIFx gIFx gIFx tEXt fcTL IDAT zTXt fcTL fdAT tEXt IEND");
     EXPECT_EQ(read_layout(converted.png).plays, 5u);
 
     const png_reader::PngImage png = png_reader::read_png(converted.png);
@@ -411,34 +374,66 @@ TEST(AnimatedPng, MetadataWhereTheFormatHasAPlace) {
     options.software_chunk = 0;
     options.histogram_chunk = 0;
     EXPECT_EQ(png_reader::walk_chunks(convert(gif, options).png).types(),
-              "IHDR acTL iCCP PLTE pHYs gIFx gIFx gIFx tEXt fcTL IDAT zTXt fcTL fdAT tEXt IEND");
+              "IHDR acTL iCCP PLTE tRNS pHYs gIFx gIFx gIFx tEXt fcTL IDAT zTXt fcTL fdAT tEXt IEND");
 }
 
-TEST(AnimatedPng, FailuresAreNamed) {
-    const std::vector<uint8_t> gif = animation_named("moving sprite").gif;
-    // The canvases alone (12 x 8, four bytes a pixel, three of them for the colours' count) do not fit.
-    const apng_test::Converted small = convert(gif, {}, nullptr, 3 * 12 * 8 * 4);
-    EXPECT_EQ(small.result.status, ApngStatus::over_budget);
-    EXPECT_TRUE(small.png.empty()) << "refused before anything is written";
-    EXPECT_EQ(convert(gif, {}, nullptr, int64_t(1) << 22).result.status, ApngStatus::written);
-
+// Both animated writers name what stopped them: the animated PNG and the whole frames (the first
+// frame's file), into memory or a full device.
+TEST(AnimatedWriters, FailuresAreNamed) {
+    enum class Way { animated_png, whole_frame };
+    const std::vector<uint8_t> sprite = animation_named("moving sprite").gif;
     // No picture: a screen of 0 x 0 and a first image without pixels.
     const std::vector<uint8_t> empty =
-        GifWriter().header().screen(0, 0, {{1, 2, 3}}).image(0, 0, {}).image(1, 1, {0}).trailer().bytes();
-    EXPECT_EQ(convert(empty).result.status, ApngStatus::empty_canvas);
-
-    // A stream that cannot take the bytes.
-    ReadOptions read;
-    GifFile file(read);
-    FILE *in = fmemopen(const_cast<uint8_t *>(gif.data()), gif.size(), "rb");
-    ASSERT_GT(read_gif(file, in).images, 0);
-    std::fclose(in);
-    FILE *full = std::fopen("/dev/full", "wb");
-    ASSERT_NE(full, nullptr);
-    const ApngResult result = write_apng(file.screen, file.block_head.next, {}, int64_t(1) << 30, full, nullptr);
-    std::fclose(full);
-    EXPECT_EQ(result.status, ApngStatus::stream_failed);
-    EXPECT_EQ(result.error, ENOSPC);
+        GifWriter().header().screen(0, 0, {{1, 2, 3}}).image(0, 0, {}).image(1, 1, {0}).image(1, 1, {0}).trailer().bytes();
+    struct Case {
+        const char *name;
+        Way way;
+        const std::vector<uint8_t> &gif;
+        int64_t budget;
+        bool full;  // the output is /dev/full
+        PngWriteStatus status;
+        int error;
+    };
+    const Case cases[] = {
+        // The canvases alone (12 x 8, four bytes a pixel, three of them for the colours' count) do not fit.
+        {"canvases over the budget", Way::animated_png, sprite, 3 * 12 * 8 * 4, false, PngWriteStatus::over_budget, 0},
+        {"within the budget", Way::animated_png, sprite, int64_t(1) << 22, false, PngWriteStatus::written, 0},
+        {"no picture", Way::animated_png, empty, int64_t(1) << 30, false, PngWriteStatus::empty_canvas, 0},
+        {"no picture", Way::whole_frame, empty, 0, false, PngWriteStatus::empty_canvas, 0},
+        {"a full device", Way::animated_png, sprite, int64_t(1) << 30, true, PngWriteStatus::stream_failed, ENOSPC},
+        {"a full device", Way::whole_frame, sprite, 0, true, PngWriteStatus::stream_failed, ENOSPC},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.way == Way::animated_png ? ", animated PNG" : ", whole frame"));
+        GifFile file(ReadOptions{});
+        FILE *in = fmemopen(const_cast<uint8_t *>(c.gif.data()), c.gif.size(), "rb");
+        ASSERT_GT(read_gif(file, in).images, 0);
+        std::fclose(in);
+        char *buffer = nullptr;
+        size_t size = 0;
+        FILE *out = c.full ? std::fopen("/dev/full", "wb") : open_memstream(&buffer, &size);
+        ASSERT_NE(out, nullptr);
+        PngWriteResult result;
+        if (c.way == Way::animated_png) {
+            result = write_apng(file.screen, file.block_head.next, {}, c.budget, out, nullptr);
+        } else {
+            FrameSource source(file.screen, file.block_head.next);
+            std::vector<CanvasPixel> picture;
+            if (source.width() <= 0 || source.height() <= 0) {
+                result.status = PngWriteStatus::empty_canvas;
+            } else {
+                ASSERT_TRUE(source.take(0, picture));
+                result = write_frame_png({picture.data(), source.width(), source.height()}, source.chunks(0), {}, out);
+            }
+        }
+        std::fclose(out);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.error, c.error);
+        if (c.status == PngWriteStatus::over_budget) {
+            EXPECT_EQ(size, 0u) << "refused before anything is written";
+        }
+        std::free(buffer);
+    }
 }
 
 // Helpers that run at once on other threads, late (after the call returned) or never: the same bytes.
@@ -484,7 +479,7 @@ TEST(AnimatedPng, HelpersThatRunAtOnceLateOrNeverGiveTheSameBytes) {
         TestExecutor executor(mode);
         const apng_test::Converted converted = convert(bytes, {}, &executor);
         executor.join();  // late tasks run now and must find nothing to do
-        EXPECT_EQ(converted.result.status, ApngStatus::written);
+        EXPECT_EQ(converted.result.status, PngWriteStatus::written);
         EXPECT_TRUE(converted.png == alone) << int(mode);
     }
 }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "apng_fixtures.h"
+#include "applications.h"
 #include "browser_oracle.h"
 #include "corpus.h"
 #include "damaged_gifs.h"
@@ -80,7 +81,7 @@ Pair pair_of(const std::string &name, const std::vector<uint8_t> &gif, bool anim
     Pair pair{switches.smallest ? name + " (smallest)" : name, gif, {}, {}};
     if (animated_png) {
         const apng_test::Converted converted = apng_test::convert(gif, switches);
-        if (converted.result.status == ApngStatus::written) pair.png = converted.png;
+        if (converted.result.status == PngWriteStatus::written) pair.png = converted.png;
     }
     if (whole_frames) {
         const apng_test::WholeFrames frames = apng_test::whole_frames(gif, switches);
@@ -359,7 +360,7 @@ TEST(BrowserOracle, DamagedFixturesInChromiumAndFirefox) {
     for (const damaged_gifs::Fixture &fixture : fixtures) files.push_back({fixture.name, fixture.gif, "image/gif"});
     for (const damaged_gifs::Fixture &fixture : fixtures) {
         const apng_test::Converted converted = apng_test::convert(fixture.gif, default_switches());
-        ASSERT_EQ(converted.result.status, ApngStatus::written) << fixture.name;
+        ASSERT_EQ(converted.result.status, PngWriteStatus::written) << fixture.name;
         files.push_back({fixture.name + " (animated PNG)", converted.png, "image/png"});
         const apng_test::WholeFrames frames = apng_test::whole_frames(fixture.gif, default_switches());
         ASSERT_EQ(frames.status, PngWriteStatus::written) << fixture.name;

@@ -1,10 +1,10 @@
-// The whole frames: each frame's PNG read back with libpng (its format, its pixels, its chunks), the
-// frames handed out in any order, and the failures named. What the frames show against the GIF is the
-// browser's to judge (test_apng_browser.cpp).
+// The whole frames: each frame's PNG read back with libpng (its format, its pixels, its chunks) and
+// the frames handed out in any order; their failures are named beside the animated PNG's
+// (test_apng.cpp). What the frames show against the GIF is the browser's to judge
+// (test_apng_browser.cpp).
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -30,7 +30,7 @@ constexpr CanvasPixel kClear = kTransparentPixel;
 CanvasPixel rgb(uint8_t r, uint8_t g, uint8_t b) { return CanvasPixel(r) | CanvasPixel(g) << 8 | CanvasPixel(b) << 16 | 0xFF000000u; }
 CanvasPixel gray(uint8_t level) { return rgb(level, level, level); }
 
-std::vector<uint8_t> frame_bytes(const std::vector<CanvasPixel> &pixels, int32_t width, const FrameChunks &chunks = {},
+std::vector<uint8_t> frame_bytes(const std::vector<CanvasPixel> &pixels, int32_t width, const FileChunks &chunks = {},
                                  const PngWriteOptions &options = {}, PngWriteResult *result = nullptr) {
     char *buffer = nullptr;
     size_t size = 0;
@@ -126,56 +126,11 @@ TEST(WholeFrames, LargeFrameKeepsItsPixels) {
 
 std::string text_of(const PngChunk &chunk) { return std::string(chunk.data.begin(), chunk.data.end()); }
 
-// An ICC profile of size bytes with no tags, as test_apng.cpp makes it.
-std::vector<uint8_t> icc_profile(size_t size, const char *colour_space) {
-    std::vector<uint8_t> profile(size, 0);
-    for (int k = 0; k < 4; ++k) profile[size_t(k)] = uint8_t(size >> (24 - 8 * k));
-    profile[8] = 0x02;
-    profile[9] = 0x10;
-    std::copy_n("mntr", 4, profile.begin() + 12);
-    std::copy_n(colour_space, 4, profile.begin() + 16);
-    std::copy_n("XYZ ", 4, profile.begin() + 20);
-    std::copy_n("acsp", 4, profile.begin() + 36);
-    const uint8_t d50[12] = {0, 0, 0xF6, 0xD6, 0, 1, 0, 0, 0, 0, 0xD3, 0x2D};  // the PCS illuminant
-    std::copy_n(d50, 12, profile.begin() + 68);
-    return profile;
-}
-
-std::vector<std::vector<uint8_t>> sub_blocks_of(const std::vector<uint8_t> &data) {
-    std::vector<std::vector<uint8_t>> blocks;
-    for (size_t at = 0; at < data.size(); at += 255)
-        blocks.emplace_back(data.begin() + long(at), data.begin() + long(std::min(data.size(), at + 255)));
-    return blocks;
-}
-
 // Each frame carries the blocks before its image in file order, the last one those after it too; the
 // file's RGB profile is every frame's iCCP; no oFFs and no bKGD, however the image lies and whatever
 // the screen's background; never interlaced.
 TEST(WholeFrames, EachFrameCarriesItsBlocks) {
-    const std::vector<Rgb> colours = {{255, 0, 0}, {0, 0, 255}, {0, 0, 0}};
-    const std::vector<uint8_t> profile = icc_profile(600, "RGB ");
-    GifWriter::Image offset;
-    offset.left = 1;
-    offset.top = 1;
-    offset.width = 1;
-    offset.height = 1;
-    offset.pixels = {0};
-    const std::vector<uint8_t> gif = GifWriter()
-                                         .header()
-                                         .screen(2, 2, colours, 1, 17)
-                                         .comment("before")
-                                         .netscape_loop(4)
-                                         .application("ICCRGBG1012", sub_blocks_of(profile))
-                                         .application("XMP DataXMP", {{'<', 'x', '/', '>'}})
-                                         .graphic_control(-1, 7, 2)
-                                         .image(2, 2, {0, 1, 1, 0})
-                                         .comment(std::string(600, 'c'))
-                                         .graphic_control(-1, 9, 0)
-                                         .image(offset)
-                                         .comment("after")
-                                         .application("ZZZZZZZZ123", {{1, 2, 3}})
-                                         .trailer()
-                                         .bytes();
+    const std::vector<uint8_t> gif = apng_test::metadata_animation();
     PngWriteOptions options;
     options.histogram_chunk = 1;
     options.software_chunk = 1;
@@ -186,7 +141,7 @@ TEST(WholeFrames, EachFrameCarriesItsBlocks) {
     const ChunkWalk first = png_reader::walk_chunks(frames.files[0]);
     const ChunkWalk second = png_reader::walk_chunks(frames.files[1]);
     EXPECT_EQ(first.types(), "IHDR iCCP PLTE hIST pHYs tEXt tEXt gIFx gIFx gIFg IDAT IEND");
-    EXPECT_EQ(second.types(), "IHDR iCCP PLTE tRNS hIST pHYs tEXt zTXt gIFg IDAT tEXt gIFx IEND");
+    EXPECT_EQ(second.types(), "IHDR iCCP PLTE tRNS hIST pHYs tEXt zTXt gIFx gIFg IDAT tEXt gIFx IEND");
     EXPECT_EQ(text_of(*first.find("iCCP")), text_of(*second.find("iCCP")));
     EXPECT_EQ(text_of(first.chunks[6]), std::string("Comment\0before", 14));
     EXPECT_EQ(text_of(first.chunks[7]).substr(0, 11), "NETSCAPE2.0");
@@ -216,16 +171,16 @@ TEST(WholeFrames, EachFrameCarriesItsBlocks) {
     options.histogram_chunk = 0;
     options.software_chunk = 0;
     EXPECT_EQ(png_reader::walk_chunks(apng_test::whole_frames(gif, options).files[1]).types(),
-              "IHDR iCCP PLTE tRNS pHYs zTXt gIFg IDAT tEXt gIFx IEND");
+              "IHDR iCCP PLTE tRNS pHYs zTXt gIFx gIFg IDAT tEXt gIFx IEND");
 }
 
 // An RGB profile cannot describe a grayscale image: with one, gray frames keep a palette.
 TEST(WholeFrames, GrayFramesWithAProfileKeepAPalette) {
-    const std::vector<uint8_t> profile = icc_profile(300, "RGB ");
+    const std::vector<uint8_t> profile = apng_test::icc_profile(300, "RGB ");
     const std::vector<uint8_t> gif = GifWriter()
                                          .header()
                                          .screen(2, 1, gif_writer::grey_map(2))
-                                         .application("ICCRGBG1012", sub_blocks_of(profile))
+                                         .application("ICCRGBG1012", apng_test::sub_blocks_of(profile))
                                          .image(2, 1, {0, 1})
                                          .image(2, 1, {1, 0})
                                          .trailer()
@@ -280,22 +235,6 @@ TEST(WholeFrames, FramesAskedForInAnyOrderAreTheirOwnPictures) {
     for (size_t k : {2, 1, 0}) threads.emplace_back([&source, &pictures, k] { EXPECT_TRUE(source.take(k, pictures[k])); });
     for (std::thread &thread : threads) thread.join();
     EXPECT_EQ(pictures, want);
-}
-
-TEST(WholeFrames, FailuresAreNamed) {
-    // No picture: a screen of 0 x 0 and a first image without pixels.
-    const std::vector<uint8_t> empty =
-        GifWriter().header().screen(0, 0, {{1, 2, 3}}).image(0, 0, {}).image(1, 1, {0}).image(1, 1, {0}).trailer().bytes();
-    EXPECT_EQ(apng_test::whole_frames(empty).status, PngWriteStatus::empty_canvas);
-
-    // A stream that cannot take the bytes.
-    const std::vector<CanvasPixel> pixels = cycle({rgb(1, 2, 3), rgb(4, 5, 6)}, 64);
-    FILE *full = std::fopen("/dev/full", "wb");
-    ASSERT_NE(full, nullptr);
-    const PngWriteResult result = write_frame_png({pixels.data(), 8, 8}, {}, {}, full);
-    std::fclose(full);
-    EXPECT_EQ(result.status, PngWriteStatus::stream_failed);
-    EXPECT_EQ(result.error, ENOSPC);
 }
 
 // The smallest mode's frames show what the default's show (a transparent pixel shows the canvas, so

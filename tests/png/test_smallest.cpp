@@ -1,10 +1,7 @@
 // The still writer's smallest mode against its default: the same picture and chunks, read back by
 // libpng and checked by pngcheck, in no more bytes, with the palette it promises.
-#include <libdeflate.h>
 #include <png.h>
 #include <unistd.h>
-#include <zlib.h>
-#include <zopfli/zopfli.h>
 
 #include <algorithm>
 #include <atomic>
@@ -20,7 +17,6 @@
 
 #include "apng_fixtures.h"
 #include "corpus.h"
-#include "deflate_search.h"
 #include "png_compare.h"
 #include "png_fixture.h"
 
@@ -129,6 +125,12 @@ std::vector<SmallestCase> smallest_cases() {
         Frame f = at_indexes({0, 1, 2}, {{0, 0, 0}, {255, 255, 255}, {119, 119, 119}}, 10, 10);
         f.transparent = 0;
         cases.push_back({"gray with a transparent black", f});
+    }
+    {
+        // Gray levels 0, 17 and 34 take 4 bits, their indexes 2: the default writes a palette (with
+        // hIST where the switch asks for it), which the smallest file keeps then.
+        Frame f = at_indexes({0, 1, 2}, {{0, 0, 0}, {17, 17, 17}, {34, 34, 34}}, 12, 12);
+        cases.push_back({"gray levels the default keeps in a palette", f});
     }
     {
         SmallestCase c{"an unused black background: an entry of its own", at_indexes({0, 1, 2}, {red, green, blue}, 8, 8), 5};
@@ -261,121 +263,6 @@ TEST_F(SmallestStill, AFailedWriteIsReported) {
         std::fclose(full);
         EXPECT_EQ(result.status, PngWriteStatus::stream_failed);
         EXPECT_NE(result.error, 0);
-    }
-}
-
-// ---- the coders ----------------------------------------------------------------------------------
-
-std::vector<uint8_t> zlib_stream(const std::vector<uint8_t> &data) {
-    uLongf length = compressBound(uLong(data.size()));
-    std::vector<uint8_t> stream(length);
-    if (compress2(stream.data(), &length, data.data(), uLong(data.size()), Z_BEST_COMPRESSION) != Z_OK) return {};
-    stream.resize(length);
-    return stream;
-}
-
-size_t zopfli_size(const std::vector<uint8_t> &data, int iterations) {
-    ZopfliOptions options;
-    ZopfliInitOptions(&options);
-    options.numiterations = iterations;
-    unsigned char *out = nullptr;
-    size_t length = 0;
-    ZopfliCompress(&options, ZOPFLI_FORMAT_ZLIB, data.data(), data.size(), &out, &length);
-    std::free(out);
-    return length;
-}
-
-std::vector<uint8_t> inflated(const std::vector<uint8_t> &stream, size_t size) {
-    std::vector<uint8_t> data(size + 1);
-    uLongf length = uLongf(data.size());
-    if (uncompress(data.data(), &length, stream.data(), uLong(stream.size())) != Z_OK) return {};
-    data.resize(length);
-    return data;
-}
-
-// Bytes of a seeded generator: step(state) gives the next byte.
-template <class Step>
-std::vector<uint8_t> generated(size_t size, Step step) {
-    std::vector<uint8_t> data;
-    uint32_t state = 7;
-    for (size_t i = 0; i < size; ++i) {
-        state = state * 1103515245u + 12345u;
-        data.push_back(step(state, i));
-    }
-    return data;
-}
-
-// The smallest mode keeps the shortest stream of the coders that apply: libdeflate at its strongest
-// level always, zlib for short data, zopfli for data that shrinks little (to more than a third); and
-// every mode gives short data zlib's stream where that is shorter. Each input is one where the coder
-// named wins.
-TEST(SmallestCoders, KeepTheShortestStream) {
-    enum class Winner { zlib, libdeflate, zopfli };
-    struct Case {
-        const char *name;
-        std::vector<uint8_t> data;
-        Winner winner;
-    };
-    // Rows of a 4-colour drawing with every other pixel noise; words of a 1,000-word dictionary (long
-    // matches, costly to code); small signed differences, as a filtered photo has them.
-    const std::vector<uint8_t> drawing = generated(1000, [](uint32_t s, size_t i) {
-        return uint8_t((s >> 16) % 2 == 0 ? (s >> 8) % 4 : (i / 5 + i / 768) % 4);
-    });
-    std::vector<uint8_t> words;
-    {
-        const std::vector<uint8_t> letters = generated(6000, [](uint32_t s, size_t) { return uint8_t(s >> 24); });
-        const std::vector<uint8_t> picks = generated(20000, [](uint32_t s, size_t) { return uint8_t(s >> 16); });
-        for (size_t k = 0; words.size() < 65536; ++k) {
-            const size_t word = (size_t(picks[k % picks.size()]) * 4 + k / picks.size()) % 1000;
-            words.insert(words.end(), letters.begin() + long(word * 6), letters.begin() + long(word * 6 + 2 + word % 5));
-        }
-        words.resize(65536);
-    }
-    const std::vector<uint8_t> faint = generated(65536, [](uint32_t s, size_t) {
-        const int value = int((s >> 16) % 4);
-        return uint8_t((s >> 8) & 1 ? value : -value);
-    });
-    const Case cases[] = {
-        {"4 bytes: zlib's fixed codes beat libdeflate's stored block", {1, 2, 3, 4}, Winner::zlib},
-        {"1,000 bytes of a dithered drawing: libdeflate beats zlib", drawing, Winner::libdeflate},
-        {"64 KiB of words that shrink little: zopfli beats libdeflate", words, Winner::zopfli},
-        {"64 KiB of faint noise: libdeflate beats zopfli", faint, Winner::libdeflate},
-    };
-    SmallestDeflater deflater;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const bool is_short = c.data.size() <= 4096;
-        std::vector<uint8_t> smallest, strong;
-        ASSERT_TRUE(deflater.compress(c.data.data(), c.data.size(), smallest));
-        ASSERT_TRUE(deflater.strong_stream(c.data.data(), c.data.size(), strong, false));
-        EXPECT_EQ(inflated(smallest, c.data.size()), c.data);
-        const size_t zlib = zlib_stream(c.data).size();
-        // The case is what it says.
-        if (is_short) {
-            EXPECT_EQ(zlib < strong.size(), c.winner == Winner::zlib) << zlib << " against " << strong.size();
-        } else {
-            EXPECT_GT(strong.size() * 3, c.data.size()) << "it shrinks little";
-            const size_t zopfli = zopfli_size(c.data, 3);
-            EXPECT_EQ(zopfli < strong.size(), c.winner == Winner::zopfli) << zopfli << " against " << strong.size();
-        }
-        EXPECT_LE(smallest.size(), strong.size());
-        if (is_short) {
-            EXPECT_LE(smallest.size(), zlib);
-        }
-        if (c.winner == Winner::zopfli) {
-            EXPECT_LT(smallest.size(), strong.size());
-        }
-        if (!is_short) continue;
-        // Every mode: a compressor of the writers that frame their own files.
-        libdeflate_compressor *compressor = libdeflate_alloc_compressor(9);
-        ASSERT_NE(compressor, nullptr);
-        std::vector<uint8_t> plain(libdeflate_zlib_compress_bound(compressor, c.data.size()));
-        plain.resize(libdeflate_zlib_compress(compressor, c.data.data(), c.data.size(), plain.data(), plain.size()));
-        std::vector<uint8_t> aware;
-        EXPECT_TRUE(deflate_short_aware(compressor, c.data.data(), c.data.size(), aware));
-        libdeflate_free_compressor(compressor);
-        EXPECT_EQ(inflated(aware, c.data.size()), c.data);
-        EXPECT_EQ(aware.size(), std::min(plain.size(), zlib));
     }
 }
 

@@ -110,6 +110,8 @@ std::string smallest_differences(const std::vector<uint8_t> &plain, const std::v
         for (const std::string &line : chunk_meanings(smallest)) why << " [" << line.substr(0, 60) << "]";
         why << "; ";
     }
+    // Where the default writes hIST, so does the smallest mode: it stays on a palette.
+    if (!a.hist.empty() && a.colour_type == PNG_COLOR_TYPE_PALETTE && b.hist.empty()) why << "no hIST; ";
     if (b.colour_type == PNG_COLOR_TYPE_PALETTE) {
         // Every entry is shown, but one that only bKGD names; the translucent ones come first.
         std::vector<uint64_t> shown(b.palette.size(), 0);
@@ -123,7 +125,6 @@ std::string smallest_differences(const std::vector<uint8_t> &plain, const std::v
             if (b.trns_alpha[k] == 255) why << "tRNS longer than its translucent entries; ";
         const bool a_hist = !a.hist.empty(), b_hist = !b.hist.empty();
         if (b_hist && b.hist.size() != b.palette.size()) why << "hIST of another length than PLTE; ";
-        if (a_hist && a.colour_type == PNG_COLOR_TYPE_PALETTE && !b_hist) why << "no hIST; ";
         if (a_hist && b_hist) {
             // Counts above 65535 are scaled to the largest, which merged entries may change: those are
             // held only to the same colours counted.

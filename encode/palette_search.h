@@ -1,7 +1,8 @@
 // The smallest PNG encoding of a picture of at most 256 colours, for the writers' smallest mode: a
 // palette of exactly the colours shown, ordered to compress well, with the transparent entries first
 // (so that tRNS is as short as it can be), at the smallest depth; or grayscale where that keeps every
-// colour and weighs less. Every colour stays exact, a transparent pixel's colour too.
+// colour and weighs less. Every colour stays exact, a transparent pixel's colour too. Also the order
+// of the animated PNG's one palette.
 #pragma once
 
 #include <array>
@@ -9,7 +10,10 @@
 #include <optional>
 #include <vector>
 
-#include "deflate_search.h"
+#include "chunk_data.h"
+#include "compressor.h"
+#include "pixel_format.h"
+#include "row_filter.h"
 
 // One colour of the picture's table, with what hIST says of it.
 struct IndexedColour {
@@ -31,16 +35,8 @@ struct IndexedPicture {
     bool histogram = false;               // a palette encoding carries hIST
 };
 
-// The chunks the search settled; empty data means the chunk is not written.
-struct IndexedEncoding {
-    int32_t bit_depth = 8;
-    int32_t colour_type = 3;  // 0 grayscale, 3 palette
-    std::vector<uint8_t> plte, trns, bkgd, hist;
-    std::vector<uint8_t> image_data;  // the zlib stream of the IDAT chunks
-};
-
-// Settles the encoding of picture. false when a coder failed; std::bad_alloc when memory runs out.
-bool encode_indexed(SmallestDeflater &deflater, const IndexedPicture &picture, IndexedEncoding &encoding);
+// Settles the encoding of picture with the search's compressor. false when a coder failed; std::bad_alloc when memory runs out.
+bool encode_indexed(Compressor &compressor, const IndexedPicture &picture, PictureEncoding &encoding);
 
 // The rows of a picture whose pixels are values (one byte each, at most 8 bits significant), packed
 // at depth bits a pixel: one pass, or Adam7's seven reduced pictures (those with pixels), their
@@ -51,3 +47,9 @@ struct PackedPicture {
 };
 void pack_values(const uint8_t *values, int32_t width, int32_t height, int32_t depth, bool interlace,
                  PackedPicture &packed);
+
+// The smallest mode's order of an indexed format's palette (the transparent entry stays first): as
+// the census found the colours, by luminance, or (several entries to a byte) by pixels shown, as the
+// first frame's picture (width x height colours) weighs least in it. Other formats stay as they are.
+void order_palette(PixelFormat &format, const CanvasPixel *first_picture, int32_t width, int32_t height,
+                   Compressor &compressor);

@@ -1,6 +1,6 @@
 // The frames of an animated GIF as a browser shows them: each image drawn onto a canvas that holds
 // what the frames before it left, after the disposal that the previous frame's graphic control asked
-// for. Used by the animated PNG writer, which encodes these pictures and nothing else.
+// for. The animated PNG writer and the whole frames encode these pictures and nothing else.
 //
 // The rules, as browsers apply them:
 //   - the canvas is the logical screen, grown to take in the first frame when that frame reaches past
@@ -36,6 +36,9 @@ constexpr CanvasPixel kTransparentPixel = 0;
 inline CanvasPixel opaque_pixel(const uint8_t rgb[3]) {
     return CanvasPixel(rgb[0]) | CanvasPixel(rgb[1]) << 8 | CanvasPixel(rgb[2]) << 16 | 0xFF000000u;
 }
+inline uint8_t red_of(CanvasPixel p) { return uint8_t(p); }
+inline uint8_t green_of(CanvasPixel p) { return uint8_t(p >> 8); }
+inline uint8_t blue_of(CanvasPixel p) { return uint8_t(p >> 16); }
 
 // One frame: an image block (with pixels or not) and what the graphic control before it says.
 struct GifFrame {

@@ -1,23 +1,14 @@
 // Palette orders and grayscale weighed against each other, then the chosen one compressed for good.
-#include "indexed_search.h"
+#include "palette_search.h"
 
 #include <algorithm>
 #include <cstring>
 #include <numeric>
 
-#include "chunk_writer.h"
+#include "colour_table.h"
+#include "filter_choice.h"
 
 namespace {
-
-int32_t depth_for(size_t entries) {
-    if (entries <= 2) return 1;
-    if (entries <= 4) return 2;
-    if (entries <= 16) return 4;
-    return 8;
-}
-
-// Bytes a chunk of data bytes adds to the file: length, type and CRC.
-constexpr size_t kChunkFrame = 12;
 
 // A colour with its alpha, as one word: red, green, blue, alpha from the low byte up.
 uint32_t word_of(const IndexedColour &c) {
@@ -94,11 +85,11 @@ Candidate palette_candidate(const IndexedPicture &picture, const Colours &c, std
     size_t translucent = 0;
     while (translucent < order.size() && order[translucent] != SIZE_MAX && c.colours[order[translucent]].alpha < 255)
         ++translucent;
-    candidate.depth = depth_for(order.size());
-    candidate.chunk_bytes = kChunkFrame + 3 * order.size();
-    if (translucent > 0) candidate.chunk_bytes += kChunkFrame + translucent;
-    if (picture.background) candidate.chunk_bytes += kChunkFrame + 1;
-    if (picture.histogram) candidate.chunk_bytes += kChunkFrame + 2 * order.size();
+    candidate.depth = bit_depth_for(order.size());
+    candidate.chunk_bytes = kChunkFrameBytes + 3 * order.size();
+    if (translucent > 0) candidate.chunk_bytes += kChunkFrameBytes + translucent;
+    if (picture.background) candidate.chunk_bytes += kChunkFrameBytes + 1;
+    if (picture.histogram) candidate.chunk_bytes += kChunkFrameBytes + 2 * order.size();
     candidate.order = std::move(order);
     return candidate;
 }
@@ -149,11 +140,11 @@ std::optional<Candidate> gray_candidate(const IndexedPicture &picture, const Col
             candidate.value_of_colour[k] = uint8_t((c.colours[k].alpha == 255 ? c.colours[k].red : transparent) / step);
         if (transparent >= 0) {
             candidate.transparent_level = transparent / step;
-            candidate.chunk_bytes += kChunkFrame + 2;
+            candidate.chunk_bytes += kChunkFrameBytes + 2;
         }
         if (picture.background) {
             candidate.background_value = (*picture.background)[0] / step;
-            candidate.chunk_bytes += kChunkFrame + 2;
+            candidate.chunk_bytes += kChunkFrameBytes + 2;
         }
         return candidate;
     }
@@ -193,7 +184,7 @@ void candidate_values(const IndexedPicture &picture, const Colours &c, const Can
 }
 
 void fill_chunks(const IndexedPicture &picture, const Colours &c, const Candidate &candidate,
-                 IndexedEncoding &encoding) {
+                 PictureEncoding &encoding) {
     encoding.bit_depth = candidate.depth;
     encoding.colour_type = candidate.gray ? 0 : 3;
     encoding.plte.clear();
@@ -270,11 +261,11 @@ void pack_values(const uint8_t *values, int32_t width, int32_t height, int32_t d
     }
 }
 
-bool encode_indexed(SmallestDeflater &deflater, const IndexedPicture &picture, IndexedEncoding &encoding) {
+bool encode_indexed(Compressor &compressor, const IndexedPicture &picture, PictureEncoding &encoding) {
     const Colours c = gather(picture);
     std::vector<Candidate> candidates;
     // (The background's own entry, where it needs one, may take the palette to the next depth.)
-    const bool packed = depth_for(c.colours.size() + (picture.background ? 1 : 0)) < 8;
+    const bool packed = bit_depth_for(c.colours.size() + (picture.background ? 1 : 0)) < 8;
     for (std::vector<size_t> &order : palette_orders(c, packed))
         candidates.push_back(palette_candidate(picture, c, order));
     if (std::optional<Candidate> gray = gray_candidate(picture, c)) candidates.push_back(*gray);
@@ -295,7 +286,7 @@ bool encode_indexed(SmallestDeflater &deflater, const IndexedPicture &picture, I
         pack_values(values.data(), picture.width, picture.height, candidates[k].depth, picture.interlace, pack);
     };
     auto add_ways = [&](size_t k, std::initializer_list<FilterStrategy> strategies) {
-        for (const WeighedFilter &w : weigh_strategies(deflater, pack.passes, 1, strategies))
+        for (const WeighedFilter &w : weigh_strategies(compressor, pack.passes, 1, strategies))
             ways.push_back({k, w.strategy, candidates[k].chunk_bytes + w.weight});
     };
     size_t lightest = 0;
@@ -319,13 +310,13 @@ bool encode_indexed(SmallestDeflater &deflater, const IndexedPicture &picture, I
     const std::vector<size_t> close = shortlist(weights);
     size_t chosen = close[0];
     pack_candidate(ways[chosen].candidate);
-    // The close ways of dense data (a photo) weighed again (deflate_search.h).
+    // The close ways of dense data (a photo) weighed again (filter_choice.h).
     if (close.size() > 1 && is_dense(pack.passes, ways[chosen].weight)) {
         size_t best = SIZE_MAX;
         for (size_t w : close) {
             pack_candidate(ways[w].candidate);
-            const size_t strong = weigh_dense(deflater, pack.passes, 1, ways[w].strategy);
-            if (strong != SIZE_MAX && candidates[ways[w].candidate].chunk_bytes + strong < best) {
+            const size_t strong = weigh(compressor, kDenseTrial, pack.passes, 1, ways[w].strategy);
+            if (strong != 0 && candidates[ways[w].candidate].chunk_bytes + strong < best) {
                 best = candidates[ways[w].candidate].chunk_bytes + strong;
                 chosen = w;
             }
@@ -334,8 +325,63 @@ bool encode_indexed(SmallestDeflater &deflater, const IndexedPicture &picture, I
     }
     std::vector<uint8_t>().swap(values);
     std::vector<uint8_t> stream;
-    if (!compress_image_data(deflater, pack.passes, 1, ways[chosen].strategy, stream)) return false;
+    if (!compress_image_data(compressor, pack.passes, 1, ways[chosen].strategy, stream)) return false;
     fill_chunks(picture, c, candidates[ways[chosen].candidate], encoding);
     encoding.image_data.swap(stream);
     return true;
+}
+
+void order_palette(PixelFormat &format, const CanvasPixel *first_picture, int32_t width, int32_t height,
+                   Compressor &compressor) {
+    const size_t first = format.has_transparent ? 1 : 0;
+    if (format.kind != PixelKind::indexed || format.palette.size() < first + 3) return;
+    std::vector<size_t> given(format.palette.size() - first);
+    for (size_t k = 0; k < given.size(); ++k) given[k] = k + first;
+    std::vector<std::vector<size_t>> orders{given};
+    auto luminance = [&](size_t k) {
+        const CanvasPixel c = format.palette[k];
+        return 299u * red_of(c) + 587u * green_of(c) + 114u * blue_of(c);
+    };
+    std::vector<size_t> order = given;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return luminance(a) < luminance(b); });
+    orders.push_back(order);
+    if (format.bit_depth < 8) {
+        order = given;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return format.usage[a] > format.usage[b]; });
+        orders.push_back(order);
+    }
+
+    // Each order weighed by the first frame's rows with the strategies that win most often.
+    auto table = std::make_unique<ColourTable>();  // colour -> entry as the census found them
+    for (size_t k = first; k < format.palette.size(); ++k) table->add(format.palette[k], int32_t(k));
+    auto entry_of = [&](CanvasPixel colour) -> size_t {
+        return colour == kTransparentPixel ? 0 : size_t(table->find(colour));
+    };
+    const size_t pixels = size_t(width) * size_t(height);
+    std::vector<uint8_t> entries(pixels), values(pixels);
+    for (size_t at = 0; at < pixels; ++at) entries[at] = uint8_t(entry_of(first_picture[at]));
+    size_t best = 0, best_weight = SIZE_MAX;
+    for (size_t o = 0; o < orders.size(); ++o) {
+        uint8_t position[256] = {};
+        for (size_t k = 0; k < orders[o].size(); ++k) position[orders[o][k]] = uint8_t(k + first);
+        for (size_t at = 0; at < pixels; ++at) values[at] = position[entries[at]];
+        PackedPicture packed;
+        pack_values(values.data(), width, height, format.bit_depth, false, packed);
+        for (const WeighedFilter &w : weigh_strategies(compressor, packed.passes, 1,
+                                                       {FilterStrategy::none, FilterStrategy::min_sum,
+                                                        FilterStrategy::entropy})) {
+            if (w.weight < best_weight) {
+                best_weight = w.weight;
+                best = o;
+            }
+        }
+    }
+    std::vector<CanvasPixel> palette(format.palette.begin(), format.palette.begin() + int64_t(first));
+    std::vector<uint64_t> usage(format.usage.begin(), format.usage.begin() + int64_t(first));
+    for (size_t k : orders[best]) {
+        palette.push_back(format.palette[k]);
+        usage.push_back(format.usage[k]);
+    }
+    format.palette.swap(palette);
+    format.usage.swap(usage);
 }

@@ -1,5 +1,5 @@
 // The frames of an animated GIF composed as a browser shows them.
-#include "apng_compose.h"
+#include "composer.h"
 
 #include <algorithm>
 #include <cstring>
