@@ -7,6 +7,8 @@
 # after the small ones. For each N of $JOBS, pinned with taskset to processors 0 to N-1, side by side
 # and interleaved run by run ($RUNS times, medians):
 #   cli       vantorel-cli -q -r -jN -o OUT tree (and OLD_CLI the same way, when given)
+#   named     the same with every output in a named temporary renamed into place, as where the file
+#             system makes no files without a name (VANTOREL_TEST_NAMED_TEMPORARIES)
 #   loops     N copies of bench/loop.c at once (a CPU-bound loop): what the machine gives N loops,
 #             N x (one loop's time) / (N loops' time)
 #   magick    GNU parallel -jN running ImageMagick's convert on each file, one PNG per frame
@@ -84,6 +86,9 @@ run_once() {  # tool n
   case $tool in
     cli) taskset -c "$cpus" "$cli" -q -r -j"$n" -o "$out" "$tree" >/dev/null 2>&1 || true ;;
     old) taskset -c "$cpus" "$old" -q -r -j"$n" -o "$out" "$tree" >/dev/null 2>&1 || true ;;
+    named)
+      VANTOREL_TEST_NAMED_TEMPORARIES=1 taskset -c "$cpus" "$cli" -q -r -j"$n" -o "$out" "$tree" >/dev/null 2>&1 ||
+        true ;;
     loops)
       for ((k = 0; k < n; k++)); do taskset -c "$cpus" "$loop" "$loop_rounds" & done
       wait ;;
@@ -98,8 +103,8 @@ times="$work/times.txt"
 : >"$times"
 echo "bench: load average before: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
-tools=(cli loops)
-[ -z "$old" ] || tools=(cli old loops)
+tools=(cli named loops)
+[ -z "$old" ] || tools=(cli named old loops)
 for ((r = 1; r <= runs; r++)); do
   for n in $jobs_list; do
     these=("${tools[@]}")
@@ -124,15 +129,17 @@ awk -v jobs="$jobs_list" -v old="$old" '
   }
   END {
     split(jobs, js, " ")
-    head = "| N | cli -jN s | speed-up | N loops give | efficiency |"
-    rule = "|---:|---:|---:|---:|---:|"
+    head = "| N | cli -jN s | speed-up | N loops give | efficiency | named temporaries s | efficiency |"
+    rule = "|---:|---:|---:|---:|---:|---:|---:|"
     if (old != "") { head = head " before s | before speed-up | before efficiency |"; rule = rule "---:|---:|---:|" }
     head = head " parallel + magick s | its speed-up | its efficiency |"; rule = rule "---:|---:|---:|"
     print head; print rule
     c1 = median("cli 1"); l1 = median("loops 1"); o1 = median("old 1"); m1 = median("magick 1")
+    t1 = median("named 1")
     for (k = 1; k in js; k++) {
-      n = js[k]; cn = median("cli " n); ln = median("loops " n); gain = n * l1 / ln
-      line = sprintf("| %d | %.2f | %.2f | %.2f | %.2f |", n, cn, c1 / cn, gain, c1 / cn / gain)
+      n = js[k]; cn = median("cli " n); ln = median("loops " n); gain = n * l1 / ln; tn = median("named " n)
+      line = sprintf("| %d | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f |", n, cn, c1 / cn, gain, c1 / cn / gain,
+                     tn, t1 / tn / gain)
       if (old != "") { on = median("old " n); line = line sprintf(" %.2f | %.2f | %.2f |", on, o1 / on, o1 / on / gain) }
       mn = median("magick " n)
       if (mn > 0 && m1 > 0) line = line sprintf(" %.1f | %.2f | %.2f |", mn, m1 / mn, m1 / mn / gain)
@@ -185,7 +192,7 @@ echo
 icons_times="$work/icons.txt"
 : >"$icons_times"
 for ((r = 1; r <= runs; r++)); do
-  for tool in floor cli bare; do
+  for tool in floor cli bare named; do
     rm -rf "$work/icons"
     mkdir -p "$work/icons"
     for k in 1 2 3 4 5; do cp -r "$bench_work/corpus/icons" "$work/icons/$k"; done
@@ -195,6 +202,7 @@ for ((r = 1; r <= runs; r++)); do
       floor) taskset -c 0 "$floor" "$work"/icons/*/*.gif >/dev/null 2>&1 || true ;;
       cli) taskset -c 0 "$cli" -q -j1 "$work"/icons/*/*.gif >/dev/null 2>&1 || true ;;
       bare) taskset -c 0 "$cli" -q -j1 --no-histogram --no-software "$work"/icons/*/*.gif >/dev/null 2>&1 || true ;;
+      named) VANTOREL_TEST_NAMED_TEMPORARIES=1 taskset -c 0 "$cli" -q -j1 "$work"/icons/*/*.gif >/dev/null 2>&1 || true ;;
     esac
     echo "$tool $(seconds_since "$start")" >>"$icons_times"
   done
@@ -209,11 +217,12 @@ awk -v icons="$icons" '
     return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
   }
   END {
-    f = median("floor"); d = median("cli"); b = median("bare")
+    f = median("floor"); d = median("cli"); b = median("bare"); t = median("named")
     print "| " icons " icons at one job | s | ms a file | / floor |"
     print "|---|---:|---:|---:|"
     printf "| floor | %.3f | %.3f | 1.00 |\n", f, f * 1000 / icons
     printf "| vantorel-cli -j1 | %.3f | %.3f | %.2f |\n", d, d * 1000 / icons, d / f
     printf "| vantorel-cli -j1 --no-histogram --no-software | %.3f | %.3f | %.2f |\n", b, b * 1000 / icons, b / f
+    printf "| vantorel-cli -j1, named temporaries | %.3f | %.3f | %.2f |\n", t, t * 1000 / icons, t / f
   }' "$icons_times"
 rm -rf "$out" "$work/icons" "$work/trace.txt"
