@@ -11,6 +11,7 @@
 #include "open_request.h"
 #include "printable.h"
 #include "profile.h"
+#include "summary.h"
 #include "translations.h"
 #include "vantorel_frame.h"
 
@@ -81,6 +82,10 @@ bool CVantorelApp::InitInstance(int argc, char **argv, ConvertFunction convert) 
         animated = animated_png == 1 || animated_png == 2 ? int32_t(AnimatedGif::animated_png) : 0;
     }
     options.animated = static_cast<AnimatedGif>(animated);
+    options.png_names = read_profile_int(file, "Config", "PngNames", 0);
+    options.keep_times = read_profile_int(file, "Config", "KeepDates", 0);
+    options.scale = read_profile_int(file, "Config", "Scale", 1);
+    options.write.plays = read_profile_int(file, "Config", "Plays", -1);
     options.no_clobber = read_profile_int(file, "Config", "SkipExisting", 0);
     // Where the outputs go: beside each GIF unless a folder was chosen, which is remembered either way.
     OutputChoice output;
@@ -163,6 +168,11 @@ void CVantorelApp::check_shutdown() {
     m_bEnding = true;
     if (main_frame != nullptr) main_frame->EndService();
     worker->stop_arrivals();
+    // Without a display the run ends on what it did, as vantorel-cli's closing line says it.
+    if (m_bReportFailures) {
+        const std::string line = "vantorel: " + summary_words(worker->run_counts(), false) + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    }
 
     const std::string &file = m_strProfile;
     if (main_dialog != nullptr) {
@@ -172,6 +182,10 @@ void CVantorelApp::check_shutdown() {
         write_profile_int(file, "Config", "SoftwareChunk", main_dialog->software_chunk_switch());
         write_profile_int(file, "Config", "Smallest", main_dialog->smallest_switch());
         write_profile_int(file, "Config", "AnimatedGIF", main_dialog->animated_gif_choice());
+        write_profile_int(file, "Config", "PngNames", main_dialog->png_names_switch());
+        write_profile_int(file, "Config", "KeepDates", main_dialog->keep_dates_switch());
+        write_profile_int(file, "Config", "Scale", main_dialog->scale_choice());
+        write_profile_int(file, "Config", "Plays", main_dialog->plays_choice());
         write_profile_int(file, "Config", "SkipExisting", main_dialog->existing_choice());
         const OutputChoice output = main_dialog->output_choice();
         write_profile_int(file, "Config", "OutputToFolder", output.place);

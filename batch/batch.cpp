@@ -200,7 +200,22 @@ BatchProgress ConversionWorker::batch_progress() const {
     progress.known = m_batch.done + (m_batch.running ? m_batch.in_hand + static_cast<int32_t>(m_queue.size()) : 0);
     const auto until = m_batch.running ? std::chrono::steady_clock::now() : m_batch.ended;
     progress.elapsed_ms = std::chrono::duration_cast<std::chrono::milliseconds>(until - m_batch.began).count();
+    if (m_batch.done > 0)
+        progress.last_ended_ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(m_batch.last_ended - m_batch.began).count();
+    progress.written = m_batch.bytes.written;
+    progress.png_bytes = m_batch.bytes.png_bytes;
+    progress.gif_bytes = m_batch.bytes.gif_bytes;
     return progress;
+}
+
+RunCounts ConversionWorker::run_counts() const {
+    std::lock_guard<std::mutex> hold(m_queue_lock);
+    return m_run;
+}
+
+BatchPace pace_of(const BatchProgress &batch) {
+    return BatchPace{batch.done, batch.known, batch.elapsed_ms, batch.last_ended_ms};
 }
 
 std::string ConversionWorker::latest_output() const {
@@ -355,6 +370,7 @@ void ConversionWorker::run() {
             any_file = true;
             request_status_repaint();
             bool file_failed = true, file_recovered = false, file_skipped = false;
+            RunCounts bytes;
             if (file->failure != nullptr) {
                 note_arrival_failure(std::move(file->path), *file->failure);
             } else {
@@ -371,6 +387,8 @@ void ConversionWorker::run() {
                 file_failed = failed(result.outcome);
                 file_recovered = result.outcome == FileOutcome::recovered;
                 file_skipped = result.outcome == FileOutcome::skipped;
+                bytes.written = result.written;
+                add_bytes(bytes, result);
                 if (file_failed || file_recovered) note_failure(std::move(file->path), result.reason, file_recovered);
             }
             m_files_processed.fetch_add(1);
@@ -382,6 +400,16 @@ void ConversionWorker::run() {
                 if (file_skipped) ++m_batch.skipped;
                 m_batch.in_hand = 0;
                 m_batch.in_hand_path.clear();
+                m_batch.last_ended = std::chrono::steady_clock::now();
+                for (RunCounts *counts : {&m_batch.bytes, &m_run}) {
+                    counts->written += bytes.written;
+                    counts->png_bytes += bytes.png_bytes;
+                    counts->gif_bytes += bytes.gif_bytes;
+                }
+                m_run.failed += file_failed ? 1 : 0;
+                m_run.recovered += file_recovered ? 1 : 0;
+                m_run.skipped += file_skipped ? 1 : 0;
+                m_run.converted += !file_failed && !file_skipped ? 1 : 0;
             }
             request_status_repaint();
             report_status(0, "Idle.");

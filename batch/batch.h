@@ -24,6 +24,8 @@
 #include "arrivals.h"
 #include "conversion_options.h"
 #include "convert.h"
+#include "pace.h"
+#include "summary.h"
 #include "task_pool.h"
 
 // A file that failed: its path and why, in the words users read (failure_text).
@@ -50,8 +52,15 @@ struct BatchProgress {
     int32_t known = 0;       // done, the file in hand and the files waiting in the queue
     bool running = false;    // a batch is in hand (false before the first and once one has ended)
     int64_t elapsed_ms = 0;  // since the batch began, until it ended
+    int64_t last_ended_ms = -1;  // since the batch began, when its latest file ended (-1: at elapsed_ms)
     int32_t number = 0;      // the batches begun in this run, this one included (0: none yet)
+    int64_t written = 0;     // PNG files put in place
+    int64_t png_bytes = 0;   // their bytes
+    int64_t gif_bytes = 0;   // the bytes of the GIF files they were made from
 };
+
+// The estimate of the time the rest of batch takes (pace.h).
+BatchPace pace_of(const BatchProgress &batch);
 
 // What the worker needs of the main window. Implementations post to the UI thread and return at once.
 // The calls come several times per file; a window shows their latest state at its own repaint rate,
@@ -171,6 +180,8 @@ public:
     int32_t files_recovered_in_run() const { return m_files_recovered_in_run.load(); }
     // The batch in hand, or the latest: its counts agree with each other and with the queue.
     BatchProgress batch_progress() const;
+    // Every file of this run, all batches: what the closing line of a run without a display says.
+    RunCounts run_counts() const;
     // The output last put in place in this run (its name as the converter made it), or empty.
     std::string latest_output() const;
     // The current batch's failed files, as one copy whose count and list agree.
@@ -232,8 +243,10 @@ private:
         int32_t in_hand = 0;
         std::string in_hand_path;
         bool running = false;
-        std::chrono::steady_clock::time_point began, ended;
+        RunCounts bytes;  // written, png_bytes and gif_bytes
+        std::chrono::steady_clock::time_point began, ended, last_ended;
     } m_batch;
+    RunCounts m_run;  // every batch's files (under m_queue_lock)
 
     std::atomic<int32_t> m_stop_requested{0};  // 1: asked to stop; the worker sets 0 to acknowledge
     std::atomic<bool> m_stopped{false};        // the worker has acknowledged a stop and is ending

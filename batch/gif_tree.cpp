@@ -62,7 +62,8 @@ bool list_folder(const std::string &folder, std::vector<Entry> *entries, int *er
 // Depth-first in key order, which is path order. Each folder is closed before its sub-folders are
 // opened, so a deep tree costs no open descriptors beyond one.
 bool walk_folder(const std::string &folder, const std::string &prefix, const GifFileFound &on_file,
-                 const FolderFailed &on_error, const std::atomic<bool> *stop, bool sub_folders) {
+                 const FolderFailed &on_error, const std::atomic<bool> *stop, bool sub_folders,
+                 const FolderFilter &enter) {
     std::vector<Entry> entries;
     int error = 0;
     if (!list_folder(folder, &entries, &error, stop)) on_error(folder, error);
@@ -70,7 +71,9 @@ bool walk_folder(const std::string &folder, const std::string &prefix, const Gif
         if (stop != nullptr && *stop) return false;
         const std::string path = prefix + entry.key;
         if (entry.folder) {
-            if (sub_folders && !walk_folder(path.substr(0, path.size() - 1), path, on_file, on_error, stop, true))
+            const std::string sub_folder = path.substr(0, path.size() - 1);
+            if (sub_folders && (!enter || enter(sub_folder)) &&
+                !walk_folder(sub_folder, path, on_file, on_error, stop, true, enter))
                 return false;
         } else if (!on_file(path)) {
             return false;
@@ -82,8 +85,9 @@ bool walk_folder(const std::string &folder, const std::string &prefix, const Gif
 }  // namespace
 
 bool walk_gif_files(const std::string &root, const GifFileFound &on_file, const FolderFailed &on_error,
-                    const std::atomic<bool> *stop, bool sub_folders) {
-    return walk_folder(root, folder_prefix(root), on_file, on_error, stop, sub_folders) && (stop == nullptr || !*stop);
+                    const std::atomic<bool> *stop, bool sub_folders, const FolderFilter &enter) {
+    return walk_folder(root, folder_prefix(root), on_file, on_error, stop, sub_folders, enter) &&
+           (stop == nullptr || !*stop);
 }
 
 std::string without_trailing_slashes(std::string path) {

@@ -19,11 +19,17 @@ using GifFileFound = std::function<bool(const std::string &path)>;
 // walk goes on with the rest of the tree.
 using FolderFailed = std::function<void(const std::string &folder, int error)>;
 
+// Called with each sub-folder (its path, without '/' at its end) before the walk enters it; false
+// leaves it and its tree out.
+using FolderFilter = std::function<bool(const std::string &folder)>;
+
 // Walks the tree of the folder root (root itself may be a link to a folder); without sub_folders only
-// the GIF files of root itself. false when on_file ended the walk or stop became true (it is read at
-// every entry, so a long stretch without GIF files cannot delay a stop), true otherwise.
+// the GIF files of root itself, and with enter only the sub-folders it lets in. false when on_file
+// ended the walk or stop became true (it is read at every entry, so a long stretch without GIF files
+// cannot delay a stop), true otherwise.
 bool walk_gif_files(const std::string &root, const GifFileFound &on_file, const FolderFailed &on_error,
-                    const std::atomic<bool> *stop = nullptr, bool sub_folders = true);
+                    const std::atomic<bool> *stop = nullptr, bool sub_folders = true,
+                    const FolderFilter &enter = nullptr);
 
 // root with one '/' at its end: "in" -> "in/", "in/" -> "in/", "/" -> "/".
 std::string folder_prefix(const std::string &root);

@@ -17,10 +17,12 @@
 # that corpus is there ($VANTOREL_CORPUS, else ../shared/corpus beside the tree). A fourth holds the
 # whole frames of vantorel-cli -F against ImageMagick's -coalesce and ffmpeg's, in the same way. A fifth
 # holds vantorel-cli -O, the smallest files, against zopflipng and apngopt run on its default outputs.
+# A sixth holds the sprite sheet of the largest animation against ImageMagick's montage, and the first
+# frame of every animated GIF of the shared corpus against ImageMagick's convert 'x.gif[0]'.
 #
-#   bench/convert.sh [apng|frames|smallest]     WORK=/tmp/vantorel-bench-convert BUILD=<repo>/build-bench-convert
+#   bench/convert.sh [apng|frames|smallest|choices]     WORK=/tmp/vantorel-bench-convert BUILD=<repo>/build-bench-convert
 # With "apng" only the animated PNG table is made, with "frames" only the whole frames table, with
-# "smallest" only the smallest files' tables.
+# "smallest" only the smallest files' tables, with "choices" only the sheet's and the first frame's.
 #   BEFORE=OTHER/vantorel-cli bench/convert.sh speed
 # holds this tree's vantorel-cli against another build of it (made the same way: Release, engine
 # only) in the four ways of writing, default, -F, -a and -O, over the whole corpus at one job, the
@@ -583,4 +585,104 @@ for subject, label in (('corpus-animations', "the corpus's animations"), ('photo
               f"({100 * (1 - b / a):.1f} % less), {times[subject, 'frames-smallest']:.1f} s at -j1 |")
 PY
 rm -rf "$small"
+fi
+
+# ---- the sheet and the first frame: vantorel-cli beside ImageMagick -------------------------------
+# The sprite sheet of the animation category's largest animation: vantorel-cli --sheet against
+# ImageMagick's montage with -coalesce, on the same grid (the columns vantorel-cli chooses) and a
+# transparent background, three times each (median); their pixels are held against each other. The
+# first frame of every animated GIF of the shared corpus (those that vantorel-cli -F writes as frames):
+# vantorel-cli -F --pick 1, one process for all files at one job and at its default jobs, against
+# ImageMagick's convert 'x.gif[0]' x.png, one process per file as a script runs it, three times each.
+if [ "$mode" = all ] || [ "$mode" = choices ]; then
+montage=/usr/bin/montage-im6.q16
+choices="$work/choices"
+rm -rf "$choices"; mkdir -p "$choices"
+choice_times="$choices/times.txt"
+: >"$choice_times"
+timed_runs() {  # subject tool setup-function command...
+  local subject=$1 tool=$2 setup=$3 r start end
+  shift 3
+  local times=()
+  for ((r = 0; r < runs; r++)); do
+    "$setup"
+    sync
+    start=$(seconds_now)
+    "$@" >/dev/null 2>"$choices/$tool.err" || echo "bench: $tool failed on $subject" >&2
+    end=$(seconds_now)
+    times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')")
+  done
+  echo "$subject $tool $(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(( (runs + 1) / 2 ))p")" >>"$choice_times"
+  echo "bench: choices $subject $tool ${times[*]} s" >&2
+}
+largest=$(ls -S "$work/corpus/animation/"*.gif | head -n 1)
+sheet_copy() { rm -rf "$choices/sheet"; mkdir -p "$choices/sheet"; cp "$largest" "$choices/sheet/x.gif"; }
+sheet_copy
+"$cli" -q --sheet "$choices/sheet/x.gif"
+columns=$(/usr/bin/python3 -c 'import json, sys; d = json.load(open(sys.argv[1]))
+f = d["frames"]; print(d["meta"]["size"]["w"] // f[0]["frame"]["w"], len(f))' "$choices/sheet/x-sheet.json")
+read -r columns frame_count <<<"$columns"
+rows=$(( (frame_count + columns - 1) / columns ))
+timed_runs sheet cli-j1 sheet_copy "$cli" -q -j1 --sheet="$columns" "$choices/sheet/x.gif"
+cp "$choices/sheet/x-sheet.png" "$choices/cli-sheet.png"
+timed_runs sheet montage sheet_copy $montage "$choices/sheet/x.gif" -coalesce -tile "${columns}x$rows" -geometry +0+0 \
+  -background none "$choices/sheet/x-sheet.png"
+cp "$choices/sheet/x-sheet.png" "$choices/montage-sheet.png"
+
+corpus=${VANTOREL_CORPUS:-$root/../shared/corpus}
+if [ -d "$corpus" ]; then
+  scan="$choices/scan"
+  mkdir -p "$scan" "$choices/firsts"
+  while IFS= read -r -d '' f; do
+    rel=${f#"$corpus"/}
+    cp "$f" "$scan/${rel//\//__}"
+  done < <(find "$corpus" -type f -name '*.gif' -print0)
+  "$cli" -q -F "$scan"/*.gif >/dev/null 2>&1 || true
+  for f in "$scan"/*.gif; do
+    if [ -f "${f%.gif}-001.png" ] || [ -f "${f%.gif}-0001.png" ]; then cp "$f" "$choices/firsts/"; fi
+  done
+  first_copy() { rm -rf "$choices/first"; mkdir -p "$choices/first"; cp "$choices/firsts/"*.gif "$choices/first/"; }
+  magick_firsts() { local f; for f in "$choices/first/"*.gif; do $magick "$f[0]" "${f%.gif}.png" || true; done; }
+  timed_runs first magick first_copy magick_firsts
+  mkdir -p "$choices/magick-first"; cp "$choices/first/"*.png "$choices/magick-first/" 2>/dev/null || true
+  timed_runs first cli-j1 first_copy "$cli" -q -j1 -F --pick 1 "$choices/first/"*.gif
+  timed_runs first cli-jN first_copy "$cli" -q -F --pick 1 "$choices/first/"*.gif
+  mkdir -p "$choices/cli-first"; cp "$choices/first/"*.png "$choices/cli-first/" 2>/dev/null || true
+fi
+
+/usr/bin/python3 - "$choices" "$(nproc)" "$(basename "$largest")" "$frame_count" "$columns" "$rows" <<'PY'
+import glob, os, sys
+from PIL import Image
+root, jobs, largest, frames, columns, rows = sys.argv[1:7]
+times = {}
+for line in open(os.path.join(root, 'times.txt')):
+    subject, tool, seconds = line.split()
+    times[subject, tool] = float(seconds)
+def rgba(path):  # every fully transparent pixel alike
+    with Image.open(path) as image:
+        picture = image.convert('RGBA')
+    clear = picture.getchannel('A').point(lambda a: 255 if a == 0 else 0)
+    picture.paste((0, 0, 0, 0), mask=clear)
+    return picture.size, picture.tobytes()
+mine, theirs = os.path.join(root, 'cli-sheet.png'), os.path.join(root, 'montage-sheet.png')
+size = rgba(mine)[0]
+alike = 'the same pixels' if rgba(mine) == rgba(theirs) else 'other pixels'
+tm, t1 = times['sheet', 'montage'], times['sheet', 'cli-j1']
+print('| on | ImageMagick | vantorel-cli | vantorel-cli against ImageMagick |')
+print('|---|---|---|---|')
+mb, tb = os.path.getsize(mine), os.path.getsize(theirs)
+print(f"| sprite sheet of {largest} ({frames} frames, {columns} x {rows} cells, {size[0]} x {size[1]} pixels) | "
+      f"`montage -coalesce`: {tm:.2f} s, {tb:,} bytes | `--sheet`: {t1:.2f} s at -j1, {mb:,} bytes (and its JSON) | "
+      f"{tm / t1:.1f} times faster, {mb - tb:+,} bytes ({100 * (mb / tb - 1):+.2f} %), {alike} |")
+if ('first', 'magick') in times:
+    pngs = lambda tool: sorted(glob.glob(os.path.join(root, tool, '*.png')))
+    magick, cli = pngs('magick-first'), pngs('cli-first')
+    tm, t1, tn = times['first', 'magick'], times['first', 'cli-j1'], times['first', 'cli-jN']
+    files = len(glob.glob(os.path.join(root, 'firsts', '*.gif')))
+    print(f"| first frame of the corpus's {files} animated GIFs | `convert 'x.gif[0]'`, a process per file: "
+          f"{tm:.2f} s, {sum(map(os.path.getsize, magick)) / 1e6:.2f} MB, {len(magick)} files | `-F --pick 1`: "
+          f"{t1:.2f} s at -j1, {tn:.2f} s at -j{jobs}, {sum(map(os.path.getsize, cli)) / 1e6:.2f} MB, {len(cli)} files | "
+          f"{tm / t1:.1f} times faster at -j1, {tm / tn:.1f} at -j{jobs} |")
+PY
+rm -rf "$choices"
 fi

@@ -8,15 +8,13 @@
 #include <new>
 #include <system_error>
 
+#include "pace.h"
+
 namespace {
 
 const char kProgram[] = "vantorel-cli";
 
 bool is_control(unsigned char c) { return c < 0x20 || c == 0x7f; }
-
-std::string plural(int64_t count, const char *one, const char *many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
 
 // A text cut to width bytes, the front of a long name giving way first (never inside a UTF-8
 // character).
@@ -30,8 +28,12 @@ std::string fit(const std::string &head, const std::string &name, size_t width) 
 
 }  // namespace
 
-Console::Console(const Switches &switches)
-    : m_switches(switches), m_start(std::chrono::steady_clock::now()), m_last_draw(m_start) {}
+Console::Console(const Switches &switches, Report *report)
+    : m_switches(switches),
+      m_report(report != nullptr && report->wanted() ? report : nullptr),
+      m_start(std::chrono::steady_clock::now()),
+      m_last_draw(m_start),
+      m_last_end(m_start) {}
 
 Console::~Console() {
     {
@@ -95,11 +97,14 @@ void Console::mark_out_of_memory(FileRecord &record) {
     record.out_of_memory = true;
 }
 
-void Console::finish(FileRecord &record, FileRecord::Result result, int64_t written, const std::string &error_line) {
+void Console::finish(FileRecord &record, FileRecord::Result result, int64_t written, const std::string &error_line,
+                     FileFacts facts) {
     std::lock_guard<std::mutex> hold(m_lock);
     if (m_ending) return;  // a file cut short by the signal: its lines so far are printed as they are
     record.result = result;
     record.written = written;
+    record.facts = std::move(facts);
+    m_last_end = std::chrono::steady_clock::now();
     if (!error_line.empty()) {
         try {
             record.error_lines.push_back(error_line);
@@ -109,17 +114,17 @@ void Console::finish(FileRecord &record, FileRecord::Result result, int64_t writ
     }
     switch (result) {
     case FileRecord::Result::converted:
-        ++m_converted;
+        ++m_counts.converted;
         break;
     case FileRecord::Result::recovered:
-        ++m_converted;
-        ++m_recovered;
+        ++m_counts.converted;
+        ++m_counts.recovered;
         break;
     case FileRecord::Result::skipped:
-        ++m_skipped;
+        ++m_counts.skipped;
         break;
     case FileRecord::Result::failed:
-        ++m_failed;
+        ++m_counts.failed;
         break;
     case FileRecord::Result::noted:
         ++m_noted;
@@ -127,12 +132,61 @@ void Console::finish(FileRecord &record, FileRecord::Result result, int64_t writ
     case FileRecord::Result::pending:
         break;
     }
-    m_written += written;
+    if (m_switches.dry_run) {
+        for (const OutputFile &output : record.facts.outputs) m_counts.written += output.png ? 1 : 0;
+    } else {
+        m_counts.written += written;
+    }
+    FileResult bytes;  // the bytes of the outputs and of the source they came from
+    bytes.outputs = record.facts.outputs;
+    bytes.source_bytes = record.facts.source_bytes;
+    add_bytes(m_counts, bytes);
 }
 
 int64_t Console::failed_files() const {
     std::lock_guard<std::mutex> hold(m_lock);
-    return m_failed;
+    return m_counts.failed;
+}
+
+void Console::write_output(const char *bytes, size_t size) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_wrote_stdout = true;
+    errno = 0;
+    if ((std::fwrite(bytes, 1, size, stdout) != size || std::fflush(stdout) != 0) && m_stdout_error == 0)
+        m_stdout_error = errno != 0 ? errno : EIO;
+}
+
+void Console::leave_out_closing_line() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_closing_line = false;
+}
+
+// The record of a file in the report: files only, once they have ended.
+void Console::report_locked(const FileRecord &record) {
+    if (m_report == nullptr) return;
+    const char *outcome = nullptr;
+    switch (record.result) {
+    case FileRecord::Result::converted:
+        outcome = "converted";
+        break;
+    case FileRecord::Result::recovered:
+        outcome = "recovered";
+        break;
+    case FileRecord::Result::skipped:
+        outcome = "skipped";
+        break;
+    case FileRecord::Result::failed:
+        outcome = "failed";
+        break;
+    case FileRecord::Result::noted:
+    case FileRecord::Result::pending:
+        return;
+    }
+    try {
+        m_report->write(report_line(record.source, outcome, record.facts, m_switches.dry_run));
+    } catch (const std::bad_alloc &) {
+        m_report->fail(ENOMEM);  // a record missing: the report cannot be trusted whole
+    }
 }
 
 void Console::write_out_locked(const std::string &line) {
@@ -149,6 +203,7 @@ void Console::write_err_locked(const std::string &line) {
 void Console::print_locked(const FileRecord &record, bool whole) {
     for (const std::string &line : record.status_lines) write_out_locked(line);
     if (!whole) return;
+    report_locked(record);
     if (record.out_of_memory) {
         // Said without taking memory: the name's control characters as '?'.
         std::fflush(stdout);
@@ -168,6 +223,8 @@ void Console::print(const FileRecord &record) {
     if (!m_unprinted.empty() && m_unprinted.front().get() == &record) m_unprinted.pop_front();
     if (m_progress_shown) clear_progress_locked();
     print_locked(record, true);
+    if (m_switches.flush_each_file && std::fflush(stdout) != 0 && m_stdout_error == 0)
+        m_stdout_error = errno != 0 ? errno : EIO;
     if (m_switches.progress) {
         std::fflush(stdout);  // what the terminal shows of standard output comes before the line
         draw_progress_locked();
@@ -176,7 +233,7 @@ void Console::print(const FileRecord &record) {
 
 void Console::fail_unlisted(const char *name, const char *reason, bool count) {
     std::lock_guard<std::mutex> hold(m_lock);
-    if (count) ++m_failed;
+    if (count) ++m_counts.failed;
     if (m_ending) return;
     if (m_progress_shown) clear_progress_locked();
     std::fflush(stdout);
@@ -199,6 +256,7 @@ void Console::print_all_on_ending() {
         print_locked(*record, record->result != FileRecord::Result::pending);
     m_unprinted.clear();
     std::fflush(stdout);
+    if (m_report != nullptr) m_report->finish();
 }
 
 // ---- the progress line ---------------------------------------------------------------------------
@@ -213,23 +271,32 @@ void Console::draw_progress_locked() {
     try {
         const auto now = std::chrono::steady_clock::now();
         const double seconds = std::chrono::duration<double>(now - m_start).count();
-        const int64_t done = m_converted + m_failed + m_skipped;
+        const int64_t done = m_counts.converted + m_counts.failed + m_counts.skipped;
         std::string head = std::to_string(done);
         // The total: known once every record is in, or from the start when the names are files; while
         // folders are walked or a list is read it grows, and says so ("of 40+").
         const int64_t enlisted = m_enlisted - m_noted;
+        int64_t total = -1;  // not known yet
         if (m_all_enlisted)
-            head += " of " + std::to_string(enlisted);
+            total = enlisted;
         else if (!m_growing && m_expected > 0)
-            head += " of " + std::to_string(m_expected);
+            total = m_expected;
+        if (total >= 0)
+            head += " of " + std::to_string(total);
         else if (enlisted > 0)
             head += " of " + std::to_string(enlisted) + "+";
-        head += " files, " + std::to_string(m_failed) + " failed";
+        head += " files, " + std::to_string(m_counts.failed) + " failed";
         if (seconds >= 1.0) {
             char rate[32];
             std::snprintf(rate, sizeof rate, ", %.1f files/s", static_cast<double>(done) / seconds);
             head += rate;
         }
+        // The time left, estimated as the window does, once the total is known.
+        const auto ms = [this](std::chrono::steady_clock::time_point moment) {
+            return int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(moment - m_start).count());
+        };
+        const int64_t left = total < 0 ? -1 : seconds_left(BatchPace{done, total, ms(now), ms(m_last_end)});
+        if (left >= 0) head += ", about " + duration_words(left) + " left";
         std::string name;
         if (m_in_hand && m_in_hand->result == FileRecord::Result::pending) {
             head += ": ";
@@ -282,19 +349,13 @@ bool Console::close(bool stdout_closed) {
                      std::generic_category().message(m_stdout_error).c_str());
         ok = false;
     }
-    if (m_switches.closing_line) {
-        std::string line = std::string(kProgram) + ": ";
-        // Recovered files are among the converted ones, and named only when there are any.
-        const std::string recovered = m_recovered > 0 ? " (" + std::to_string(m_recovered) + " recovered)" : "";
-        if (m_switches.dry_run) {
-            line += "dry run: " + plural(m_converted, "file", "files") + " would be converted" + recovered + ", " +
-                    std::to_string(m_failed) + " would fail, " + std::to_string(m_skipped) + " skipped";
-        } else {
-            line += plural(m_converted, "file", "files") + " converted" + recovered + ", " + std::to_string(m_failed) +
-                    " failed, " + std::to_string(m_skipped) + " skipped, " + plural(m_written, "PNG file", "PNG files") +
-                    " written";
+    if (m_report != nullptr) {
+        if (const int error = m_report->finish()) {
+            std::fprintf(stderr, "%s: --report %s: %s\n", kProgram, m_report->name().c_str(),
+                         std::generic_category().message(error).c_str());
+            ok = false;
         }
-        write_err_locked(line);
     }
+    if (m_switches.closing_line && m_closing_line) write_err_locked(kProgram + std::string(": ") + summary_words(m_counts, m_switches.dry_run));
     return ok;
 }

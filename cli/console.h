@@ -1,7 +1,9 @@
 // What vantorel-cli prints, and when: the status lines of each file on standard output and its
-// failure lines on standard error, file after file in the order of the names; the progress line kept
-// up to date on a terminal's standard error; the closing count; and, when a signal ends the run, the
-// lines of every file not yet printed, so that the log names every output on disk.
+// failure lines on standard error, file after file in the order of the names, with its record in the
+// report (report.h); the progress line kept up to date on a terminal's standard error, with the time
+// left once it can be told (pace.h); the closing count with the bytes read and written; and, when a
+// signal ends the run, the lines of every file not yet printed, so that the log names every output
+// on disk.
 //
 // Every line is one line: names that hold a line break or another control character are quoted as
 // ls and the other core utilities quote them for the shell ('odd'$'\n''name.gif').
@@ -19,6 +21,8 @@
 #include <vector>
 
 #include "printable.h"
+#include "report.h"
+#include "summary.h"
 
 
 // What one file (or a name that failed before any conversion) gives, printed when its turn comes.
@@ -31,6 +35,7 @@ struct FileRecord {
     Result result = Result::pending;
     int64_t written = 0;         // PNG files put in place
     bool out_of_memory = false;  // a line could not be kept for want of memory: says so when printed
+    FileFacts facts;             // what the report says of it
 };
 
 class Console {
@@ -40,8 +45,10 @@ public:
         bool progress = false;      // the progress line on standard error
         bool closing_line = true;   // the counts at the end (not with -q)
         bool dry_run = false;       // the closing line says what would have been
+        bool flush_each_file = false;  // the lines of each file reach a log at once (a watch never ends)
     };
-    explicit Console(const Switches &switches);
+    // report: where each record goes as it is printed (it must outlive the console).
+    explicit Console(const Switches &switches, Report *report = nullptr);
     ~Console();  // stops the progress line's clock
     Console(const Console &) = delete;
     Console &operator=(const Console &) = delete;
@@ -67,9 +74,15 @@ public:
     void add_error(FileRecord &record, const std::string &line);
     // A line of the record could not be kept for want of memory: the record says so when printed.
     void mark_out_of_memory(FileRecord &record);
-    // The file is finished: how it ended, and its line on standard error when it failed or was
-    // recovered.
-    void finish(FileRecord &record, FileRecord::Result result, int64_t written, const std::string &error_line);
+    // The file is finished: how it ended, its line on standard error when it failed or was recovered,
+    // and what its report record says.
+    void finish(FileRecord &record, FileRecord::Result result, int64_t written, const std::string &error_line,
+                FileFacts facts = {});
+    // Writes bytes to standard output at once (the PNG of a GIF read from standard input); a failure
+    // is said as for status lines when the console closes. Never throws.
+    void write_output(const char *bytes, size_t size);
+    // The run ends on a usage error that a file revealed: no closing line.
+    void leave_out_closing_line();
 
     // Prints the first record not yet printed (it must be record), then lets it go. Never throws.
     void print(const FileRecord &record);
@@ -81,9 +94,10 @@ public:
     // Starts the clock that keeps the progress line up to date (without it the line changes only
     // as files finish). Never throws.
     void start_progress_clock();
-    // After the last record: the closing line (unless quiet), and standard output's fate: false, with
-    // a line on standard error, when a status line could not be written (stdout_closed: standard
-    // output was closed when the program started, so nothing printed there was seen).
+    // After the last record: the closing line (unless quiet), and the fate of standard output and the
+    // report: false, with a line on standard error, when a status line or a record could not be
+    // written (stdout_closed: standard output was closed when the program started, so nothing printed
+    // there was seen).
     bool close(bool stdout_closed);
 
     // A signal is ending the run: from now on nothing is printed and no file is finished (a file cut
@@ -103,8 +117,10 @@ private:
     void write_out_locked(const std::string &line);
     void write_err_locked(const std::string &line);
     void progress_clock();
+    void report_locked(const FileRecord &record);
 
     const Switches m_switches;
+    Report *const m_report;
     mutable std::mutex m_lock;  // guards everything below, and every write to standard output or error
     std::deque<std::shared_ptr<FileRecord>> m_unprinted;  // enlisted, in order
     std::shared_ptr<FileRecord> m_in_hand;                // the file converting that started last
@@ -113,13 +129,15 @@ private:
     int64_t m_expected = 0;  // expect()'s records; 0: not known
     bool m_growing = true;
     bool m_all_enlisted = false;
-    int64_t m_converted = 0, m_recovered = 0, m_failed = 0, m_skipped = 0, m_written = 0;  // recovered among converted
+    RunCounts m_counts;
+    bool m_closing_line = true;
     bool m_ending = false;
     bool m_progress_shown = false;
     int m_stdout_error = 0;     // errno of the first failed write to standard output
     bool m_wrote_stdout = false;
     const std::chrono::steady_clock::time_point m_start;
     std::chrono::steady_clock::time_point m_last_draw;
+    std::chrono::steady_clock::time_point m_last_end;  // when the latest file ended (m_start: none yet)
     std::condition_variable m_clock_wakes;
     bool m_clock_stops = false;
     std::thread m_clock;

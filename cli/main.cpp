@@ -8,6 +8,11 @@
 // its failure lines, its outcome) is printed when every job before it has been printed: the output is
 // the same at any -j (console.h says what is printed, and where).
 //
+// The name "-" is a GIF read from standard input (pipe.h), whose PNG goes to standard output, or with
+// -o to the output folder. With --watch the names are folders, whose GIF files are converted, and
+// then each one that arrives in them, until a signal ends the run (watch.h). With --report each
+// file's record goes to a JSON Lines file as its lines are printed (report.h).
+//
 // Out of memory, anywhere, fails files and never the run: a name whose job cannot be made fails with
 // "out of memory", a pool thread that cannot be made leaves fewer threads. A signal that ends the
 // run (SIGINT, SIGTERM, SIGHUP) is taken by a thread of its own, which removes the temporaries and
@@ -20,6 +25,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +35,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <set>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -38,7 +46,10 @@
 #include "folders.h"
 #include "gif_tree.h"
 #include "job_line.h"
+#include "pipe.h"
+#include "report.h"
 #include "temporaries.h"
+#include "watch.h"
 
 namespace {
 
@@ -57,6 +68,7 @@ struct Settings {
     ConversionOptions options = default_options();
     bool apng = false;    // -a
     bool frames = false;  // -F
+    bool sheet = false;   // --sheet
     bool strict = false;
     int64_t max_pixels = kDefaultPixelBudget;
     unsigned jobs = 0;  // 0: one per processor
@@ -67,7 +79,11 @@ struct Settings {
     const char *output_dir_option = "-o";  // as given, for messages
     const char *files_from = nullptr;  // the list of names, "-" for standard input
     bool null_separated = false;
+    const char *report = nullptr;  // --report: the file of the records, "-" for standard output
+    bool watch = false;            // the names are folders to watch
     std::vector<std::string> names;  // from the command line
+    bool piped = false;            // one of the names is "-": a GIF read from standard input
+    bool piped_to_stdout = false;  // and its PNG goes to standard output (no -o)
 };
 
 unsigned default_jobs() { return processor_count(); }
@@ -76,9 +92,13 @@ void print_usage() {
     std::printf(
         "Usage: %s [OPTION]... FILE...\n"
         "  or:  %s [OPTION]... --files-from LIST [FILE...]\n"
+        "  or:  %s [OPTION]... - < GIF > PNG\n"
+        "  or:  %s [OPTION]... --watch [-r] DIR...\n"
         "Converts each GIF file to one PNG file per image beside it (NAME.png,\n"
         "NAME.p01, ...). With -r a folder stands for the GIF files of its tree\n"
-        "(names ending in .gif, in any case).\n"
+        "(names ending in .gif, in any case). The name - reads one GIF from standard\n"
+        "input and writes its PNG to standard output, when it gives one PNG file (a\n"
+        "still GIF, or any with -a); with -o DIR its outputs go to DIR as stdin.png ...\n"
         "\n"
         "Options:\n"
         "  -a, --apng             write a GIF of two or more images as one animated PNG\n"
@@ -86,6 +106,27 @@ void print_usage() {
         "  -F, --frames           write each frame of a GIF of two or more images whole,\n"
         "                         as a browser shows it, to NAME-001.png, NAME-002.png,\n"
         "                         ... (default: off; not with -a)\n"
+        "      --sheet[=COLUMNS]  write the whole frames of a GIF of two or more images\n"
+        "                         side by side in one sprite sheet, NAME-sheet.png, in\n"
+        "                         COLUMNS columns (default: as near square as it can\n"
+        "                         be), with each frame's place and duration in\n"
+        "                         NAME-sheet.json (not with -a or -F)\n"
+        "      --pick LIST        write only the frames of LIST, counted from 1 in\n"
+        "                         playing order: numbers and ranges such as 1, 1-10,20,\n"
+        "                         5- (to the last), -1 (the last), -3- (the last\n"
+        "                         three); as stored, the images of those numbers\n"
+        "                         (default: every frame)\n"
+        "      --every N          of each range picked (default: of all), its first frame\n"
+        "                         and every Nth after it; in an animated PNG each lasts as\n"
+        "                         long as the N frames it stands for\n"
+        "      --loop N           the animated PNG plays N times, 0 for ever (default:\n"
+        "                         as the GIF's loop count says)\n"
+        "      --scale N          make every pixel N x N pixels of its colour, 1 to %d,\n"
+        "                         in every way of writing (default: 1)\n"
+        "      --png-names        name the images as stored NAME.png, NAME.p01.png,\n"
+        "                         NAME.p02.png, ... (default: NAME.p01, NAME.p02, ...)\n"
+        "  -p, --preserve-times   give every output the GIF's modification and access\n"
+        "                         times (default: the time of the conversion)\n"
         "  -i, --interlace        write Adam7-interlaced PNG files (default: off; not\n"
         "                         for animated PNG files and whole frames)\n"
         "  -O, --smallest         make every PNG file as small as it can be, with the\n"
@@ -117,6 +158,13 @@ void print_usage() {
         "                         '-' reads standard input\n"
         "  -0, --null             the names in LIST end with NUL, not a line end (a NUL\n"
         "                         in a list of lines is an error)\n"
+        "      --watch            convert the GIF files in the named folders, then each\n"
+        "                         one written or moved into them, until interrupted;\n"
+        "                         with -r their sub-folders too\n"
+        "      --report FILE      write one JSON object a line for every file to FILE\n"
+        "                         ('-': standard output, with -q): its outcome\n"
+        "                         (converted, recovered, failed, skipped), the text of\n"
+        "                         its line, its outputs and their bytes\n"
         "  -q, --quiet            print no status lines and no closing count (failures\n"
         "                         are still printed)\n"
         "      --progress         keep a progress line on standard error (default: when\n"
@@ -127,7 +175,8 @@ void print_usage() {
         "\n"
         "Status lines go to standard output in the order of the names, whatever -j;\n"
         "each failure is one line on standard error: \"%s: NAME: reason\", and a\n"
-        "closing line there counts the files converted, failed and skipped. A damaged\n"
+        "closing line there counts the files converted, failed and skipped and the\n"
+        "bytes written and read; a progress line shows the time left. A damaged\n"
         "file gives every image that can be read and is recovered: no failure, but its\n"
         "line on standard error says what was damaged (\"NAME: recovered: ...\").\n"
         "Outputs an earlier conversion of a GIF left under names it no longer writes\n"
@@ -137,8 +186,8 @@ void print_usage() {
         "\n"
         "Report bugs to: " VANTOREL_BUG_URL "\n"
         "Vantorel home page: " VANTOREL_HOMEPAGE "\n",
-        kProgram, kProgram, static_cast<long long>(kDefaultPixelBudget), static_cast<long long>(kMaxJobs),
-        default_jobs(), kProgram);
+        kProgram, kProgram, kProgram, kProgram, kMaxScale, static_cast<long long>(kDefaultPixelBudget),
+        static_cast<long long>(kMaxJobs), default_jobs(), kProgram);
 }
 
 // The system's text for an errno value (strerror's, safe on any thread).
@@ -171,6 +220,14 @@ enum LongOnly {
     kDryRun,
     kProgress,
     kNoProgress,
+    kSheet,
+    kPick,
+    kEvery,
+    kLoop,
+    kScale,
+    kPngNames,
+    kReport,
+    kWatch,
 };
 
 // -1 to go on converting, otherwise the exit status (help, version or a usage error).
@@ -178,6 +235,13 @@ int parse_arguments(int argc, char **argv, Settings *settings) {
     static const option long_options[] = {
         {"apng", no_argument, nullptr, 'a'},
         {"frames", no_argument, nullptr, 'F'},
+        {"sheet", optional_argument, nullptr, kSheet},
+        {"pick", required_argument, nullptr, kPick},
+        {"every", required_argument, nullptr, kEvery},
+        {"loop", required_argument, nullptr, kLoop},
+        {"scale", required_argument, nullptr, kScale},
+        {"png-names", no_argument, nullptr, kPngNames},
+        {"preserve-times", no_argument, nullptr, 'p'},
         {"interlace", no_argument, nullptr, 'i'},
         {"smallest", no_argument, nullptr, 'O'},
         {"delete-source", no_argument, nullptr, 'd'},
@@ -195,6 +259,8 @@ int parse_arguments(int argc, char **argv, Settings *settings) {
         {"quiet", no_argument, nullptr, 'q'},
         {"progress", no_argument, nullptr, kProgress},
         {"no-progress", no_argument, nullptr, kNoProgress},
+        {"report", required_argument, nullptr, kReport},
+        {"watch", no_argument, nullptr, kWatch},
         {"help", no_argument, nullptr, 'h'},
         {"version", no_argument, nullptr, kVersion},
         {nullptr, 0, nullptr, 0},
@@ -205,7 +271,8 @@ int parse_arguments(int argc, char **argv, Settings *settings) {
     int64_t number = 0;
     for (;;) {
         int long_index = -1;  // set when a long option is found
-        const int option = getopt_long(argc, argv, "aFiOdnj:ro:0qh", long_options, &long_index);
+        const int option = getopt_long(argc, argv, "aFiOdnpj:ro:0qh", long_options, &long_index);
+        std::string error;
         if (option == -1) break;
         switch (option) {
         case 'a':
@@ -215,6 +282,38 @@ int parse_arguments(int argc, char **argv, Settings *settings) {
         case 'F':
             settings->frames = true;
             settings->options.animated = AnimatedGif::whole_frames;
+            break;
+        case kSheet:
+            settings->sheet = true;
+            settings->options.animated = AnimatedGif::sprite_sheet;
+            if (optarg != nullptr && !parse_count(optarg, 1, 1000000, &number))
+                return usage_error(std::string("--sheet takes a number of columns from 1 to 1000000, not '") + optarg + "'");
+            settings->options.sheet_columns = optarg != nullptr ? int32_t(number) : 0;
+            break;
+        case kPick:
+            if (!parse_frame_pick(optarg, &settings->options.pick, &error))
+                return usage_error(std::string("--pick '") + optarg + "': " + error);
+            break;
+        case kEvery:
+            if (!parse_count(optarg, 1, INT32_MAX, &number))
+                return usage_error(std::string("--every takes a number of at least 1, not '") + optarg + "'");
+            settings->options.pick.every = number;
+            break;
+        case kLoop:
+            if (!parse_count(optarg, 0, INT32_MAX, &number))
+                return usage_error(std::string("--loop takes a number of plays, 0 for ever, not '") + optarg + "'");
+            settings->options.write.plays = int32_t(number);
+            break;
+        case kScale:
+            if (!parse_count(optarg, 1, kMaxScale, &number))
+                return usage_error("--scale takes a number from 1 to " + std::to_string(kMaxScale) + ", not '" + optarg + "'");
+            settings->options.scale = int32_t(number);
+            break;
+        case kPngNames:
+            settings->options.png_names = 1;
+            break;
+        case 'p':
+            settings->options.keep_times = 1;
             break;
         case 'i':
             settings->options.write.interlace = 1;
@@ -274,6 +373,13 @@ int parse_arguments(int argc, char **argv, Settings *settings) {
         case kNoProgress:
             settings->progress = Settings::Progress::off;
             break;
+        case kReport:
+            if (optarg[0] == '\0') return usage_error("--report takes a file name, not ''");
+            settings->report = optarg;
+            break;
+        case kWatch:
+            settings->watch = true;
+            break;
         case 'h':
             print_usage();
             return 0;
@@ -291,8 +397,37 @@ int parse_arguments(int argc, char **argv, Settings *settings) {
     }
     // One way to write an animated GIF: the two ways that replace today's cannot both be had.
     if (settings->apng && settings->frames) return usage_error("--apng and --frames cannot be given together");
+    if (settings->sheet && (settings->apng || settings->frames))
+        return usage_error(std::string("--sheet and ") + (settings->apng ? "--apng" : "--frames") +
+                           " cannot be given together");
     settings->names.assign(argv + optind, argv + argc);
+    if (settings->watch) {
+        if (settings->names.empty()) return usage_error("--watch takes the folders to watch");
+        if (settings->files_from != nullptr) return usage_error("--watch watches folders, not a --files-from list");
+    }
     if (settings->names.empty() && settings->files_from == nullptr) return usage_error("no file given");
+    const bool quiet_stdout = settings->quiet || settings->report == nullptr || std::strcmp(settings->report, "-") != 0;
+    if (!quiet_stdout) return usage_error("--report - needs -q: standard output carries the status lines");
+    // "-": one GIF from standard input.
+    const auto piped = std::count(settings->names.begin(), settings->names.end(), std::string(kPipedName));
+    if (piped == 0) return -1;
+    if (piped > 1) return usage_error("- names standard input once: it holds one GIF");
+    if (settings->watch) return usage_error("--watch watches folders; - is standard input");
+    if (settings->files_from != nullptr && std::strcmp(settings->files_from, "-") == 0)
+        return usage_error("- and --files-from - cannot both read standard input");
+    if (settings->options.delete_source != 0) return usage_error("-d cannot move standard input to the trash");
+    if (isatty(STDIN_FILENO)) return usage_error("- reads a GIF from standard input, which is a terminal");
+    settings->piped = true;
+    if (!settings->output_dir.empty()) return -1;
+    // Its PNG goes to standard output, which can hold one file and nothing else.
+    settings->piped_to_stdout = true;
+    if (settings->names.size() > 1 || settings->files_from != nullptr)
+        return usage_error("- writes its PNG to standard output and takes no other file (-o DIR takes more)");
+    if (settings->report != nullptr && std::strcmp(settings->report, "-") == 0)
+        return usage_error("--report - and the PNG of - cannot share standard output");
+    if (settings->options.dry_run == 0 && isatty(STDOUT_FILENO))
+        return usage_error("standard output is a terminal: - writes a PNG there (redirect it to a file or a pipe, "
+                           "or give -o DIR)");
     return -1;
 }
 
@@ -305,12 +440,14 @@ struct Run {
     OutputRegistry outputs;     // the outputs written in this run
     Console &console;
     MemoryBudget memory;        // what the files in hand hold together (--max-pixels for them all)
+    std::atomic<bool> usage_failed{false};  // a file showed a usage error (- that gives several files)
 };
 
 // One GIF file to convert.
 struct FileJob {
     std::string output_base;  // the driver's naming base: empty for beside the source
     std::shared_ptr<FileRecord> record;
+    std::function<void()> on_start;  // called as its conversion begins (or empty)
 };
 
 // A failure's text with its names printable, and as one line whatever else it quotes.
@@ -371,42 +508,72 @@ private:
     FileRecord &m_record;
 };
 
+// What the record of a file says beyond its lines: the result's outputs, bytes and fate, and text,
+// the words of its line after its name.
+FileFacts facts_of(const FileResult &result, std::string text) {
+    FileFacts facts;
+    facts.text = std::move(text);
+    facts.outputs = result.outputs;
+    facts.source_bytes = result.source_bytes;
+    facts.removed = result.removed;
+    facts.trashed = result.trashed;
+    facts.note = result.note;
+    return facts;
+}
+
+// The end of a file's conversion, as its lines and its record say it.
+void finish_job(Run &run, FileRecord &record, const FileResult &result) {
+    Console &console = run.console;
+    if (!result.note.empty())
+        console.add_error(record, std::string(kProgram) + ": " + printable_name(record.source) + ": note: " +
+                                      one_line(result.note));
+    if (result.outcome == FileOutcome::skipped) {
+        // Not a failure: said among the status lines.
+        if (console.switches().status_lines) {
+            FileFailure why = result.reason;
+            why.name = printable_name(why.name);
+            console.add_status(record, printable_name(record.source) + ": " + failure_text(why));
+        }
+        console.finish(record, FileRecord::Result::skipped, result.written, "",
+                       facts_of(result, failure_text(result.reason)));
+    } else if (failed(result.outcome)) {
+        console.finish(record, FileRecord::Result::failed, result.written, failure_line(record.source, result.reason),
+                       facts_of(result, failure_text(result.reason)));
+    } else if (result.outcome == FileOutcome::recovered) {
+        // Not a failure, but never silent: its line goes where failures go, also with -q.
+        console.finish(record, FileRecord::Result::recovered, result.written, failure_line(record.source, result.reason),
+                       facts_of(result, failure_text(result.reason)));
+    } else {
+        console.finish(record, FileRecord::Result::converted, result.written, "",
+                       facts_of(result, run.options.dry_run != 0 ? "would be converted" : "Done."));
+    }
+}
+
+// The folder of the job's outputs in an output folder, made when missing; false when it cannot be,
+// and the file has failed.
+bool make_output_folder(Run &run, FileJob &job) {
+    if (job.output_base.empty() || run.options.dry_run != 0) return true;
+    const std::string folder = job.output_base.substr(0, job.output_base.rfind('/'));
+    const int error = make_folders(folder, 0777);
+    if (error == 0) return true;
+    FileFacts facts;
+    facts.text = reason_of(error);
+    run.console.finish(*job.record, FileRecord::Result::failed, 0, error_line(folder, facts.text), facts);
+    return false;
+}
+
 void convert_job(Run &run, FileJob &job, ImageExecutor *executor) {
     FileRecord &record = *job.record;
     Console &console = run.console;
     console.started(job.record);
     try {
-        if (!job.output_base.empty() && run.options.dry_run == 0) {
-            const std::string folder = job.output_base.substr(0, job.output_base.rfind('/'));
-            if (const int error = make_folders(folder, 0777)) {
-                console.finish(record, FileRecord::Result::failed, 0, error_line(folder, reason_of(error)));
-                return;
-            }
-        }
+        if (job.on_start) job.on_start();
+        if (!make_output_folder(run, job)) return;
         JobReporter reporter(console, record);
         const ConversionTarget target{reporter, run.outputs, executor, nullptr, &run.memory};
         const FileResult result = convert_file(record.source.c_str(), run.options, target,
                                                job.output_base.empty() ? nullptr : job.output_base.c_str());
-        if (!result.note.empty())
-            console.add_error(record, std::string(kProgram) + ": " + printable_name(record.source) +
-                                          ": note: " + one_line(result.note));
-        if (result.outcome == FileOutcome::skipped) {
-            // Not a failure: said among the status lines.
-            if (console.switches().status_lines) {
-                FileFailure why = result.reason;
-                why.name = printable_name(why.name);
-                console.add_status(record, printable_name(record.source) + ": " + failure_text(why));
-            }
-            console.finish(record, FileRecord::Result::skipped, result.written, "");
-        } else if (failed(result.outcome)) {
-            console.finish(record, FileRecord::Result::failed, result.written, failure_line(record.source, result.reason));
-        } else if (result.outcome == FileOutcome::recovered) {
-            // Not a failure, but never silent: its line goes where failures go, also with -q.
-            console.finish(record, FileRecord::Result::recovered, result.written,
-                           failure_line(record.source, result.reason));
-        } else {
-            console.finish(record, FileRecord::Result::converted, result.written, "");
-        }
+        finish_job(run, record, result);
     } catch (...) {  // no memory for the lines (the driver itself fails a file with "out of memory")
         console.mark_out_of_memory(record);
         console.finish(record, FileRecord::Result::failed, 0, "");
@@ -419,6 +586,103 @@ size_t record_bytes(const FileRecord &record) {
     for (const std::vector<std::string> *lines : {&record.status_lines, &record.error_lines})
         for (const std::string &line : *lines) bytes += sizeof line + line.capacity();
     return bytes;
+}
+
+// The usage error of a GIF read from standard input whose outputs standard output cannot hold, with
+// the switch that makes one file of them.
+std::string several_outputs_text(const Settings &settings, int64_t outputs) {
+    const std::string count = std::to_string(outputs);
+    if (settings.sheet)
+        return std::string(kPipedName) + ": its sprite sheet comes with its JSON, and standard output takes one "
+                                         "file: -o DIR writes both into DIR";
+    if (settings.frames)
+        return std::string(kPipedName) + ": its " + count + " frames give " + count +
+               " PNG files, and standard output takes one: -a instead of -F writes one animated PNG, and -o DIR "
+               "writes the files into DIR";
+    return std::string(kPipedName) + ": its " + count + " images give " + count +
+           " PNG files, and standard output takes one: -a writes one animated PNG, and -o DIR writes the files into DIR";
+}
+
+// The GIF of standard input: read whole into memory, then converted from there, its PNG kept in
+// memory until it is whole and then written to standard output (or, with -o, its outputs written to
+// the output folder as any file's).
+void convert_piped_job(Run &run, FileJob &job, ImageExecutor *executor) {
+    FileRecord &record = *job.record;
+    Console &console = run.console;
+    console.started(job.record);
+    char *png = nullptr;
+    size_t png_size = 0;
+    try {
+        if (!make_output_folder(run, job)) return;
+        JobReporter reporter(console, record);
+        reporter.status(Step::opening, 0, "Opening " + record.source);
+        PipedGif gif;
+        // All of it is held, within what the budget lets a file hold beside its pixels.
+        const int64_t limit = bytes_beside_pixels(run.settings.max_pixels);
+        if (const int error = read_piped_gif(limit, &gif)) {
+            FileFacts facts;
+            facts.text = error == EFBIG ? "it holds more than " + std::to_string(limit) +
+                                              " bytes, the most a GIF read from standard input may hold "
+                                              "(what the budget lets a file hold beside its pixels: --max-pixels)"
+                                        : error == ENOMEM ? "out of memory" : reason_of(error);
+            console.finish(record, FileRecord::Result::failed, 0, error_line(record.source, facts.text), facts);
+            return;
+        }
+        FILE *source = fmemopen(gif.bytes.empty() ? nullptr : &gif.bytes[0], gif.bytes.size(), "rb");
+        FILE *output = run.settings.piped_to_stdout ? open_memstream(&png, &png_size) : nullptr;
+        if (source == nullptr || (run.settings.piped_to_stdout && output == nullptr)) {
+            if (source != nullptr) std::fclose(source);
+            if (output != nullptr) std::fclose(output);
+            FileFacts facts;
+            facts.text = "out of memory";
+            console.finish(record, FileRecord::Result::failed, 0, error_line(record.source, facts.text), facts);
+            std::free(png);
+            return;
+        }
+        // The reporter says "Opening" above: the driver's own goes nowhere.
+        class AfterOpening : public Reporter {
+        public:
+            explicit AfterOpening(Reporter &reporter) : m_reporter(reporter) {}
+            void status(Step step, int percent, const std::string &text) override {
+                if (step != Step::opening) m_reporter.status(step, percent, text);
+            }
+
+        private:
+            Reporter &m_reporter;
+        } after_opening(reporter);
+        const ConversionTarget target{after_opening, run.outputs, executor, nullptr, &run.memory};
+        FileResult result = convert_stream(kPipedName, source, gif.file, run.options, target,
+                                           job.output_base.empty() ? nullptr : job.output_base.c_str(), output);
+        std::string().swap(gif.bytes);
+        const bool flushed = output == nullptr || std::fclose(output) == 0;
+        if (result.reason.kind == Failure::several_outputs) {
+            // Nothing converted: a usage error, which says the switch that gives one file.
+            run.usage_failed = true;
+            console.leave_out_closing_line();
+            console.finish(record, FileRecord::Result::failed, 0,
+                           std::string(kProgram) + ": " + several_outputs_text(run.settings, result.reason.outputs) +
+                               "\nTry '" + kProgram + " --help' for more information.",
+                           facts_of(result, several_outputs_text(run.settings, result.reason.outputs)));
+            std::free(png);
+            return;
+        }
+        if (!flushed && !failed(result.outcome)) {
+            result.outcome = FileOutcome::output_failed;
+            result.reason.kind = Failure::out_of_memory;
+            result.outputs.clear();
+            result.written = 0;
+        }
+        // Only a whole PNG goes out, and only once the file is done.
+        if (output != nullptr && !failed(result.outcome) && result.written == 1 && run.options.dry_run == 0)
+            console.write_output(png, png_size);
+        std::free(png);
+        png = nullptr;
+        finish_job(run, record, result);
+    } catch (...) {
+        std::free(png);
+        console.mark_out_of_memory(record);
+        console.finish(record, FileRecord::Result::failed, 0, "");
+    }
 }
 
 // Makes a job, hands its record to the console and adds it to the line; may throw std::bad_alloc,
@@ -445,7 +709,9 @@ void add_failure(Run &run, JobLine &line, const std::string &name, const char *r
         auto record = std::make_shared<FileRecord>();
         record->source = name;
         const std::string text = error_line(name, reason);
-        run.console.finish(*record, FileRecord::Result::failed, 0, text);
+        FileFacts facts;
+        facts.text = reason;
+        run.console.finish(*record, FileRecord::Result::failed, 0, text, std::move(facts));
         counted = true;
         add_job(run, line, "", nullptr, record);
     } catch (const std::bad_alloc &) {
@@ -486,9 +752,10 @@ std::string meeting_key(const std::string &base) {
 }
 
 // The job of one source, with the naming base its outputs get under output_dir (empty: beside it).
-// size: the source's bytes, when known (-1: looked at here).
+// on_start: called as its conversion begins (or empty); size: the source's bytes, when known (-1:
+// looked at here).
 void add_source(Run &run, JobLine &line, const std::string &source, const std::string &output_dir,
-                const std::string &below_output_dir, int64_t size = -1) {
+                const std::string &below_output_dir, std::function<void()> on_start = nullptr, int64_t size = -1) {
     if (size < 0) {
         struct stat info;
         size = stat(source.c_str(), &info) == 0 ? int64_t(info.st_size) : 0;
@@ -496,19 +763,34 @@ void add_source(Run &run, JobLine &line, const std::string &source, const std::s
     auto job = std::make_shared<FileJob>();
     job->record = std::make_shared<FileRecord>();
     job->record->source = source;
+    job->on_start = std::move(on_start);
     if (!output_dir.empty()) job->output_base = output_dir + "/" + below_output_dir;
     add_job(run, line, meeting_key(job->output_base.empty() ? source : job->output_base),
             [&run, job](ImageExecutor *executor) { convert_job(run, *job, executor); }, job->record, size);
 }
 
+// The job of the GIF of standard input: its outputs named "stdin" in the output folder, if any.
+void add_piped(Run &run, JobLine &line, const std::string &output_dir) {
+    auto job = std::make_shared<FileJob>();
+    job->record = std::make_shared<FileRecord>();
+    job->record->source = kPipedName;
+    if (!output_dir.empty()) job->output_base = output_dir + "/" + kPipedStem;
+    add_job(run, line, job->output_base.empty() ? std::string(kPipedName) : meeting_key(job->output_base),
+            [&run, job](ImageExecutor *executor) { convert_piped_job(run, *job, executor); }, job->record);
+}
+
 // The jobs of one name, in order: the name itself, or the GIF files of a folder's tree.
 void add_name(Run &run, const std::string &name, JobLine &line) {
     const std::string output_dir = without_trailing_slashes(run.settings.output_dir);
+    if (run.settings.piped && name == kPipedName) {
+        add_piped(run, line, output_dir);
+        return;
+    }
     struct stat info;
     const bool looked = stat(name.c_str(), &info) == 0;
     if (!looked || !S_ISDIR(info.st_mode)) {
         // A name that cannot be looked at goes to the driver, which says why it cannot be opened.
-        add_source(run, line, name, output_dir, name.substr(name.rfind('/') + 1),
+        add_source(run, line, name, output_dir, name.substr(name.rfind('/') + 1), nullptr,
                    looked && S_ISREG(info.st_mode) ? int64_t(info.st_size) : 0);
         return;
     }
@@ -633,6 +915,57 @@ void add_listed_names(Run &run, FILE *list, const std::string &list_name, const 
     std::free(buffer);
 }
 
+// ---- watched folders -----------------------------------------------------------------------------
+
+// --watch: the GIF files already in the folders, then each one that arrives, each a job as a named
+// file's; with -o its outputs are named as with -o and -r -o (with -r each folder keeps its name and
+// its tree below DIR). A file told again while its job waits is converted once. Returns when no
+// folder is watched any more (or its events cannot be read), which fails the run.
+void watch_folders(Run &run, JobLine &line, FolderWatch &watch) {
+    const Settings &settings = run.settings;
+    const std::string output_dir = without_trailing_slashes(settings.output_dir);
+    std::vector<std::string> trees;  // what each folder's files are named below DIR by, with '/'
+    for (const std::string &name : settings.names)
+        trees.push_back(output_dir.empty() || !settings.recursive ? "" : tree_name(name) + "/");
+    struct Waiting {
+        std::mutex lock;
+        std::set<std::string> paths;  // told, and not begun yet
+    };
+    const auto waiting = std::make_shared<Waiting>();
+    WatchCalls calls;
+    calls.file = [&, waiting](const std::string &path, size_t root, const std::string &below) {
+        try {
+            {
+                std::lock_guard<std::mutex> hold(waiting->lock);
+                if (!waiting->paths.insert(path).second) return;
+            }
+            add_source(run, line, path, output_dir, trees[root] + below, [waiting, path] {
+                std::lock_guard<std::mutex> hold(waiting->lock);
+                waiting->paths.erase(path);
+            });
+        } catch (const std::bad_alloc &) {
+            add_failure(run, line, path, "out of memory");
+        }
+    };
+    calls.failed = [&](const std::string &folder, int error) {
+        add_failure(run, line, folder, ("cannot watch it: " + FolderWatch::error_text(error)).c_str());
+    };
+    calls.gone = [&](size_t root) {
+        add_failure(run, line, settings.names[root], "the watched folder was removed or moved away");
+    };
+    calls.overflowed = [&] {
+        for (const std::string &name : settings.names)
+            add_note(run, line, name,
+                     "note: the system dropped events of the watched folders (too many changes at once), so GIF files "
+                     "that arrived meanwhile may not be converted");
+    };
+    watch.tell_existing(calls);
+    int error = 0;
+    if (!watch.run(&error))
+        add_failure(run, line, settings.names.front(),
+                    ("the events of the watched folders cannot be read: " + reason_of(error)).c_str());
+}
+
 // ---- signals -------------------------------------------------------------------------------------
 
 // The console that a signal ending the run prints to, while there is one.
@@ -736,6 +1069,17 @@ int main(int argc, char **argv) {
         first_line = read_first_line(list);
         if (first_line.state == FirstLine::State::nul) return usage_error(list_name + ": " + kNulInLines);
     }
+    // The report, made (or emptied) before anything is converted; one that cannot be is a failure of
+    // the run, as a list that cannot be read.
+    FILE *report_file = nullptr;
+    if (settings.report != nullptr) {
+        report_file = std::strcmp(settings.report, "-") == 0 ? stdout : std::fopen(settings.report, "we");
+        if (report_file == nullptr) {
+            std::fprintf(stderr, "%s: --report %s: %s\n", kProgram, settings.report, reason_of(errno).c_str());
+            return 1;
+        }
+    }
+    Report report(report_file, settings.report != nullptr ? settings.report : "");
     if (!settings.output_dir.empty()) {
         const std::string folder = without_trailing_slashes(settings.output_dir);
         if (const int error = dry_run ? folder_error(folder) : make_folders(folder, 0777)) {
@@ -744,14 +1088,29 @@ int main(int argc, char **argv) {
             return 1;
         }
     }
+    // The watched folders are watched before their files are looked at, so that none arrives unseen;
+    // the output folder is never watched.
+    std::unique_ptr<FolderWatch> watch;
+    if (settings.watch) {
+        watch = std::make_unique<FolderWatch>(settings.recursive, std::vector<std::string>{settings.output_dir});
+        for (const std::string &name : settings.names) {
+            if (const int error = watch->add_root(name)) {
+                std::fprintf(stderr, "%s: %s: cannot watch it: %s\n", kProgram, printable_name(name).c_str(),
+                             FolderWatch::error_text(error).c_str());
+                return 1;
+            }
+        }
+    }
 
     Console::Switches switches;
-    switches.status_lines = !settings.quiet;
+    // Standard output holds the PNG of a GIF read from standard input, and nothing else.
+    switches.status_lines = !settings.quiet && !settings.piped_to_stdout;
     switches.closing_line = !settings.quiet;
     switches.progress = settings.progress == Settings::Progress::on ||
                         (settings.progress == Settings::Progress::automatic && !settings.quiet && isatty(STDERR_FILENO));
     switches.dry_run = dry_run;
-    Console console(switches);
+    switches.flush_each_file = settings.watch;
+    Console console(switches, &report);
 
     // A file past the size limit fails its write with "File too large" instead of ending the run.
     signal(SIGXFSZ, SIG_IGN);
@@ -767,7 +1126,7 @@ int main(int argc, char **argv) {
     run.options.read.pixel_budget = settings.max_pixels;
     // The progress line counts the files from the start when every name is a file; folders walked
     // with -r and a list make a total that grows.
-    bool growing = list != nullptr;
+    bool growing = list != nullptr || settings.watch;
     for (const std::string &name : settings.names) {
         struct stat info;
         if (growing || !settings.recursive) break;
@@ -779,18 +1138,27 @@ int main(int argc, char **argv) {
         // The lines of files converted ahead of their turn to be printed take at most a sixteenth of
         // what the budget lets the files in hand hold beside their pixels.
         JobLine line(settings.jobs != 0 ? settings.jobs : default_jobs(), size_t(run.memory.byte_budget() / 16));
-        for (const std::string &name : settings.names) add_name_or_fail(run, name, line);
+        if (watch != nullptr) {
+            watch_folders(run, line, *watch);
+        } else {
+            for (const std::string &name : settings.names) add_name_or_fail(run, name, line);
+        }
         if (list != nullptr) add_listed_names(run, list, list_name, first_line, line);
         console.all_enlisted();
         line.finish();
     }
     if (list != nullptr && list != stdin) std::fclose(list);
 
-    // Lines that never reached standard output (a full disk, a closed pipe) are a failure too.
+    // Lines and records that never reached their file (a full disk, a closed pipe) are a failure too.
     const bool printed = console.close(stdout_closed);
     {
         std::lock_guard<std::mutex> hold(ending_lock);
         ending_console = nullptr;
     }
+    if (report_file != nullptr && report_file != stdout && std::fclose(report_file) != 0 && printed) {
+        std::fprintf(stderr, "%s: --report %s: %s\n", kProgram, settings.report, reason_of(errno).c_str());
+        return 1;
+    }
+    if (run.usage_failed) return 2;
     return console.failed_files() > 0 || !printed ? 1 : 0;
 }

@@ -14,6 +14,10 @@
 // several threads at once.
 #pragma once
 
+#include <sys/stat.h>
+
+#include <cstdio>
+
 #include "conversion_options.h"
 #include "file_result.h"
 #include "image_executor.h"
@@ -44,6 +48,18 @@ struct ConversionTarget {
 // path can go to another folder: path "/in/x.gif" with output_base "/out/x.gif" gives /out/x.png.
 FileResult convert_file(const char *path, const ConversionOptions &options, const ConversionTarget &target,
                         const char *output_base = nullptr);
+
+// What the marks of the outputs of a stream (standard input) name as their source: no file has it.
+constexpr char kStreamSourcePath[] = "standard input";
+
+// Converts a GIF that is already open (standard input, read into memory and rewindable): name is what
+// the reports call it, file the record of what it came from, its size the GIF's bytes. With output
+// set, the file's one output goes to that stream, named name in the reports (a GIF that gives several
+// writes nothing and fails with several_outputs); otherwise its outputs are named from output_base
+// as convert_file names them. There is no file to move to the trash (delete_source does nothing) and
+// no earlier conversion to clear. Closes source.
+FileResult convert_stream(const char *name, FILE *source, const struct stat &file, const ConversionOptions &options,
+                          const ConversionTarget &target, const char *output_base, FILE *output);
 
 // Moves path to the freedesktop.org trash. 0 moved, 1 not (the file stays where it is), with the
 // trash's reason in *reason when it refuses.

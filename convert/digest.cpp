@@ -102,9 +102,9 @@ DigestingStream::~DigestingStream() {
     if (m_file != nullptr) std::fclose(m_file);
 }
 
-// Every byte, as a stream of a regular file writes it. A failure is a short count, 0 when nothing
-// was written, never a negative one: the stream takes that for a count of bytes when it writes a
-// large piece past its buffer, and copies from beyond the piece.
+// Every byte, as a stream of a regular file writes it. A failure is a short count, 0 when nothing was
+// written: a cookie stream must never be given a negative count (glibc then counts it as a huge
+// number of bytes written, and copies past the caller's buffer).
 ssize_t DigestingStream::write_out(void *cookie, const char *data, size_t size) {
     auto *self = static_cast<DigestingStream *>(cookie);
     size_t done = 0;
@@ -112,13 +112,14 @@ ssize_t DigestingStream::write_out(void *cookie, const char *data, size_t size) 
         const ssize_t wrote = ::write(self->m_fd, data + done, size - done);
         if (wrote < 0 && errno == EINTR) continue;
         if (wrote <= 0) {
-            if (self->m_error == 0) self->m_error = wrote == 0 ? EIO : errno;
+            if (wrote == 0) errno = EIO;
             break;
         }
         self->m_digest.update(data + done, size_t(wrote));
         done += size_t(wrote);
     }
     self->m_written += int64_t(done);
+    if (done < size && self->m_error == 0) self->m_error = errno != 0 ? errno : EIO;
     return ssize_t(done);
 }
 

@@ -51,7 +51,7 @@ private:
     FILE *m_file = nullptr;
     Sha256 m_digest;
     int64_t m_written = 0;
-    int m_error = 0;  // errno of the first write that failed
+    int m_error = 0;  // the errno of the first write that failed
 };
 
 // The digest of the first size bytes of the file open at fd; empty when fewer can be read.

@@ -170,7 +170,7 @@ std::string detail_text(const std::string &detail, const Wording &words) {
     using namespace detail_words;
     for (const char *english : {kFolder, kGifFile, kReadOnly, kWrittenInRun, kWrittenFrom, kWrittenByAnother,
                                 kChangedInConversion, kImageWithoutPixels, kTrashRefused, kNotRegular,
-                                kCompressionFailed}) {
+                                kCompressionFailed, kPickLeavesOut}) {
         const std::string pattern(english);
         const size_t marker = pattern.find("%1");
         if (marker == std::string::npos) {
@@ -260,6 +260,20 @@ std::string failure_text(const FileFailure &failure, const Wording &w) {
         return say(w, QT_TRANSLATE_NOOP("FailureText", "not moved to the trash: it changed during its conversion"));
     case Failure::trash_refused:
         return say(w, QT_TRANSLATE_NOOP("FailureText", "not moved to the trash: %1"), {detail_text(failure.detail, w)});
+    case Failure::nothing_picked:
+        return say(w, QT_TRANSLATE_NOOP("FailureText", "the frames picked are not in the file (it has %1 frames)"),
+                   {number(failure.count)});
+    case Failure::no_image_picked:
+        return say(w,
+                   QT_TRANSLATE_NOOP("FailureText", "no image with pixels is picked (images in the file: %1)"),
+                   {number(failure.count)});
+    case Failure::sheet_too_large:
+        return say(w,
+                   QT_TRANSLATE_NOOP("FailureText", "the sprite sheet %1 (%2 pixels) would take the file past the pixel budget"),
+                   {failure.name, failure.detail});
+    case Failure::several_outputs:
+        // Only the headless tool writes to a stream: in English alone.
+        return "it gives " + number(failure.outputs) + " PNG files, and standard output takes one";
     }
     return "";
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "png_writer.h"
 #include "read_result.h"
@@ -44,6 +45,11 @@ enum class Failure {
     source_changed,      // the source was replaced during its conversion, so it was not trashed; error:
                          // ENOENT (or ENOTDIR) when there is none under its name any more
     trash_refused,       // detail: the trash's reason
+    nothing_picked,      // the pick names no frame: count, the frames of the file
+    no_image_picked,     // (as stored) the pick names no image with pixels: count, the images of the file
+    sheet_too_large,     // name: the sprite sheet; detail: its size ("1920 x 1080")
+    several_outputs,     // the outputs go to one stream (standard output), which holds one, and the file
+                         // gives more (their number in outputs): nothing is written
 };
 
 struct FileFailure {
@@ -53,13 +59,27 @@ struct FileFailure {
     ReadResult read;       // not_readable, over_budget, incomplete, recovered
     int64_t budget = 0;    // over_budget: the pixels one file may hold
     PngWriteResult write;  // image_not_written
-    std::string detail;    // output_refused, source_kept, trash_refused
+    std::string detail;    // output_refused, source_kept, trash_refused, sheet_too_large
+    int64_t count = 0;     // nothing_picked, no_image_picked
+    int64_t outputs = 0;   // several_outputs: how many the file gives
+};
+
+// One output put in place, with its bytes (-1: not known, as in a dry run, which writes nothing).
+struct OutputFile {
+    std::string name;
+    int64_t bytes = -1;
+    bool png = true;  // false: a file that goes with a PNG file (a sprite sheet's JSON)
 };
 
 struct FileResult {
     FileOutcome outcome = FileOutcome::converted;
     FileFailure reason;   // the first failure (or why the file was skipped); kind none when there was none
-    int64_t written = 0;  // PNG files put in place
+    int64_t written = 0;  // PNG files put in place (a sprite sheet's JSON is none)
+    // The outputs put in place, in order (in a dry run: those that would be, bytes not known).
+    std::vector<OutputFile> outputs;
+    int64_t source_bytes = -1;         // the size of the GIF read; -1 when it could not be opened
+    std::vector<std::string> removed;  // outputs of an earlier conversion removed (a dry run: would be)
+    bool trashed = false;              // the source went to the trash (a dry run: would go)
     std::string note;     // what the user should know that is no failure, or empty: an output replaced a
                           // file whose source cannot be told (said once per folder and run)
 };

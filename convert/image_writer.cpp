@@ -138,6 +138,7 @@ struct WrittenImage {
     std::string temporary;
     mode_t mode = 0;         // its permission bits now
     struct stat file {};     // its stat record once its bytes were written (what its mark records)
+    int64_t bytes = 0;       // the PNG's, when result is written
 };
 
 // What every image of the file is written with.
@@ -152,7 +153,16 @@ struct WriteContext {
     // refuses, so that the later images go straight to named temporaries.
     std::atomic<bool> *unnamed;
     const struct stat *folder_file;  // the folder's stat record (null: not known)
+    bool keep_times;            // each output takes the source's times
 };
+
+// With keep_times, the output takes the source's modification and access times, set on its descriptor
+// once its bytes are written and before it is put in place (a link or rename keeps them). 0, or the errno.
+int keep_source_times(int fd, const WriteContext &context) {
+    if (!context.keep_times) return 0;
+    const timespec times[2] = {context.source.file.st_atim, context.source.file.st_mtim};
+    return futimens(fd, times) == 0 ? 0 : errno;
+}
 
 // Drops a temporary not put in place: an unnamed one is closed, a named one removed.
 void drop_temporary(WrittenImage &written, const OutputFolder &folder) {
@@ -240,12 +250,16 @@ WrittenImage write_temporary(const ImageOutput &image, const WriteContext &conte
         const int flushed = stream.finish();
         if (flushed != 0 && written.write.status == PngWriteStatus::written)
             written.write = {PngWriteStatus::stream_failed, flushed, ""};
+        if (written.write.status == PngWriteStatus::written)
+            if (const int error = keep_source_times(fd, context)) written.write = {PngWriteStatus::stream_failed, error, ""};
         // The output's own file, which its mark records (a copy of it is another file), with the time of
         // its last write, which neither the mark nor the naming changes.
         if (written.write.status == PngWriteStatus::written && fstat(fd, &written.file) != 0)
             written.write = {PngWriteStatus::stream_failed, errno, ""};
-        if (written.write.status == PngWriteStatus::written)
+        if (written.write.status == PngWriteStatus::written) {
+            written.bytes = stream.size();
             context.registry->mark(fd, context.source, written.file, stream.size(), stream.digest());
+        }
         // An unnamed file stays open until it is named; a named temporary is closed now, and a close
         // that fails (a network file system's last write) fails the image.
         if (named_fd >= 0) {
@@ -365,7 +379,8 @@ std::string outputs_text(size_t count) { return std::to_string(count) + (count =
 // still marked as the source's, kept with no_clobber; files under its output names without a mark are
 // left. Each kind is one report.
 void clear_earlier_outputs(const std::vector<std::string> &names, const OutputSource &source, const OutputFolder *folder,
-                           const struct stat *folder_file, const OutputRegistry &registry, Reporter &reporter) {
+                           const struct stat *folder_file, const OutputRegistry &registry, Reporter &reporter,
+                           std::vector<std::string> &cleared) {
     const std::unordered_set<std::string> written(names.begin(), names.end());
     const StaleOutputs stale =
         find_stale_outputs(source.stem, written, source.source, source.images, registry, folder_file);
@@ -382,6 +397,7 @@ void clear_earlier_outputs(const std::vector<std::string> &names, const OutputSo
                                                    " (existing files are kept)");
         } else if (source.dry_run) {
             reporter.status(Step::cleared, 89, "Would remove " + outputs_text(proven.size()) + what + name_span(proven));
+            cleared = proven;
         } else {
             std::vector<std::string> removed;
             std::string refused;
@@ -397,6 +413,7 @@ void clear_earlier_outputs(const std::vector<std::string> &names, const OutputSo
                                   {output.name, std::generic_category().message(folder_fd >= 0 ? errno : error)});
             }
             if (folder_fd >= 0) folder->unlock();
+            cleared = removed;
             std::string text;
             if (removed.size() == 1)
                 text = say(w, QT_TRANSLATE_NOOP("FailureText", "Removed 1 output of an earlier conversion of %1: %2"),
@@ -537,16 +554,50 @@ FileFailure put_in_place(const ImageOutput &output, const NameCheck &check, Writ
     return failure;
 }
 
+// The one output of a file written to source.stream (standard output): reported as any output, with
+// no name to check and nothing on disk. A PNG that fails leaves what it wrote in the stream, which
+// its caller holds until the file is done (and then drops).
+void write_to_stream(const ImageOutput &output, const OutputSource &source, Reporter &reporter,
+                     OutputsWritten &result) {
+    if (source.dry_run) {
+        reporter.status(Step::planned, output.percent, "Would write " + output.name);
+        result.outputs.push_back({output.name, -1});
+        return;
+    }
+    reporter.status(Step::writing, output.percent, "Writing " + output.name);
+    const off_t start = ftello(source.stream);
+    PngWriteResult written = output.write ? output.write(source.stream)
+                                          : write_png_image(*source.screen, output.group_start, output.image_block,
+                                                            source.options, source.stream, output.last);
+    if (written.status == PngWriteStatus::written && std::fflush(source.stream) != 0)
+        written = {PngWriteStatus::stream_failed, errno != 0 ? errno : EIO, ""};
+    if (written.status != PngWriteStatus::written) {
+        result.failure = failure_of(Failure::image_not_written, output.name);
+        result.failure.write = written;
+        return;
+    }
+    result.written = 1;
+    result.outputs.push_back({output.name, int64_t(ftello(source.stream) - start)});
+    reporter.status(Step::written, output.percent, output.name);
+}
+
 // write_outputs, into result. Memory that runs out throws past it, as the helpers are stopped and their
 // temporaries removed.
 void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source, OutputRegistry &registry,
                     Reporter &reporter, ImageExecutor *executor, OutputsWritten &result) {
     if (outputs.empty()) return;
+    if (source.stream != nullptr) {
+        write_to_stream(outputs.front(), source, reporter, result);
+        return;
+    }
     size_t replaced = outputs.size();
     std::vector<NameCheck> checks;
     result.failure = check_names(outputs, source, registry, &checks, &replaced);
     if (result.failure.kind != Failure::none) return;
-    const bool keep_source = replaced < outputs.size() && !source.read_whole;
+    // Replaced only by outputs that hold all it holds.
+    const bool may_replace = source.read_whole && !source.leaves_out;
+    const std::string kept_because = source.leaves_out ? detail_words::kPickLeavesOut : source.incomplete;
+    const bool keep_source = replaced < outputs.size() && !may_replace;
     std::vector<std::string> names;
     for (const ImageOutput &output : outputs) names.push_back(output.name);
     const OutputFolder folder(folder_of(outputs.front().name));
@@ -564,12 +615,16 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
         folder_known = stat(folder.path().c_str(), &folder_file) == 0;
     }
     if (source.dry_run) {
-        for (const ImageOutput &output : outputs) reporter.status(Step::planned, output.percent, "Would write " + output.name);
+        for (const ImageOutput &output : outputs) {
+            reporter.status(Step::planned, output.percent, "Would write " + output.name);
+            result.outputs.push_back({output.name, -1, !output.companion});
+        }
         if (keep_source) {
             result.failure = failure_of(Failure::source_kept, outputs[replaced].name);
-            result.failure.detail = source.incomplete;
+            result.failure.detail = kept_because;
         } else if (source.read_whole && !source.stem.empty()) {
-            clear_earlier_outputs(names, source, nullptr, folder_known ? &folder_file : nullptr, registry, reporter);
+            clear_earlier_outputs(names, source, nullptr, folder_known ? &folder_file : nullptr, registry, reporter,
+                                  result.removed);
         }
         return;
     }
@@ -577,7 +632,7 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
     auto images = std::make_shared<FileImages>();
     FileImages &work = *images;
     work.context = WriteContext{source.screen, source.options, registry.new_file_mode(), &folder, source.source,
-                                &registry, &work.unnamed, folder_known ? &folder_file : nullptr};
+                                &registry, &work.unnamed, folder_known ? &folder_file : nullptr, source.keep_times};
     work.outputs = std::move(outputs);
     work.checks = std::move(checks);
     const size_t count = work.outputs.size();
@@ -619,7 +674,8 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
                           " keeps no marks (user extended attributes), so outputs of GIFs of the same name cannot be "
                           "told apart there";
         reporter.status(Step::written, output.percent, output.name);
-        ++result.written;
+        if (!output.companion) ++result.written;
+        result.outputs.push_back({output.name, written.bytes, !output.companion});
         return FileFailure{};
     };
 
@@ -637,6 +693,7 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
     };
     bool deferred = false;  // the output that replaces the source waits, to be put in place last
     bool stop = false;      // no later output may appear
+    bool placed = false;    // the output before is in place (or deferred)
     std::unique_lock<std::mutex> hold(work.lock);
     for (; turn < count && !stop; ++turn, work.changed.notify_all()) {
         turn_reported = false;
@@ -667,7 +724,12 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
         // Finished: no other thread touches the image's record any more.
         WrittenImage &written = work.written[turn];
         hold.unlock();
-        if (written.result == WrittenImage::Result::image_failed) {
+        const bool follows = placed;
+        placed = false;
+        if (work.outputs[turn].companion && !follows) {
+            // What it describes is not there: the failure of that output is the file's.
+            drop_temporary(written, folder);
+        } else if (written.result == WrittenImage::Result::image_failed) {
             // The file has failed; the walk goes on with the next image when the image was its own
             // trouble. After a write that failed (a full disk, a quota, a file too large, an I/O
             // error) or memory that ran out, no later output appears: a temporary that failed gives
@@ -681,8 +743,10 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
                 stop = true;
         } else if (turn == replaced) {
             deferred = true;
+            placed = true;
         } else {
             const FileFailure failure = commit(turn);  // in place, or dropped
+            placed = failure.kind == Failure::none;
             if (failure.kind != Failure::none) {
                 if (result.failure.kind == Failure::none) result.failure = failure;
                 stop = true;
@@ -697,24 +761,25 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
 
     // The source's own name last: only when everything else is in place and nothing of the file was lost.
     if (deferred) {
-        if (result.failure.kind == Failure::none && source.read_whole) {
+        if (result.failure.kind == Failure::none && may_replace) {
             result.failure = commit(replaced);
             result.source_replaced = result.failure.kind == Failure::none;
         } else {
             drop_temporary(work.written[replaced], folder);
             if (result.failure.kind == Failure::none) {
                 result.failure = failure_of(Failure::source_kept, work.outputs[replaced].name);
-                result.failure.detail = source.incomplete;
+                result.failure.detail = kept_because;
             }
         }
     } else if (keep_source && result.failure.kind == Failure::none) {
         result.failure = failure_of(Failure::source_kept, work.outputs[replaced].name);
-        result.failure.detail = source.incomplete;
+        result.failure.detail = kept_because;
     }
     // Only now do outputs of an earlier conversion go: every output of this one is in place, and what
     // was read is whole (a damaged file's earlier outputs may hold images it has lost since).
     if (result.failure.kind == Failure::none && source.read_whole && !source.stem.empty())
-        clear_earlier_outputs(names, source, &folder, folder_known ? &folder_file : nullptr, registry, reporter);
+        clear_earlier_outputs(names, source, &folder, folder_known ? &folder_file : nullptr, registry, reporter,
+                              result.removed);
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ struct ImageOutput {
     // Writes the output's PNG instead of write_png_image (an animated PNG of the whole file, or a whole
     // frame); runs on whichever thread writes the output. Empty: the image's PNG.
     std::function<PngWriteResult(FILE *output)> write;
+    // A file that belongs to the output before it (a sprite sheet's JSON): put in place only when that
+    // output was, and no PNG file of the count.
+    bool companion = false;
 };
 
 // What every output of one file shares.
@@ -46,9 +49,15 @@ struct OutputSource {
     // output is in place and the file was read whole (kept with no_clobber, only said in a dry run).
     std::string stem;              // the part all its output names keep; empty: none are looked for
     int64_t images = 0;            // the images of the file
+    bool keep_times = false;       // every output gets the source's modification and access times
     // The words of the lines on the outputs an earlier conversion left, where a window shows them in
     // its language (null: English, as the headless tool prints them).
     const Wording *words = nullptr;
+    // The outputs leave part of the file out (a pick): it is never replaced by its own output.
+    bool leaves_out = false;
+    // The one output goes to this stream instead of a file (standard output): no name is checked,
+    // nothing is made on disk, and there is nothing earlier to clear. Null: files.
+    FILE *stream = nullptr;
 };
 
 // What became of the outputs: written counts the outputs put in place; failure is the first thing
@@ -58,6 +67,8 @@ struct OutputsWritten {
     bool source_replaced = false;  // one of the outputs took the source's own name
     FileFailure failure;
     std::string note;              // said once per folder: an output replaced a file of unknown source
+    std::vector<OutputFile> outputs;   // those put in place, with their bytes (a dry run: would be, bytes -1)
+    std::vector<std::string> removed;  // outputs of an earlier conversion removed (a dry run: would be)
 };
 
 // Writes outputs, with helpers from executor (null: on this thread alone), and reports each one on

@@ -31,6 +31,13 @@ std::string output_name_of_stem(const std::string &stem, int64_t image) {
     return stem + suffix;
 }
 
+std::string png_output_name_of_stem(const std::string &stem, int64_t image) {
+    return image <= 1 ? output_name_of_stem(stem, image) : output_name_of_stem(stem, image) + ".png";
+}
+
+std::string sheet_name_of_stem(const std::string &stem) { return stem + "-sheet.png"; }
+std::string sheet_json_name_of_stem(const std::string &stem) { return stem + "-sheet.json"; }
+
 std::string frame_name_of_stem(const std::string &stem, int64_t frame, int64_t frames) {
     int digits = 3;
     for (int64_t limit = 1000; frames >= limit && digits < 18; limit *= 10) ++digits;
@@ -53,12 +60,22 @@ std::string frame_naming(const std::string &stem, int64_t number) {
     return frame_name_of_stem(stem, number, frames);
 }
 
+// The images after the first with .png names (the first is x.png of the naming above): number 1 is
+// x.p01.png.
+std::string png_naming(const std::string &stem, int64_t number) { return png_output_name_of_stem(stem, number + 1); }
+
+// The sprite sheet and its description.
+std::string sheet_naming(const std::string &stem, int64_t number) {
+    return number == 1 ? sheet_name_of_stem(stem) : number == 2 ? sheet_json_name_of_stem(stem) : "";
+}
+
 }  // namespace
 
 const std::vector<OutputNaming> &output_namings() {
-    // One PNG per image, and the animated PNG, which takes the first of those names; the whole frames,
-    // with three digits and more (up to a million frames).
-    static const std::vector<OutputNaming> namings = {output_name_of_stem, frame_naming<1>, frame_naming<1000>,
-                                                      frame_naming<10000>, frame_naming<100000, true>};
+    // One PNG per image, and the animated PNG, which takes the first of those names; the images with
+    // .png names; the whole frames, with three digits and more (up to a million frames); the sheet.
+    static const std::vector<OutputNaming> namings = {output_name_of_stem,  png_naming,          frame_naming<1>,
+                                                      frame_naming<1000>,   frame_naming<10000>, frame_naming<100000, true>,
+                                                      sheet_naming};
     return namings;
 }

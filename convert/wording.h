@@ -43,6 +43,7 @@ constexpr const char *kImageWithoutPixels = QT_TRANSLATE_NOOP("FailureText", "im
 constexpr const char *kTrashRefused = QT_TRANSLATE_NOOP("FailureText", "the trash refused it");
 constexpr const char *kNotRegular = QT_TRANSLATE_NOOP("FailureText", "is not a regular file");
 constexpr const char *kCompressionFailed = QT_TRANSLATE_NOOP("FailureText", "the compression library failed");
+constexpr const char *kPickLeavesOut = QT_TRANSLATE_NOOP("FailureText", "the frames picked leave the rest of it out");
 }  // namespace detail_words
 
 // A detail in words' language: one of detail_words (with its value), a text of the reading (read_text),

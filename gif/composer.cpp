@@ -46,7 +46,8 @@ void canvas_size(const GifScreen &screen, const std::vector<GifFrame> &frames, i
 
 CanvasRect frame_rect(const GifFrame &frame, int32_t width, int32_t height) {
     const GifImageInfo *image = frame.image_block->image;
-    if (image == nullptr) return {};
+    // An image left undecoded (ReadOptions::decode_up_to) draws nothing.
+    if (image == nullptr || frame.image_block->data == nullptr) return {};
     CanvasRect rect{image->left, image->top, std::min(width, image->left + image->width),
                     std::min(height, image->top + image->height)};
     if (rect.empty()) return {};
@@ -102,16 +103,16 @@ void GifComposer::draw(const GifImageInfo &image, bool colour_table, const uint8
     }
     if (image.transparent >= 0 && image.transparent <= 255) colours[image.transparent] = kTransparentPixel;
     const int32_t count = area.x1 - area.x0;
-    // The pixels the reader filled in after the data broke off are not drawn: a browser shows what
-    // lies under them.
-    const int64_t decoded = int64_t(image.width) * image.height - image.filled;
+    const int32_t skipped = area.x0 - image.left;  // the image's columns left of the canvas's
     for (int32_t y = area.y0; y < area.y1; ++y) {
         const int32_t row = y - image.top;
         const int32_t stored = image.interlaced == 1 ? stored_row_of(image.height, row) : row;
-        const int64_t at = int64_t(stored) * image.width + (area.x0 - image.left);
-        const uint8_t *source = pixels + at;
+        const uint8_t *source = pixels + int64_t(stored) * image.width + skipped;
         CanvasPixel *target = &m_canvas[size_t(y) * size_t(m_width) + size_t(area.x0)];
-        const int32_t drawn = int32_t(std::clamp<int64_t>(decoded - at, 0, count));
+        // The pixels the reader filled in after the data broke off are not drawn: a browser shows
+        // what lies under them.
+        const int32_t drawn =
+            image.filled == 0 ? count : int32_t(std::clamp<int64_t>(decoded_in_row(image, row) - skipped, 0, count));
         for (int32_t x = 0; x < drawn; ++x) {
             const CanvasPixel colour = colours[source[x]];
             if (colour != kTransparentPixel) target[x] = colour;

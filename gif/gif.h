@@ -35,10 +35,16 @@ struct GifImageInfo {
     int32_t width;            // pixels, 0..65535
     int32_t height;           // rows, 0..65535
     int32_t transparent;      // transparent colour index 0..255, or -1
-    int32_t interlaced;       // 1 when the descriptor's interlace flag is set, else 0
+    int32_t interlaced;       // 1 when the rows are stored in GIF interlace order, else 0
     // Pixels at the end of the stored order that the reader filled in after the data broke off (0:
     // every pixel came from the data). Frames composed as a browser shows them leave them out.
     int64_t filled;
+    // A scaled image (ReadOptions::scale): each pixel read became a square of scale x scale pixels,
+    // the rows are in display order (interlaced 0) and left, top, width, height and the histogram
+    // are those of the scaled image; filled still counts pixels as read, in the order they were
+    // stored, which interlaced_as_read gives. 0: the image as read.
+    int32_t scale;
+    int32_t interlaced_as_read;
 };
 
 // One per kept GIF block. The payload never holds a label, a sub-block length or a terminator.
@@ -51,7 +57,8 @@ struct GifBlock {
     int64_t length;       // bytes in use, 0 <= length <= capacity
     // owned; image blocks with pixels only. Null in all others, in the block of an image of width or
     // height 0 (it has no pixels, so PNG cannot hold it) and in that of an image lost to damage (at
-    // its first pixel, or at any without recovery): such a block only keeps its place.
+    // its first pixel, or at any without recovery): such a block only keeps its place. An image that
+    // the reading was asked not to decode (ReadOptions::decode_up_to) has its record and no data.
     GifImageInfo *image;
 };
 
@@ -118,7 +125,11 @@ void unlink_current_block(GifFile &file, GifBlock *before);
 // before it when file.options.recover_damaged is set; without recovery the file is not usable.
 ReadResult read_gif(GifFile &file, FILE *stream);
 
-// ---- interlace row mapping (image.cpp) -----------------------------------------------------------
+// ---- interlace row mapping and scaling (image.cpp) -----------------------------------------------
 
 int32_t stored_row_of(int32_t height, int32_t display_row);   // display row -> stored position
 int32_t display_row_of(int32_t height, int32_t stored_row);   // stored position -> display row
+// The pixels of row (display order) of image that came from the data (the rest were filled in after
+// the data broke off), counted from the row's start: width, or fewer in the row where the data broke
+// off, or 0 in the rows after it.
+int64_t decoded_in_row(const GifImageInfo &image, int32_t row);

@@ -2,6 +2,8 @@
 // into them, counts the histogram, completes a broken image, and maps interlaced rows.
 #include "lzw_codes.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -244,6 +246,47 @@ void keep_only_place(GifFile &file, GifBlock *before, int64_t area) {
     }
 }
 
+// Makes every pixel of the decoded image in block a square of scale x scale pixels of its index, its
+// rows in display order, and scales its place and histogram with it. false when memory ran out (the
+// block is as it was).
+bool scale_image(GifBlock *block, int32_t scale) {
+    GifImageInfo &image = *block->image;
+    const int64_t width = image.width, height = image.height;
+    const int64_t scaled_width = width * scale;
+    auto *pixels = static_cast<uint8_t *>(checked_alloc(size_t(width * height * scale * scale)));
+    if (pixels == nullptr) return false;
+    for (int64_t y = 0; y < height; ++y) {
+        const int64_t stored = image.interlaced == 1 ? stored_row_of(int32_t(height), int32_t(y)) : y;
+        const uint8_t *row = block->data + stored * width;
+        uint8_t *out = pixels + y * scale * scaled_width;
+        for (int64_t x = 0; x < width; ++x) std::memset(out + x * scale, row[x], size_t(scale));
+        for (int32_t copy = 1; copy < scale; ++copy) std::memcpy(out + copy * scaled_width, out, size_t(scaled_width));
+    }
+    std::free(block->data);
+    block->data = pixels;
+    block->length = block->capacity = width * height * scale * scale;
+    image.left *= scale;
+    image.top *= scale;
+    image.width *= scale;
+    image.height *= scale;
+    image.interlaced_as_read = image.interlaced;
+    image.interlaced = 0;
+    image.scale = scale;
+    for (uint32_t &count : image.histogram) count *= uint32_t(scale * scale);
+    return true;
+}
+
+// The image of block scaled as the file's options say; an image that memory cannot scale is lost
+// (out of memory: the file fails) and gives back what it held.
+bool scaled(GifFile &file, GifBlock *block, int32_t scale, GifBlock *before, int64_t held) {
+    if (scale == 1 || scale_image(block, scale)) return true;
+    file.reader.out_of_memory = 1;
+    note_damage(file.reader, ImageFault::out_of_memory, -1, false);
+    unlink_current_block(file, before);
+    file.reader.pixels_held -= held;
+    return false;
+}
+
 // What broke an image, from the value that broke it (decode_pixels' bad).
 ImageFault fault_of(const LzwDecoder &d, int32_t bad) {
     if (d.clear_code >= kLzwTableSize) return ImageFault::bad_code_size;
@@ -268,19 +311,39 @@ ImageResult read_image(GifFile &file, FILE *stream, int32_t left, int32_t top, i
     if (cut_before_data) min_code_size = 2;
     LzwDecoder &d = file.decoder;
     const int64_t area = int64_t(width) * int64_t(height);
+    // A scaled image counts against the budget at its scaled size (its pixels as read are held only
+    // while it is scaled), and its histogram must hold its counts.
+    const int32_t scale = scale_factor(file.options);
+    const int64_t held = area * scale * scale;
+    // An image past the ones the conversion asks for keeps its record, without pixels: its data is
+    // passed over, and nothing of it counts against the budget.
+    const int64_t block_number = int64_t(reader.image_count) + reader.places_kept + 1;
+    if (area > 0 && file.options.decode_up_to > 0 && block_number > file.options.decode_up_to) {
+        skip_sub_blocks(stream);
+        if (!new_image_block(file)) return ImageResult::failed;
+        GifImageInfo *info = file.current_block->image;
+        info->left = left * scale;
+        info->top = top * scale;
+        info->width = width * scale;
+        info->height = height * scale;
+        info->transparent = file.pending_transparent;
+        info->interlaced = interlaced;
+        std::memcpy(info->colour_map, colour_map, sizeof(GifColourMap));
+        return ImageResult::decoded;
+    }
     // A decompression bomb declares a huge area in a few bytes; refuse it before reserving memory.
-    if (reader.pixels_held + area > file.options.pixel_budget) {
+    if (reader.pixels_held + held > file.options.pixel_budget || held > int64_t(UINT32_MAX)) {
         skip_sub_blocks(stream);
         if (reader.refused_image == 0) {
             reader.refused_image = reader.images_seen;
-            reader.refused_area = area;
+            reader.refused_area = held;
         }
         return ImageResult::failed;
     }
 
     // Within the budget, but the files converted beside this one may hold the room now: the reading
     // ends, and the file starts over once they have given it back.
-    if (file.share != nullptr && area > 0 && !file.share->cover(reader.pixels_held + area, reader.record_bytes_held)) {
+    if (file.share != nullptr && area > 0 && !file.share->cover(reader.pixels_held + held, reader.record_bytes_held)) {
         reader.no_room = 1;
         return ImageResult::failed;
     }
@@ -303,7 +366,7 @@ ImageResult read_image(GifFile &file, FILE *stream, int32_t left, int32_t top, i
         if (reader.out_of_memory) note_damage(reader, ImageFault::out_of_memory, -1, false);
         return ImageResult::failed;
     }
-    reader.pixels_held += area;
+    reader.pixels_held += held;
     GifBlock *block = file.current_block;
     GifImageInfo *info = block->image;
     info->left = left;
@@ -331,12 +394,13 @@ ImageResult read_image(GifFile &file, FILE *stream, int32_t left, int32_t top, i
             // recovery, as damage that is said; without it the image fails like any broken one.
             note_damage(reader, ImageFault::beyond_table, d.beyond_code, recover);
             if (!recover) {
-                keep_only_place(file, before, area);
+                keep_only_place(file, before, held);
                 return ImageResult::failed;
             }
         }
         block->length = area;
         trim_block_data(file);
+        if (!scaled(file, block, scale, before, held)) return ImageResult::failed;
         return d.beyond_code >= 0 ? ImageResult::completed : ImageResult::decoded;
     }
     const int32_t row = int32_t(pos / width);
@@ -350,7 +414,7 @@ ImageResult read_image(GifFile &file, FILE *stream, int32_t left, int32_t top, i
     // like any other.
     if ((pos == 0 && !(d.stream_ended && v == kLzwDataEnded)) || !recover) {
         note_damage(reader, fault_of(d, v), v, false);
-        keep_only_place(file, before, area);
+        keep_only_place(file, before, held);
         return ImageResult::failed;
     }
     note_damage(reader, fault_of(d, v), v, true);
@@ -358,7 +422,19 @@ ImageResult read_image(GifFile &file, FILE *stream, int32_t left, int32_t top, i
     info->filled = area - pos;
     block->length = area;
     trim_block_data(file);
+    if (!scaled(file, block, scale, before, held)) return ImageResult::failed;
     return ImageResult::completed;
+}
+
+int64_t decoded_in_row(const GifImageInfo &image, int32_t row) {
+    // The image as read: its rows in the order they were stored, each pixel one pixel.
+    const int32_t n = image.scale > 1 ? image.scale : 1;
+    const int32_t width = image.width / n, height = image.height / n;
+    const bool interlaced = (n > 1 ? image.interlaced_as_read : image.interlaced) == 1;
+    const int32_t read_row = row / n;
+    const int64_t stored = interlaced ? stored_row_of(height, read_row) : read_row;
+    const int64_t decoded = int64_t(width) * height - image.filled;
+    return std::clamp<int64_t>(decoded - stored * width, 0, width) * n;
 }
 
 int32_t stored_row_of(int32_t height, int32_t display_row) {

@@ -36,4 +36,18 @@ struct ReadOptions {
     // 1: plain text extensions are skipped; 0: one ends the reading as damage.
     int32_t skip_plain_text = 0;
     int64_t pixel_budget = kDefaultPixelBudget;
+    // Every pixel of every image becomes a square of scale x scale pixels of its colour (nearest
+    // neighbour, 1 to 16), and the screen and the images' offsets grow with it: the writers get the
+    // scaled picture. The pixel budget counts the scaled images.
+    int32_t scale = 1;
+    // 0: every image is decoded. N: only the first N image blocks are; each image with pixels after
+    // them keeps its block and record (its place, size and colours) but no pixels (data null), its
+    // data passed over unread, so that a conversion that writes only the first frames reads no more.
+    int64_t decode_up_to = 0;
 };
+
+constexpr int32_t kMaxScale = 16;
+// The factor the reader scales by: scale within 1 to kMaxScale.
+inline int32_t scale_factor(const ReadOptions &options) {
+    return options.scale < 1 ? 1 : options.scale > kMaxScale ? kMaxScale : options.scale;
+}

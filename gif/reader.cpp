@@ -199,8 +199,9 @@ ReadResult read_gif(GifFile &file, FILE *stream) {
     // The colour resolution and the sort flag of the screen are not used.
     uint8_t descriptor[7];
     if (!read_exact(stream, descriptor, 7)) return finish(file, ReadEnd::header_cut);
-    screen.width = read_u16le(descriptor);
-    screen.height = read_u16le(descriptor + 2);
+    // A scaled file has a scaled screen, as its images are scaled (read_image).
+    screen.width = read_u16le(descriptor) * scale_factor(file.options);
+    screen.height = read_u16le(descriptor + 2) * scale_factor(file.options);
     const uint8_t packed = descriptor[4];
     screen.colour_count = 2 << (packed & 7);
     if (packed & 0x80) {

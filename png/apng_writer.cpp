@@ -36,7 +36,7 @@ struct PendingFrame {
     CanvasRect rect;
     uint8_t blend = kBlendSource;
     uint8_t dispose = kDisposeNone;
-    uint16_t delay = 0;
+    int64_t delay = 0;  // hundredths of a second
     const GifBlock *group_start = nullptr;  // the first block after the image before (comments)
     const GifBlock *image_block = nullptr;
 };
@@ -69,9 +69,10 @@ AnimationMemory animation_memory(int32_t width, int32_t height, bool search) {
 class AnimationWriter {
 public:
     AnimationWriter(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options,
-                    const CompressorLevels &levels, FILE *output, ImageExecutor *executor, const ApngProgress &progress)
+                    const CompressorLevels &levels, FILE *output, ImageExecutor *executor, const ApngProgress &progress,
+                    const std::vector<PickedFrame> *picked)
         : m_screen(screen), m_first(first), m_options(options), m_levels(levels), m_out(output), m_executor(executor),
-          m_progress(progress), m_jobs(executor), m_compressor(levels) {}
+          m_progress(progress), m_picked(picked), m_jobs(executor), m_compressor(levels) {}
 
     PngWriteResult write(int64_t budget);
 
@@ -92,9 +93,11 @@ private:
     ChunkWriter m_out;
     ImageExecutor *m_executor;
     const ApngProgress &m_progress;
+    const std::vector<PickedFrame> *m_picked;
     FrameJobs m_jobs;
     Compressor m_compressor;  // the profile, the comments, the palette's order
     std::vector<GifFrame> m_frames;
+    std::vector<PickedFrame> m_shown;  // the frames the file shows (every frame, or those picked)
     int32_t m_width = 0, m_height = 0;
     uint32_t m_sequence = 0;
     int64_t m_written = 0;
@@ -106,8 +109,8 @@ void AnimationWriter::write_header(const PixelFormat &format) {
     m_out.chunk("IHDR", header_chunk(m_width, m_height, format.bit_depth, format.colour_type()));
 
     std::vector<uint8_t> actl;
-    put_u32(actl, uint32_t(m_frames.size()));
-    put_u32(actl, plays_of(m_first));
+    put_u32(actl, uint32_t(m_shown.size()));
+    put_u32(actl, m_options.plays >= 0 ? uint32_t(m_options.plays) : plays_of(m_first));
     m_out.chunk("acTL", actl);
 
     const GifBlock *profile = rgb_profile_of(m_first);
@@ -165,8 +168,10 @@ PngWriteResult AnimationWriter::put_frame(PendingFrame &frame) {
     put_u32(fctl, uint32_t(frame.rect.y1 - frame.rect.y0));
     put_u32(fctl, uint32_t(frame.rect.x0));
     put_u32(fctl, uint32_t(frame.rect.y0));
-    put_u16(fctl, frame.delay);
-    put_u16(fctl, 100);
+    // A frame that stands for several may last longer than 65535 hundredths: then in tenths.
+    const bool tenths = frame.delay > 65535;
+    put_u16(fctl, uint32_t(std::min<int64_t>(tenths ? (frame.delay + 5) / 10 : frame.delay, 65535)));
+    put_u16(fctl, tenths ? 10 : 100);
     fctl.push_back(frame.dispose);
     fctl.push_back(frame.blend);
     m_out.chunk("fcTL", fctl);
@@ -183,14 +188,19 @@ PngWriteResult AnimationWriter::put_frame(PendingFrame &frame) {
     }
     frame.job.reset();
     ++m_written;
-    if (m_progress) m_progress(m_written, int64_t(m_frames.size()));
+    if (m_progress) m_progress(m_written, int64_t(m_shown.size()));
     return {};
 }
 
 PngWriteResult AnimationWriter::write(int64_t budget) {
     m_frames = gif_frames(m_screen, m_first);
     canvas_size(m_screen, m_frames, &m_width, &m_height);
-    if (m_frames.empty() || m_width <= 0 || m_height <= 0) return {PngWriteStatus::empty_canvas, 0, ""};
+    if (m_picked != nullptr) {
+        m_shown = *m_picked;
+    } else {
+        for (size_t k = 0; k < m_frames.size(); ++k) m_shown.push_back({k, 1});
+    }
+    if (m_shown.empty() || m_width <= 0 || m_height <= 0) return {PngWriteStatus::empty_canvas, 0, ""};
 
     // Both passes are weighed here, from the screen's size alone, before any canvas is made: an
     // animation that pass two could not hold is refused at once, not after a pass over every frame.
@@ -205,9 +215,14 @@ PngWriteResult AnimationWriter::write(int64_t budget) {
         GifComposer composer(m_width, m_height);
         ColourCensus census(m_width, m_height);
         std::vector<CanvasPixel> first_picture;
-        for (const GifFrame &frame : m_frames) {
-            composer.show(frame);
-            census.add(composer.canvas(), composer.changed());
+        CanvasRect changed;  // since the frame shown last
+        for (size_t k = 0, next = 0; next < m_shown.size(); ++k) {
+            composer.show(m_frames[k]);
+            changed = rect_union(changed, composer.changed());
+            if (k != m_shown[next].index) continue;
+            ++next;
+            census.add(composer.canvas(), changed);
+            changed = {};
             if (search && first_picture.empty())
                 first_picture.assign(composer.canvas(), composer.canvas() + size_t(m_width) * size_t(m_height));
         }
@@ -221,7 +236,7 @@ PngWriteResult AnimationWriter::write(int64_t budget) {
     // its pixels: the search writes it both ways, in memory, and keeps the smaller; not where
     // the histogram switch asks for hIST, which only a palette has.
     if (search && format.kind == PixelKind::indexed && !m_options.histogram_chunk &&
-        int64_t(m_width) * m_height * int64_t(m_frames.size()) <= kTinyAnimationPixels)
+        int64_t(m_width) * m_height * int64_t(m_shown.size()) <= kTinyAnimationPixels)
         return write_lighter(format, truecolour, budget, frame_buffers);
     return encode(format, budget, frame_buffers);
 }
@@ -265,19 +280,24 @@ PngWriteResult AnimationWriter::encode(const PixelFormat &format, int64_t budget
     GifComposer composer(m_width, m_height, [&planner](CanvasPixel colour) { return planner.word_of(colour); });
     std::deque<PendingFrame> pending;
     const GifBlock *group_start = m_first;
-    for (size_t k = 0; k < m_frames.size(); ++k) {
+    CanvasRect changed;  // since the frame shown last
+    for (size_t k = 0, shown = 0; shown < m_shown.size(); ++k) {
         const GifFrame &frame = m_frames[k];
         composer.show(frame);
+        changed = rect_union(changed, composer.changed());
+        if (k != m_shown[shown].index) continue;
+        const size_t span = m_shown[shown].span;
         PendingFrame next;
         PlannedFrame planned;
-        if (k == 0) {
+        if (shown++ == 0) {
             planned = planner.first(composer.canvas());
         } else {
-            planned = planner.next(composer.canvas(), composer.changed(), &pending.back().dispose);
+            planned = planner.next(composer.canvas(), changed, &pending.back().dispose);
         }
+        changed = {};
         next.rect = planned.rect;
         next.blend = planned.blend;
-        next.delay = uint16_t(frame.delay);
+        for (size_t j = k; j < k + span && j < m_frames.size(); ++j) next.delay += m_frames[j].delay;
         next.group_start = group_start;
         next.image_block = frame.image_block;
         group_start = frame.image_block->next;
@@ -299,6 +319,7 @@ PngWriteResult AnimationWriter::encode(const PixelFormat &format, int64_t budget
         if (written.status != PngWriteStatus::written) return written;
         pending.pop_front();
     }
+    // The comments after the last frame shown, and those of the frames after it.
     write_comments(group_start, nullptr);
     m_out.chunk("IEND", {});
     if (const int error = m_out.finish()) return {PngWriteStatus::stream_failed, error, ""};
@@ -325,9 +346,9 @@ namespace {
 
 PngWriteResult write_one_way(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options,
                          const CompressorLevels &levels, int64_t budget, FILE *output, ImageExecutor *executor,
-                         const ApngProgress &progress) {
+                         const ApngProgress &progress, const std::vector<PickedFrame> *picked) {
     try {
-        AnimationWriter writer(screen, first, options, levels, output, executor, progress);
+        AnimationWriter writer(screen, first, options, levels, output, executor, progress, picked);
         return writer.write(budget);
     } catch (const std::bad_alloc &) {
         return {PngWriteStatus::out_of_memory, 0, ""};
@@ -337,26 +358,27 @@ PngWriteResult write_one_way(const GifScreen &screen, const GifBlock *first, con
 }  // namespace
 
 PngWriteResult write_apng(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options, int64_t budget,
-                      FILE *output, ImageExecutor *executor, const ApngProgress &progress) {
+                      FILE *output, ImageExecutor *executor, const ApngProgress &progress,
+                      const std::vector<PickedFrame> *picked) {
     const CompressorLevels &levels = compressor_levels(options, PngWriter::animation);
-    if (!levels.search) return write_one_way(screen, first, options, levels, budget, output, executor, progress);
+    if (!levels.search) return write_one_way(screen, first, options, levels, budget, output, executor, progress, picked);
     // The search's file, kept in memory, against the default one, only counted: where the default is
     // smaller (as on a few animations of a handful of pixels), it is written instead.
     const CompressorLevels &plain = default_levels(PngWriter::animation);
     MemoryFile searched;
     if (searched.stream() == nullptr) return {PngWriteStatus::out_of_memory, 0, ""};
     const PngWriteResult result =
-        write_one_way(screen, first, options, levels, budget, searched.stream(), executor, progress);
+        write_one_way(screen, first, options, levels, budget, searched.stream(), executor, progress, picked);
     if (result.status != PngWriteStatus::written) return result;
     if (!searched.close()) return {PngWriteStatus::out_of_memory, 0, ""};
     MemoryFile counted(MemoryFile::Keep::count);
     const bool counted_whole =
         counted.stream() != nullptr &&
-        write_one_way(screen, first, options, plain, budget, counted.stream(), executor, {}).status ==
+        write_one_way(screen, first, options, plain, budget, counted.stream(), executor, {}, picked).status ==
             PngWriteStatus::written &&
         counted.close();
     const MemoryFile &kept = counted_whole ? keep_smaller(searched, counted) : searched;
-    if (&kept == &counted) return write_one_way(screen, first, options, plain, budget, output, executor, {});
+    if (&kept == &counted) return write_one_way(screen, first, options, plain, budget, output, executor, {}, picked);
     if (const int error = kept.copy_to(output)) return {PngWriteStatus::stream_failed, error, ""};
     return {};
 }

@@ -2,7 +2,8 @@
 // whose frames are exactly what a browser shows for the GIF, frame by frame.
 //
 // What is written, in order: the signature; IHDR; acTL (every image block is a frame; num_plays from
-// the GIF's loop extension: none 1, a count of 0 for ever, a count of N N + 1); iCCP from an ICC
+// the GIF's loop extension: none 1, a count of 0 for ever, a count of N N + 1; or the plays of the
+// options); iCCP from an ICC
 // profile application extension; PLTE and tRNS, or tRNS with the key colour; hIST (indexed files,
 // with the histogram switch); pHYs from the aspect byte; the "Software" text (with its switch); gIFx
 // for each other application extension; then each frame (fcTL, and IDAT for the first, fdAT for the
@@ -22,7 +23,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
+#include "frame_pick.h"
 #include "gif.h"
 #include "image_executor.h"
 #include "png_write_options.h"
@@ -53,5 +56,10 @@ ApngMemory apng_memory(const GifScreen &screen, const GifBlock *first, const Png
 // alone, and tasks that start late find nothing to do. Results: written, stream_failed (errno in
 // error), library_error (a compressor failed), out_of_memory, over_budget, empty_canvas (the screen
 // and the first frame have no pixels: there is no picture to show).
+//
+// picked (null: every frame): the frames the file shows, in playing order (frame_pick.h). The others
+// are composed but not shown: each frame picked lasts as long as the frames it stands for together
+// (its span), and the comments before a frame left out go in front of the next one shown.
 PngWriteResult write_apng(const GifScreen &screen, const GifBlock *first, const PngWriteOptions &options,
-                          int64_t budget, FILE *output, ImageExecutor *executor, const ApngProgress &progress = {});
+                          int64_t budget, FILE *output, ImageExecutor *executor, const ApngProgress &progress = {},
+                          const std::vector<PickedFrame> *picked = nullptr);

@@ -25,6 +25,11 @@ FrameSource::FrameSource(const GifScreen &screen, const GifBlock *first)
       m_width(canvas_of(screen, m_frames).first),
       m_height(canvas_of(screen, m_frames).second) {}
 
+void FrameSource::only(const std::vector<PickedFrame> &picked) {
+    m_wanted.assign(m_frames.size(), false);
+    for (const PickedFrame &frame : picked) m_wanted[frame.index] = true;
+}
+
 FileChunks FrameSource::chunks(size_t k) const {
     FileChunks chunks;
     chunks.aspect = m_screen.aspect;
@@ -51,8 +56,10 @@ bool FrameSource::take(size_t k, std::vector<CanvasPixel> &picture) {
         if (m_composer == nullptr) m_composer = std::make_unique<GifComposer>(m_width, m_height);
         while (m_shown <= k && m_shown < m_frames.size()) {
             m_composer->show(m_frames[m_shown]);
-            std::vector<CanvasPixel> &into = m_shown == k ? picture : m_kept[m_shown];
-            into.assign(m_composer->canvas(), m_composer->canvas() + pixels);
+            if (m_shown == k || m_wanted.empty() || m_wanted[m_shown]) {
+                std::vector<CanvasPixel> &into = m_shown == k ? picture : m_kept[m_shown];
+                into.assign(m_composer->canvas(), m_composer->canvas() + pixels);
+            }
             ++m_shown;
         }
         return m_shown > k;

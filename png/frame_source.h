@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "composer.h"
+#include "frame_pick.h"
 #include "frame_writer.h"
 #include "gif.h"
 
@@ -20,6 +21,9 @@ public:
     // source). std::bad_alloc when memory runs out. The canvas is made only when the first frame is
     // taken, so that its size can be weighed against the budget before.
     FrameSource(const GifScreen &screen, const GifBlock *first);
+    // Only the frames of picked (in playing order) are asked for: the others are composed and not
+    // kept. Called before the first take().
+    void only(const std::vector<PickedFrame> &picked);
     FrameSource(const FrameSource &) = delete;
     FrameSource &operator=(const FrameSource &) = delete;
 
@@ -47,6 +51,7 @@ private:
     const GifBlock *m_first;
     const GifBlock *m_profile;
     std::vector<GifFrame> m_frames;
+    std::vector<bool> m_wanted;  // by frame: asked for (empty: every frame)
     int32_t m_width = 0, m_height = 0;
 
     std::mutex m_lock;  // guards everything below

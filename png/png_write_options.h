@@ -11,6 +11,7 @@ struct PngWriteOptions {
     int32_t histogram_chunk = 0;  // write hIST for palette images
     int32_t software_chunk = 0;   // write the "Software" text chunk
     int32_t smallest = 0;         // search for the smallest file (slower); the same picture and chunks
+    int32_t plays = -1;           // the animated PNG's play count (0 for ever); -1: as the GIF's loop count
 };
 
 // The three writers.

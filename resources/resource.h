@@ -46,6 +46,12 @@ constexpr int IDC_EXISTING_LABEL = 1039;
 constexpr int IDC_ADD_FOLDER = 1040;          // adds a folder, with or without its sub-folders
 constexpr int IDC_STOP = 1041;                // stops the batch and keeps the window
 constexpr int IDC_SKIPPED_COUNT = 1042;       // the files of the batch skipped for an existing output
+constexpr int IDC_PNG_NAMES = 1043;           // the images as stored named x.p01.png, ...
+constexpr int IDC_KEEP_DATES = 1044;          // every output gets the GIF's times
+constexpr int IDC_SCALE_LABEL = 1045;
+constexpr int IDC_SCALE = 1046;               // every pixel N x N
+constexpr int IDC_PLAYS_LABEL = 1047;
+constexpr int IDC_PLAYS = 1048;               // the animated PNG's plays: as the GIF, once, for ever
 
 // About box (dialog 100).
 constexpr int IDC_ABOUT_OK = 1;

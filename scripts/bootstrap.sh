@@ -18,9 +18,9 @@ packages=(
   qt6-translations-l10n
   # tests (xvfb and xauth: a real X server for the window; a CJK font: the windows in Japanese and Chinese;
   # openssl: the certificate of the HTTPS server that serves the window's dropped addresses; libxcb:
-  # the X server's view of the window)
+  # the X server's view of the window; nlohmann-json: a reader of the headless tool's reports)
   libgtest-dev libgmock-dev pngcheck libgif-dev dbus dbus-bin desktop-file-utils appstream man-db
-  clang libclang-rt-14-dev bash-completion xvfb xauth fonts-wqy-microhei openssl libxcb1-dev
+  clang libclang-rt-14-dev bash-completion xvfb xauth fonts-wqy-microhei openssl libxcb1-dev nlohmann-json3-dev
   # the browsers that judge the animated PNG files and the whole frames (test_apng_browser)
   chromium firefox-esr
 )

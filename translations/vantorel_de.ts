@@ -126,6 +126,37 @@
         <source>About %1 left</source>
         <translation>Noch etwa %1</translation>
     </message>
+    <message>
+        <source>Finished in %1: %2 from %3</source>
+        <translation>Fertig in %1: %2 aus %3</translation>
+    </message>
+    <message>
+        <source>%1 from %2</source>
+        <translation>%1 aus %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln bytes</source>
+        <translation>
+            <numerusform>%Ln Byte</numerusform>
+            <numerusform>%Ln Byte</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 kB</source>
+        <translation>%1 kB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 TB</source>
+        <translation>%1 TB</translation>
+    </message>
     <message numerus="yes">
         <source>Batch: %1 of %Ln files</source>
         <translation>
@@ -465,6 +496,85 @@
         <source>Fetched %1 as %2</source>
         <translation>%1 geladen als %2</translation>
     </message>
+    <message>
+        <source>First frame only</source>
+        <translation>Erstes Vollbild</translation>
+    </message>
+    <message>
+        <source>Sprite sheet</source>
+        <translation>Sprite-Sheet</translation>
+    </message>
+    <message>
+        <source>&amp;Use .png names: x.p01.png</source>
+        <translation>Namen mit .png-End&amp;ung: x.p01.png</translation>
+    </message>
+    <message>
+        <source>Keep the GIF&apos;s dat&amp;e</source>
+        <translation>Datum des GIF behalt&amp;en</translation>
+    </message>
+    <message>
+        <source>Sca&amp;le:</source>
+        <translation>Fa&amp;ktor:</translation>
+    </message>
+    <message>
+        <source>Pla&amp;ys:</source>
+        <translation>Abspie&amp;len:</translation>
+    </message>
+    <message>
+        <source>As the GIF</source>
+        <translation>Wie im GIF</translation>
+    </message>
+    <message>
+        <source>Once</source>
+        <translation>Einmal</translation>
+    </message>
+    <message>
+        <source>For ever</source>
+        <translation>Endlos</translation>
+    </message>
+    <message>
+        <source>The first frame alone, whole, as a browser shows it: x-001.png</source>
+        <translation>Nur das erste Einzelbild, vollständig, wie ein Browser es zeigt: x-001.png</translation>
+    </message>
+    <message>
+        <source>Every frame, whole, side by side in one PNG: x-sheet.png, with each frame&apos;s place and time in x-sheet.json</source>
+        <translation>Alle Einzelbilder, vollständig, nebeneinander in einem PNG: x-sheet.png, mit Ort und Dauer jedes Bildes in x-sheet.json</translation>
+    </message>
+    <message>
+        <source>The animated PNG plays as often as the GIF&apos;s loop count says</source>
+        <translation>Das animierte PNG läuft so oft, wie die Wiederholungszahl des GIF sagt</translation>
+    </message>
+    <message>
+        <source>The animated PNG plays once</source>
+        <translation>Das animierte PNG läuft einmal</translation>
+    </message>
+    <message>
+        <source>The animated PNG plays for ever</source>
+        <translation>Das animierte PNG läuft endlos</translation>
+    </message>
+    <message>
+        <source>Name the images of a GIF x.png, x.p01.png, x.p02.png, ..., which every program opens as pictures, instead of x.p01, x.p02, ...</source>
+        <translation>Die Bilder eines GIF x.png, x.p01.png, x.p02.png, ... nennen, die jedes Programm als Bilder öffnet, statt x.p01, x.p02, ...</translation>
+    </message>
+    <message>
+        <source>Give each PNG file the modification time of its GIF file instead of the time of the conversion</source>
+        <translation>Jeder PNG-Datei die Änderungszeit ihrer GIF-Datei geben statt der Zeit der Umwandlung</translation>
+    </message>
+    <message>
+        <source>Make every pixel a square of this many pixels of its colour (for pixel art)</source>
+        <translation>Jedes Pixel zu einem Quadrat aus so vielen Pixeln seiner Farbe machen (für Pixel-Art)</translation>
+    </message>
+    <message>
+        <source>How often an animated PNG plays</source>
+        <translation>Wie oft ein animiertes PNG läuft</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln times</source>
+        <translation>
+            <numerusform>%Ln Mal</numerusform>
+            <numerusform>%Ln Mal</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>FailureText</name>
@@ -711,6 +821,22 @@
     <message>
         <source>not moved to the trash: it was deleted or moved away during its conversion</source>
         <translation>nicht in den Papierkorb verschoben: die Datei wurde während der Umwandlung gelöscht oder verschoben</translation>
+    </message>
+    <message>
+        <source>the frames picked are not in the file (it has %1 frames)</source>
+        <translation>die gewählten Einzelbilder sind nicht in der Datei (sie hat %1 Einzelbilder)</translation>
+    </message>
+    <message>
+        <source>no image with pixels is picked (images in the file: %1)</source>
+        <translation>kein gewähltes Bild hat Pixel (Bilder in der Datei: %1)</translation>
+    </message>
+    <message>
+        <source>the sprite sheet %1 (%2 pixels) would take the file past the pixel budget</source>
+        <translation>das Sprite-Sheet %1 (%2 Pixel) brächte die Datei über das Pixelbudget</translation>
+    </message>
+    <message>
+        <source>the frames picked leave the rest of it out</source>
+        <translation>die gewählten Einzelbilder lassen den Rest davon aus</translation>
     </message>
 </context>
 <context>

@@ -126,6 +126,37 @@
         <source>About %1 left</source>
         <translation>About %1 left</translation>
     </message>
+    <message>
+        <source>Finished in %1: %2 from %3</source>
+        <translation>Finished in %1: %2 from %3</translation>
+    </message>
+    <message>
+        <source>%1 from %2</source>
+        <translation>%1 from %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln bytes</source>
+        <translation>
+            <numerusform>%Ln byte</numerusform>
+            <numerusform>%Ln bytes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 kB</source>
+        <translation>%1 kB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 TB</source>
+        <translation>%1 TB</translation>
+    </message>
     <message numerus="yes">
         <source>Batch: %1 of %Ln files</source>
         <translation>
@@ -421,7 +452,7 @@
     </message>
     <message>
         <source>Whether an existing file of an output&apos;s name is replaced, or the GIF is left unconverted</source>
-        <translation>Whether an existing file of an output's name is replaced, or the GIF is left unconverted</translation>
+        <translation>Whether an existing file of an output&apos;s name is replaced, or the GIF is left unconverted</translation>
     </message>
     <message>
         <source>Stop converting: the file in hand is finished, the files waiting are dropped</source>
@@ -464,6 +495,85 @@
     <message>
         <source>Fetched %1 as %2</source>
         <translation>Fetched %1 as %2</translation>
+    </message>
+    <message>
+        <source>First frame only</source>
+        <translation>First frame only</translation>
+    </message>
+    <message>
+        <source>Sprite sheet</source>
+        <translation>Sprite sheet</translation>
+    </message>
+    <message>
+        <source>&amp;Use .png names: x.p01.png</source>
+        <translation>&amp;Use .png names: x.p01.png</translation>
+    </message>
+    <message>
+        <source>Keep the GIF&apos;s dat&amp;e</source>
+        <translation>Keep the GIF&apos;s dat&amp;e</translation>
+    </message>
+    <message>
+        <source>Sca&amp;le:</source>
+        <translation>Sca&amp;le:</translation>
+    </message>
+    <message>
+        <source>Pla&amp;ys:</source>
+        <translation>Pla&amp;ys:</translation>
+    </message>
+    <message>
+        <source>As the GIF</source>
+        <translation>As the GIF</translation>
+    </message>
+    <message>
+        <source>Once</source>
+        <translation>Once</translation>
+    </message>
+    <message>
+        <source>For ever</source>
+        <translation>For ever</translation>
+    </message>
+    <message>
+        <source>The first frame alone, whole, as a browser shows it: x-001.png</source>
+        <translation>The first frame alone, whole, as a browser shows it: x-001.png</translation>
+    </message>
+    <message>
+        <source>Every frame, whole, side by side in one PNG: x-sheet.png, with each frame&apos;s place and time in x-sheet.json</source>
+        <translation>Every frame, whole, side by side in one PNG: x-sheet.png, with each frame&apos;s place and time in x-sheet.json</translation>
+    </message>
+    <message>
+        <source>The animated PNG plays as often as the GIF&apos;s loop count says</source>
+        <translation>The animated PNG plays as often as the GIF&apos;s loop count says</translation>
+    </message>
+    <message>
+        <source>The animated PNG plays once</source>
+        <translation>The animated PNG plays once</translation>
+    </message>
+    <message>
+        <source>The animated PNG plays for ever</source>
+        <translation>The animated PNG plays for ever</translation>
+    </message>
+    <message>
+        <source>Name the images of a GIF x.png, x.p01.png, x.p02.png, ..., which every program opens as pictures, instead of x.p01, x.p02, ...</source>
+        <translation>Name the images of a GIF x.png, x.p01.png, x.p02.png, ..., which every program opens as pictures, instead of x.p01, x.p02, ...</translation>
+    </message>
+    <message>
+        <source>Give each PNG file the modification time of its GIF file instead of the time of the conversion</source>
+        <translation>Give each PNG file the modification time of its GIF file instead of the time of the conversion</translation>
+    </message>
+    <message>
+        <source>Make every pixel a square of this many pixels of its colour (for pixel art)</source>
+        <translation>Make every pixel a square of this many pixels of its colour (for pixel art)</translation>
+    </message>
+    <message>
+        <source>How often an animated PNG plays</source>
+        <translation>How often an animated PNG plays</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln times</source>
+        <translation>
+            <numerusform>%Ln time</numerusform>
+            <numerusform>%Ln times</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -711,6 +821,22 @@
     <message>
         <source>not moved to the trash: it was deleted or moved away during its conversion</source>
         <translation>not moved to the trash: it was deleted or moved away during its conversion</translation>
+    </message>
+    <message>
+        <source>the frames picked are not in the file (it has %1 frames)</source>
+        <translation>the frames picked are not in the file (it has %1 frames)</translation>
+    </message>
+    <message>
+        <source>no image with pixels is picked (images in the file: %1)</source>
+        <translation>no image with pixels is picked (images in the file: %1)</translation>
+    </message>
+    <message>
+        <source>the sprite sheet %1 (%2 pixels) would take the file past the pixel budget</source>
+        <translation>the sprite sheet %1 (%2 pixels) would take the file past the pixel budget</translation>
+    </message>
+    <message>
+        <source>the frames picked leave the rest of it out</source>
+        <translation>the frames picked leave the rest of it out</translation>
     </message>
 </context>
 <context>

@@ -126,6 +126,37 @@
         <source>About %1 left</source>
         <translation>Quedan aprox. %1</translation>
     </message>
+    <message>
+        <source>Finished in %1: %2 from %3</source>
+        <translation>Terminado en %1: %2 a partir de %3</translation>
+    </message>
+    <message>
+        <source>%1 from %2</source>
+        <translation>%1 a partir de %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln bytes</source>
+        <translation>
+            <numerusform>%Ln byte</numerusform>
+            <numerusform>%Ln bytes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 kB</source>
+        <translation>%1 kB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 TB</source>
+        <translation>%1 TB</translation>
+    </message>
     <message numerus="yes">
         <source>Batch: %1 of %Ln files</source>
         <translation>
@@ -465,6 +496,85 @@
         <source>Fetched %1 as %2</source>
         <translation>%1 descargado como %2</translation>
     </message>
+    <message>
+        <source>First frame only</source>
+        <translation>Primer fotograma</translation>
+    </message>
+    <message>
+        <source>Sprite sheet</source>
+        <translation>Hoja de sprites</translation>
+    </message>
+    <message>
+        <source>&amp;Use .png names: x.p01.png</source>
+        <translation>Usar nom&amp;bres .png: x.p01.png</translation>
+    </message>
+    <message>
+        <source>Keep the GIF&apos;s dat&amp;e</source>
+        <translation>Conservar la &amp;fecha del GIF</translation>
+    </message>
+    <message>
+        <source>Sca&amp;le:</source>
+        <translation>Esca&amp;la:</translation>
+    </message>
+    <message>
+        <source>Pla&amp;ys:</source>
+        <translation>Reproduc&amp;ir:</translation>
+    </message>
+    <message>
+        <source>As the GIF</source>
+        <translation>Como el GIF</translation>
+    </message>
+    <message>
+        <source>Once</source>
+        <translation>Una vez</translation>
+    </message>
+    <message>
+        <source>For ever</source>
+        <translation>Siempre</translation>
+    </message>
+    <message>
+        <source>The first frame alone, whole, as a browser shows it: x-001.png</source>
+        <translation>Solo el primer fotograma, entero, como lo muestra un navegador: x-001.png</translation>
+    </message>
+    <message>
+        <source>Every frame, whole, side by side in one PNG: x-sheet.png, with each frame&apos;s place and time in x-sheet.json</source>
+        <translation>Todos los fotogramas, enteros, uno junto a otro en un PNG: x-sheet.png, con el lugar y la duración de cada uno en x-sheet.json</translation>
+    </message>
+    <message>
+        <source>The animated PNG plays as often as the GIF&apos;s loop count says</source>
+        <translation>El PNG animado se reproduce tantas veces como dice el número de bucles del GIF</translation>
+    </message>
+    <message>
+        <source>The animated PNG plays once</source>
+        <translation>El PNG animado se reproduce una vez</translation>
+    </message>
+    <message>
+        <source>The animated PNG plays for ever</source>
+        <translation>El PNG animado se reproduce sin fin</translation>
+    </message>
+    <message>
+        <source>Name the images of a GIF x.png, x.p01.png, x.p02.png, ..., which every program opens as pictures, instead of x.p01, x.p02, ...</source>
+        <translation>Nombrar las imágenes de un GIF x.png, x.p01.png, x.p02.png, ..., que todo programa abre como imágenes, en lugar de x.p01, x.p02, ...</translation>
+    </message>
+    <message>
+        <source>Give each PNG file the modification time of its GIF file instead of the time of the conversion</source>
+        <translation>Dar a cada archivo PNG la fecha de modificación de su archivo GIF en lugar de la hora de la conversión</translation>
+    </message>
+    <message>
+        <source>Make every pixel a square of this many pixels of its colour (for pixel art)</source>
+        <translation>Convertir cada píxel en un cuadrado de tantos píxeles de su color (para pixel art)</translation>
+    </message>
+    <message>
+        <source>How often an animated PNG plays</source>
+        <translation>Cuántas veces se reproduce un PNG animado</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln times</source>
+        <translation>
+            <numerusform>%Ln vez</numerusform>
+            <numerusform>%Ln veces</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>FailureText</name>
@@ -711,6 +821,22 @@
     <message>
         <source>not moved to the trash: it was deleted or moved away during its conversion</source>
         <translation>no se movió a la papelera: se eliminó o se movió durante su conversión</translation>
+    </message>
+    <message>
+        <source>the frames picked are not in the file (it has %1 frames)</source>
+        <translation>los fotogramas elegidos no están en el archivo (tiene %1 fotogramas)</translation>
+    </message>
+    <message>
+        <source>no image with pixels is picked (images in the file: %1)</source>
+        <translation>ninguna imagen elegida tiene píxeles (imágenes del archivo: %1)</translation>
+    </message>
+    <message>
+        <source>the sprite sheet %1 (%2 pixels) would take the file past the pixel budget</source>
+        <translation>la hoja de sprites %1 (%2 píxeles) haría que el archivo superase el presupuesto de píxeles</translation>
+    </message>
+    <message>
+        <source>the frames picked leave the rest of it out</source>
+        <translation>los fotogramas elegidos dejan fuera el resto</translation>
     </message>
 </context>
 <context>

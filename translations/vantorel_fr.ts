@@ -126,6 +126,37 @@
         <source>About %1 left</source>
         <translation>Reste environ %1</translation>
     </message>
+    <message>
+        <source>Finished in %1: %2 from %3</source>
+        <translation>Terminé en %1 : %2 à partir de %3</translation>
+    </message>
+    <message>
+        <source>%1 from %2</source>
+        <translation>%1 à partir de %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln bytes</source>
+        <translation>
+            <numerusform>%Ln octet</numerusform>
+            <numerusform>%Ln octets</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 kB</source>
+        <translation>%1 ko</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 Mo</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 Go</translation>
+    </message>
+    <message>
+        <source>%1 TB</source>
+        <translation>%1 To</translation>
+    </message>
     <message numerus="yes">
         <source>Batch: %1 of %Ln files</source>
         <translation>
@@ -358,7 +389,7 @@
     </message>
     <message>
         <source>&amp;Keep the folders of a dropped tree</source>
-        <translation>&amp;Garder les dossiers d'une arborescence déposée</translation>
+        <translation>&amp;Garder les dossiers d&apos;une arborescence déposée</translation>
     </message>
     <message>
         <source>If an output e&amp;xists:</source>
@@ -397,11 +428,11 @@
     </message>
     <message>
         <source>The GIF files of the folder and of every folder in it</source>
-        <translation>Les fichiers GIF du dossier et de tous les dossiers qu'il contient</translation>
+        <translation>Les fichiers GIF du dossier et de tous les dossiers qu&apos;il contient</translation>
     </message>
     <message>
         <source>The GIF files of the folder itself, not of the folders in it</source>
-        <translation>Les fichiers GIF du dossier lui-même, pas ceux des dossiers qu'il contient</translation>
+        <translation>Les fichiers GIF du dossier lui-même, pas ceux des dossiers qu&apos;il contient</translation>
     </message>
     <message>
         <source>Choose a folder whose GIF files are converted, with or without its sub-folders</source>
@@ -421,7 +452,7 @@
     </message>
     <message>
         <source>Whether an existing file of an output&apos;s name is replaced, or the GIF is left unconverted</source>
-        <translation>Si un fichier existant du nom d'une sortie est remplacé, ou si le GIF reste non converti</translation>
+        <translation>Si un fichier existant du nom d&apos;une sortie est remplacé, ou si le GIF reste non converti</translation>
     </message>
     <message>
         <source>Stop converting: the file in hand is finished, the files waiting are dropped</source>
@@ -433,7 +464,7 @@
     </message>
     <message>
         <source>Add the GIF Files of a Folder</source>
-        <translation>Ajouter les fichiers GIF d'un dossier</translation>
+        <translation>Ajouter les fichiers GIF d&apos;un dossier</translation>
     </message>
     <message>
         <source>Choose the Output Folder</source>
@@ -442,8 +473,8 @@
     <message numerus="yes">
         <source>Stopped: %Ln waiting files were not converted.</source>
         <translation>
-            <numerusform>Arrêté : %Ln fichier en attente n'a pas été converti.</numerusform>
-            <numerusform>Arrêté : %Ln fichiers en attente n'ont pas été convertis.</numerusform>
+            <numerusform>Arrêté : %Ln fichier en attente n&apos;a pas été converti.</numerusform>
+            <numerusform>Arrêté : %Ln fichiers en attente n&apos;ont pas été convertis.</numerusform>
         </translation>
     </message>
     <message>
@@ -464,6 +495,85 @@
     <message>
         <source>Fetched %1 as %2</source>
         <translation>%1 téléchargé sous %2</translation>
+    </message>
+    <message>
+        <source>First frame only</source>
+        <translation>Première image</translation>
+    </message>
+    <message>
+        <source>Sprite sheet</source>
+        <translation>Planche de sprites</translation>
+    </message>
+    <message>
+        <source>&amp;Use .png names: x.p01.png</source>
+        <translation>&amp;Utiliser les noms x.p01.png</translation>
+    </message>
+    <message>
+        <source>Keep the GIF&apos;s dat&amp;e</source>
+        <translation>Ga&amp;rder la date du GIF</translation>
+    </message>
+    <message>
+        <source>Sca&amp;le:</source>
+        <translation>Éche&amp;lle :</translation>
+    </message>
+    <message>
+        <source>Pla&amp;ys:</source>
+        <translation>&amp;Jouer :</translation>
+    </message>
+    <message>
+        <source>As the GIF</source>
+        <translation>Comme le GIF</translation>
+    </message>
+    <message>
+        <source>Once</source>
+        <translation>Une fois</translation>
+    </message>
+    <message>
+        <source>For ever</source>
+        <translation>En boucle</translation>
+    </message>
+    <message>
+        <source>The first frame alone, whole, as a browser shows it: x-001.png</source>
+        <translation>La première image seule, entière, telle qu&apos;un navigateur l&apos;affiche : x-001.png</translation>
+    </message>
+    <message>
+        <source>Every frame, whole, side by side in one PNG: x-sheet.png, with each frame&apos;s place and time in x-sheet.json</source>
+        <translation>Toutes les images, entières, côte à côte dans un seul PNG : x-sheet.png, avec la place et la durée de chacune dans x-sheet.json</translation>
+    </message>
+    <message>
+        <source>The animated PNG plays as often as the GIF&apos;s loop count says</source>
+        <translation>Le PNG animé est joué autant de fois que le dit le nombre de boucles du GIF</translation>
+    </message>
+    <message>
+        <source>The animated PNG plays once</source>
+        <translation>Le PNG animé est joué une fois</translation>
+    </message>
+    <message>
+        <source>The animated PNG plays for ever</source>
+        <translation>Le PNG animé est joué en boucle sans fin</translation>
+    </message>
+    <message>
+        <source>Name the images of a GIF x.png, x.p01.png, x.p02.png, ..., which every program opens as pictures, instead of x.p01, x.p02, ...</source>
+        <translation>Nommer les images d&apos;un GIF x.png, x.p01.png, x.p02.png, ..., que tout programme ouvre comme des images, au lieu de x.p01, x.p02, ...</translation>
+    </message>
+    <message>
+        <source>Give each PNG file the modification time of its GIF file instead of the time of the conversion</source>
+        <translation>Donner à chaque fichier PNG la date de modification de son fichier GIF au lieu de l&apos;heure de la conversion</translation>
+    </message>
+    <message>
+        <source>Make every pixel a square of this many pixels of its colour (for pixel art)</source>
+        <translation>Faire de chaque pixel un carré d&apos;autant de pixels de sa couleur (pour le pixel art)</translation>
+    </message>
+    <message>
+        <source>How often an animated PNG plays</source>
+        <translation>Combien de fois un PNG animé est joué</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln times</source>
+        <translation>
+            <numerusform>%Ln fois</numerusform>
+            <numerusform>%Ln fois</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -712,6 +822,22 @@
         <source>not moved to the trash: it was deleted or moved away during its conversion</source>
         <translation>non mis à la corbeille : il a été supprimé ou déplacé pendant sa conversion</translation>
     </message>
+    <message>
+        <source>the frames picked are not in the file (it has %1 frames)</source>
+        <translation>les images choisies ne sont pas dans le fichier (il en a %1)</translation>
+    </message>
+    <message>
+        <source>no image with pixels is picked (images in the file: %1)</source>
+        <translation>aucune image choisie n&apos;a de pixels (images du fichier : %1)</translation>
+    </message>
+    <message>
+        <source>the sprite sheet %1 (%2 pixels) would take the file past the pixel budget</source>
+        <translation>la planche de sprites %1 (%2 pixels) ferait dépasser au fichier le budget de pixels</translation>
+    </message>
+    <message>
+        <source>the frames picked leave the rest of it out</source>
+        <translation>les images choisies en laissent le reste de côté</translation>
+    </message>
 </context>
 <context>
     <name>HelpPage</name>
@@ -786,7 +912,7 @@
     <name>UrlFetcher</name>
     <message>
         <source>redirected to an address that is not followed: %1</source>
-        <translation>redirigé vers une adresse qui n'est pas suivie : %1</translation>
+        <translation>redirigé vers une adresse qui n&apos;est pas suivie : %1</translation>
     </message>
     <message>
         <source>larger than %1 MB, the most that a dropped address may bring</source>

@@ -126,6 +126,37 @@
         <source>About %1 left</source>
         <translation>Mancano circa %1</translation>
     </message>
+    <message>
+        <source>Finished in %1: %2 from %3</source>
+        <translation>Completato in %1: %2 da %3</translation>
+    </message>
+    <message>
+        <source>%1 from %2</source>
+        <translation>%1 da %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln bytes</source>
+        <translation>
+            <numerusform>%Ln byte</numerusform>
+            <numerusform>%Ln byte</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 kB</source>
+        <translation>%1 kB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 TB</source>
+        <translation>%1 TB</translation>
+    </message>
     <message numerus="yes">
         <source>Batch: %1 of %Ln files</source>
         <translation>
@@ -362,7 +393,7 @@
     </message>
     <message>
         <source>If an output e&amp;xists:</source>
-        <translation>Se &amp;l'output esiste:</translation>
+        <translation>Se &amp;l&apos;output esiste:</translation>
     </message>
     <message>
         <source>Replace (default)</source>
@@ -464,6 +495,85 @@
     <message>
         <source>Fetched %1 as %2</source>
         <translation>%1 scaricato come %2</translation>
+    </message>
+    <message>
+        <source>First frame only</source>
+        <translation>Primo fotogramma</translation>
+    </message>
+    <message>
+        <source>Sprite sheet</source>
+        <translation>Foglio di sprite</translation>
+    </message>
+    <message>
+        <source>&amp;Use .png names: x.p01.png</source>
+        <translation>Nomi con .png: &amp;x.p01.png</translation>
+    </message>
+    <message>
+        <source>Keep the GIF&apos;s dat&amp;e</source>
+        <translation>Mantieni la &amp;data del GIF</translation>
+    </message>
+    <message>
+        <source>Sca&amp;le:</source>
+        <translation>&amp;Zoom:</translation>
+    </message>
+    <message>
+        <source>Pla&amp;ys:</source>
+        <translation>&amp;Quante volte:</translation>
+    </message>
+    <message>
+        <source>As the GIF</source>
+        <translation>Come la GIF</translation>
+    </message>
+    <message>
+        <source>Once</source>
+        <translation>Una volta</translation>
+    </message>
+    <message>
+        <source>For ever</source>
+        <translation>Sempre</translation>
+    </message>
+    <message>
+        <source>The first frame alone, whole, as a browser shows it: x-001.png</source>
+        <translation>Solo il primo fotogramma, intero, come lo mostra un browser: x-001.png</translation>
+    </message>
+    <message>
+        <source>Every frame, whole, side by side in one PNG: x-sheet.png, with each frame&apos;s place and time in x-sheet.json</source>
+        <translation>Tutti i fotogrammi, interi, affiancati in un solo PNG: x-sheet.png, con posizione e durata di ciascuno in x-sheet.json</translation>
+    </message>
+    <message>
+        <source>The animated PNG plays as often as the GIF&apos;s loop count says</source>
+        <translation>Il PNG animato viene riprodotto tante volte quante dice il conteggio dei cicli della GIF</translation>
+    </message>
+    <message>
+        <source>The animated PNG plays once</source>
+        <translation>Il PNG animato viene riprodotto una volta</translation>
+    </message>
+    <message>
+        <source>The animated PNG plays for ever</source>
+        <translation>Il PNG animato viene riprodotto all&apos;infinito</translation>
+    </message>
+    <message>
+        <source>Name the images of a GIF x.png, x.p01.png, x.p02.png, ..., which every program opens as pictures, instead of x.p01, x.p02, ...</source>
+        <translation>Chiamare le immagini di una GIF x.png, x.p01.png, x.p02.png, ..., che ogni programma apre come immagini, invece di x.p01, x.p02, ...</translation>
+    </message>
+    <message>
+        <source>Give each PNG file the modification time of its GIF file instead of the time of the conversion</source>
+        <translation>Dare a ogni file PNG la data di modifica del suo file GIF invece dell&apos;ora della conversione</translation>
+    </message>
+    <message>
+        <source>Make every pixel a square of this many pixels of its colour (for pixel art)</source>
+        <translation>Fare di ogni pixel un quadrato di altrettanti pixel del suo colore (per la pixel art)</translation>
+    </message>
+    <message>
+        <source>How often an animated PNG plays</source>
+        <translation>Quante volte viene riprodotto un PNG animato</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln times</source>
+        <translation>
+            <numerusform>%Ln volta</numerusform>
+            <numerusform>%Ln volte</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -711,6 +821,22 @@
     <message>
         <source>not moved to the trash: it was deleted or moved away during its conversion</source>
         <translation>non spostato nel cestino: è stato eliminato o spostato durante la conversione</translation>
+    </message>
+    <message>
+        <source>the frames picked are not in the file (it has %1 frames)</source>
+        <translation>i fotogrammi scelti non sono nel file (ne ha %1)</translation>
+    </message>
+    <message>
+        <source>no image with pixels is picked (images in the file: %1)</source>
+        <translation>nessuna immagine scelta ha pixel (immagini nel file: %1)</translation>
+    </message>
+    <message>
+        <source>the sprite sheet %1 (%2 pixels) would take the file past the pixel budget</source>
+        <translation>il foglio di sprite %1 (%2 pixel) porterebbe il file oltre il budget di pixel</translation>
+    </message>
+    <message>
+        <source>the frames picked leave the rest of it out</source>
+        <translation>i fotogrammi scelti ne lasciano fuori il resto</translation>
     </message>
 </context>
 <context>

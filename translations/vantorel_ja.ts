@@ -126,6 +126,36 @@
         <source>About %1 left</source>
         <translation>残り約 %1</translation>
     </message>
+    <message>
+        <source>Finished in %1: %2 from %3</source>
+        <translation>%1 で完了: %3 から %2</translation>
+    </message>
+    <message>
+        <source>%1 from %2</source>
+        <translation>%2 から %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln bytes</source>
+        <translation>
+            <numerusform>%Ln バイト</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 kB</source>
+        <translation>%1 kB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 TB</source>
+        <translation>%1 TB</translation>
+    </message>
     <message numerus="yes">
         <source>Batch: %1 of %Ln files</source>
         <translation>
@@ -452,6 +482,84 @@
         <source>Fetched %1 as %2</source>
         <translation>%1 を %2 として取得しました</translation>
     </message>
+    <message>
+        <source>First frame only</source>
+        <translation>最初のフレームのみ</translation>
+    </message>
+    <message>
+        <source>Sprite sheet</source>
+        <translation>スプライトシート</translation>
+    </message>
+    <message>
+        <source>&amp;Use .png names: x.p01.png</source>
+        <translation>名前に .png を付ける: x.p01.png(&amp;U)</translation>
+    </message>
+    <message>
+        <source>Keep the GIF&apos;s dat&amp;e</source>
+        <translation>GIF の日付を保持(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Sca&amp;le:</source>
+        <translation>拡大(&amp;L):</translation>
+    </message>
+    <message>
+        <source>Pla&amp;ys:</source>
+        <translation>再生回数(&amp;Y):</translation>
+    </message>
+    <message>
+        <source>As the GIF</source>
+        <translation>GIF のとおり</translation>
+    </message>
+    <message>
+        <source>Once</source>
+        <translation>1 回</translation>
+    </message>
+    <message>
+        <source>For ever</source>
+        <translation>無限</translation>
+    </message>
+    <message>
+        <source>The first frame alone, whole, as a browser shows it: x-001.png</source>
+        <translation>最初のフレームだけを、ブラウザーが表示するとおりの全体で: x-001.png</translation>
+    </message>
+    <message>
+        <source>Every frame, whole, side by side in one PNG: x-sheet.png, with each frame&apos;s place and time in x-sheet.json</source>
+        <translation>すべてのフレームを全体のまま 1 つの PNG に並べる: x-sheet.png。各フレームの位置と時間は x-sheet.json に</translation>
+    </message>
+    <message>
+        <source>The animated PNG plays as often as the GIF&apos;s loop count says</source>
+        <translation>アニメ PNG は GIF のループ回数のとおりに再生されます</translation>
+    </message>
+    <message>
+        <source>The animated PNG plays once</source>
+        <translation>アニメ PNG は 1 回再生されます</translation>
+    </message>
+    <message>
+        <source>The animated PNG plays for ever</source>
+        <translation>アニメ PNG は無限に再生されます</translation>
+    </message>
+    <message>
+        <source>Name the images of a GIF x.png, x.p01.png, x.p02.png, ..., which every program opens as pictures, instead of x.p01, x.p02, ...</source>
+        <translation>GIF の画像を x.p01、x.p02、... ではなく、どのプログラムでも画像として開ける x.png、x.p01.png、x.p02.png、... と名付けます</translation>
+    </message>
+    <message>
+        <source>Give each PNG file the modification time of its GIF file instead of the time of the conversion</source>
+        <translation>各 PNG ファイルに、変換の時刻ではなく元の GIF ファイルの更新日時を付けます</translation>
+    </message>
+    <message>
+        <source>Make every pixel a square of this many pixels of its colour (for pixel art)</source>
+        <translation>各ピクセルを同じ色のこの数のピクセルの正方形にします (ピクセルアート向け)</translation>
+    </message>
+    <message>
+        <source>How often an animated PNG plays</source>
+        <translation>アニメ PNG の再生回数</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln times</source>
+        <translation>
+            <numerusform>%Ln 回</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>FailureText</name>
@@ -698,6 +806,22 @@
     <message>
         <source>not moved to the trash: it was deleted or moved away during its conversion</source>
         <translation>ごみ箱へ移動しませんでした: 変換中にファイルが削除または移動されました</translation>
+    </message>
+    <message>
+        <source>the frames picked are not in the file (it has %1 frames)</source>
+        <translation>選んだフレームはファイルにありません (フレーム数 %1)</translation>
+    </message>
+    <message>
+        <source>no image with pixels is picked (images in the file: %1)</source>
+        <translation>選んだ画像にピクセルがありません (ファイルの画像数 %1)</translation>
+    </message>
+    <message>
+        <source>the sprite sheet %1 (%2 pixels) would take the file past the pixel budget</source>
+        <translation>スプライトシート %1 (%2 ピクセル) はファイルをピクセル予算を超えさせます</translation>
+    </message>
+    <message>
+        <source>the frames picked leave the rest of it out</source>
+        <translation>選んだフレーム以外の部分が出力に含まれません</translation>
     </message>
 </context>
 <context>

@@ -126,6 +126,37 @@
         <source>About %1 left</source>
         <translation>Faltam cerca de %1</translation>
     </message>
+    <message>
+        <source>Finished in %1: %2 from %3</source>
+        <translation>Concluído em %1: %2 a partir de %3</translation>
+    </message>
+    <message>
+        <source>%1 from %2</source>
+        <translation>%1 a partir de %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln bytes</source>
+        <translation>
+            <numerusform>%Ln byte</numerusform>
+            <numerusform>%Ln bytes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 kB</source>
+        <translation>%1 kB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 TB</source>
+        <translation>%1 TB</translation>
+    </message>
     <message numerus="yes">
         <source>Batch: %1 of %Ln files</source>
         <translation>
@@ -465,6 +496,85 @@
         <source>Fetched %1 as %2</source>
         <translation>%1 baixado como %2</translation>
     </message>
+    <message>
+        <source>First frame only</source>
+        <translation>Primeiro quadro</translation>
+    </message>
+    <message>
+        <source>Sprite sheet</source>
+        <translation>Folha de sprites</translation>
+    </message>
+    <message>
+        <source>&amp;Use .png names: x.p01.png</source>
+        <translation>Usar nomes .pn&amp;g: x.p01.png</translation>
+    </message>
+    <message>
+        <source>Keep the GIF&apos;s dat&amp;e</source>
+        <translation>Manter a data do GI&amp;F</translation>
+    </message>
+    <message>
+        <source>Sca&amp;le:</source>
+        <translation>&amp;Zoom:</translation>
+    </message>
+    <message>
+        <source>Pla&amp;ys:</source>
+        <translation>Reproduz&amp;ir:</translation>
+    </message>
+    <message>
+        <source>As the GIF</source>
+        <translation>Como o GIF</translation>
+    </message>
+    <message>
+        <source>Once</source>
+        <translation>Uma vez</translation>
+    </message>
+    <message>
+        <source>For ever</source>
+        <translation>Sempre</translation>
+    </message>
+    <message>
+        <source>The first frame alone, whole, as a browser shows it: x-001.png</source>
+        <translation>Só o primeiro quadro, inteiro, como um navegador o mostra: x-001.png</translation>
+    </message>
+    <message>
+        <source>Every frame, whole, side by side in one PNG: x-sheet.png, with each frame&apos;s place and time in x-sheet.json</source>
+        <translation>Todos os quadros, inteiros, lado a lado em um PNG: x-sheet.png, com o lugar e a duração de cada um em x-sheet.json</translation>
+    </message>
+    <message>
+        <source>The animated PNG plays as often as the GIF&apos;s loop count says</source>
+        <translation>O PNG animado é reproduzido tantas vezes quanto diz a contagem de repetições do GIF</translation>
+    </message>
+    <message>
+        <source>The animated PNG plays once</source>
+        <translation>O PNG animado é reproduzido uma vez</translation>
+    </message>
+    <message>
+        <source>The animated PNG plays for ever</source>
+        <translation>O PNG animado é reproduzido sem parar</translation>
+    </message>
+    <message>
+        <source>Name the images of a GIF x.png, x.p01.png, x.p02.png, ..., which every program opens as pictures, instead of x.p01, x.p02, ...</source>
+        <translation>Nomear as imagens de um GIF x.png, x.p01.png, x.p02.png, ..., que todo programa abre como imagens, em vez de x.p01, x.p02, ...</translation>
+    </message>
+    <message>
+        <source>Give each PNG file the modification time of its GIF file instead of the time of the conversion</source>
+        <translation>Dar a cada arquivo PNG a data de modificação do seu arquivo GIF em vez da hora da conversão</translation>
+    </message>
+    <message>
+        <source>Make every pixel a square of this many pixels of its colour (for pixel art)</source>
+        <translation>Fazer de cada pixel um quadrado de tantos pixels da sua cor (para pixel art)</translation>
+    </message>
+    <message>
+        <source>How often an animated PNG plays</source>
+        <translation>Quantas vezes um PNG animado é reproduzido</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln times</source>
+        <translation>
+            <numerusform>%Ln vez</numerusform>
+            <numerusform>%Ln vezes</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>FailureText</name>
@@ -711,6 +821,22 @@
     <message>
         <source>not moved to the trash: it was deleted or moved away during its conversion</source>
         <translation>não movido para a lixeira: foi excluído ou movido durante a conversão</translation>
+    </message>
+    <message>
+        <source>the frames picked are not in the file (it has %1 frames)</source>
+        <translation>os quadros escolhidos não estão no arquivo (ele tem %1 quadros)</translation>
+    </message>
+    <message>
+        <source>no image with pixels is picked (images in the file: %1)</source>
+        <translation>nenhuma imagem escolhida tem pixels (imagens no arquivo: %1)</translation>
+    </message>
+    <message>
+        <source>the sprite sheet %1 (%2 pixels) would take the file past the pixel budget</source>
+        <translation>a folha de sprites %1 (%2 pixels) levaria o arquivo além do orçamento de pixels</translation>
+    </message>
+    <message>
+        <source>the frames picked leave the rest of it out</source>
+        <translation>os quadros escolhidos deixam o resto de fora</translation>
     </message>
 </context>
 <context>

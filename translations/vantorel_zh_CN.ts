@@ -126,6 +126,36 @@
         <source>About %1 left</source>
         <translation>剩余约 %1</translation>
     </message>
+    <message>
+        <source>Finished in %1: %2 from %3</source>
+        <translation>用时 %1 完成：由 %3 生成 %2</translation>
+    </message>
+    <message>
+        <source>%1 from %2</source>
+        <translation>由 %2 生成 %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln bytes</source>
+        <translation>
+            <numerusform>%Ln 字节</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 kB</source>
+        <translation>%1 kB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 TB</source>
+        <translation>%1 TB</translation>
+    </message>
     <message numerus="yes">
         <source>Batch: %1 of %Ln files</source>
         <translation>
@@ -452,6 +482,84 @@
         <source>Fetched %1 as %2</source>
         <translation>已将 %1 下载为 %2</translation>
     </message>
+    <message>
+        <source>First frame only</source>
+        <translation>仅第一帧</translation>
+    </message>
+    <message>
+        <source>Sprite sheet</source>
+        <translation>精灵图</translation>
+    </message>
+    <message>
+        <source>&amp;Use .png names: x.p01.png</source>
+        <translation>使用 .png 文件名：x.p01.png(&amp;U)</translation>
+    </message>
+    <message>
+        <source>Keep the GIF&apos;s dat&amp;e</source>
+        <translation>保留 GIF 的日期(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Sca&amp;le:</source>
+        <translation>缩放(&amp;L)：</translation>
+    </message>
+    <message>
+        <source>Pla&amp;ys:</source>
+        <translation>播放次数(&amp;Y)：</translation>
+    </message>
+    <message>
+        <source>As the GIF</source>
+        <translation>与 GIF 相同</translation>
+    </message>
+    <message>
+        <source>Once</source>
+        <translation>一次</translation>
+    </message>
+    <message>
+        <source>For ever</source>
+        <translation>无限循环</translation>
+    </message>
+    <message>
+        <source>The first frame alone, whole, as a browser shows it: x-001.png</source>
+        <translation>仅第一帧，完整，如浏览器所显示：x-001.png</translation>
+    </message>
+    <message>
+        <source>Every frame, whole, side by side in one PNG: x-sheet.png, with each frame&apos;s place and time in x-sheet.json</source>
+        <translation>所有帧完整地并排放在一个 PNG 中：x-sheet.png，每帧的位置和时长写入 x-sheet.json</translation>
+    </message>
+    <message>
+        <source>The animated PNG plays as often as the GIF&apos;s loop count says</source>
+        <translation>动画 PNG 按 GIF 的循环次数播放</translation>
+    </message>
+    <message>
+        <source>The animated PNG plays once</source>
+        <translation>动画 PNG 播放一次</translation>
+    </message>
+    <message>
+        <source>The animated PNG plays for ever</source>
+        <translation>动画 PNG 无限循环播放</translation>
+    </message>
+    <message>
+        <source>Name the images of a GIF x.png, x.p01.png, x.p02.png, ..., which every program opens as pictures, instead of x.p01, x.p02, ...</source>
+        <translation>将 GIF 的图像命名为 x.png、x.p01.png、x.p02.png……（任何程序都能作为图片打开），而不是 x.p01、x.p02……</translation>
+    </message>
+    <message>
+        <source>Give each PNG file the modification time of its GIF file instead of the time of the conversion</source>
+        <translation>为每个 PNG 文件设置其 GIF 文件的修改时间，而不是转换的时间</translation>
+    </message>
+    <message>
+        <source>Make every pixel a square of this many pixels of its colour (for pixel art)</source>
+        <translation>将每个像素变成该颜色的这么多像素组成的正方形（适用于像素画）</translation>
+    </message>
+    <message>
+        <source>How often an animated PNG plays</source>
+        <translation>动画 PNG 的播放次数</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln times</source>
+        <translation>
+            <numerusform>%Ln 次</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>FailureText</name>
@@ -698,6 +806,22 @@
     <message>
         <source>not moved to the trash: it was deleted or moved away during its conversion</source>
         <translation>未移到回收站：文件在转换期间被删除或移走</translation>
+    </message>
+    <message>
+        <source>the frames picked are not in the file (it has %1 frames)</source>
+        <translation>所选的帧不在文件中（文件有 %1 帧）</translation>
+    </message>
+    <message>
+        <source>no image with pixels is picked (images in the file: %1)</source>
+        <translation>所选图像都没有像素（文件中的图像数：%1）</translation>
+    </message>
+    <message>
+        <source>the sprite sheet %1 (%2 pixels) would take the file past the pixel budget</source>
+        <translation>精灵图 %1（%2 像素）会使文件超出像素预算</translation>
+    </message>
+    <message>
+        <source>the frames picked leave the rest of it out</source>
+        <translation>所选的帧未包含其余部分</translation>
     </message>
 </context>
 <context>

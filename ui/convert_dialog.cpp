@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QSpinBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -28,6 +29,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <cmath>
 #include <functional>
 
 #include "about_dialog.h"
@@ -53,9 +55,6 @@ constexpr qint64 kRefreshIntervalMs = 50;
 
 // While a batch runs, the time left is counted down this often between the worker's reports.
 constexpr int kBatchTickMs = 1000;
-// The time left is estimated once this many files of the batch are done and this much time has passed.
-constexpr int32_t kFilesBeforeEstimate = 3;
-constexpr int64_t kTimeBeforeEstimateMs = 1000;
 
 // The converter's and the worker's status texts, in the words they are reported in (English, as the
 // headless tool prints them); each "%1" is the path or output name that ends the text.
@@ -97,17 +96,54 @@ QString duration_text(int64_t seconds) {
 
 }  // namespace
 
-QString time_left_text(const BatchProgress &batch) {
+namespace {
+
+// An amount of bytes in the unit summary.h chose, in the window's language: "1.2 MB", "512 bytes".
+QString bytes_text(const ShownBytes &shown) {
+    const QLocale locale;
+    const QString number = locale.toString(shown.value, 'f', 1);
+    const int bytes = int(std::llround(shown.value));  // (lupdate cannot read a call in the arguments)
+    QString text;
+    switch (shown.unit) {
+    case 0:
+        text = QCoreApplication::translate("CConvertDialog", "%Ln bytes", nullptr, bytes);
+        break;
+    case 1:
+        text = QCoreApplication::translate("CConvertDialog", "%1 kB").arg(number);
+        break;
+    case 2:
+        text = QCoreApplication::translate("CConvertDialog", "%1 MB").arg(number);
+        break;
+    case 3:
+        text = QCoreApplication::translate("CConvertDialog", "%1 GB").arg(number);
+        break;
+    default:
+        text = QCoreApplication::translate("CConvertDialog", "%1 TB").arg(number);
+        break;
+    }
+    return text;
+}
+
+}  // namespace
+
+QString time_left_text(const BatchProgress &batch, const QFontMetrics *metrics, int width) {
     if (!batch.running) {
         if (batch.done == 0) return QString();
-        return QCoreApplication::translate("CConvertDialog", "Finished in %1")
-            .arg(duration_text(qMax<int64_t>(1, (batch.elapsed_ms + 500) / 1000)));
+        const QString took = duration_text(seconds_taken(batch.elapsed_ms));
+        const QString finished = QCoreApplication::translate("CConvertDialog", "Finished in %1").arg(took);
+        if (batch.written == 0) return finished;
+        // What the batch wrote beside what it read, so that the lighter switches show: on one line
+        // where it fits, else the bytes on a line of their own.
+        ShownBytes png, gif;
+        shown_pair(batch.png_bytes, batch.gif_bytes, &png, &gif);
+        const QString line = QCoreApplication::translate("CConvertDialog", "Finished in %1: %2 from %3")
+                                 .arg(took, bytes_text(png), bytes_text(gif));
+        if (metrics == nullptr || metrics->horizontalAdvance(line) <= width) return line;
+        return finished + QLatin1Char('\n') +
+               QCoreApplication::translate("CConvertDialog", "%1 from %2").arg(bytes_text(png), bytes_text(gif));
     }
-    if (batch.done < kFilesBeforeEstimate || batch.elapsed_ms < kTimeBeforeEstimateMs) return QString();
-    const int64_t left_ms = batch.elapsed_ms * (batch.known - batch.done) / batch.done;
-    int64_t seconds = (left_ms + 999) / 1000;
-    const int64_t step = seconds < 60 ? 5 : seconds < 600 ? 10 : 60;
-    seconds = qMax<int64_t>(step, (seconds + step - 1) / step * step);
+    const int64_t seconds = seconds_left(pace_of(batch));
+    if (seconds < 0) return QString();
     return QCoreApplication::translate("CConvertDialog", "About %1 left").arg(duration_text(seconds));
 }
 
@@ -169,6 +205,20 @@ void show_choice(QComboBox *list, int32_t &member) {
     if (list->currentIndex() != member) list->setCurrentIndex(member);
 }
 
+// The plays of a line of the plays list: as the GIF (-1), once, for ever (0), or the number of its own line.
+int32_t plays_of_line(const QComboBox *list, int line) {
+    switch (line) {
+    case 1:
+        return 1;
+    case 2:
+        return 0;
+    case 3:
+        return list->itemData(3).toInt();
+    default:
+        return -1;
+    }
+}
+
 int32_t state_of(const QCheckBox *box) {
     switch (box->checkState()) {
     case Qt::Checked:
@@ -218,6 +268,10 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
       m_bSoftwareChunk(options.write.software_chunk),
       m_bSmallest(options.write.smallest),
       m_nAnimatedGif(static_cast<int32_t>(options.animated)),
+      m_bPngNames(options.png_names),
+      m_bKeepDates(options.keep_times),
+      m_nScale(options.scale),
+      m_nPlays(options.write.plays),
       m_nExisting(options.no_clobber),
       m_nOutputPlace(output.place),
       m_strOutputFolder(output.folder),
@@ -245,7 +299,7 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(m_hIcon);
     setAcceptDrops(true);
-    apply_dialog_units(this, QSize(320, 216));
+    apply_dialog_units(this, QSize(320, 254));
     DescribeControls();
 
     connect(m_ui->filesButton, &QPushButton::clicked, this, &CConvertDialog::OnFiles);
@@ -259,6 +313,7 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
         UpdateData(true);
         ShowOutputChoice();
     });
+
     // "Folder": a menu of the two ways to add one, from the keyboard as from the mouse.
     auto *folder_menu = new QMenu(m_ui->folderButton);
     QAction *with_tree = folder_menu->addAction(tr("&With Its Sub-folders..."));
@@ -277,15 +332,29 @@ CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &o
     // The failure reasons of the list in the user's language.
     m_worker.set_wording(&window_wording());
     for (QCheckBox *box : {m_ui->interlaceCheck, m_ui->deleteSourceCheck, m_ui->histogramCheck,
-                           m_ui->softwareChunkCheck, m_ui->smallestCheck, m_ui->keepTreesCheck})
+                           m_ui->softwareChunkCheck, m_ui->smallestCheck, m_ui->pngNamesCheck, m_ui->keepDatesCheck,
+                           m_ui->keepTreesCheck})
         make_two_state_on_click(box);
     // What each way of writing an animated GIF gives for x.gif, on its line of the list.
-    const QString kAnimatedGifTips[] = {tr("One PNG per image, as the GIF stores it: x.png, x.p01, x.p02, ..."),
-                                        tr("One PNG per frame, whole, as a browser shows it: x-001.png, x-002.png, ..."),
-                                        tr("One animated PNG that plays as the GIF does: x.png")};
+    const QString kAnimatedGifTips[] = {
+        tr("One PNG per image, as the GIF stores it: x.png, x.p01, x.p02, ..."),
+        tr("One PNG per frame, whole, as a browser shows it: x-001.png, x-002.png, ..."),
+        tr("One animated PNG that plays as the GIF does: x.png"),
+        tr("The first frame alone, whole, as a browser shows it: x-001.png"),
+        tr("Every frame, whole, side by side in one PNG: x-sheet.png, with each frame's place and time in "
+           "x-sheet.json")};
     for (int k = 0; k < m_ui->animatedGifChoice->count(); ++k)
         m_ui->animatedGifChoice->setItemData(k, kAnimatedGifTips[k], Qt::ToolTipRole);
+    const QString kPlaysTips[] = {tr("The animated PNG plays as often as the GIF's loop count says"),
+                                  tr("The animated PNG plays once"), tr("The animated PNG plays for ever")};
+    for (int k = 0; k < m_ui->playsChoice->count(); ++k) m_ui->playsChoice->setItemData(k, kPlaysTips[k], Qt::ToolTipRole);
     UpdateData(false);
+    // The plays are the animated PNG's: the list is open while it is the way of writing.
+    connect(m_ui->animatedGifChoice, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int line) {
+        m_nAnimatedGif = std::max(0, line);
+        ShowPlaysChoice();
+        m_worker.set_switches(switches());
+    });
     m_worker.set_switches(switches());
     m_worker.set_output_place(output_place());
     // The end of the session never waits for a question: neither the session manager's request to
@@ -317,7 +386,13 @@ void CConvertDialog::DescribeControls() {
         {m_ui->softwareChunkCheck, tr("Name Vantorel in a Software text chunk of each PNG file")},
         {m_ui->smallestCheck, tr("Search for the smallest PNG files with the same picture and chunks; "
                                  "converting takes much longer")},
+        {m_ui->pngNamesCheck, tr("Name the images of a GIF x.png, x.p01.png, x.p02.png, ..., which every program "
+                                 "opens as pictures, instead of x.p01, x.p02, ...")},
+        {m_ui->keepDatesCheck, tr("Give each PNG file the modification time of its GIF file instead of the time "
+                                  "of the conversion")},
         {m_ui->animatedGifChoice, tr("How a GIF of two or more images is written")},
+        {m_ui->scaleChoice, tr("Make every pixel a square of this many pixels of its colour (for pixel art)")},
+        {m_ui->playsChoice, tr("How often an animated PNG plays")},
         {m_ui->outputPlaceChoice, tr("Where the PNG files go: beside each GIF file, or into the chosen folder")},
         {m_ui->chooseFolderButton, tr("Choose the folder the PNG files go to")},
         {m_ui->keepTreesCheck, tr("In the chosen folder, a dropped folder keeps its name and its sub-folders, "
@@ -367,6 +442,10 @@ ConversionOptions CConvertDialog::switches() const {
     options.write.software_chunk = m_bSoftwareChunk;
     options.write.smallest = m_bSmallest;
     options.animated = static_cast<AnimatedGif>(m_nAnimatedGif);
+    options.png_names = m_bPngNames;
+    options.keep_times = m_bKeepDates;
+    options.scale = m_nScale;
+    options.write.plays = m_nPlays;
     return options;
 }
 
@@ -378,6 +457,10 @@ void CConvertDialog::UpdateData(bool bSaveAndValidate) {
         m_bSoftwareChunk = state_of(m_ui->softwareChunkCheck);
         m_bSmallest = state_of(m_ui->smallestCheck);
         m_nAnimatedGif = std::max(0, m_ui->animatedGifChoice->currentIndex());
+        m_bPngNames = state_of(m_ui->pngNamesCheck);
+        m_bKeepDates = state_of(m_ui->keepDatesCheck);
+        m_nScale = m_ui->scaleChoice->value();
+        m_nPlays = plays_of_line(m_ui->playsChoice, m_ui->playsChoice->currentIndex());
         m_nExisting = std::max(0, m_ui->existingChoice->currentIndex());
         m_nOutputPlace = m_ui->outputPlaceChoice->currentIndex() == 1 ? 1 : 0;
         m_bKeepTrees = state_of(m_ui->keepTreesCheck);
@@ -404,12 +487,36 @@ void CConvertDialog::UpdateData(bool bSaveAndValidate) {
     show_state(m_ui->softwareChunkCheck, m_bSoftwareChunk);
     show_state(m_ui->smallestCheck, m_bSmallest);
     show_choice(m_ui->animatedGifChoice, m_nAnimatedGif);
+    show_state(m_ui->pngNamesCheck, m_bPngNames);
+    show_state(m_ui->keepDatesCheck, m_bKeepDates);
+    if (m_nScale < 1 || m_nScale > kMaxScale) m_nScale = 1;
+    if (m_ui->scaleChoice->value() != m_nScale) m_ui->scaleChoice->setValue(m_nScale);
+    ShowPlaysChoice();
     show_choice(m_ui->existingChoice, m_nExisting);
     show_state(m_ui->keepTreesCheck, m_bKeepTrees);
     ShowOutputChoice();
     m_ctlSkippedCount->setText(m_strSkipped);
     const bool stoppable = m_worker.queue_count() > 0 || m_worker.arrivals_pending() || FetchesPending() > 0;
     if (m_ui->stopButton->isEnabled() != stoppable) m_ui->stopButton->setEnabled(stoppable);
+}
+
+void CConvertDialog::ShowPlaysChoice() {
+    QComboBox *list = m_ui->playsChoice;
+    if (m_nPlays < -1) m_nPlays = -1;
+    // Plays other than once or for ever (a profile can hold any number, as the headless tool's --loop
+    // takes one) have a line of their own after the three, which stays to be chosen again.
+    if (m_nPlays > 1) {
+        if (list->count() == 3) list->addItem(QString(), m_nPlays);
+        if (list->itemData(3).toInt() != m_nPlays || list->itemText(3).isEmpty()) {
+            list->setItemText(3, tr("%Ln times", nullptr, m_nPlays));
+            list->setItemData(3, m_nPlays);
+        }
+    }
+    const int line = m_nPlays == -1 ? 0 : m_nPlays == 1 ? 1 : m_nPlays == 0 ? 2 : 3;
+    if (list->currentIndex() != line) list->setCurrentIndex(line);
+    const bool open = m_nAnimatedGif == int32_t(AnimatedGif::animated_png);
+    if (list->isEnabled() != open) list->setEnabled(open);
+    if (m_ui->playsLabel->isEnabled() != open) m_ui->playsLabel->setEnabled(open);
 }
 
 void CConvertDialog::ShowOutputChoice() {
@@ -862,7 +969,8 @@ void CConvertDialog::RefreshDisplay() {
     const BatchProgress batch = m_worker.batch_progress();
     m_strSkipped = tr("%Ln files skipped.", nullptr, batch.skipped);
     m_strBatch = batch_text(batch);
-    m_strTimeLeft = time_left_text(batch);
+    const QFontMetrics metrics = m_ui->timeLeftText->fontMetrics();
+    m_strTimeLeft = time_left_text(batch, &metrics, m_ui->timeLeftText->width());
     if (batch.running && !m_batchTimer.isActive())
         m_batchTimer.start(kBatchTickMs, this);
     else if (!batch.running)

@@ -1,4 +1,5 @@
-// The main window "GIF to PNG" (dialog 102): the switches and the way animated GIFs are written,
+// The main window "GIF to PNG" (dialog 102): the switches, the way animated GIFs are written, the
+// scale and the animated PNG's plays,
 // where the outputs go and what an existing output name means, the "Files" and "Folder" buttons and
 // the drop target that fill the conversion queue (an http: or https: address dropped from a browser is
 // fetched first), the "Stop" button that empties it, and the status texts the worker's reports
@@ -12,6 +13,7 @@
 #include <QBasicTimer>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QPointer>
 #include <QString>
@@ -46,10 +48,13 @@ namespace Ui {
 class CConvertDialog;
 }
 
-// The time line of the status group for batch: the time left, rounded to what an estimate can tell (5 s
-// under a minute, 10 s under ten minutes, whole minutes above), empty until enough files are done to
-// tell; after the batch, the time it took. In the window's language.
-QString time_left_text(const BatchProgress &batch);
+// The time line of the status group for batch: the time left (pace.h: rounded to what an estimate can
+// tell, 5 s under a minute, 10 s under ten minutes, whole minutes above, and counting down while a
+// file converts), empty until enough files are done to tell; after the batch, the time it took and,
+// when it wrote any, the bytes of the PNG files beside those of the GIF files they came from, on the
+// same line where it fits in width pixels of metrics (none given: on one line), else on a second
+// line. In the window's language.
+QString time_left_text(const BatchProgress &batch, const QFontMetrics *metrics = nullptr, int width = 0);
 
 class CConvertDialog : public QDialog, public StatusWindow {
     Q_OBJECT
@@ -144,6 +149,10 @@ public:
     int32_t smallest_switch() const { return m_bSmallest; }
     // How a GIF of two or more images is written, as the list last showed it (AnimatedGif's numbers).
     int32_t animated_gif_choice() const { return m_nAnimatedGif; }
+    int32_t png_names_switch() const { return m_bPngNames; }
+    int32_t keep_dates_switch() const { return m_bKeepDates; }
+    int32_t scale_choice() const { return m_nScale; }  // 1 to 16
+    int32_t plays_choice() const { return m_nPlays; }  // -1 as the GIF, 0 for ever, else the plays
     // What an existing output name means, as the list last showed it: 0 replace it, 1 skip the GIF.
     int32_t existing_choice() const { return m_nExisting; }
     // Where the outputs go, as the window last took it.
@@ -173,6 +182,7 @@ private:
     void RefreshDisplay();
     void FinishClose();  // UI thread: the worker has acknowledged the stop
     void ShowOutputChoice();  // the list of places and the box that depends on it
+    void ShowPlaysChoice();   // the plays, open while the animated PNG is the way of writing
     UrlFetcher &Fetcher();  // made at the first dropped address
     int AbortFetches();     // ends the fetches in hand (each an arrival of the worker's): how many
     void QueueFetched(const QUrl &url, const QString &path);
@@ -214,7 +224,10 @@ private:
     // The check boxes' states: 0 clear, 1 set, 2 half-set (a value the profile held). UI thread only:
     // the worker gets them as a switch record (switches()) each time the window takes them.
     int32_t m_bInterlace, m_bDeleteSource, m_bHistogram, m_bSoftwareChunk, m_bSmallest;
-    int32_t m_nAnimatedGif;  // the line of the animated GIF list: AnimatedGif's numbers, 0 to 2
+    int32_t m_nAnimatedGif;  // the line of the animated GIF list: AnimatedGif's numbers, 0 to 4
+    int32_t m_bPngNames, m_bKeepDates;  // check boxes, as the others
+    int32_t m_nScale;        // the scale spin box, 1 to 16
+    int32_t m_nPlays;        // the plays list: -1 as the GIF, 1 once, 0 for ever, or any other number
     int32_t m_nExisting;     // the line of the existing output list: 0 replace, 1 skip the GIF
     int32_t m_nOutputPlace;  // 0 beside each GIF, 1 m_strOutputFolder
     std::string m_strOutputFolder;  // the folder chosen last, bytes; empty: none

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSpinBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -40,10 +41,15 @@ private slots:
         // Without a display (the offscreen platform) nobody would see a notification: none is sent.
         QCOMPARE(dialog->notifications(), CConvertDialog::Notifications::off);
 
-        // What the user did in the window: two switches turned on, whole frames chosen, a file picked.
+        // What the user did in the window: four switches turned on, the animated PNG chosen to play for ever, a
+        // scale of 4, a file picked.
         dialog->findChild<QCheckBox *>(QStringLiteral("interlaceCheck"))->setChecked(true);
         dialog->findChild<QCheckBox *>(QStringLiteral("smallestCheck"))->setChecked(true);
-        dialog->findChild<QComboBox *>(QStringLiteral("animatedGifChoice"))->setCurrentIndex(1);
+        dialog->findChild<QComboBox *>(QStringLiteral("animatedGifChoice"))->setCurrentIndex(2);
+        dialog->findChild<QCheckBox *>(QStringLiteral("pngNamesCheck"))->setChecked(true);
+        dialog->findChild<QCheckBox *>(QStringLiteral("keepDatesCheck"))->setChecked(true);
+        dialog->findChild<QSpinBox *>(QStringLiteral("scaleChoice"))->setValue(4);
+        dialog->findChild<QComboBox *>(QStringLiteral("playsChoice"))->setCurrentIndex(2);
         theApp.m_strLastPos = "/pics/last one.gif";
         // As the window manager closes it (the title bar's close button), not through QWidget::close().
         QTimer::singleShot(0, dialog, [dialog] { dialog->windowHandle()->close(); });
@@ -53,7 +59,8 @@ private slots:
         QFile file(profile);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray text = file.readAll();
-        for (const char *line : {"\nInterlaced=1\n", "\nDeleteGIF=0\n", "\nHistograms=1\n", "\nSoftwareChunk=1\nSmallest=1\nAnimatedGIF=1\n",
+        for (const char *line : {"\nInterlaced=1\n", "\nDeleteGIF=0\n", "\nHistograms=1\n", "\nSoftwareChunk=1\nSmallest=1\nAnimatedGIF=2\n",
+                                 "\nPngNames=1\nKeepDates=1\nScale=4\nPlays=0\n",
                                  "\nLastPos=/pics/last one.gif\n", "\nInstances=1\n", "\nGifsConverted=0\n"})
             QVERIFY2(text.contains(line), line);
     }

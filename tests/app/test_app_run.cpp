@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -92,13 +93,20 @@ int temporaries_written(const QProcess &process, const QString &folder) {
 
 QString today() { return QLocale::c().toString(QDate::currentDate(), QStringLiteral("dddd MMMM dd, yyyy")); }
 
+// The run's closing line among the lines of standard error, "vantorel: 2 files converted, ...".
+bool is_closing_line(const QByteArray &line) {
+    return QRegularExpression(QStringLiteral("^vantorel: [0-9]+ files? converted")).match(QString::fromUtf8(line)).hasMatch();
+}
+
 // The lines of standard error that report a file (the toolkit may add lines of its own).
-QList<QByteArray> failure_lines(QProcess &process) {
+QList<QByteArray> file_lines(const QByteArray &err) {
     QList<QByteArray> lines;
-    for (const QByteArray &line : process.readAllStandardError().split('\n'))
-        if (line.startsWith("vantorel: ")) lines << line;
+    for (const QByteArray &line : err.split('\n'))
+        if (line.startsWith("vantorel: ") && !is_closing_line(line)) lines << line;
     return lines;
 }
+
+QList<QByteArray> failure_lines(QProcess &process) { return file_lines(process.readAllStandardError()); }
 
 QByteArray file_bytes(const QString &path) {
     QFile file(path);
@@ -188,6 +196,10 @@ private slots:
                                         "SoftwareChunk=1\n"
                                         "Smallest=0\n"
                                         "AnimatedGIF=0\n"
+                                        "PngNames=0\n"
+                                        "KeepDates=0\n"
+                                        "Scale=1\n"
+                                        "Plays=-1\n"
                                         "SkipExisting=0\n"
                                         "OutputToFolder=0\n"
                                         "KeepFolders=1\n"
@@ -265,6 +277,10 @@ private slots:
                                         "DeleteGIF=0\n"
                                         "SoftwareChunk=1\n"
                                         "AnimatedGIF=0\n"
+                                        "PngNames=0\n"
+                                        "KeepDates=0\n"
+                                        "Scale=1\n"
+                                        "Plays=-1\n"
                                         "SkipExisting=0\n"
                                         "OutputToFolder=0\n"
                                         "KeepFolders=1\n"
@@ -301,6 +317,40 @@ private slots:
         for (const QByteArray &line : {QByteArray("\nOutputToFolder=1\n"), QByteArray("\nKeepFolders=1\n"),
                                        QByteArray("\nSkipExisting=1\n"), "\nOutputFolder=" + folder + "\n"})
             QVERIFY2(saved.contains(line), saved.constData());
+    }
+
+    // The profile's sprite sheet, scale, names, dates and plays reach the converter and are kept.
+    void newChoicesOfTheProfileReachTheConverter() {
+        using namespace gif_writer;
+        write_bytes(dir() + "/a.gif", GifWriter()
+                                          .header()
+                                          .screen(3, 2, grey_map(2))
+                                          .graphic_control(-1, 20)
+                                          .image(3, 2, {0, 1, 0, 1, 0, 1})
+                                          .graphic_control(-1, 30)
+                                          .image(3, 2, {1, 0, 1, 0, 1, 0})
+                                          .trailer()
+                                          .bytes());
+        const QDateTime then(QDate(2015, 3, 4), QTime(5, 6, 7), Qt::UTC);
+        {
+            QFile source(dir() + "/a.gif");
+            QVERIFY(source.open(QIODevice::ReadWrite));
+            QVERIFY(source.setFileTime(then, QFileDevice::FileModificationTime));
+        }
+        const QByteArray config = "[Config]\nAnimatedGIF=4\nPngNames=1\nKeepDates=1\nScale=2\nPlays=0\n";
+        put_profile(config);
+        QProcess process;
+        start(process, {dir() + "/a.gif"});
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitCode(), 0);
+        const png_reader::PngImage sheet = png_reader::read_png_file((dir() + "/a-sheet.png").toStdString());
+        QVERIFY(sheet.ok);
+        QCOMPARE(sheet.width, 6u);  // two cells of 6 x 4, one above the other: nearer square than side by side
+        QCOMPARE(sheet.height, 8u);
+        QVERIFY(file_bytes(dir() + "/a-sheet.json").contains("\"duration\": 300"));
+        for (const char *name : {"/a-sheet.png", "/a-sheet.json"})
+            QCOMPARE(QFileInfo(dir() + name).lastModified().toUTC(), then);
+        QVERIFY2(file_bytes(profile()).contains(config), file_bytes(profile()).constData());
     }
 
     // A profile from before the list of ways to write an animated GIF: its animated PNG switch chooses
@@ -493,8 +543,15 @@ private slots:
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 1);
         const QByteArray d = QFile::encodeName(dir());
-        QCOMPARE(failure_lines(process), QList<QByteArray>({"vantorel: " + d + "/missing.gif: No such file or directory",
-                                                            "vantorel: " + d + "/tree/text.gif: not a GIF file"}));
+        const QByteArray err = process.readAllStandardError();
+        QCOMPARE(file_lines(err), QList<QByteArray>({"vantorel: " + d + "/missing.gif: No such file or directory",
+                                                     "vantorel: " + d + "/tree/text.gif: not a GIF file"}));
+        // Its last line says what the run did, as vantorel-cli's closing line: the bytes of a.png
+        // from those of a.gif.
+        const QByteArray closing = "vantorel: 1 file converted, 2 failed, 0 skipped, 1 PNG file written: " +
+                                   QByteArray::number(QFileInfo(dir() + "/a.png").size()) + " bytes from " +
+                                   QByteArray::number(QFileInfo(dir() + "/a.gif").size()) + " bytes of GIF";
+        QVERIFY2(err.endsWith(closing + "\n"), err.constData());
         expect_png("a.png");
         QVERIFY(file_bytes(profile()).contains("GifsConverted=3\n"));
     }
@@ -518,9 +575,7 @@ private slots:
         QCOMPARE(process.exitCode(), 1);
         const QByteArray err = process.readAllStandardError();
         QVERIFY2(!err.contains('\x1b') && !err.contains('\x07'), err.constData());
-        QList<QByteArray> lines;
-        for (const QByteArray &line : err.split('\n'))
-            if (line.startsWith("vantorel: ")) lines << line;
+        QList<QByteArray> lines = file_lines(err);
         std::sort(lines.begin(), lines.end());  // the walk's note comes on a thread of its own
         QCOMPARE(lines, QList<QByteArray>({"vantorel: '" + d + "/esc'$'\\033'']0;title'$'\\a\\033''[2J.gif': not a GIF file",
                                            "vantorel: '" + d + "/line'$'\\n''break.gif': not a GIF file",

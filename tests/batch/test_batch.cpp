@@ -25,6 +25,8 @@
 #include "fake_conversion.h"
 #include "gif_tree.h"
 #include "job_line.h"
+#include "pace.h"
+#include "summary.h"
 
 namespace {
 
@@ -129,6 +131,10 @@ FileResult fake_convert(FakeConversion &fake, const char *path, const Conversion
     target.reporter.status(Step::writing, 50, "Writing " + name + ".png");
     target.reporter.status(Step::written, 50, name + ".png");
     target.reporter.status(Step::done, 100, "Done.");
+    // 1000 bytes of PNG from 600 of GIF.
+    result.written = 1;
+    result.outputs = {{name + ".png", 1000}};
+    result.source_bytes = 600;
     return result;
 }
 
@@ -290,6 +296,12 @@ TEST_F(BatchTest, TheBatchIsCountedWhileItRunsAndToldWhenItEnds) {
     EXPECT_EQ(ended.known, 4);
     EXPECT_EQ(ended.failed, 1);
     EXPECT_GE(ended.elapsed_ms, 0);
+    EXPECT_GE(ended.last_ended_ms, 0);
+    EXPECT_LE(ended.last_ended_ms, ended.elapsed_ms);
+    // The bytes of the three PNG files, and of the GIF files they came from (the failed one gave none).
+    EXPECT_EQ(ended.written, 3);
+    EXPECT_EQ(ended.png_bytes, 3000);
+    EXPECT_EQ(ended.gif_bytes, 1800);
     EXPECT_EQ(worker->latest_output(), "c.gif.png");
     // Once ended, its time stands still.
     std::this_thread::sleep_for(20ms);
@@ -299,7 +311,88 @@ TEST_F(BatchTest, TheBatchIsCountedWhileItRunsAndToldWhenItEnds) {
     ASSERT_TRUE(wait_until([this] { return window.batches().size() == 2; }));
     EXPECT_EQ(window.batches()[1].done, 1);
     EXPECT_EQ(window.batches()[1].failed, 0);
+    EXPECT_EQ(window.batches()[1].png_bytes, 1000) << "each batch counts its own bytes";
     EXPECT_EQ(worker->latest_output(), "d.gif.png");
+    // The run counts every batch: what a run without a display says at its end.
+    const RunCounts run = worker->run_counts();
+    EXPECT_EQ(summary_words(run, false),
+              "4 files converted, 1 failed, 0 skipped, 4 PNG files written: 4.0 kB from 2.4 kB of GIF");
+}
+
+// The time left at the pace of the files done, as the window and the headless tool show it: once
+// three files are done and a second has passed, rounded up to 5 s, 10 s or whole minutes, and
+// counting down while the next file converts, but not below what the files after it take.
+TEST(Pace, TheTimeLeftCountsDownWhileAFileConverts) {
+    struct Case {
+        const char *name;
+        BatchPace pace;
+        int64_t seconds;
+    };
+    const std::vector<Case> cases = {
+        {"nothing done", {0, 10, 5000, -1}, -1},
+        {"two files done", {2, 10, 30000, 30000}, -1},
+        {"three files within a second", {3, 10, 900, 900}, -1},
+        // 3 of 10 files in 30 s: 70 s more when the third ends.
+        {"as the third file ends", {3, 10, 30000, 30000}, 70},
+        {"... 6 s later: 64 s, in steps of 10 s", {3, 10, 36000, 30000}, 70},
+        {"... 9 s later: 61 s", {3, 10, 39000, 30000}, 70},
+        {"... 10 s later: the file's share is used up", {3, 10, 40000, 30000}, 60},
+        {"... a long file holds the estimate, it does not grow", {3, 10, 90000, 30000}, 60},
+        {"the last file counts down to the least step", {3, 4, 37000, 30000}, 5},
+        {"the last file's share used up", {3, 4, 300000, 30000}, 5},
+        {"all done", {4, 4, 30000, 30000}, 5},
+        {"whole minutes above ten", {10, 100, 70000, 70000}, 660},
+        {"without the end of the latest file: as it ends now", {5, 10, 20000, -1}, 20},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(seconds_left(c.pace), c.seconds);
+    }
+    EXPECT_EQ(seconds_taken(30), 1);
+    EXPECT_EQ(seconds_taken(61400), 61);
+    EXPECT_EQ(duration_words(45), "45 s");
+    EXPECT_EQ(duration_words(180), "3 min");
+    EXPECT_EQ(duration_words(200), "3 min 20 s");
+    EXPECT_EQ(duration_words(7500), "2 h 5 min");
+}
+
+// The bytes of the closing line: two amounts in the unit of the larger, so that they compare at a
+// glance, unless the smaller would show as 0.0 there.
+TEST(Summary, TheClosingLineSaysTheBytesOnBothSides) {
+    struct Case {
+        int64_t png, gif;
+        const char *shown;
+    };
+    const std::vector<Case> cases = {
+        {1234567, 912345, "1.2 MB from 0.9 MB"},
+        {999, 1, "999 bytes from 1 byte"},
+        {1000, 400, "1.0 kB from 0.4 kB"},
+        {999960, 10, "1.0 MB from 10 bytes"},
+        {1500000, 40000, "1.5 MB from 40.0 kB"},
+        {3000, 0, "3.0 kB from 0 bytes"},
+        {2500000000000, 7100000000000, "2.5 TB from 7.1 TB"},
+        {123456789, 98765, "123.5 MB from 0.1 MB"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown);
+        ShownBytes png, gif;
+        shown_pair(c.png, c.gif, &png, &gif);
+        EXPECT_EQ(bytes_words(png) + " from " + bytes_words(gif), c.shown);
+    }
+    RunCounts counts;
+    counts.converted = 12;
+    counts.recovered = 2;
+    counts.failed = 1;
+    counts.written = 14;
+    counts.png_bytes = 1234567;
+    counts.gif_bytes = 912345;
+    EXPECT_EQ(summary_words(counts, false),
+              "12 files converted (2 recovered), 1 failed, 0 skipped, 14 PNG files written: 1.2 MB from 0.9 MB of GIF");
+    EXPECT_EQ(summary_words(counts, true), "dry run: 12 files would be converted (2 recovered), 1 would fail, 0 skipped, "
+                                           "14 PNG files would be written from 912.3 kB of GIF");
+    counts.written = 0;
+    EXPECT_EQ(summary_words(counts, false), "12 files converted (2 recovered), 1 failed, 0 skipped, 0 PNG files written")
+        << "no bytes where nothing was written";
 }
 
 TEST_F(BatchTest, SwitchesAreCopiedAtTheStartOfEachBatch) {

@@ -146,6 +146,26 @@ TEST(Cli, RunsEachCaseOfTheTable) {
         {"no file", {"-q"}, "", 2, "", "vantorel-cli: no file given\n" + kHint, {}, {}},
         {"two ways to write an animated GIF", {"--frames", "-a", "top.gif"}, "", 2, "",
          "vantorel-cli: --apng and --frames cannot be given together\n" + kHint, {}, {"!top.png"}},
+        {"a sheet is a way of its own", {"-F", "--sheet", "top.gif"}, "", 2, "",
+         "vantorel-cli: --sheet and --frames cannot be given together\n" + kHint, {}, {"!top.png"}},
+        {"columns of a sheet", {"--sheet=0", "top.gif"}, "", 2, "",
+         "vantorel-cli: --sheet takes a number of columns from 1 to 1000000, not '0'\n" + kHint, {}, {}},
+        {"a pick that is no list", {"--pick", "1,x", "top.gif"}, "", 2, "",
+         "vantorel-cli: --pick '1,x': 'x' is no frame number or range (frames count from 1, -1 is the last)\n" + kHint, {}, {}},
+        {"a step of 0", {"--every=0", "top.gif"}, "", 2, "", "vantorel-cli: --every takes a number of at least 1, not '0'\n" + kHint, {}, {}},
+        {"a scale past 16", {"--scale", "17", "top.gif"}, "", 2, "", "vantorel-cli: --scale takes a number from 1 to 16, not '17'\n" + kHint, {}, {}},
+        {"plays that are no number", {"--loop", "-1", "top.gif"}, "", 2, "",
+         "vantorel-cli: --loop takes a number of plays, 0 for ever, not '-1'\n" + kHint, {}, {}},
+        {"the last frame of each", {"-F", "--pick=-1", "-q", "in/two.gif", "top.gif"}, "", 0, "", "",
+         {"in/two-002.png", "top.png"}, {"!in/two-001.png"}},
+        {"a pick past a file's frames fails it alone", {"-F", "--pick", "3", "in/two.gif", "top.gif"}, "", 1,
+         "Opening in/two.gif\nOpening top.gif\n", "vantorel-cli: in/two.gif: the frames picked are not in the file (it has 2 frames)\n"
+         "vantorel-cli: top.gif: no image with pixels is picked (images in the file: 1)\n" + closing(0, 2, 0, 0), {}, {}},
+        {"a sheet with its JSON, .png names, scaled and dated", {"--sheet", "--png-names", "--scale=2", "-p", "in/two.gif", "-j1", "top.gif"}, "", 0,
+         converted("in/two.gif", {"in/two-sheet.png", "in/two-sheet.json"}) + converted("top.gif", {"top.png"}),
+         closing(2, 0, 0, 2), {"in/two-sheet.png", "top.png"}, {"in/two-sheet.json", "!in/two.png"}},
+        {"images as stored with .png names", {"--png-names", "-q", "in/two.gif"}, "", 0, "", "", {"in/two.png", "in/two.p01.png"},
+         {"!in/two.p01"}},
         // -- folders
         {"folder without -r", {"top.gif", "in", "-q"}, "", 1, "", "vantorel-cli: in: Is a directory (-r converts the GIF files of its tree)\n", {"top.png"}, {"!in/a.png"}},
         {"folder with -r, in path order", {"-r", "in/"}, "", 0, walked_in, closing(5, 0, 0, 6),
@@ -189,11 +209,13 @@ TEST(Cli, RunsEachCaseOfTheTable) {
         {"--dry-run says what it would do", {"--dry-run", "-d", "-o", "out", "top.gif", "in/two.gif", "text.gif"}, "", 1,
          "Opening top.gif\nWould write out/top.png\nWould move top.gif to the trash\nOpening in/two.gif\n"
          "Would write out/two.png\nWould write out/two.p01\nWould move in/two.gif to the trash\nOpening text.gif\n",
-         "vantorel-cli: text.gif: not a GIF file\nvantorel-cli: dry run: 2 files would be converted, 1 would fail, 0 skipped\n",
+         "vantorel-cli: text.gif: not a GIF file\nvantorel-cli: dry run: 2 files would be converted, 1 would fail, 0 skipped, "
+         "3 PNG files would be written\n",
          {}, {"!out", "top.gif", "in/two.gif"}},
         {"--dry-run with --frames names every frame", {"--dry-run", "--frames", "in/two.gif"}, "", 0,
          "Opening in/two.gif\nWould write in/two-001.png\nWould write in/two-002.png\n",
-         "vantorel-cli: dry run: 1 file would be converted, 0 would fail, 0 skipped\n", {}, {"!in/two-001.png"}},
+         "vantorel-cli: dry run: 1 file would be converted, 0 would fail, 0 skipped, 2 PNG files would be written\n", {},
+         {"!in/two-001.png"}},
         // -- lists of names
         {"names from standard input", {"--files-from", "-"}, "top.gif\n\nin/a.gif\n", 0,
          converted("top.gif", {"top.png"}) + converted("in/a.gif", {"in/a.png"}), closing(2, 0, 0, 2),
@@ -241,7 +263,7 @@ TEST(Cli, RunsEachCaseOfTheTable) {
         const CliRun run = run_cli_in(work, c.arguments, c.in);
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.out, c.out);
-        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(without_closing_bytes(run.err), c.err);
         for (const std::string &name : c.made) {
             const png_reader::PngImage png = png_reader::read_png_file(work + "/" + name);
             EXPECT_TRUE(png.ok) << name << ": " << png.error;
@@ -328,7 +350,7 @@ TEST(Cli, KeepsTheProgressLineApartFromTheLines) {
     // Files named one by one are counted from the start.
     EXPECT_TRUE(contains(drawn.err, "\r1 of 3 files, 0 failed")) << drawn.err;
     EXPECT_TRUE(contains(drawn.err, " of 3 files, 1 failed")) << drawn.err;
-    EXPECT_EQ(without_drawings(drawn.err),
+    EXPECT_EQ(without_closing_bytes(without_drawings(drawn.err)),
               "vantorel-cli: " + dir + "/text.gif: not a GIF file\n" + closing(2, 1, 0, 3));
     arguments[1] = "--no-progress";
     const CliRun plain = run_cli(arguments);
@@ -363,6 +385,8 @@ TEST(Cli, AnswersHelpAndVersion) {
     EXPECT_EQ(help.err, "");
     for (const char *part : {"Usage: vantorel-cli", "--recursive", "--output-dir DIR", "--files-from LIST", "--null",
                              "--apng", "-F, --frames", "NAME-001.png", "-n, --no-clobber", "--dry-run", "--progress", "--no-progress", "(default: 2147483648)",
+                             "--sheet[=COLUMNS]", "NAME-sheet.json", "--pick LIST", "-1 (the last)", "--every N", "--loop N",
+                             "--scale N", "--png-names", "NAME.p01.png", "-p, --preserve-times",
                              "(default: one per processor", "\nReport bugs to: " VANTOREL_BUG_URL "\n"})
         EXPECT_TRUE(contains(help.out, part)) << part;
     // GNU style: name and version, copyright, licence, no warranty.
@@ -372,6 +396,20 @@ TEST(Cli, AnswersHelpAndVersion) {
                            "License: MIT <https://opensource.org/licenses/MIT>.\n"
                            "This is free software: you are free to change and redistribute it.\n"
                            "There is NO WARRANTY, to the extent permitted by law.\n");
+}
+
+// A sprite sheet's JSON is one of its outputs in the report, and no PNG file in the closing line.
+TEST(Cli, TheSheetsJsonIsReportedAndCountedInNoPngFile) {
+    const std::string dir = fresh_folder();
+    write_file(dir + "/anim.gif", gif_of_images(3));
+    const CliRun reported = run_cli({"-q", "--sheet", "--report", "-", dir + "/anim.gif"});
+    EXPECT_EQ(reported.status, 0) << reported.err;
+    EXPECT_TRUE(contains(reported.out, "{\"name\":\"" + dir + "/anim-sheet.png\",\"bytes\":")) << reported.out;
+    EXPECT_TRUE(contains(reported.out, "{\"name\":\"" + dir + "/anim-sheet.json\",\"bytes\":")) << reported.out;
+    const CliRun run = run_cli({"--sheet", dir + "/anim.gif"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string sheet_bytes = std::to_string(read_file(dir + "/anim-sheet.png").size());
+    EXPECT_TRUE(contains(run.err, " 1 PNG file written: " + sheet_bytes + " bytes from ")) << run.err;
 }
 
 // -a: an animated GIF gives one x.png, a GIF of one image its usual x.png.
@@ -571,8 +609,9 @@ TEST(Cli, PrintsTheSameLinesAtOneJobAndAtFour) {
     for (size_t at = 0; (at = run_one.out.find("\nWriting ", at)) != std::string::npos; ++at) ++outputs;
     EXPECT_TRUE(contains(run_one.out, "Opening " + dir + "/f0.gif\nWriting " + dir + "/f0.png\nWriting " + dir +
                                           "/f0.p01\n" + dir + "/f0.gif: Done.\nOpening " + dir + "/f1.gif\n"));
-    EXPECT_EQ(run_one.err, "vantorel-cli: " + dir + "/text.gif: not a GIF file\nvantorel-cli: " + dir +
-                               "/none.gif: No such file or directory\n" + closing(16, 2, 0, outputs));
+    EXPECT_EQ(without_closing_bytes(run_one.err), "vantorel-cli: " + dir + "/text.gif: not a GIF file\nvantorel-cli: " +
+                                                      dir + "/none.gif: No such file or directory\n" +
+                                                      closing(16, 2, 0, outputs));
 }
 
 // Every GIF of the corpus converted four at a time: each output is a PNG that pngcheck and libpng

@@ -57,7 +57,9 @@ expect() {
 
 cores=$(seq 1 "$(nproc)" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
 expect "vantorel-cli --rec" "--recursive"
-expect "vantorel-cli --s" "--smallest --strict"
+expect "vantorel-cli --s" "--scale= --sheet --smallest --strict"
+expect "vantorel-cli --scale " "1 10 11 12 13 14 15 16 2 3 4 5 6 7 8 9"
+expect "vantorel-cli --pick " ""
 expect "vantorel-cli --no-" "--no-clobber --no-histogram --no-progress --no-software"
 expect "vantorel-cli -q --out" "--output-dir="
 expect "vantorel-cli --jobs " "$cores"
@@ -70,11 +72,14 @@ expect "vantorel-cli -r " "-dash.gif a.gif b.GIF c.Gif sub"
 expect "vantorel-cli a.gif " "-dash.gif a.gif b.GIF c.Gif sub"
 expect "vantorel-cli -- -" "-dash.gif"
 expect "vantorel-cli -- --" ""
+expect "vantorel-cli --report " "- -dash.gif a.gif b.GIF c.Gif d.png notes.txt sub"
+expect "vantorel-cli --watch -r " "sub"
 
-# The options of --help: "  -x, --long VALUE   text" or "      --long   text".
+# The options of --help: "  -x, --long VALUE   text", "      --long[=VALUE]  text" (offered without
+# the value) or "      --long   text".
 help=$("$cli" --help) || { echo "FAIL: $cli --help"; exit 1; }
-listed_long=$(sed -nE 's/^ +(-[^ ,-], )?(--[a-z0-9-]+)( [A-Z]+)?  .*/\2\3/p' <<<"$help" |
-  sed -E 's/ [A-Z]+$/=/' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
+listed_long=$(sed -nE 's/^ +(-[^ ,-], )?(--[a-z0-9-]+)( [A-Z]+|\[=[A-Z]+\])?  .*/\2\3/p' <<<"$help" |
+  sed -E 's/ [A-Z]+$/=/; s/\[=[A-Z]+\]$//' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
 listed_short=$(sed -nE 's/^ +(-[^ ,-]), --.*/\1/p' <<<"$help" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
 [ -n "$listed_long" ] && [ -n "$listed_short" ] || { echo "FAIL: no options read from --help"; exit 1; }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "gif_writer.h"
 
@@ -117,6 +118,11 @@ bool pngcheck_ok(const std::vector<std::string> &files, std::string *report) {
     const std::vector<uint8_t> text = read_file(output);
     report->assign(text.begin(), text.end());
     return status == 0;
+}
+
+std::string without_closing_bytes(const std::string &err) {
+    static const std::regex bytes("(PNG files? (would be )?written)(: [^\n]* from| from) [^\n]* of GIF\n");
+    return std::regex_replace(err, bytes, "$1\n");
 }
 
 std::string shell_quote(const std::string &text) {

@@ -37,6 +37,9 @@ bool pngcheck_ok(const std::vector<std::string> &files, std::string *report);
 
 // Single-quoted for /bin/sh; any byte but NUL.
 std::string shell_quote(const std::string &text);
+// A run's standard error with the bytes of its closing line left out (": 1.2 kB from 0.9 kB of GIF",
+// " from 0.9 kB of GIF"), for tests that hold the counts of a line whose bytes others test.
+std::string without_closing_bytes(const std::string &err);
 
 // Keeps every report with a status text of the conversions it is given to, in order (from any
 // thread); an output put in place is kept as "written NAME"; progress-only reports are counted.

@@ -915,24 +915,24 @@ TEST(Sha256, GivesTheStandardsDigests) {
     }
 }
 
-// A write that fails, small or larger than the stream's buffer (which the stream hands on whole): the
-// stream says so and digests only what was written, and nothing beyond the bytes given is read.
-TEST(DigestingStream, AFailedWriteIsAShortCount) {
-    const std::vector<char> bytes(300000, 'x');
-    for (const size_t size : {size_t(10), bytes.size()}) {
-        SCOPED_TRACE(size);
-        const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
-        if (full < 0) GTEST_SKIP() << "no /dev/full here";
-        {
-            DigestingStream stream(full);
-            ASSERT_NE(stream.file(), nullptr);
-            const size_t put = std::fwrite(bytes.data(), 1, size, stream.file());
-            EXPECT_LE(put, size);
-            EXPECT_EQ(stream.finish(), ENOSPC);
-            EXPECT_EQ(stream.size(), 0);
-        }
-        close(full);
+// A stream whose device is full takes every write as failed, small and large, and says why: the
+// writers' blocks larger than its buffer included, which a negative count from the stream's write
+// once made the C library copy from past them.
+TEST(DigestingStream, AFullDeviceFailsEveryWriteWithItsReason) {
+    const int fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (fd < 0) GTEST_SKIP() << "no /dev/full";
+    for (const size_t first : {size_t(0), size_t(100)}) {
+        SCOPED_TRACE(first);
+        DigestingStream stream(fd);
+        ASSERT_NE(stream.file(), nullptr);
+        const std::vector<char> bytes(3 * BUFSIZ + 17, 'x');
+        if (first > 0) std::fwrite(bytes.data(), 1, first, stream.file());
+        EXPECT_LT(std::fwrite(bytes.data(), 1, bytes.size(), stream.file()), bytes.size());
+        EXPECT_NE(std::ferror(stream.file()), 0);
+        EXPECT_EQ(stream.finish(), ENOSPC);
+        EXPECT_EQ(stream.size(), 0);
     }
+    close(fd);
 }
 
 // The value of the extended attribute name of path, or "" when it has none.

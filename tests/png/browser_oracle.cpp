@@ -566,6 +566,7 @@ void read_shown(const std::string &body, Shown *shown) {
         return;
     }
     shown->through_img = line.rfind("img", 0) == 0;
+    if (line.rfind("decoder ", 0) == 0) shown->repetitions = line.substr(8);
     size_t at = end + 2;
     while (std::getline(lines, line)) {
         ShownFrame frame;

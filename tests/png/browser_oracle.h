@@ -58,7 +58,7 @@ struct ShowFile {
 
 struct ShownFrame {
     int32_t width = 0, height = 0;
-    double duration = 0;        // milliseconds
+    double duration = 0;        // microseconds, as ImageDecoder gives it
     std::vector<uint8_t> rgba;  // width x height pixels, 4 bytes each, not premultiplied
 };
 
@@ -69,6 +69,7 @@ struct Shown {
     std::string name;
     std::string error;          // why nothing was shown; empty when it was
     bool through_img = false;   // shown by an <img> element: the first frame only
+    std::string repetitions;    // ImageDecoder's repetitionCount ("0", "2", "Infinity"); empty through an <img>
     std::vector<ShownFrame> frames;
 };
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSpinBox>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
@@ -270,10 +271,19 @@ private slots:
         CConvertDialog *dialog = open_window();
         QVERIFY(dialog != nullptr);
         QTRY_COMPARE(QApplication::focusWidget(), find_control(dialog, IDC_FILES));
+        // The plays join while the animated PNG is chosen.
         QCOMPARE(tab_round(), QStringList({"folderButton", "interlaceCheck", "deleteSourceCheck", "histogramCheck",
-                                           "softwareChunkCheck", "smallestCheck", "animatedGifChoice",
-                                           "outputPlaceChoice", "chooseFolderButton", "existingChoice", "helpButton",
-                                           "aboutButton", "filesButton"}));
+                                           "softwareChunkCheck", "smallestCheck", "pngNamesCheck", "keepDatesCheck",
+                                           "animatedGifChoice", "scaleChoice", "outputPlaceChoice",
+                                           "chooseFolderButton", "existingChoice", "helpButton", "aboutButton",
+                                           "filesButton"}));
+        qobject_cast<QComboBox *>(find_control(dialog, IDC_ANIMATED_GIF))->setCurrentIndex(int(AnimatedGif::animated_png));
+        QCOMPARE(tab_round(), QStringList({"folderButton", "interlaceCheck", "deleteSourceCheck", "histogramCheck",
+                                           "softwareChunkCheck", "smallestCheck", "pngNamesCheck", "keepDatesCheck",
+                                           "animatedGifChoice", "scaleChoice", "playsChoice", "outputPlaceChoice",
+                                           "chooseFolderButton", "existingChoice", "helpButton", "aboutButton",
+                                           "filesButton"}));
+        qobject_cast<QComboBox *>(find_control(dialog, IDC_ANIMATED_GIF))->setCurrentIndex(0);
 
         m_worker->queue_files({"/x/a.gif", "/x/b.bad", "/x/c.cut"});
         QTRY_VERIFY(find_control(dialog, IDC_SHOW_OUTPUT)->isEnabled());
@@ -281,10 +291,11 @@ private slots:
         auto *recovered = qobject_cast<LinkLabel *>(find_control(dialog, IDC_RECOVERED_COUNT));
         QTRY_VERIFY(failed->isLink() && recovered->isLink());
         QCOMPARE(tab_round(), QStringList({"folderButton", "interlaceCheck", "deleteSourceCheck", "histogramCheck",
-                                           "softwareChunkCheck", "smallestCheck", "animatedGifChoice",
-                                           "outputPlaceChoice", "chooseFolderButton", "existingChoice",
-                                           "failedCountText", "recoveredCountText", "showOutputButton", "helpButton",
-                                           "aboutButton", "filesButton"}));
+                                           "softwareChunkCheck", "smallestCheck", "pngNamesCheck", "keepDatesCheck",
+                                           "animatedGifChoice", "scaleChoice", "outputPlaceChoice",
+                                           "chooseFolderButton", "existingChoice", "failedCountText",
+                                           "recoveredCountText", "showOutputButton", "helpButton", "aboutButton",
+                                           "filesButton"}));
 
         const QImage unfocused = failed->grab().toImage();
         failed->setFocus(Qt::TabFocusReason);
@@ -317,7 +328,8 @@ private slots:
             Qt::Key key;
             int box;
         } switches[] = {{Qt::Key_I, IDC_INTERLACE},      {Qt::Key_T, IDC_DELETE_SOURCE}, {Qt::Key_G, IDC_HISTOGRAM},
-                        {Qt::Key_S, IDC_SOFTWARE_CHUNK}, {Qt::Key_M, IDC_SMALLEST}};
+                        {Qt::Key_S, IDC_SOFTWARE_CHUNK}, {Qt::Key_M, IDC_SMALLEST},  {Qt::Key_U, IDC_PNG_NAMES},
+                        {Qt::Key_E, IDC_KEEP_DATES}};
         for (const auto &s : switches) {
             auto *box = qobject_cast<QCheckBox *>(find_control(dialog, s.box));
             const bool before = box->isChecked();
@@ -336,6 +348,24 @@ private slots:
         QCOMPARE(m_worker->switches().write.smallest, 1);
         QCOMPARE(dialog->animated_gif_choice(), int(AnimatedGif::whole_frames));
         QCOMPARE(m_worker->switches().animated, AnimatedGif::whole_frames);
+        QCOMPARE(m_worker->switches().png_names, 1);
+        QCOMPARE(m_worker->switches().keep_times, 1);
+        // The scale's label takes the keyboard to its box, whose arrow keys change it.
+        auto *scale = qobject_cast<QSpinBox *>(find_control(dialog, IDC_SCALE));
+        QTest::keyClick(dialog, Qt::Key_L, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(scale));
+        QTest::keyClick(scale, Qt::Key_Up);
+        QCOMPARE(scale->value(), 2);
+        // The plays' label reaches its list once the animated PNG is chosen.
+        animated->setCurrentIndex(int(AnimatedGif::animated_png));
+        auto *plays = qobject_cast<QComboBox *>(find_control(dialog, IDC_PLAYS));
+        QTest::keyClick(dialog, Qt::Key_Y, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(plays));
+        QTest::keyClick(plays, Qt::Key_Down);
+        QCOMPARE(plays->currentText(), QStringLiteral("Once"));
+        dialog->UpdateData(true);
+        QCOMPARE(m_worker->switches().scale, 2);
+        QCOMPARE(m_worker->switches().write.plays, 1);
 
         // The file dialogs that open are counted and cancelled.
         int dialogs = 0;

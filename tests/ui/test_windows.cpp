@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSpinBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
@@ -125,9 +126,11 @@ std::vector<std::string> lines_of(const std::string &text) {
     return lines;
 }
 
+// The next control Tab moves to: one that takes the focus by Tab, itself and not through another (a
+// spin box's text field hands the focus to its box).
 QWidget *next_tab_stop(QWidget *from) {
     QWidget *w = from->nextInFocusChain();
-    while (w != from && !(w->focusPolicy() & Qt::TabFocus)) w = w->nextInFocusChain();
+    while (w != from && (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() != nullptr)) w = w->nextInFocusChain();
     return w;
 }
 
@@ -226,6 +229,7 @@ private slots:
         QFETCH(Qt::CheckState, shown);
         QFETCH(int, readBack);
         m_options = window_switches(stored, stored, stored, stored, stored, stored);
+        m_options.png_names = m_options.keep_times = stored;
         CConvertDialog *dialog = open_window();
 
         // Before any event runs: the template texts are replaced.
@@ -237,14 +241,16 @@ private slots:
         QCOMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("0 files processed."));
         QCOMPARE(text_of(dialog, IDC_DISK_FREE), QString());
         QCOMPARE(text_of(dialog, IDC_MEMORY_FREE), QString());
-        for (int id : {IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_SMALLEST})
+        for (int id : {IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_SMALLEST, IDC_PNG_NAMES,
+                       IDC_KEEP_DATES})
             QCOMPARE(check_box(dialog, id)->checkState(), shown);
         // The list of the ways to write an animated GIF shows the stored line; a number that is no
         // line shows the first.
         QComboBox *animated = animated_gif_list(dialog);
         QCOMPARE(text_of(dialog, IDC_ANIMATED_GIF_LABEL), QStringLiteral("A&nimated GIF:"));
-        QCOMPARE(list_texts(animated), QStringList({"As stored", "Whole frames", "Animated PNG"}));
-        const int line = stored >= 0 && stored <= 2 ? stored : 0;
+        QCOMPARE(list_texts(animated),
+                 QStringList({"As stored", "Whole frames", "Animated PNG", "First frame only", "Sprite sheet"}));
+        const int line = stored >= 0 && stored <= 4 ? stored : 0;
         QCOMPARE(animated->currentIndex(), line);
         dialog->UpdateData(true);
         QCOMPARE(dialog->interlace_switch(), readBack);
@@ -253,6 +259,15 @@ private slots:
         QCOMPARE(m_worker->switches().write.smallest, readBack);
         QCOMPARE(dialog->animated_gif_choice(), line);
         QCOMPARE(int(m_worker->switches().animated), line);
+        QCOMPARE(dialog->png_names_switch(), readBack);
+        QCOMPARE(m_worker->switches().keep_times, readBack);
+        // Every pixel as it is, and the animated PNG plays as the GIF says; its plays are open only
+        // while the animated PNG is chosen.
+        QCOMPARE(qobject_cast<QSpinBox *>(find_control(dialog, IDC_SCALE))->value(), 1);
+        QComboBox *plays = qobject_cast<QComboBox *>(find_control(dialog, IDC_PLAYS));
+        QCOMPARE(list_texts(plays), QStringList({"As the GIF", "Once", "For ever"}));
+        QCOMPARE(plays->currentIndex(), 0);
+        QCOMPARE(plays->isEnabled(), line == int(AnimatedGif::animated_png));
 
         // The outputs go beside each GIF and replace what is there, as the window always did.
         QComboBox *place = qobject_cast<QComboBox *>(find_control(dialog, IDC_OUTPUT_PLACE));
@@ -276,9 +291,11 @@ private slots:
         QVERIFY(!button(dialog, IDC_SHOW_OUTPUT)->isEnabled());
         QVERIFY(!button(dialog, IDC_STOP)->isEnabled());
         QWidget *stop = button(dialog, IDC_FILES);
-        for (int id : {IDC_ADD_FOLDER, IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK, IDC_SMALLEST,
-                       IDC_ANIMATED_GIF, IDC_OUTPUT_PLACE, IDC_CHOOSE_FOLDER, IDC_EXISTING, IDC_HELP_PAGE, IDC_ABOUT,
-                       IDC_FILES}) {
+        std::vector<int> order = {IDC_ADD_FOLDER, IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK,
+                                  IDC_SMALLEST, IDC_PNG_NAMES, IDC_KEEP_DATES, IDC_ANIMATED_GIF, IDC_SCALE, IDC_PLAYS,
+                                  IDC_OUTPUT_PLACE, IDC_CHOOSE_FOLDER, IDC_EXISTING, IDC_HELP_PAGE, IDC_ABOUT, IDC_FILES};
+        if (!plays->isEnabled()) order.erase(std::find(order.begin(), order.end(), IDC_PLAYS));
+        for (int id : order) {
             stop = next_tab_stop(stop);
             while (!stop->isEnabled()) stop = next_tab_stop(stop);
             QCOMPARE(stop->property("controlId").toInt(), id);
@@ -499,6 +516,57 @@ private slots:
         QCOMPARE(time_left_text(batch), shown);
     }
 
+    // While a file converts, the time left counts down from what it was when the latest file ended,
+    // not below what the files after it take; the line after the batch says the bytes written and
+    // read, as the closing line of the headless tool does. In the window's language.
+    void timeLeftCountsDownAndTheEndSaysTheBytes_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<qint64>("elapsedMs");
+        QTest::addColumn<qint64>("lastEndedMs");
+        QTest::addColumn<qint64>("pngBytes");
+        QTest::addColumn<qint64>("gifBytes");
+        QTest::addColumn<QString>("shown");
+        // 3 of 10 files done in 30 s: 70 s left as the third ends, then the fourth converts.
+        QTest::newRow("as a file ends") << "en_US" << true << qint64(30000) << qint64(30000) << qint64(0) << qint64(0)
+                                        << "About 1 min 10 s left";
+        QTest::newRow("a second later") << "en_US" << true << qint64(31000) << qint64(30000) << qint64(0) << qint64(0)
+                                        << "About 1 min 10 s left";
+        QTest::newRow("counting down") << "en_US" << true << qint64(40000) << qint64(30000) << qint64(0) << qint64(0)
+                                       << "About 1 min left";
+        QTest::newRow("a long file holds it") << "en_US" << true << qint64(200000) << qint64(30000) << qint64(0)
+                                              << qint64(0) << "About 1 min left";
+        QTest::newRow("finished, with bytes") << "en_US" << false << qint64(3200) << qint64(3100) << qint64(1234567)
+                                              << qint64(912345) << "Finished in 3 s: 1.2 MB from 0.9 MB";
+        QTest::newRow("finished, small") << "en_US" << false << qint64(3200) << qint64(3100) << qint64(812)
+                                         << qint64(1) << "Finished in 3 s: 812 bytes from 1 byte";
+        QTest::newRow("German, with bytes") << "de_DE" << false << qint64(3200) << qint64(3100) << qint64(1234567)
+                                            << qint64(912345) << "Fertig in 3 s: 1,2 MB aus 0,9 MB";
+        QTest::newRow("French, with bytes") << "fr_FR" << false << qint64(3200) << qint64(3100) << qint64(40000)
+                                            << qint64(91000) << "Terminé en 3 s : 40,0 ko à partir de 91,0 ko";
+    }
+    void timeLeftCountsDownAndTheEndSaysTheBytes() {
+        QFETCH(QString, language);
+        QFETCH(bool, running);
+        QFETCH(qint64, elapsedMs);
+        QFETCH(qint64, lastEndedMs);
+        QFETCH(qint64, pngBytes);
+        QFETCH(qint64, gifBytes);
+        QFETCH(QString, shown);
+        QLocale::setDefault(QLocale(language));  // English again at cleanup
+        install_translations(QLocale());
+        BatchProgress batch;
+        batch.running = running;
+        batch.done = running ? 3 : 10;
+        batch.known = 10;
+        batch.elapsed_ms = elapsedMs;
+        batch.last_ended_ms = lastEndedMs;
+        batch.written = pngBytes > 0 ? 12 : 0;
+        batch.png_bytes = pngBytes;
+        batch.gif_bytes = gifBytes;
+        QCOMPARE(time_left_text(batch), shown);
+    }
+
     // A batch without failures shows none, and its count is no link.
     void batchWithoutFailuresListsNothing() {
         m_worker->queue_files({"/x/a.gif"});
@@ -680,6 +748,14 @@ private slots:
             return QCoreApplication::translate(context, text, nullptr, n);
         };
         const QString hours = said("CConvertDialog", "%1 h %2 min").arg(locale.toString(12), locale.toString(55));
+        // A batch of 12 h 55 min that wrote 888.8 GB from as much: the bytes on a line of their own.
+        BatchProgress long_batch;
+        long_batch.done = long_batch.known = 88888;
+        long_batch.elapsed_ms = (12 * 3600 + 55 * 60) * int64_t(1000);
+        long_batch.written = 1;
+        long_batch.png_bytes = long_batch.gif_bytes = int64_t(888800) * 1000 * 1000;
+        auto *time_line = qobject_cast<QLabel *>(find_control(dialog, IDC_TIME_LEFT));
+        const QFontMetrics time_metrics = time_line->fontMetrics();
         const struct {
             int id;
             QString text;
@@ -692,19 +768,22 @@ private slots:
             {IDC_BATCH_COUNT, said("CConvertDialog", "Batch: %1 of %Ln files", 88888).arg(locale.toString(88888))},
             {IDC_TIME_LEFT, said("CConvertDialog", "About %1 left").arg(hours)},
             {IDC_TIME_LEFT, said("CConvertDialog", "Finished in %1").arg(hours)},
+            {IDC_TIME_LEFT, time_left_text(long_batch, &time_metrics, time_line->width())},
             {IDC_DISK_FREE, said("StringTable", "%lu MB Free on %s").replace("%lu", "8888888").replace("%s", "/home")},
             {IDC_MEMORY_FREE, said("StringTable", "%lu MB Free Memory").replace("%lu", "888888")},
         };
         for (const auto &line : longest) {
             auto *label = qobject_cast<QLabel *>(find_control(dialog, line.id));
-            QVERIFY2(label->fontMetrics().horizontalAdvance(line.text) <= label->width(),
-                     qPrintable(QStringLiteral("%1 is wider than its line").arg(line.text)));
+            // The time line has room for a second line: the bytes after a batch, where they do not fit beside it.
+            const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 1000), 0, line.text);
+            QVERIFY2(needed.width() <= label->width() && needed.height() <= label->height(),
+                     qPrintable(QStringLiteral("%1 is larger than its line").arg(line.text)));
         }
 
         std::vector<QWidget *> controls;
         for (QWidget *w : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             if (w->property("controlId").isValid() && qobject_cast<DialogGroupBox *>(w) == nullptr) controls.push_back(w);
-        QCOMPARE(controls.size(), size_t(30));
+        QCOMPARE(controls.size(), size_t(36));
         QMap<QChar, QString> mnemonics;
         for (QWidget *control : controls) {
             QString name = control->objectName();
@@ -771,8 +850,9 @@ private slots:
             return face != nullptr ? face->text(what) : QStringLiteral("<no interface>");
         };
         for (int id : {IDC_FILES, IDC_ADD_FOLDER, IDC_INTERLACE, IDC_DELETE_SOURCE, IDC_HISTOGRAM, IDC_SOFTWARE_CHUNK,
-                       IDC_SMALLEST, IDC_ANIMATED_GIF, IDC_OUTPUT_PLACE, IDC_CHOOSE_FOLDER, IDC_KEEP_TREES, IDC_EXISTING,
-                       IDC_STOP, IDC_SHOW_OUTPUT, IDC_HELP_PAGE, IDC_ABOUT}) {
+                       IDC_SMALLEST, IDC_PNG_NAMES, IDC_KEEP_DATES, IDC_ANIMATED_GIF, IDC_SCALE, IDC_PLAYS,
+                       IDC_OUTPUT_PLACE, IDC_CHOOSE_FOLDER, IDC_KEEP_TREES, IDC_EXISTING, IDC_STOP, IDC_SHOW_OUTPUT,
+                       IDC_HELP_PAGE, IDC_ABOUT}) {
             QWidget *control = find_control(dialog, id);
             QVERIFY2(!said(control, QAccessible::Name).isEmpty(), qPrintable(control->objectName()));
             QVERIFY2(said(control, QAccessible::Description).size() > 15, qPrintable(control->objectName()));
@@ -786,7 +866,8 @@ private slots:
         for (const auto &relation : list_face->relations(QAccessible::Label))
             labelled_by << relation.first->text(QAccessible::Name);
         QCOMPARE(labelled_by, QStringList({"Animated GIF:"}));
-        for (auto [id, label] : {std::pair{IDC_OUTPUT_PLACE, "Save to:"}, std::pair{IDC_EXISTING, "If an output exists:"}}) {
+        for (auto [id, label] : {std::pair{IDC_OUTPUT_PLACE, "Save to:"}, std::pair{IDC_EXISTING, "If an output exists:"},
+                                 std::pair{IDC_SCALE, "Scale:"}, std::pair{IDC_PLAYS, "Plays:"}}) {
             QStringList names;
             for (const auto &relation : QAccessible::queryAccessibleInterface(find_control(dialog, id))->relations(QAccessible::Label))
                 names << relation.first->text(QAccessible::Name);
@@ -863,6 +944,8 @@ private slots:
         QTest::newRow("whole frames") << 1 << QStringList({"spin-001.png", "spin-002.png", "spin-003.png", "spin.gif"})
                                       << false;
         QTest::newRow("animated PNG") << 2 << QStringList({"spin.gif", "spin.png"}) << true;
+        QTest::newRow("first frame only") << 3 << QStringList({"spin-001.png", "spin.gif"}) << false;
+        QTest::newRow("sprite sheet") << 4 << QStringList({"spin-sheet.json", "spin-sheet.png", "spin.gif"}) << false;
     }
     void droppedAnimationFollowsTheAnimatedGifChoice() {
         QFETCH(int, choice);
@@ -894,7 +977,9 @@ private slots:
         QTRY_COMPARE(text_of(dialog, IDC_PROCESSED_COUNT), QStringLiteral("1 file processed."));
         QTRY_COMPARE(text_of(dialog, IDC_STATUS), QStringLiteral("Idle."));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name), outputs);
-        const QString first = folder.filePath(choice == 1 ? QStringLiteral("spin-001.png") : QStringLiteral("spin.png"));
+        const QString first = folder.filePath(choice == 1 || choice == 3 ? QStringLiteral("spin-001.png")
+                                              : choice == 4               ? QStringLiteral("spin-sheet.png")
+                                                                          : QStringLiteral("spin.png"));
         const std::vector<uint8_t> png = png_reader::read_file_bytes(first.toStdString());
         QCOMPARE(png_reader::walk_chunks(png).find("acTL") != nullptr, animated);
         if (choice == 1) {
@@ -906,6 +991,54 @@ private slots:
             QCOMPARE(second.colours()[0], 0xFFFFFFFFu);  // the corner, in the last gray of four
             QCOMPARE(second.colours()[15], 0xFF000000u);  // the first image, black
         }
+    }
+
+    // The scale, the names, the dates and the plays: shown as the profile left them, and handed to the
+    // worker as the window reads them.
+    void newChoicesReachTheWorker() {
+        m_options.png_names = 1;
+        m_options.keep_times = 1;
+        m_options.scale = 3;
+        m_options.write.plays = 7;  // the headless tool's --loop 7, in a profile
+        m_options.animated = AnimatedGif::sprite_sheet;
+        CConvertDialog *dialog = open_window();
+        auto *scale = qobject_cast<QSpinBox *>(find_control(dialog, IDC_SCALE));
+        auto *plays = qobject_cast<QComboBox *>(find_control(dialog, IDC_PLAYS));
+        QCOMPARE(check_box(dialog, IDC_PNG_NAMES)->checkState(), Qt::Checked);
+        QCOMPARE(check_box(dialog, IDC_KEEP_DATES)->checkState(), Qt::Checked);
+        QCOMPARE(scale->value(), 3);
+        QCOMPARE(scale->minimum(), 1);
+        QCOMPARE(scale->maximum(), 16);
+        QCOMPARE(list_texts(plays), QStringList({"As the GIF", "Once", "For ever", "7 times"}));
+        QCOMPARE(plays->currentIndex(), 3);
+        QVERIFY(!plays->isEnabled());
+        ConversionOptions handed = m_worker->switches();
+        QCOMPARE(handed.png_names, 1);
+        QCOMPARE(handed.keep_times, 1);
+        QCOMPARE(handed.scale, 3);
+        QCOMPARE(handed.write.plays, 7);
+        QCOMPARE(handed.animated, AnimatedGif::sprite_sheet);
+
+        // Chosen in the window: the animated PNG opens its plays.
+        animated_gif_list(dialog)->setCurrentIndex(int(AnimatedGif::animated_png));
+        QVERIFY(plays->isEnabled());
+        plays->setCurrentIndex(2);
+        scale->setValue(4);
+        check_box(dialog, IDC_PNG_NAMES)->setChecked(false);
+        dialog->UpdateData(true);
+        handed = m_worker->switches();
+        QCOMPARE(handed.png_names, 0);
+        QCOMPARE(handed.scale, 4);
+        QCOMPARE(handed.write.plays, 0);
+        QCOMPARE(dialog->plays_choice(), 0);
+        QCOMPARE(dialog->scale_choice(), 4);
+        plays->setCurrentIndex(1);
+        dialog->UpdateData(true);
+        QCOMPARE(m_worker->switches().write.plays, 1);
+        QCOMPARE(list_texts(plays).size(), 4);  // the line of 7 stays while it could be chosen again
+        plays->setCurrentIndex(0);
+        dialog->UpdateData(true);
+        QCOMPARE(dialog->plays_choice(), -1);
     }
 
     void closeRunsTheHandshakeOnce_data() {
