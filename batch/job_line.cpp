@@ -3,7 +3,10 @@
 #include <algorithm>
 
 JobLine::JobLine(unsigned threads, size_t held_most)
-    : m_look_ahead(std::max<size_t>(4096, size_t(threads) * 64)), m_held_most(held_most), m_pool(threads) {
+    : m_look_ahead(std::max<size_t>(4096, size_t(threads) * 64)),
+      m_by_weight(threads > 1),
+      m_held_most(held_most),
+      m_pool(threads) {
     m_ready.reserve(m_look_ahead + 1);
 }
 
@@ -64,7 +67,7 @@ void JobLine::finish() {
 }
 
 void JobLine::make_ready(const Entry &entry) {
-    m_ready.push_back(Ready{entry.job.weight, entry.number});
+    m_ready.push_back(Ready{m_by_weight ? entry.job.weight : 0, entry.number});
     std::push_heap(m_ready.begin(), m_ready.end());
 }
 

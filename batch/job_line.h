@@ -7,7 +7,9 @@
 // one after the other in their order.
 //
 // Of the jobs that may run, the heaviest (the largest file) starts first, so that a few long jobs do
-// not end a batch on one thread while the others have nothing left to do. Jobs run ahead of the
+// not end a batch on one thread while the others have nothing left to do. On one thread (or none)
+// the order cannot shorten the batch, and the jobs start in the order they were added: each job's
+// lines then come as soon as it is done, and a run cut short has finished the jobs at the front. Jobs run ahead of the
 // finishing as far as what they then hold allows: the jobs that have run and wait for their turn to
 // finish hold at most held_most bytes between them (their lines), and past that only the job whose
 // turn it is starts. Only a look-ahead of jobs not yet started is held at once: add() waits while it
@@ -31,7 +33,7 @@ public:
         std::string meeting_key;
         std::function<void(ImageExecutor *executor)> run;  // on a pool thread; empty: nothing to run
         std::function<void()> finish;                      // in order, under the line's lock
-        int64_t weight = 0;                                // heavier jobs start first (a file's size)
+        int64_t weight = 0;  // heavier jobs start first (a file's size), on more than one thread
         std::function<size_t()> held;  // what the job holds once run, until it is finished (empty: 0)
     };
 
@@ -74,6 +76,7 @@ private:
     };
 
     const size_t m_look_ahead;  // jobs not yet started held at most
+    const bool m_by_weight;     // heavier first (more than one thread), else in order
     const size_t m_held_most;
     mutable std::mutex m_lock;  // guards everything below; finishing happens under it, so finishes keep their order
     std::condition_variable m_changed;  // for add() and finish()

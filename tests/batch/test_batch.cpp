@@ -699,29 +699,50 @@ TEST(JobLine, FinishesInOrderAndRunsJobsThatMayMeetOneAfterTheOther) {
     }
 }
 
-// Of the jobs that may run, the heaviest starts first (a large file is not left to the end of a
-// batch); the lines still finish in the order of the jobs.
-TEST(JobLine, TheHeaviestJobStartsFirst) {
-    Gate gate;
-    std::mutex lock;
-    std::vector<int> started, finished;
+// Of the jobs that may run, the heaviest starts first on more than one thread (a large file is not
+// left to the end of a batch); on one thread, where the order cannot shorten the batch, they start in
+// the order they were added. The lines finish in the order of the jobs either way.
+TEST(JobLine, TheHeaviestJobStartsFirstOnMoreThanOneThread) {
     const int weights[] = {5, 1, 30, 7, 30, 2, 100, 0};
-    {
-        JobLine line(1);
-        // The first job holds the one thread until every job is added.
-        line.add(line_job("first", [&](ImageExecutor *) { gate.wait(); }, [&] { finished.push_back(-1); }));
-        for (int k = 0; k < 8; ++k)
-            line.add(line_job("key" + std::to_string(k),
-                              [&, k](ImageExecutor *) {
-                                  std::lock_guard<std::mutex> hold(lock);
-                                  started.push_back(k);
-                              },
-                              [&, k] { finished.push_back(k); }, weights[k]));
-        gate.let_through();
-        line.finish();
+    for (const unsigned threads : {1u, 2u}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        Gate first_gate, other_gate;
+        std::mutex lock;
+        std::vector<int> started, finished;
+        const auto started_count = [&] {
+            std::lock_guard<std::mutex> hold(lock);
+            return started.size();
+        };
+        {
+            JobLine line(threads);
+            // The first job holds a thread until every job is added; on two threads another holds the
+            // second thread until the rest have started, so that they start one at a time.
+            line.add(line_job("first", [&](ImageExecutor *) { first_gate.wait(); }, [&] { finished.push_back(-1); }));
+            if (threads > 1)
+                line.add(line_job("other", [&](ImageExecutor *) { other_gate.wait(); }, [&] { finished.push_back(-2); }));
+            while (line.most_running() < threads) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            for (int k = 0; k < 8; ++k)
+                line.add(line_job("key" + std::to_string(k),
+                                  [&, k](ImageExecutor *) {
+                                      std::lock_guard<std::mutex> hold(lock);
+                                      started.push_back(k);
+                                  },
+                                  [&, k] { finished.push_back(k); }, weights[k]));
+            first_gate.let_through();
+            if (threads > 1) {
+                while (started_count() < 8) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                other_gate.let_through();
+            }
+            line.finish();
+        }
+        if (threads > 1) {
+            EXPECT_EQ(started, (std::vector<int>{6, 2, 4, 3, 0, 5, 1, 7})) << "heaviest first, equals in order";
+            EXPECT_EQ(finished, (std::vector<int>{-1, -2, 0, 1, 2, 3, 4, 5, 6, 7}));
+        } else {
+            EXPECT_EQ(started, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7})) << "in order";
+            EXPECT_EQ(finished, (std::vector<int>{-1, 0, 1, 2, 3, 4, 5, 6, 7}));
+        }
     }
-    EXPECT_EQ(started, (std::vector<int>{6, 2, 4, 3, 0, 5, 1, 7})) << "heaviest first, equals in order";
-    EXPECT_EQ(finished, (std::vector<int>{-1, 0, 1, 2, 3, 4, 5, 6, 7}));
 }
 
 // While the first job is still running, the others run ahead of it as far as what they hold until
