@@ -580,6 +580,14 @@ void convert_job(Run &run, FileJob &job, ImageExecutor *executor) {
     }
 }
 
+// What a file's record holds until it is printed, with its job.
+size_t record_bytes(const FileRecord &record) {
+    size_t bytes = sizeof record + record.source.capacity() + 256;  // 256: the job's names and steps
+    for (const std::vector<std::string> *lines : {&record.status_lines, &record.error_lines})
+        for (const std::string &line : *lines) bytes += sizeof line + line.capacity();
+    return bytes;
+}
+
 // The usage error of a GIF read from standard input whose outputs standard output cannot hold, with
 // the switch that makes one file of them.
 std::string several_outputs_text(const Settings &settings, int64_t outputs) {
@@ -678,11 +686,12 @@ void convert_piped_job(Run &run, FileJob &job, ImageExecutor *executor) {
 }
 
 // Makes a job, hands its record to the console and adds it to the line; may throw std::bad_alloc,
-// and then nothing is added.
+// and then nothing is added. weight: the source's size (larger files start first).
 void add_job(Run &run, JobLine &line, std::string meeting_key, std::function<void(ImageExecutor *)> convert,
-             const std::shared_ptr<FileRecord> &record) {
+             const std::shared_ptr<FileRecord> &record, int64_t weight = 0) {
     Console &console = run.console;
-    JobLine::Job job{std::move(meeting_key), std::move(convert), [&console, record] { console.print(*record); }};
+    JobLine::Job job{std::move(meeting_key), std::move(convert), [&console, record] { console.print(*record); },
+                     weight, [record] { return record_bytes(*record); }};
     console.enlist(record);
     try {
         line.add(std::move(job));
@@ -725,29 +734,39 @@ void add_note(Run &run, JobLine &line, const std::string &name, const char *text
 // ---- the names -----------------------------------------------------------------------------------
 
 // The first output of a naming base, with its folder resolved (when it exists) so that other
-// spellings of one folder give one key.
+// spellings of one folder give one key. Called on the main thread only: the files of a folder come
+// one after the other, so its folder is resolved once for all of them.
 std::string meeting_key(const std::string &base) {
+    static std::string last_folder, last_resolved;  // last_resolved empty: it could not be resolved
     const std::string name = first_output_name(base);
     const size_t slash = name.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : name.substr(0, slash + 1);
-    char *resolved = realpath(folder.c_str(), nullptr);
-    if (resolved == nullptr) return name;
-    std::string key = std::string(resolved) + "/" + name.substr(slash == std::string::npos ? 0 : slash + 1);
-    std::free(resolved);
-    return key;
+    if (folder != last_folder) {
+        char *resolved = realpath(folder.c_str(), nullptr);
+        last_resolved = resolved != nullptr ? resolved : "";
+        std::free(resolved);
+        last_folder = folder;
+    }
+    if (last_resolved.empty()) return name;
+    return last_resolved + "/" + name.substr(slash == std::string::npos ? 0 : slash + 1);
 }
 
 // The job of one source, with the naming base its outputs get under output_dir (empty: beside it).
-// on_start: called as its conversion begins (or empty).
+// on_start: called as its conversion begins (or empty); size: the source's bytes, when known (-1:
+// looked at here).
 void add_source(Run &run, JobLine &line, const std::string &source, const std::string &output_dir,
-                const std::string &below_output_dir, std::function<void()> on_start = nullptr) {
+                const std::string &below_output_dir, std::function<void()> on_start = nullptr, int64_t size = -1) {
+    if (size < 0) {
+        struct stat info;
+        size = stat(source.c_str(), &info) == 0 ? int64_t(info.st_size) : 0;
+    }
     auto job = std::make_shared<FileJob>();
     job->record = std::make_shared<FileRecord>();
     job->record->source = source;
     job->on_start = std::move(on_start);
     if (!output_dir.empty()) job->output_base = output_dir + "/" + below_output_dir;
     add_job(run, line, meeting_key(job->output_base.empty() ? source : job->output_base),
-            [&run, job](ImageExecutor *executor) { convert_job(run, *job, executor); }, job->record);
+            [&run, job](ImageExecutor *executor) { convert_job(run, *job, executor); }, job->record, size);
 }
 
 // The job of the GIF of standard input: its outputs named "stdin" in the output folder, if any.
@@ -768,9 +787,11 @@ void add_name(Run &run, const std::string &name, JobLine &line) {
         return;
     }
     struct stat info;
-    if (stat(name.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    const bool looked = stat(name.c_str(), &info) == 0;
+    if (!looked || !S_ISDIR(info.st_mode)) {
         // A name that cannot be looked at goes to the driver, which says why it cannot be opened.
-        add_source(run, line, name, output_dir, name.substr(name.rfind('/') + 1));
+        add_source(run, line, name, output_dir, name.substr(name.rfind('/') + 1), nullptr,
+                   looked && S_ISREG(info.st_mode) ? int64_t(info.st_size) : 0);
         return;
     }
     if (!run.settings.recursive) {
@@ -1114,7 +1135,9 @@ int main(int argc, char **argv) {
     console.expect(int64_t(settings.names.size()), growing);
     console.start_progress_clock();
     {
-        JobLine line(settings.jobs != 0 ? settings.jobs : default_jobs());
+        // The lines of files converted ahead of their turn to be printed take at most a sixteenth of
+        // what the budget lets the files in hand hold beside their pixels.
+        JobLine line(settings.jobs != 0 ? settings.jobs : default_jobs(), size_t(run.memory.byte_budget() / 16));
         if (watch != nullptr) {
             watch_folders(run, line, *watch);
         } else {
