@@ -1,24 +1,64 @@
 #include "job_line.h"
 
 #include <algorithm>
-#include <unordered_set>
 
-JobLine::JobLine(unsigned threads) : m_window(std::max<size_t>(64, size_t(threads) * 16)), m_pool(threads) {}
+JobLine::JobLine(unsigned threads, size_t held_most)
+    : m_look_ahead(std::max<size_t>(4096, size_t(threads) * 64)),
+      m_by_weight(threads > 1),
+      m_held_most(held_most),
+      m_pool(threads) {
+    m_ready.reserve(m_look_ahead + 1);
+}
 
 JobLine::~JobLine() { finish(); }
 
+unsigned JobLine::most_running() const {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_most_running;
+}
+
+size_t JobLine::most_held() const {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_most_held;
+}
+
 void JobLine::add(Job job) {
     std::unique_lock<std::mutex> hold(m_lock);
-    m_changed.wait(hold, [this] { return m_entries.size() < m_window; });
-    m_entries.push_back(Entry{std::move(job)});
-    const bool waiting = static_cast<bool>(m_entries.back().job.run);
-    if (!waiting) {
-        m_entries.back().state = Entry::State::done;
-        finish_ready();
+    if (m_waiting >= m_look_ahead) {
+        // Woken once half the look-ahead has started, not at every job.
+        m_adder_waits = true;
+        m_changed.wait(hold, [this] { return m_waiting <= m_look_ahead / 2; });
+        m_adder_waits = false;
     }
-    m_changed.notify_all();
+    const bool runs = static_cast<bool>(job.run);
+    const size_t held = !runs && job.held ? job.held() : 0;
+    // What may run out of memory comes first; a job that cannot be added leaves nothing behind.
+    m_entries.push_back(Entry{std::move(job), m_added});
+    Entry &entry = m_entries.back();
+    if (!runs) {
+        ++m_added;
+        entry.state = Entry::State::done;
+        entry.held = held;
+        m_held += held;
+        finish_ready();
+        if (m_entries.empty()) m_changed.notify_all();
+        return;
+    }
+    std::deque<uint64_t> *meeting = nullptr;
+    try {
+        meeting = &m_meeting[entry.job.meeting_key];
+        meeting->push_back(entry.number);
+    } catch (...) {
+        const auto found = m_meeting.find(entry.job.meeting_key);
+        if (found != m_meeting.end() && found->second.empty()) m_meeting.erase(found);
+        m_entries.pop_back();
+        throw;
+    }
+    ++m_added;
+    ++m_waiting;
+    if (meeting->size() == 1) make_ready(entry);
     hold.unlock();
-    if (waiting) m_pool.run_file([this] { run_next(); });
+    m_pool.run_file([this] { run_next(); });
 }
 
 void JobLine::finish() {
@@ -26,16 +66,47 @@ void JobLine::finish() {
     m_changed.wait(hold, [this] { return m_entries.empty(); });
 }
 
-// One run task: runs the first waiting job. A job whose outputs may meet those of an earlier job that
-// has not run yet waits for it; the task that found nothing to run is queued again when a job is done.
+void JobLine::make_ready(const Entry &entry) {
+    m_ready.push_back(Ready{m_by_weight ? entry.job.weight : 0, entry.number});
+    std::push_heap(m_ready.begin(), m_ready.end());
+}
+
+// Under m_lock: the job to start now, or null. While the jobs done ahead of their turn hold less than
+// m_held_most, the heaviest that may run; past it, only the job whose turn to finish it is (the first
+// not finished), so that the finishing goes on and gives their bytes back.
+JobLine::Entry *JobLine::take_next() {
+    if (m_ready.empty()) return nullptr;
+    uint64_t number = m_ready.front().number;
+    if (m_held < m_held_most) {
+        std::pop_heap(m_ready.begin(), m_ready.end());
+        m_ready.pop_back();
+    } else {
+        const Entry &front = m_entries.front();
+        if (front.state != Entry::State::waiting) return nullptr;
+        const auto found = std::find_if(m_ready.begin(), m_ready.end(),
+                                        [&front](const Ready &ready) { return ready.number == front.number; });
+        if (found == m_ready.end()) return nullptr;
+        number = front.number;
+        m_ready.erase(found);
+        std::make_heap(m_ready.begin(), m_ready.end());
+    }
+    return &entry_of(number);
+}
+
+// One run task: runs a job that may start now. The task that found none is queued again when a job is
+// done (which may let the next job of its key run, or give bytes back).
 void JobLine::run_next() {
     std::unique_lock<std::mutex> hold(m_lock);
-    Entry *entry = next_waiting();
+    Entry *entry = take_next();
     if (entry == nullptr) {
-        if (m_next < m_entries.size()) ++m_deferred;  // waiting jobs remain, each behind another
+        if (m_waiting > 0) ++m_deferred;
         return;
     }
     entry->state = Entry::State::running;
+    --m_waiting;
+    ++m_running;
+    m_most_running = std::max(m_most_running, m_running);
+    if (m_adder_waits && m_waiting <= m_look_ahead / 2) m_changed.notify_all();
     hold.unlock();
     // The job catches what it can throw; a job that still throws is done all the same, so that the
     // jobs behind it are finished.
@@ -43,50 +114,46 @@ void JobLine::run_next() {
         entry->job.run(&m_pool);  // the deque keeps the entry in place while others are added
     } catch (...) {
     }
+    size_t held = 0;
+    try {
+        if (entry->job.held) held = entry->job.held();
+    } catch (...) {
+    }
     hold.lock();
-    entry->state = Entry::State::done;
-    finish_ready();
+    entry->held = held;
+    done(*entry);
     const unsigned deferred = m_deferred;
     m_deferred = 0;
-    m_changed.notify_all();
+    if (m_entries.empty()) m_changed.notify_all();
     hold.unlock();
     for (unsigned k = 0; k < deferred; ++k) m_pool.run_file([this] { run_next(); });
 }
 
-// The first waiting job that no earlier job not yet done may meet.
-JobLine::Entry *JobLine::next_waiting() {
-    for (; m_next < m_entries.size(); ++m_next) {
-        if (m_entries[m_next].state == Entry::State::waiting) break;
+// Under m_lock: the job has run. The next job of its meeting key may run now, and the jobs at the
+// front that are done are finished.
+void JobLine::done(Entry &entry) {
+    entry.state = Entry::State::done;
+    --m_running;
+    m_held += entry.held;
+    m_most_held = std::max(m_most_held, m_held);
+    const auto meeting = m_meeting.find(entry.job.meeting_key);
+    if (meeting != m_meeting.end()) {
+        meeting->second.pop_front();  // this job, the first of its key not done
+        if (meeting->second.empty())
+            m_meeting.erase(meeting);
+        else
+            make_ready(entry_of(meeting->second.front()));
     }
-    try {
-        std::unordered_set<std::string> busy;  // keys of the jobs before the one looked at
-        for (size_t k = 0; k < m_entries.size(); ++k) {
-            Entry &entry = m_entries[k];
-            if (entry.state == Entry::State::done) continue;
-            if (entry.state == Entry::State::waiting && k >= m_next && busy.count(entry.job.meeting_key) == 0)
-                return &entry;
-            busy.insert(entry.job.meeting_key);
-        }
-        return nullptr;
-    } catch (const std::bad_alloc &) {
-        // No memory for the set: the same answer, looked for the slow way.
-        for (size_t k = m_next; k < m_entries.size(); ++k) {
-            Entry &entry = m_entries[k];
-            if (entry.state != Entry::State::waiting) continue;
-            bool met = false;
-            for (size_t j = 0; j < k && !met; ++j)
-                met = m_entries[j].state != Entry::State::done && m_entries[j].job.meeting_key == entry.job.meeting_key;
-            if (!met) return &entry;
-        }
-        return nullptr;
-    }
+    finish_ready();
 }
 
 // Under m_lock: finishes the done jobs at the front, in order, and lets them go.
 void JobLine::finish_ready() {
     while (!m_entries.empty() && m_entries.front().state == Entry::State::done) {
-        if (m_entries.front().job.finish) m_entries.front().job.finish();
+        Entry &front = m_entries.front();
+        if (front.job.finish) front.job.finish();
+        m_held -= front.held;
         m_entries.pop_front();
-        if (m_next > 0) --m_next;
+        ++m_first;
     }
 }

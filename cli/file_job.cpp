@@ -203,6 +203,14 @@ void convert_job(Run &run, FileJob &job, ImageExecutor *executor) {
     }
 }
 
+// What a file's record holds until it is printed, with its job.
+size_t record_bytes(const FileRecord &record) {
+    size_t bytes = sizeof record + record.source.capacity() + 256;  // 256: the job's names and steps
+    for (const std::vector<std::string> *lines : {&record.status_lines, &record.error_lines})
+        for (const std::string &line : *lines) bytes += sizeof line + line.capacity();
+    return bytes;
+}
+
 // The usage error of a GIF read from standard input whose outputs standard output cannot hold, with
 // the switch that makes one file of them.
 std::string several_outputs_text(const Settings &settings, int64_t outputs) {
@@ -304,11 +312,12 @@ void convert_piped_job(Run &run, FileJob &job, ImageExecutor *executor) {
 }
 
 // Makes a job, hands its record to the console and adds it to the line; may throw std::bad_alloc,
-// and then nothing is added.
+// and then nothing is added. weight: the source's size (larger files start first).
 void add_job(Run &run, JobLine &line, std::string meeting_key, std::function<void(ImageExecutor *)> convert,
-             const std::shared_ptr<FileRecord> &record) {
+             const std::shared_ptr<FileRecord> &record, int64_t weight = 0) {
     Console &console = run.console;
-    JobLine::Job job{std::move(meeting_key), std::move(convert), [&console, record] { console.print(*record); }};
+    JobLine::Job job{std::move(meeting_key), std::move(convert), [&console, record] { console.print(*record); },
+                     weight, [record] { return record_bytes(*record); }};
     console.enlist(record);
     try {
         line.add(std::move(job));
@@ -319,16 +328,21 @@ void add_job(Run &run, JobLine &line, std::string meeting_key, std::function<voi
 }
 
 // The first output of a naming base, with its folder resolved (when it exists) so that other
-// spellings of one folder give one key.
-std::string meeting_key(const std::string &base) {
+// spellings of one folder give one key. Called on the main thread only: the files of a folder come
+// one after the other, so its folder is resolved once for all of them (the run keeps the last).
+std::string meeting_key(Run &run, const std::string &base) {
+    Run::KeyFolder &last = run.key_folder;
     const std::string name = first_output_name(base);
     const size_t slash = name.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : name.substr(0, slash + 1);
-    char *resolved = realpath(folder.c_str(), nullptr);
-    if (resolved == nullptr) return name;
-    std::string key = std::string(resolved) + "/" + name.substr(slash == std::string::npos ? 0 : slash + 1);
-    std::free(resolved);
-    return key;
+    if (folder != last.folder) {
+        char *resolved = realpath(folder.c_str(), nullptr);
+        last.resolved = resolved != nullptr ? resolved : "";
+        std::free(resolved);
+        last.folder = folder;
+    }
+    if (last.resolved.empty()) return name;
+    return last.resolved + "/" + name.substr(slash == std::string::npos ? 0 : slash + 1);
 }
 
 }  // namespace
@@ -362,14 +376,18 @@ void add_note(Run &run, JobLine &line, const std::string &name, const char *text
 }
 
 void add_source(Run &run, JobLine &line, const std::string &source, const std::string &output_dir,
-                const std::string &below_output_dir, std::function<void()> on_start) {
+                const std::string &below_output_dir, std::function<void()> on_start, int64_t size) {
+    if (size < 0) {
+        struct stat info;
+        size = stat(source.c_str(), &info) == 0 ? int64_t(info.st_size) : 0;
+    }
     auto job = std::make_shared<FileJob>();
     job->record = std::make_shared<FileRecord>();
     job->record->source = source;
     job->on_start = std::move(on_start);
     if (!output_dir.empty()) job->output_base = output_dir + "/" + below_output_dir;
-    add_job(run, line, meeting_key(job->output_base.empty() ? source : job->output_base),
-            [&run, job](ImageExecutor *executor) { convert_job(run, *job, executor); }, job->record);
+    add_job(run, line, meeting_key(run, job->output_base.empty() ? source : job->output_base),
+            [&run, job](ImageExecutor *executor) { convert_job(run, *job, executor); }, job->record, size);
 }
 
 void add_piped(Run &run, JobLine &line, const std::string &output_dir) {
@@ -377,6 +395,6 @@ void add_piped(Run &run, JobLine &line, const std::string &output_dir) {
     job->record = std::make_shared<FileRecord>();
     job->record->source = kPipedName;
     if (!output_dir.empty()) job->output_base = output_dir + "/" + kPipedStem;
-    add_job(run, line, job->output_base.empty() ? std::string(kPipedName) : meeting_key(job->output_base),
+    add_job(run, line, job->output_base.empty() ? std::string(kPipedName) : meeting_key(run, job->output_base),
             [&run, job](ImageExecutor *executor) { convert_piped_job(run, *job, executor); }, job->record);
 }

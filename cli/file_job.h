@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -21,16 +22,22 @@ struct Run {
     Console &console;
     MemoryBudget memory;       // what the files in hand hold together (--max-pixels for them all)
     std::atomic<bool> usage_failed{false};  // a file showed a usage error (- that gives several files)
+    // The folder of the last job's first output and that folder resolved (empty: it could not be),
+    // as the main thread adds the jobs.
+    struct KeyFolder {
+        std::string folder, resolved;
+    } key_folder;
 };
 
 // The system's text for an errno value (strerror's, safe on any thread).
 std::string reason_of(int error);
 
 // The job of one source, with the naming base its outputs get under output_dir (empty: beside it):
-// output_dir/below_output_dir. on_start: called as its conversion begins (or empty). May throw
+// output_dir/below_output_dir. on_start: called as its conversion begins (or empty); size: the
+// source's bytes, when known (-1: looked at here; larger files start first). May throw
 // std::bad_alloc, and then nothing is added.
 void add_source(Run &run, JobLine &line, const std::string &source, const std::string &output_dir,
-                const std::string &below_output_dir, std::function<void()> on_start = nullptr);
+                const std::string &below_output_dir, std::function<void()> on_start = nullptr, int64_t size = -1);
 // The job of the GIF of standard input: its outputs named "stdin" in the output folder, if any. May
 // throw std::bad_alloc.
 void add_piped(Run &run, JobLine &line, const std::string &output_dir);

@@ -131,14 +131,16 @@ int main(int argc, char **argv) {
     take_ending_signals_on_a_thread();
     print_on_ending(&console);
 
-    Run run{settings, {}, console, MemoryBudget(settings.options.read.pixel_budget)};
+    Run run{settings, {}, console, MemoryBudget(settings.options.read.pixel_budget), {false}, {}};
     add_test_seams(run);
     // The progress line counts the files from the start when every name is a file; folders walked
     // with -r and a list make a total that grows.
     console.expect(int64_t(settings.names.size()), names_grow(settings, list));
     console.start_progress_clock();
     {
-        JobLine line(settings.jobs);
+        // The lines of files converted ahead of their turn to be printed take at most a sixteenth of
+        // what the budget lets the files in hand hold beside their pixels.
+        JobLine line(settings.jobs, size_t(run.memory.byte_budget() / 16));
         if (watch != nullptr) {
             watch_folders(run, line, *watch);
         } else {

@@ -27,9 +27,11 @@ void add_name(Run &run, const std::string &name, JobLine &line) {
         return;
     }
     struct stat info;
-    if (stat(name.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    const bool looked = stat(name.c_str(), &info) == 0;
+    if (!looked || !S_ISDIR(info.st_mode)) {
         // A name that cannot be looked at goes to the driver, which says why it cannot be opened.
-        add_source(run, line, name, output_dir, name.substr(name.rfind('/') + 1));
+        add_source(run, line, name, output_dir, name.substr(name.rfind('/') + 1), nullptr,
+                   looked && S_ISREG(info.st_mode) ? int64_t(info.st_size) : 0);
         return;
     }
     if (!run.settings.recursive) {

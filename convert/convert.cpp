@@ -568,14 +568,15 @@ FileResult convert_file(const char *path, const ConversionOptions &options, cons
     struct stat source_file;
     timespec source_birth{};
     int error = 0;
-    FILE *source = open_source(path, &source_file, &source_birth, &error);
+    std::string source_absolute;
+    FILE *source = open_source(path, &source_file, &source_birth, &error, &source_absolute);
     if (source == nullptr) {
         reporter.status(Step::open_failed, 0, path);
         FileResult result = failure(FileOutcome::open_failed, Failure::open_failed);
         result.reason.error = error;
         return result;
     }
-    const SourceOf from{source_identity(path, source_file, source_birth)};
+    const SourceOf from{source_identity(path, source_file, source_birth, source_absolute)};
     FileResult result = convert_source(path, output_base != nullptr ? output_base : path, source, from, options, target);
     result.source_bytes = int64_t(source_file.st_size);
     if (result.outcome == FileOutcome::converted && options.dry_run == 0) reporter.status(Step::done, 100, path);

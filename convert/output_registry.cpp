@@ -3,6 +3,7 @@
 #include "temporaries.h"
 #include "wording.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <set>
 
 namespace {
@@ -21,7 +23,7 @@ namespace {
 using FileKey = OutputRegistry::FileKey;
 
 FileKey output_key_of(const struct stat &info) {
-    return FileKey{info.st_dev, info.st_ino, info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+    return FileKey{info.st_dev, info.st_ino, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
 }
 // A source is known by its device and inode alone: its change time moves when it goes to the trash.
 FileKey key_of(const struct stat &info) { return FileKey{info.st_dev, info.st_ino, 0, 0}; }
@@ -109,9 +111,12 @@ OutputRegistry::~OutputRegistry() {
     live_runs.erase(m_run);
 }
 
-SourceIdentity source_identity(const std::string &path, const struct stat &file, const timespec &birth) {
+SourceIdentity source_identity(const std::string &path, const struct stat &file, const timespec &birth,
+                               const std::string &absolute) {
     SourceIdentity source{path, path, file, birth};
-    if (char *resolved = realpath(path.c_str(), nullptr)) {
+    if (!absolute.empty()) {
+        source.absolute = absolute;
+    } else if (char *resolved = realpath(path.c_str(), nullptr)) {
         source.absolute = resolved;
         std::free(resolved);
     }
@@ -322,23 +327,31 @@ bool OutputRegistry::first_unmarked_replacement(const std::string &folder) {
     return m_noted_folders.insert(folder).second;
 }
 
-void OutputRegistry::clear_abandoned_temporaries(int folder, const std::string &prefix) {
+void OutputRegistry::clear_abandoned_temporaries(const std::string &folder, const struct stat &folder_file,
+                                                 const std::string &prefix) {
     constexpr size_t kSweptCap = 4096;
-    struct stat info;
-    if (fstat(folder, &info) != 0) return;
     {
         std::lock_guard<std::mutex> hold(m_swept_lock);
         if (m_swept.size() >= kSweptCap) m_swept.clear();
-        if (!m_swept.emplace(info.st_dev, info.st_ino).second) return;
+        if (!m_swept.emplace(folder_file.st_dev, folder_file.st_ino).second) return;
     }
     remove_abandoned_temporaries(folder, prefix);
 }
 
 OutputCheck OutputRegistry::check(const std::string &name, const SourceIdentity &source, mode_t *mode,
-                                  std::string *reason) {
+                                  std::string *reason, Seen *seen) {
     *mode = m_new_file_mode;
     struct stat existing;
-    if (lstat(name.c_str(), &existing) != 0) return OutputCheck::free_to_write;
+    if (lstat(name.c_str(), &existing) != 0) {
+        // Nothing there, or nothing that can be looked at: what is there is judged when the output is
+        // put in place, which never replaces an unseen file.
+        if (seen != nullptr) seen->exists = false;
+        return OutputCheck::free_to_write;
+    }
+    if (seen != nullptr) {
+        seen->exists = true;
+        seen->file = existing;
+    }
     if (key_of(existing) == key_of(source.file)) {
         // A GIF stored under its own output's name is replaced by that output, but only as it was read:
         // rewritten in place since (the same inode), it holds another picture, which nothing else keeps.
@@ -413,6 +426,11 @@ OutputCheck OutputRegistry::check(const std::string &name, const SourceIdentity 
 void OutputRegistry::record(const std::string &name, const SourceIdentity &source) {
     struct stat written;
     if (stat(name.c_str(), &written) != 0) return;
+    record(name, source, written, nullptr);
+}
+
+void OutputRegistry::record(const std::string &name, const SourceIdentity &source, const struct stat &written,
+                            const struct stat *folder) {
     std::lock_guard<std::mutex> hold(m_lock);
     const FileKey source_key = key_of(source.file);
     auto found = m_source_index.find(source_key);
@@ -421,4 +439,60 @@ void OutputRegistry::record(const std::string &name, const SourceIdentity &sourc
         m_sources.emplace_back(source_key, source.path);
     }
     m_source_of_output[output_key_of(written)] = found->second;
+    if (folder == nullptr) return;
+    FolderNames &names = m_folder_names[key_of(*folder)];
+    if (!names.whole) return;
+    names.names.insert(name.substr(name.rfind('/') + 1));
+    if (names.names.size() > kListedNamesMost) {
+        names.whole = false;
+        std::unordered_set<std::string>().swap(names.names);
+    }
+}
+
+namespace {
+
+// The names in folder, up to most + 1 of them; false when it could not be listed to its end.
+bool list_names(const std::string &folder, size_t most, std::vector<std::string> *names) {
+    const std::unique_ptr<DIR, int (*)(DIR *)> dir(opendir(folder.c_str()), closedir);
+    if (dir == nullptr) return false;
+    for (;;) {
+        errno = 0;
+        const dirent *entry = readdir(dir.get());
+        if (entry == nullptr) return errno == 0;
+        if (entry->d_name[0] == '.' && (entry->d_name[1] == '\0' || (entry->d_name[1] == '.' && entry->d_name[2] == '\0')))
+            continue;
+        names->emplace_back(entry->d_name);
+        if (names->size() > most) return true;
+    }
+}
+
+}  // namespace
+
+bool OutputRegistry::may_hold_earlier(const std::string &folder, const struct stat &folder_file,
+                                      const std::string &base) const {
+    const FileKey key = key_of(folder_file);
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        const auto found = m_folder_names.find(key);
+        if (found != m_folder_names.end() && found->second.listed)
+            return !found->second.whole || found->second.names.count(base) != 0;
+    }
+    // The first look at the folder in this run. (Two threads may both list it; what they add is the same.)
+    std::vector<std::string> listed;
+    const bool complete = list_names(folder, kListedNamesMost, &listed);
+    std::lock_guard<std::mutex> hold(m_lock);
+    FolderNames &names = m_folder_names[key];
+    names.listed = true;
+    if (!complete || listed.size() > kListedNamesMost) {
+        names.whole = false;
+        std::unordered_set<std::string>().swap(names.names);
+    }
+    if (names.whole) {
+        names.names.insert(listed.begin(), listed.end());
+        if (names.names.size() > kListedNamesMost) {
+            names.whole = false;
+            std::unordered_set<std::string>().swap(names.names);
+        }
+    }
+    return !names.whole || names.names.count(base) != 0;
 }

@@ -37,7 +37,9 @@ struct SourceIdentity {
     struct stat file;
     timespec birth{};      // when the file was made; zero where its file system does not say
 };
-SourceIdentity source_identity(const std::string &path, const struct stat &file, const timespec &birth = {});
+// absolute: the file's absolute path when the caller knows it already (open_source), else empty.
+SourceIdentity source_identity(const std::string &path, const struct stat &file, const timespec &birth = {},
+                               const std::string &absolute = "");
 
 // The mark of an output: the extended attribute user.vantorel.source, and in its second form also
 // user.vantorel.output. The first form named the source alone, "DEVICE INODE PATH". The second says
@@ -114,30 +116,52 @@ public:
     // names_another_source), nor when it holds a GIF other than the
     // source (or the source itself changed since it was read), a file the user may not write, or a
     // folder. On a file system that keeps no marks, not when it holds a file that another program
-    // made or changed after this run began.
-    OutputCheck check(const std::string &name, const SourceIdentity &source, mode_t *mode, std::string *reason);
+    // made or changed after this run began. *seen (when given) receives what stood at name (its lstat
+    // record), or nothing, so that a later look can tell whether it is still the file judged.
+    struct Seen {
+        bool exists = false;
+        struct stat file {};
+    };
+    OutputCheck check(const std::string &name, const SourceIdentity &source, mode_t *mode, std::string *reason,
+                      Seen *seen = nullptr);
     // True the first time in this run that an output replaced a file of unknown source in folder
     // (replaces_unmarked), so that this is said once per folder.
     bool first_unmarked_replacement(const std::string &folder);
-    // Notes that name now holds an output of source, for the rest of the run.
+    // Notes that name now holds an output of source, for the rest of the run: written is the output's
+    // stat record once its bytes were written (the time of its last write is in it), folder its
+    // folder's (null: not known), in which this run then knows the name (may_hold_earlier).
+    void record(const std::string &name, const SourceIdentity &source, const struct stat &written,
+                const struct stat *folder);
+    // The same, with the output looked at now.
     void record(const std::string &name, const SourceIdentity &source);
 
-    // The first time in this run that outputs are written into folder (a descriptor of it), removes
-    // there the temporaries of prefix that an ended process left (temporaries.h); later calls for the
-    // same folder do nothing. A handful of folders is usual; past a few thousand the run forgets them,
-    // and a folder may be looked at a second time.
-    void clear_abandoned_temporaries(int folder, const std::string &prefix);
+    // Whether the name base (no '/') in the folder at path folder (folder_file: its stat record) may
+    // hold an output of an earlier conversion: true when it stood there when this run first looked at
+    // the folder, or this run has put an output there since. An earlier output was in place before
+    // this run began or was written by this run (earlier_than_this_run), so a false answer needs no
+    // look at the name. Each folder is listed once per run; one of more than kListedNamesMost names is
+    // not kept, and every name may stand there.
+    bool may_hold_earlier(const std::string &folder, const struct stat &folder_file, const std::string &base) const;
+    static constexpr size_t kListedNamesMost = size_t(1) << 16;
+
+    // The first time in this run that outputs are written into the folder at path folder (folder_file:
+    // its stat record), removes there the temporaries of prefix that an ended process left
+    // (temporaries.h); later calls for the same folder do nothing. A handful of folders is usual; past a
+    // few thousand the run forgets them, and a folder may be looked at a second time.
+    void clear_abandoned_temporaries(const std::string &folder, const struct stat &folder_file,
+                                     const std::string &prefix);
 
     // A test's seam: called with each output's name as it is about to be put in place, its name checked
-    // under its folder's lock (a test of two processes that meet in one folder waits there). Set
-    // before the run's first conversion; unset, nothing is called.
+    // (a replacement's under its folder's lock; a test of two processes that meet in one folder waits
+    // there). Set before the run's first conversion; unset, nothing is called.
     void set_before_commit(std::function<void(const std::string &output)> hook) { m_before_commit = std::move(hook); }
     void before_commit(const std::string &output) const {
         if (m_before_commit) m_before_commit(output);
     }
 
-    // A file: its device and inode, and for an output also the time its inode last changed (the rename
-    // that put it in place), so that an inode freed and used again for another file is not taken for it.
+    // A file: its device and inode, and for an output also the time its bytes were last written (before
+    // it was marked and put in place, which change neither), so that an inode freed and used again for
+    // another file, or the file rewritten since, is not taken for it.
     struct FileKey {
         dev_t device;
         ino_t inode;
@@ -161,11 +185,20 @@ private:
     const timespec m_run_start;  // by the clock files are stamped with
     const uint64_t m_run;        // this run's number in the process
     const std::string m_writer;  // the WRITER of this run's marks
-    mutable std::mutex m_lock;  // guards the six below; outputs of one run may be committed on several threads
+    mutable std::mutex m_lock;  // guards the seven below; outputs of one run may be committed on several threads
     std::unordered_map<FileKey, size_t, FileKeyHash> m_source_of_output;  // index into m_sources
     std::unordered_map<FileKey, size_t, FileKeyHash> m_source_index;
     std::vector<std::pair<FileKey, std::string>> m_sources;  // each source once: its file and path
     std::vector<dev_t> m_unmarked_devices;   // file systems that keep no marks (a handful at most)
+    // The names of each output folder looked at (by its device and inode): what stood there at the
+    // first look, and the outputs this run has put there since. whole: false once the names passed
+    // kListedNamesMost (any name may then stand there). Guarded by m_lock, listed without it.
+    struct FolderNames {
+        bool listed = false;
+        bool whole = true;
+        std::unordered_set<std::string> names;
+    };
+    mutable std::unordered_map<FileKey, FolderNames, FileKeyHash> m_folder_names;
     std::unordered_set<std::string> m_noted_folders;  // folders where replaces_unmarked has been said
     mutable std::unordered_set<std::string> m_ended_writers;  // WRITERs of marks whose runs have ended
     std::mutex m_swept_lock;  // guards m_swept alone

@@ -4,6 +4,8 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstring>
 #include <cerrno>
 #include <system_error>
 
@@ -34,9 +36,23 @@ int stat_with_birth(int fd, struct stat *info, timespec *birth) {
     return 0;
 }
 
+// The path of the file open at fd, as the system names it: one look in /proc instead of one for every
+// part of the path (realpath). Empty when there is none that way (no /proc, a file removed since).
+std::string path_of_descriptor(int fd) {
+    char link[40];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[PATH_MAX];
+    const ssize_t length = readlink(link, target, sizeof target);
+    if (length <= 0 || size_t(length) >= sizeof target || target[0] != '/') return "";
+    static const char kDeleted[] = " (deleted)";
+    const size_t deleted = sizeof kDeleted - 1;
+    if (size_t(length) >= deleted && std::memcmp(target + length - deleted, kDeleted, deleted) == 0) return "";
+    return std::string(target, size_t(length));
+}
+
 }  // namespace
 
-FILE *open_source(const char *path, struct stat *info, timespec *birth, int *error) {
+FILE *open_source(const char *path, struct stat *info, timespec *birth, int *error, std::string *absolute) {
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         *error = errno;
@@ -47,9 +63,10 @@ FILE *open_source(const char *path, struct stat *info, timespec *birth, int *err
         close(fd);
         return nullptr;
     }
-    // Reading a regular file never waits anyway; the stream reads in the ordinary way.
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    // Reading a regular file never waits anyway; the stream reads in the ordinary way (the status
+    // flags it was opened with are O_RDONLY and O_NONBLOCK alone).
+    fcntl(fd, F_SETFL, O_RDONLY);
+    if (absolute != nullptr) *absolute = path_of_descriptor(fd);
     FILE *stream = fdopen(fd, "rb");
     if (stream == nullptr) {
         *error = errno;

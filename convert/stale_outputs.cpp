@@ -46,18 +46,23 @@ bool is_earlier_output(const EarlierOutput &output) {
 }
 
 StaleOutputs find_stale_outputs(const std::string &stem, const std::unordered_set<std::string> &written,
-                                const SourceIdentity &source, int64_t images, const OutputRegistry &registry) {
+                                const SourceIdentity &source, int64_t images, const OutputRegistry &registry,
+                                const struct stat *folder) {
     StaleOutputs stale;
+    const size_t slash = stem.rfind('/');
+    const std::string folder_path = slash == std::string::npos ? "." : slash == 0 ? "/" : stem.substr(0, slash);
     for (OutputNaming naming : output_namings()) {
         // Bounded by the file's images and then by the names that exist: a folder holds finitely many.
         for (int64_t number = 1;; ++number) {
             const std::string name = naming(stem, number);
             if (name.empty()) break;
+            if (written.count(name) != 0) continue;  // in place now, and this conversion's
             struct stat info;
-            const bool there = lstat(name.c_str(), &info) == 0;
+            const bool there =
+                (folder == nullptr || registry.may_hold_earlier(folder_path, *folder, name.substr(name.rfind('/') + 1))) &&
+                lstat(name.c_str(), &info) == 0;
             if (!there && number > images) break;
             if (!there || !S_ISREG(info.st_mode) || is_source(info, source)) continue;
-            if (written.count(name) != 0) continue;
             OutputMark mark = read_output_mark(name);
             if (proven_earlier(name, info, mark, source, registry))
                 stale.marked.push_back({name, info});

@@ -37,8 +37,13 @@ struct StaleOutputs {
 // a run that lets it count as earlier (OutputRegistry::earlier_than_this_run), and its bytes are
 // still those written (their size and SHA-256). A copy, a file edited in place, another GIF's output
 // under the source's name, another run's output and a mark of the first form prove nothing.
+//
+// folder: the stat record of the folder of the outputs; a name that the registry knows cannot hold an
+// earlier output there (OutputRegistry::may_hold_earlier) is not looked at, nor is a name written.
+// Null: every name is looked at.
 StaleOutputs find_stale_outputs(const std::string &stem, const std::unordered_set<std::string> &written,
-                                const SourceIdentity &source, int64_t images, const OutputRegistry &registry);
+                                const SourceIdentity &source, int64_t images, const OutputRegistry &registry,
+                                const struct stat *folder = nullptr);
 
 // True while the file at output.name is still the one proven (looked at again just before it goes,
 // under the folder's lock): the same inode, size and times, so the same bytes.

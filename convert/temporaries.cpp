@@ -207,24 +207,50 @@ bool abandoned(const char *rest, const ProcessTag &self) {
     return start_of(tag.pid) != tag.start;  // gone (0), or the number now names a younger process
 }
 
+// Unnamed temporaries open now.
+std::atomic<size_t> unnamed_open{0};
+
+// How a descriptor is given a name: by the descriptor itself (AT_EMPTY_PATH, which asks for a
+// capability that most users lack) or by its path in /proc. 0: not known yet.
+std::atomic<int> link_way{0};
+constexpr int kLinkByDescriptor = 1, kLinkByProc = 2;
+
+int link_descriptor(int fd, int folder, const char *name) {
+    const int way = link_way.load();
+    if (way != kLinkByProc) {
+        if (linkat(fd, "", folder, name, AT_EMPTY_PATH) == 0) {
+            link_way.store(kLinkByDescriptor);
+            return 0;
+        }
+        // Without the capability the descriptor's own name is refused as missing; once it was
+        // granted, a missing name is the folder's.
+        if (errno != ENOENT || way == kLinkByDescriptor) return -1;
+    }
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+    if (linkat(AT_FDCWD, path, folder, name, AT_SYMLINK_FOLLOW) != 0) return -1;
+    link_way.store(kLinkByProc);
+    return 0;
+}
+
 }  // namespace
 
-void remove_abandoned_temporaries(int folder, const std::string &prefix) {
-    // A listing of its own (a duplicate descriptor would share the folder's reading position).
-    const int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void remove_abandoned_temporaries(const std::string &folder, const std::string &prefix) {
+    const int listing = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0) return;
     DIR *dir = fdopendir(listing);
     if (dir == nullptr) {
         close(listing);
         return;
     }
+    const int fd = dirfd(dir);
     const ProcessTag self = this_process();
     while (const dirent *entry = readdir(dir)) {
         if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0) continue;
         if (!abandoned(entry->d_name + prefix.size(), self)) continue;
         struct stat file;
-        if (fstatat(folder, entry->d_name, &file, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(file.st_mode))
-            unlinkat(folder, entry->d_name, 0);
+        if (fstatat(fd, entry->d_name, &file, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(file.st_mode))
+            unlinkat(fd, entry->d_name, 0);
     }
     closedir(dir);
 }
@@ -244,7 +270,7 @@ bool tagged_process_runs(const std::string &tag) {
     return start_of(other.pid) == other.start;
 }
 
-int create_temporary(int folder, const std::string &prefix, std::string *name) {
+int create_temporary(int folder, const std::string &prefix, std::string *name, mode_t mode) {
     const std::string tag = process_tag();
     for (int attempt = 0; attempt < 100; ++attempt) {
         if (temporaries.ending.load()) {
@@ -252,7 +278,7 @@ int create_temporary(int folder, const std::string &prefix, std::string *name) {
             return -1;
         }
         *name = prefix + (tag.empty() ? "" : tag + "-") + random_suffix();
-        const int fd = openat(folder, name->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        const int fd = openat(folder, name->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return -1;
@@ -285,9 +311,70 @@ void remove_temporary(int folder, const std::string &name) {
     forget_temporary(folder, name);
 }
 
+int create_unnamed_temporary(const std::string &folder) {
+    // For the tests of the named temporaries that file systems without unnamed files get: with
+    // VANTOREL_TEST_NAMED_TEMPORARIES set (read once), none is made anywhere.
+    static const bool named_only = [] {
+        const char *value = std::getenv("VANTOREL_TEST_NAMED_TEMPORARIES");
+        return value != nullptr && value[0] != '\0';
+    }();
+    if (named_only) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    if (temporaries.ending.load()) {
+        errno = EINTR;
+        return -1;
+    }
+    const int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0) unnamed_open.fetch_add(1);
+    return fd;
+}
+
+bool unnamed_unsupported(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
+int name_unnamed_temporary(int fd, const std::string &path) {
+    // Named after the handler has removed the temporaries, it would be an output that the log of
+    // the run's end may not name.
+    if (temporaries.ending.load()) {
+        errno = EINTR;
+        return -1;
+    }
+    return link_descriptor(fd, AT_FDCWD, path.c_str());
+}
+
+int list_unnamed_temporary(int fd, int folder, const std::string &prefix, std::string *name) {
+    const std::string tag = process_tag();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (temporaries.ending.load()) {
+            errno = EINTR;
+            return -1;
+        }
+        *name = prefix + (tag.empty() ? "" : tag + "-") + random_suffix();
+        if (link_descriptor(fd, folder, name->c_str()) != 0) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        remember(folder, *name);
+        if (temporaries.ending.load()) {  // as in create_temporary
+            remove_temporary(folder, *name);
+            errno = EINTR;
+            return -1;
+        }
+        return 0;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+void close_unnamed_temporary(int fd) {
+    close(fd);
+    unnamed_open.fetch_sub(1);
+}
+
 size_t listed_temporaries() {
     std::lock_guard<std::mutex> hold(temporaries.lock);
-    size_t count = 0;
+    size_t count = unnamed_open.load();
     for (Entry *entry = temporaries.head.load(); entry != nullptr; entry = entry->next)
         if (entry->listed.load()) ++count;
     return count;

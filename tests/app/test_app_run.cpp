@@ -20,6 +20,7 @@
 
 #include "gif_writer.h"
 #include "png_reader.h"
+#include "temporaries_seen.h"
 
 namespace {
 
@@ -80,9 +81,14 @@ void make_slow_links(const QString &folder, int count, const QString &chain) {
     }
 }
 
-// The temporary files of outputs in folder.
+// The named temporary files of outputs in folder.
 int temporaries_in(const QString &folder) {
     return QDir(folder).entryList({QStringLiteral(".vantorel-*")}, QDir::Files | QDir::Hidden).size();
+}
+
+// The temporaries the program run by process writes in folder now, named or unnamed.
+int temporaries_written(const QProcess &process, const QString &folder) {
+    return ::temporaries_written(static_cast<pid_t>(process.processId()), QFile::encodeName(folder).toStdString());
 }
 
 QString today() { return QLocale::c().toString(QDate::currentDate(), QStringLiteral("dddd MMMM dd, yyyy")); }
@@ -513,7 +519,7 @@ private slots:
         write_bytes(dir() + "/big.gif", big);
         QProcess process;
         start(process, {dir() + "/big.gif"}, false);
-        QTRY_VERIFY_WITH_TIMEOUT(temporaries_in(dir()) >= 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(temporaries_written(process, dir()) >= 1, 20000);
         QCOMPARE(::kill(static_cast<pid_t>(process.processId()), signal), 0);
         QVERIFY(process.waitForFinished(20000));
         QCOMPARE(process.exitStatus(), QProcess::CrashExit);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -654,33 +655,66 @@ TEST_F(BatchTest, FailedArrivalsAndSkippedFilesAreCounted) {
     EXPECT_EQ(worker->files_failed_in_run(), 1);
 }
 
+// A job of the line: its key, what it runs, what it holds once run, its weight.
+JobLine::Job line_job(std::string key, std::function<void(ImageExecutor *)> run, std::function<void()> finish,
+                      int64_t weight = 0, size_t held = 0) {
+    JobLine::Job job;
+    job.meeting_key = std::move(key);
+    job.run = std::move(run);
+    job.finish = std::move(finish);
+    job.weight = weight;
+    if (held > 0) job.held = [held] { return held; };
+    return job;
+}
+
+// A gate that jobs wait at until it opens.
+struct Gate {
+    std::mutex lock;
+    std::condition_variable opened;
+    bool open = false;
+    void wait() {
+        std::unique_lock<std::mutex> hold(lock);
+        opened.wait(hold, [this] { return open; });
+    }
+    void let_through() {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            open = true;
+        }
+        opened.notify_all();
+    }
+};
+
 TEST(JobLine, FinishesInOrderAndRunsJobsThatMayMeetOneAfterTheOther) {
     for (const unsigned threads : {1u, 2u, 4u}) {
         SCOPED_TRACE(std::to_string(threads) + " threads");
         std::mutex lock;
         std::vector<int> finished;
         std::map<std::string, int> running;  // jobs of each key running now
+        std::map<std::string, std::vector<int>> ran;  // the jobs of each key, in the order they ran
         bool met = false;
         {
             JobLine line(threads);
             for (int k = 0; k < 200; ++k) {
                 const std::string key = "key" + std::to_string(k % 3);
                 if (k % 17 == 5) {  // a job with nothing to run, finished in its place
-                    line.add(JobLine::Job{"", nullptr, [&, k] { finished.push_back(k); }});
+                    line.add(line_job("", nullptr, [&, k] { finished.push_back(k); }));
                     continue;
                 }
-                line.add(JobLine::Job{key,
-                                      [&, key, k](ImageExecutor *) {
-                                          {
-                                              std::lock_guard<std::mutex> hold(lock);
-                                              met = met || running[key] > 0;
-                                              ++running[key];
-                                          }
-                                          std::this_thread::sleep_for(std::chrono::microseconds(k % 7 * 50));
+                // Weights that would reverse the order of each key's jobs if the key did not keep it.
+                line.add(line_job(key,
+                                  [&, key, k](ImageExecutor *) {
+                                      {
                                           std::lock_guard<std::mutex> hold(lock);
-                                          --running[key];
-                                      },
-                                      [&, k] { finished.push_back(k); }});
+                                          met = met || running[key] > 0;
+                                          ++running[key];
+                                          ran[key].push_back(k);
+                                      }
+                                      std::this_thread::sleep_for(std::chrono::microseconds(k % 7 * 50));
+                                      std::lock_guard<std::mutex> hold(lock);
+                                      --running[key];
+                                  },
+                                  [&, k] { finished.push_back(k); }, k));
             }
             line.finish();
         }
@@ -688,6 +722,100 @@ TEST(JobLine, FinishesInOrderAndRunsJobsThatMayMeetOneAfterTheOther) {
         for (int k = 0; k < 200; ++k) want[size_t(k)] = k;
         EXPECT_EQ(finished, want);
         EXPECT_FALSE(met) << "two jobs of one key ran at once";
+        for (const auto &[key, order] : ran) EXPECT_TRUE(std::is_sorted(order.begin(), order.end())) << key;
+    }
+}
+
+// Of the jobs that may run, the heaviest starts first on more than one thread (a large file is not
+// left to the end of a batch); on one thread, where the order cannot shorten the batch, they start in
+// the order they were added. The lines finish in the order of the jobs either way.
+TEST(JobLine, TheHeaviestJobStartsFirstOnMoreThanOneThread) {
+    const int weights[] = {5, 1, 30, 7, 30, 2, 100, 0};
+    for (const unsigned threads : {1u, 2u}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        Gate first_gate, other_gate;
+        std::mutex lock;
+        std::vector<int> started, finished;
+        const auto started_count = [&] {
+            std::lock_guard<std::mutex> hold(lock);
+            return started.size();
+        };
+        {
+            JobLine line(threads);
+            // The first job holds a thread until every job is added; on two threads another holds the
+            // second thread until the rest have started, so that they start one at a time.
+            line.add(line_job("first", [&](ImageExecutor *) { first_gate.wait(); }, [&] { finished.push_back(-1); }));
+            if (threads > 1)
+                line.add(line_job("other", [&](ImageExecutor *) { other_gate.wait(); }, [&] { finished.push_back(-2); }));
+            while (line.most_running() < threads) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            for (int k = 0; k < 8; ++k)
+                line.add(line_job("key" + std::to_string(k),
+                                  [&, k](ImageExecutor *) {
+                                      std::lock_guard<std::mutex> hold(lock);
+                                      started.push_back(k);
+                                  },
+                                  [&, k] { finished.push_back(k); }, weights[k]));
+            first_gate.let_through();
+            if (threads > 1) {
+                while (started_count() < 8) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                other_gate.let_through();
+            }
+            line.finish();
+        }
+        if (threads > 1) {
+            EXPECT_EQ(started, (std::vector<int>{6, 2, 4, 3, 0, 5, 1, 7})) << "heaviest first, equals in order";
+            EXPECT_EQ(finished, (std::vector<int>{-1, -2, 0, 1, 2, 3, 4, 5, 6, 7}));
+        } else {
+            EXPECT_EQ(started, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7})) << "in order";
+            EXPECT_EQ(finished, (std::vector<int>{-1, 0, 1, 2, 3, 4, 5, 6, 7}));
+        }
+    }
+}
+
+// While the first job is still running, the others run ahead of it as far as what they hold until
+// their turn to finish allows: without a bound all of them, with a bound of one job's bytes only as
+// many as there were threads to start them before the first one was done; the rest wait for the
+// first to finish, and every job finishes in order.
+TEST(JobLine, JobsRunAheadOfTheFinishingAsFarAsTheirBytesAllow) {
+    const unsigned threads = 4;
+    for (const size_t held_most : {JobLine::kHeldMost, size_t(1000)}) {
+        SCOPED_TRACE(held_most);
+        Gate gate;
+        std::atomic<int> ran_ahead{0};
+        std::atomic<bool> first_done{false};
+        std::vector<int> finished;
+        {
+            JobLine line(threads, held_most);
+            line.add(line_job("first",
+                              [&](ImageExecutor *) {
+                                  gate.wait();
+                                  first_done = true;
+                              },
+                              [&] { finished.push_back(0); }));
+            for (int k = 1; k <= 40; ++k)
+                line.add(line_job("key" + std::to_string(k),
+                                  [&](ImageExecutor *) {
+                                      if (!first_done) ++ran_ahead;
+                                  },
+                                  [&, k] { finished.push_back(k); }, 0, 1000));
+            if (held_most == JobLine::kHeldMost) {
+                for (int wait = 0; wait < 5000 && ran_ahead < 40; ++wait)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                EXPECT_EQ(ran_ahead, 40);
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));  // long enough for the others to start
+                EXPECT_GE(ran_ahead, 1);
+                EXPECT_LE(ran_ahead, int(threads) - 1);
+            }
+            gate.let_through();
+            line.finish();
+            if (held_most != JobLine::kHeldMost) {
+                EXPECT_LE(line.most_held(), size_t(threads) * 1000);
+            }
+        }
+        std::vector<int> want(41);
+        for (int k = 0; k <= 40; ++k) want[size_t(k)] = k;
+        EXPECT_EQ(finished, want);
     }
 }
 

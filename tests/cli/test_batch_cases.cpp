@@ -32,6 +32,7 @@
 #include "fixtures.h"
 #include "gif_writer.h"
 #include "png_reader.h"
+#include "temporaries_seen.h"
 #include "tool_run.h"
 
 namespace {
@@ -307,42 +308,62 @@ TEST(BatchCases, TheTrashRefusingIsAFailure) {
     EXPECT_TRUE(is_png(dir + "/x.png"));
 }
 
-// Ended by a signal while it writes, the tool leaves no temporary file behind.
+// True once the process has ended (it stays waitable), without waiting.
+bool has_ended(pid_t pid) {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
+// Ended by a signal while it writes, the tool leaves no temporary file behind: neither the unnamed
+// file of a new output nor the named temporary of one that replaces a file (slow.png there before).
 TEST(BatchCases, AKillMidWriteLeavesNoTemporary) {
     const Bytes slow = noisy_gif(200, 256);
     const std::string root = fresh_folder();
-    for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
-        SCOPED_TRACE(signal_number);
-        const std::string dir = root + "/" + std::to_string(signal_number);
-        ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
-        write_file(dir + "/slow.gif", slow);
-        const std::string out = dir + ".out", err = dir + ".err";
-        const pid_t pid = start({dir, {"slow.gif"}, {}, 0, 0, 0}, out, err);
-        bool writing = false;
-        for (int wait = 0; wait < 2000 && !writing; ++wait) {  // up to 20 s for the first temporary
-            writing = temporary_left(dir);
-            if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (const bool replacing : {false, true}) {
+        for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+            SCOPED_TRACE(std::to_string(signal_number) + (replacing ? ", replacing" : ", new"));
+            const std::string dir = root + "/" + std::to_string(signal_number) + (replacing ? "r" : "n");
+            ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+            write_file(dir + "/slow.gif", slow);
+            if (replacing) write_file(dir + "/slow.png", {'o', 'l', 'd'});
+            const std::string out = dir + ".out", err = dir + ".err";
+            const pid_t pid = start({dir, {"-j1", "slow.gif"}, {}, 0, 0, 0}, out, err);
+            // The first output replaces slow.png through a named temporary; a new one is unnamed.
+            ASSERT_TRUE(wait_for([&] {
+                return (replacing ? temporaries_in(dir) : unnamed_temporaries_of(pid, dir)) > 0 || has_ended(pid);
+            }));
+            if (!replacing) {
+                EXPECT_EQ(temporaries_in(dir), 0) << "a named temporary only to replace a file";
+            }
+            kill(pid, signal_number);
+            const ToolRun run = finish(pid, out, err);
+            EXPECT_EQ(run.signal, signal_number);
+            EXPECT_FALSE(temporary_left(dir));
+            EXPECT_TRUE(is_gif(dir + "/slow.gif"));
         }
-        ASSERT_TRUE(writing);
-        kill(pid, signal_number);
-        const ToolRun run = finish(pid, out, err);
-        EXPECT_EQ(run.signal, signal_number);
-        EXPECT_FALSE(temporary_left(dir));
-        EXPECT_TRUE(is_gif(dir + "/slow.gif"));
     }
 }
 
-// Killed outright (SIGKILL), the tool cannot remove its temporaries; the next run that writes into
-// that folder does, as they are named after a process that has ended.
+// Killed outright (SIGKILL), the tool cannot remove a named temporary (one that would replace a
+// file); the next run that writes into that folder does, as it is named after a process that has
+// ended. The unnamed file of a new output goes with the process.
 TEST(BatchCases, AKilledRunsTemporariesGoWithTheNextRun) {
     const std::string dir = fresh_folder();
     write_file(dir + "/slow.gif", noisy_gif(1, 1200));  // read in moments, its PNG written for a while
     write_file(dir + "/small.gif", gif_of_images(1));
     const std::string out = dir + ".out", err = dir + ".err";
-    const pid_t pid = start({dir, {"-j1", "slow.gif"}, {}, 0, 0, 0}, out, err);
-    ASSERT_TRUE(wait_for([&] { return temporaries_in(dir) > 0; }));
+    pid_t pid = start({dir, {"-j1", "slow.gif"}, {}, 0, 0, 0}, out, err);
+    ASSERT_TRUE(wait_for([&] { return unnamed_temporaries_of(pid, dir) > 0 || has_ended(pid); }));
     kill(pid, SIGKILL);
-    const ToolRun killed = finish(pid, out, err);
+    ToolRun killed = finish(pid, out, err);
+    ASSERT_EQ(killed.signal, SIGKILL);
+    EXPECT_EQ(folder_names(dir), (std::vector<std::string>{"slow.gif", "small.gif"})) << "nothing left of a new output";
+
+    write_file(dir + "/slow.png", {'o', 'l', 'd'});
+    pid = start({dir, {"-j1", "slow.gif"}, {}, 0, 0, 0}, out, err);
+    ASSERT_TRUE(wait_for([&] { return temporaries_in(dir) > 0 || has_ended(pid); }));
+    kill(pid, SIGKILL);
+    killed = finish(pid, out, err);
     ASSERT_EQ(killed.signal, SIGKILL);
     ASSERT_GT(temporaries_in(dir), 0) << "left by the killed run";
 
@@ -386,7 +407,7 @@ TEST(BatchCases, ASignalDuringLargeImagesLeavesNoTemporary) {
         launch.err_fd = progress[1];
         const pid_t pid = start(launch, out, err);
         if (progress[1] >= 0) close(progress[1]);
-        const bool writing = wait_for([&] { return temporaries_in(dir) >= c.in_flight; });
+        const bool writing = wait_for([&] { return temporaries_written(pid, dir) >= c.in_flight; });
         if (c.ending == SIGPIPE)
             close(progress[0]);
         else
@@ -410,11 +431,11 @@ TEST(BatchCases, AnInterruptLeavesALogOfEveryOutputOnDisk) {
         const char *name;
         std::vector<std::pair<std::string, Bytes>> files;
         std::vector<std::string> arguments;
-        std::function<bool(const std::string &dir, size_t outputs)> ready;  // when to interrupt
+        std::function<bool(const std::string &dir, size_t outputs, pid_t pid)> ready;  // when to interrupt
     };
     std::vector<Case> cases;
     {
-        Case twelve{"twelve files at -j2", {}, {"-j2"}, [](const std::string &, size_t outputs) { return outputs >= 40; }};
+        Case twelve{"twelve files at -j2", {}, {"-j2"}, [](const std::string &, size_t outputs, pid_t) { return outputs >= 40; }};
         for (int k = 0; k < 12; ++k) {
             char name[16];
             std::snprintf(name, sizeof name, "f%02d.gif", k);
@@ -427,7 +448,9 @@ TEST(BatchCases, AnInterruptLeavesALogOfEveryOutputOnDisk) {
     cases.push_back({"six outputs and a large image in hand",
                      {{"big.gif", noisy_gif_of_sides({256, 256, 256, 256, 256, 256, 2000})}, {"next.gif", gif_of_images(2)}},
                      {"-j1", "big.gif", "next.gif"},
-                     [](const std::string &dir, size_t) { return exists(dir + "/big.p05") && temporaries_in(dir) >= 1; }});
+                     [](const std::string &dir, size_t, pid_t pid) {
+                         return exists(dir + "/big.p05") && temporaries_written(pid, dir) >= 1;
+                     }});
     const std::string root = fresh_folder();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -442,7 +465,7 @@ TEST(BatchCases, AnInterruptLeavesALogOfEveryOutputOnDisk) {
         };
         const std::string out = dir + ".out", err = dir + ".err";
         const pid_t pid = start({dir, c.arguments, {}, 0, 0, 0}, out, err);
-        const bool started = wait_for([&] { return c.ready(dir, outputs().size()); });
+        const bool started = wait_for([&] { return c.ready(dir, outputs().size(), pid); });
         kill(pid, SIGINT);
         const ToolRun run = finish(pid, out, err);
         ASSERT_TRUE(started);
@@ -510,12 +533,6 @@ TEST(BatchCases, ADryRunChangesNothing) {
     }
 }
 
-// True once the process has ended (it stays waitable), without waiting.
-bool has_ended(pid_t pid) {
-    siginfo_t info{};
-    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
-}
-
 // True while the process waits for a lock of the whole file (flock) on the file or folder with this
 // inode: /proc/locks lists each waiter as "N: -> FLOCK ADVISORY WRITE PID MAJOR:MINOR:INODE ...".
 bool waits_for_lock(pid_t pid, ino_t inode) {
@@ -542,53 +559,85 @@ bool keeps_user_attributes(const std::string &folder) {
 
 // Two processes converting a.gif and a.GIF of one folder at once, each with -d, meet where one has
 // checked an output's name and not yet put the output in place: a.GIF's process waits there at its
-// first output (the tool built with the tests' seam, commit_pause.cpp), and a.gif's runs meanwhile,
-// its names still free, up to its first output. It must wait for the folder's lock until a.GIF's output is in place, then refuse to replace
-// it: a.gif stays, without "Done.", and a.png and a.p01 both hold a.GIF's images (3 pixels wide).
-// Without the lock a.gif's outputs would go in place first and be replaced; without the refusal at
-// that moment a.gif would say "Done." and go to the trash with its images in no output.
+// first output (the tool built with the tests' seam, commit_pause.cpp), and a.gif's runs meanwhile.
+// Whichever puts its outputs in place first, the other refuses to replace them: its GIF stays, without
+// "Done.", and a.png and a.p01 both hold the first one's images. Without the refusal at that moment
+// the second would say "Done." and go to the trash with its images in no output.
+//  - The names free: a new output is given its name by an operation that never replaces a file, so
+//    a.gif's process, which finds the names free too, puts its outputs in place and ends while a.GIF's
+//    waits; a.GIF's then finds a.png taken by a.gif's output.
+//    The same where the file system makes no unnamed files (VANTOREL_TEST_NAMED_TEMPORARIES): there
+//    a named temporary is renamed to the free name by a rename that never replaces a file.
+//  - The names taken by files that may be replaced: the check and the rename happen under the folder's
+//    lock, so a.gif's process waits for the lock until a.GIF's output is in place, then finds it there.
 TEST(BatchCases, TwoProcessesNeverMixTheirOutputs) {
-    const std::string dir = fresh_folder();
-    if (!keeps_user_attributes(dir))
-        GTEST_SKIP() << "the file system of " << dir << " keeps no user extended attributes; the README's recipe "
+    const std::string root = fresh_folder();
+    if (!keeps_user_attributes(root))
+        GTEST_SKIP() << "the file system of " << root << " keeps no user extended attributes; the README's recipe "
                      << "then keeps one folder's names in one process";
-    write_file(dir + "/a.gif", gif_of_sizes({{2, 2}, {2, 2}}));
-    write_file(dir + "/a.GIF", gif_of_sizes({{3, 3}, {3, 3}}));
-    const std::string pause = dir + ".pause";
-    ASSERT_EQ(mkfifo(pause.c_str(), 0600), 0);
-    struct stat folder;
-    ASSERT_EQ(stat(dir.c_str(), &folder), 0);
-
-    Launch paused_upper{dir, {"-d", "a.GIF"}, {{"VANTOREL_TEST_COMMIT_PAUSE", pause}}, 0, 0, 0};
-    paused_upper.program = VANTOREL_CLI_PAUSED;
-    const pid_t upper = start(paused_upper, dir + ".upper.out", dir + ".upper.err");
-    // Opened once a.GIF's process waits at the pause.
-    int paused = -1;
-    ASSERT_TRUE(wait_for([&] { return (paused = open(pause.c_str(), O_WRONLY | O_NONBLOCK)) >= 0 || has_ended(upper); }));
-    ASSERT_GE(paused, 0) << "a.GIF's process ended before its first output";
-
-    const pid_t lower = start({dir, {"-d", "a.gif"}, {}, 0, 0, 0}, dir + ".lower.out", dir + ".lower.err");
-    EXPECT_TRUE(wait_for([&] { return waits_for_lock(lower, folder.st_ino) || has_ended(lower); }));
-    EXPECT_FALSE(has_ended(lower)) << "a.gif's process did not wait for the folder's lock";
-    close(paused);
-
-    const ToolRun upper_run = finish(upper, dir + ".upper.out", dir + ".upper.err");
-    const ToolRun lower_run = finish(lower, dir + ".lower.out", dir + ".lower.err");
-    EXPECT_EQ(upper_run.status, 0) << upper_run.err;
-    EXPECT_TRUE(contains(upper_run.out, "a.GIF: Done.")) << upper_run.out;
-    EXPECT_FALSE(exists(dir + "/a.GIF")) << "in the trash";
-    EXPECT_EQ(lower_run.status, 1);
-    char *absolute = realpath(dir.c_str(), nullptr);
+    char *absolute = realpath(root.c_str(), nullptr);
     ASSERT_NE(absolute, nullptr);
-    EXPECT_EQ(without_closing(lower_run.err),
-              "vantorel-cli: a.gif: will not replace a.png (written from " + std::string(absolute) + "/a.GIF)\n");
+    const std::string absolute_root = absolute;
     std::free(absolute);
-    EXPECT_FALSE(contains(lower_run.out, "Done.")) << lower_run.out;
-    EXPECT_TRUE(is_gif(dir + "/a.gif"));
-    EXPECT_EQ(png_width(dir + "/a.png"), 3u);
-    EXPECT_EQ(png_width(dir + "/a.p01"), 3u);
-    EXPECT_EQ(temporaries_in(dir), 0);
-    unlink(pause.c_str());
+    struct Case {
+        const char *name;
+        bool names_taken;
+        bool named_temporaries;
+    };
+    for (const Case &c : {Case{"free", false, false}, Case{"free-named", false, true}, Case{"taken", true, false}}) {
+        SCOPED_TRACE(c.name);
+        const bool names_taken = c.names_taken;
+        const std::string dir = root + "/" + c.name;
+        std::vector<std::pair<std::string, std::string>> environment;
+        if (c.named_temporaries) environment.emplace_back("VANTOREL_TEST_NAMED_TEMPORARIES", "1");
+        ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+        write_file(dir + "/a.gif", gif_of_sizes({{2, 2}, {2, 2}}));
+        write_file(dir + "/a.GIF", gif_of_sizes({{3, 3}, {3, 3}}));
+        if (names_taken) {
+            write_file(dir + "/a.png", {'o', 'l', 'd'});
+            write_file(dir + "/a.p01", {'o', 'l', 'd'});
+        }
+        const std::string pause = dir + ".pause";
+        ASSERT_EQ(mkfifo(pause.c_str(), 0600), 0);
+        struct stat folder;
+        ASSERT_EQ(stat(dir.c_str(), &folder), 0);
+
+        std::vector<std::pair<std::string, std::string>> pausing = environment;
+        pausing.emplace_back("VANTOREL_TEST_COMMIT_PAUSE", pause);
+        Launch paused_upper{dir, {"-d", "a.GIF"}, pausing, 0, 0, 0};
+        paused_upper.program = VANTOREL_CLI_PAUSED;
+        const pid_t upper = start(paused_upper, dir + ".upper.out", dir + ".upper.err");
+        // Opened once a.GIF's process waits at the pause.
+        int paused = -1;
+        ASSERT_TRUE(wait_for([&] { return (paused = open(pause.c_str(), O_WRONLY | O_NONBLOCK)) >= 0 || has_ended(upper); }));
+        ASSERT_GE(paused, 0) << "a.GIF's process ended before its first output";
+
+        const pid_t lower = start({dir, {"-d", "a.gif"}, environment, 0, 0, 0}, dir + ".lower.out", dir + ".lower.err");
+        if (names_taken) {
+            EXPECT_TRUE(wait_for([&] { return waits_for_lock(lower, folder.st_ino) || has_ended(lower); }));
+            EXPECT_FALSE(has_ended(lower)) << "a.gif's process did not wait for the folder's lock";
+        } else {
+            EXPECT_TRUE(wait_for([&] { return has_ended(lower); })) << "a.gif's process waited for a.GIF's";
+        }
+        close(paused);
+
+        const ToolRun upper_run = finish(upper, dir + ".upper.out", dir + ".upper.err");
+        const ToolRun lower_run = finish(lower, dir + ".lower.out", dir + ".lower.err");
+        const ToolRun &first = names_taken ? upper_run : lower_run, &second = names_taken ? lower_run : upper_run;
+        const std::string first_gif = names_taken ? "a.GIF" : "a.gif", second_gif = names_taken ? "a.gif" : "a.GIF";
+        EXPECT_EQ(first.status, 0) << first.err;
+        EXPECT_TRUE(contains(first.out, first_gif + ": Done.")) << first.out;
+        EXPECT_FALSE(exists(dir + "/" + first_gif)) << "in the trash";
+        EXPECT_EQ(second.status, 1);
+        EXPECT_EQ(without_closing(second.err), "vantorel-cli: " + second_gif + ": will not replace a.png (written from " +
+                                                   absolute_root + "/" + c.name + "/" + first_gif + ")\n");
+        EXPECT_FALSE(contains(second.out, "Done.")) << second.out;
+        EXPECT_TRUE(is_gif(dir + "/" + second_gif));
+        EXPECT_EQ(png_width(dir + "/a.png"), names_taken ? 3u : 2u);
+        EXPECT_EQ(png_width(dir + "/a.p01"), names_taken ? 3u : 2u);
+        EXPECT_EQ(temporaries_in(dir), 0);
+        unlink(pause.c_str());
+    }
 }
 
 // Memory too short for a name of the list, or for the threads asked for: the name fails alone and
@@ -642,8 +691,8 @@ TEST(BatchCases, AnOutputWithoutATemporaryStopsItsFile) {
 #endif
     const std::string dir = fresh_folder();
     write_file(dir + "/x.gif", noisy_gif_of_sides({2000, 2, 2, 2, 2, 2}));
-    // 0, 1 and 2, the output folder, and one more.
-    const ToolRun run = run_tool({dir, {"-j2", "x.gif"}, {}, 0, 0, 5});
+    // 0, 1 and 2, and one more (a new output's unnamed file is made by its folder's path).
+    const ToolRun run = run_tool({dir, {"-j2", "x.gif"}, {}, 0, 0, 4});
     EXPECT_EQ(run.status, 1);
     // Mostly the first image gets the descriptor and the second has none; at times the second image's
     // thread is quicker, and the first image is the one without a temporary.
@@ -1100,7 +1149,7 @@ TEST(BatchCases, AFullDiskLeavesAPrefixOfTheOutputsInEveryWayOfWriting) {
         arguments.insert(arguments.end(), way.options.begin(), way.options.end());
         arguments.push_back("x.gif");
         const ToolRun run = run_tool({dir, arguments, {}, 0, 0, 0});
-        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.status, 1) << "signal " << run.signal << ": " << run.err;
         EXPECT_TRUE(contains(run.err, ": No space left on device\n")) << run.err;
         EXPECT_EQ(temporaries_in(dir + "/full"), 0);
         int present = 0;

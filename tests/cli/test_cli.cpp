@@ -366,14 +366,17 @@ TEST(Cli, TheProgressTotalGrowsWhileFoldersAreWalked) {
     fs::create_directories(dir + "/empty");
     fs::create_directories(dir + "/tree");
     write_file(dir + "/empty/notes.txt", {'n'});
-    for (int k = 0; k < 100; ++k) write_file(dir + "/tree/" + std::to_string(1000 + k) + ".gif", gif_of_images(1));
+    // More files than the tool looks ahead at (4096 at -j1), so that the walk is still going when the
+    // first file is done.
+    const std::vector<uint8_t> gif = gif_of_images(1);
+    for (int k = 0; k < 4200; ++k) write_file(dir + "/tree/" + std::to_string(10000 + k) + ".gif", gif);
     const CliRun run = run_cli_in(dir, {"-j1", "--progress", "-r", "empty", "tree"}, "");
     EXPECT_EQ(run.status, 0) << run.err;
     std::smatch first;
     ASSERT_TRUE(std::regex_search(run.err, first, std::regex(R"(\r1 of ([0-9]+)(\+?) files, 0 failed)"))) << run.err;
     EXPECT_EQ(first[2].str(), "+") << "of " << first[1].str();
-    EXPECT_TRUE(std::regex_search(run.err, std::regex(R"(\r100 of 100\+? files, 0 failed)"))) << run.err;
-    EXPECT_FALSE(contains(run.err, " of 101")) << run.err;
+    EXPECT_TRUE(std::regex_search(run.err, std::regex(R"(\r4200 of 4200\+? files, 0 failed)"))) << run.err;
+    EXPECT_FALSE(contains(run.err, " of 4201")) << run.err;
 }
 
 TEST(Cli, AnswersHelpAndVersion) {

@@ -25,6 +25,7 @@
 #include "gif_writer.h"
 #include "png_reader.h"
 #include "summary.h"
+#include "temporaries_seen.h"
 #include "tool_run.h"
 
 namespace {
@@ -312,7 +313,7 @@ TEST(Scripts, AnInterruptedRunsReportHoldsTheFilesFinishedBeforeIt) {
         const std::string report = text_of(dir + "/report.jsonl");
         return std::count(report.begin(), report.end(), '\n');
     };
-    ASSERT_TRUE(wait_for([&] { return lines() == 2 && temporaries_in(dir) > 0; }));
+    ASSERT_TRUE(wait_for([&] { return lines() == 2 && temporaries_written(pid, dir) > 0; }));
     kill(pid, SIGTERM);
     const ToolRun run = finish(pid, out, err);
     EXPECT_EQ(run.signal, SIGTERM);
@@ -581,7 +582,7 @@ TEST(Scripts, AWatchedFolderEndsAsARunDoes) {
     write_file(dir + "/a.gif", gif_of_images(1));
     ASSERT_TRUE(wait_for([&] { return watcher.said("./a.gif: Done."); })) << watcher.lines();
     write_file(dir + "/big.gif", noisy_gif(40, 400));
-    ASSERT_TRUE(wait_for([&] { return temporaries_in(dir) > 0; }));
+    ASSERT_TRUE(wait_for([&] { return temporaries_written(watcher.pid, dir) > 0; }));
     const ToolRun run = watcher.stop();
     EXPECT_EQ(run.signal, SIGTERM);
     EXPECT_EQ(temporaries_in(dir), 0);

@@ -10,6 +10,7 @@
 
 #include "fixtures.h"
 #include "gif_writer.h"
+#include "temporaries_seen.h"
 
 using namespace gif_writer;
 using Bytes = std::vector<uint8_t>;
@@ -118,11 +119,7 @@ bool wait_for(const std::function<bool()> &done) {
     return done();
 }
 
-int temporaries_in(const std::string &folder) {
-    int count = 0;
-    for (const std::string &name : folder_names(folder)) count += name.rfind(".vantorel-", 0) == 0 ? 1 : 0;
-    return count;
-}
+int temporaries_in(const std::string &folder) { return named_temporaries_in(folder); }
 
 
 bool wait_past(const timespec &moment) {

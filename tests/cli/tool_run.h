@@ -51,7 +51,8 @@ std::vector<uint8_t> noisy_gif_of_sides(const std::vector<int> &sides, uint32_t 
 std::vector<uint8_t> noisy_gif(int images, int side, uint32_t seed = 1);
 // Waits up to 20 s for done() to hold, looking every millisecond.
 bool wait_for(const std::function<bool()> &done);
-// The temporary files of outputs in folder.
+// The named temporary files of outputs in folder (a new output's unnamed one shows in none:
+// temporaries_seen.h).
 int temporaries_in(const std::string &folder);
 // Waits until the clock that stamps files has passed moment (a file's change time), so that a run
 // begun now can tell the file older than itself.

@@ -1370,6 +1370,8 @@ TEST(Temporaries, ThoseOfAnEndedProcessGoWhenARunFirstWritesInTheirFolder) {
     const std::string dir = fresh_folder();
     const int folder = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(folder, 0);
+    struct stat folder_file;
+    ASSERT_EQ(fstat(folder, &folder_file), 0);
     // A child that makes a temporary and ends without removing it (as a killed process), or stays
     // until told.
     auto child_temporary = [&](bool stays, pid_t *pid, int *release) {
@@ -1421,7 +1423,7 @@ TEST(Temporaries, ThoseOfAnEndedProcessGoWhenARunFirstWritesInTheirFolder) {
     std::sort(want.begin(), want.end());
     EXPECT_EQ(folder_names(dir), want) << "making a temporary removes nothing";
     OutputRegistry run;
-    run.clear_abandoned_temporaries(folder, ".vantorel-");
+    run.clear_abandoned_temporaries(dir, folder_file, ".vantorel-");
     want = {other_boot, own, other_namespace, of_alive, ".vantorel-Ab3dE9"};
     std::sort(want.begin(), want.end());
     EXPECT_EQ(folder_names(dir), want);
@@ -1431,10 +1433,10 @@ TEST(Temporaries, ThoseOfAnEndedProcessGoWhenARunFirstWritesInTheirFolder) {
     const std::string of_ended_later = child_temporary(false, &ended, &release_ended);
     ASSERT_EQ(waitpid(ended, &status, 0), ended);
     close(release_ended);
-    run.clear_abandoned_temporaries(folder, ".vantorel-");
+    run.clear_abandoned_temporaries(dir, folder_file, ".vantorel-");
     EXPECT_TRUE(exists(dir + "/" + of_ended_later));
     OutputRegistry next_run;
-    next_run.clear_abandoned_temporaries(folder, ".vantorel-");
+    next_run.clear_abandoned_temporaries(dir, folder_file, ".vantorel-");
     EXPECT_FALSE(exists(dir + "/" + of_ended_later));
     EXPECT_EQ(folder_names(dir), want);
 

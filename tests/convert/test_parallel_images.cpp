@@ -272,6 +272,27 @@ TEST_F(ParallelImages, AnOutputRefusedWhenItWouldBePutInPlaceStopsTheFile) {
     }
 }
 
+// Keeping existing files (-n): a file that takes an output's name after the names were checked is
+// kept as well, and the file stops there, skipped, with the outputs before it in place.
+TEST_F(ParallelImages, KeepingExistingFilesKeepsOneThatAppearsMeanwhile) {
+    options.no_clobber = 1;
+    const std::vector<uint8_t> gif = animation({{16, 16}, {16, 16}, {16, 16}, {120, 90}});
+    for (const int threads : {1, 4}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        const std::string folder = fresh_folder();
+        const std::string in_the_way = folder + "/x.p01";
+        MeddlingReporter reporter;
+        reporter.when = "Writing " + in_the_way;
+        reporter.meddle = [&] { write_file(in_the_way, {'m', 'i', 'n', 'e'}); };
+
+        const Result result = convert_with_threads(folder, gif, threads, options, &reporter);
+
+        EXPECT_EQ(result.outcome, FileOutcome::skipped);
+        EXPECT_EQ(result.names, (std::vector<std::string>{"x.gif", "x.p01", "x.png"}));
+        EXPECT_EQ(read_file(in_the_way), (std::vector<uint8_t>{'m', 'i', 'n', 'e'}));
+    }
+}
+
 // A file of many images: the helpers write only a few images ahead of the one being put in place, so
 // only a few temporaries exist at once, however many images the file has.
 TEST_F(ParallelImages, HelpersWriteOnlyAFewImagesAhead) {
