@@ -33,17 +33,21 @@ ConversionOptions window_reading(ConversionOptions switches) {
     return switches;
 }
 
-// The window's reporter: every step with a status text goes through the mailbox.
+// The window's reporter: every step the status line says goes through the mailbox, the bar's alone
+// moves the bar, and an output in place is the latest output.
 class ConversionWorker::WindowReporter : public Reporter {
 public:
     explicit WindowReporter(ConversionWorker &worker) : m_worker(worker) {}
-    void status(Step step, int percent, const std::string &text) override {
+    void status(Step step, int percent, const std::string &name) override {
         if (step == Step::progress)
-            m_worker.report_status(percent, nullptr);
+            m_worker.report_progress(percent);
         else if (step == Step::written)
-            m_worker.note_output(text);
+            m_worker.note_output(name);
         else
-            m_worker.report_status(percent, text.c_str());
+            m_worker.report_status(percent, StatusLine(step, name));
+    }
+    void earlier_outputs(int percent, const EarlierOutputs &earlier) override {
+        m_worker.report_status(percent, StatusLine(earlier));
     }
 
 private:
@@ -233,23 +237,28 @@ void ConversionWorker::request_status_repaint() {
     if (window != nullptr) window->request_repaint();
 }
 
-void ConversionWorker::report_status(int percent, const char *text) {
+void ConversionWorker::report_status(int percent, const StatusLine &line) {
     if (m_stop_requested.load() != 0) return;
-    if (text != nullptr) {
-        std::string copy(text);  // made outside the lock: the lock covers only the swap
+    {
+        StatusLine copy(line);  // made outside the lock: the lock covers only the swap
         std::lock_guard<std::mutex> hold(m_status_lock);
-        m_pending_status_text = std::move(copy);
+        m_pending_status = std::move(copy);
     }
+    report_progress(percent);
+}
+
+void ConversionWorker::report_progress(int percent) {
+    if (m_stop_requested.load() != 0) return;
     request_status_repaint();
     StatusWindow *window = m_window.load();
     if (window != nullptr) window->set_progress_position(percent);
 }
 
-bool ConversionWorker::take_status_text(std::string &text) {
+bool ConversionWorker::take_status(StatusLine &line) {
     std::lock_guard<std::mutex> hold(m_status_lock);
-    if (!m_pending_status_text) return false;
-    text = std::move(*m_pending_status_text);
-    m_pending_status_text.reset();
+    if (!m_pending_status) return false;
+    line = std::move(*m_pending_status);
+    m_pending_status.reset();
     return true;
 }
 
@@ -268,12 +277,11 @@ void ConversionWorker::set_failure_listener(std::function<void(const FailedFile 
 }
 
 // A folder named or dropped whose tree holds no GIF file: no failure, but said (on the walking thread)
-// to the listener, as the headless tool says it, and on the status line ("No GIF file in <folder>",
-// which the window shows in its language as it shows the converter's texts).
+// to the listener, as the headless tool says it, and on the status line.
 void ConversionWorker::note_empty_folder(const std::string &folder) {
     try {
         if (m_failure_listener) m_failure_listener(FailedFile{folder, "note: no GIF file in this folder or below it"});
-        report_status(0, ("No GIF file in " + folder).c_str());
+        report_status(0, StatusLine(StatusLine::Kind::empty_folder, folder));
     } catch (const std::bad_alloc &) {  // the note goes; nothing else depends on it
     }
 }
@@ -339,7 +347,7 @@ FileResult ConversionWorker::convert_queued(const QueuedFile &file, const Conver
 void ConversionWorker::run() {
     m_window.load()->set_progress_range(0, 100);
     WindowReporter reporter(*this);
-    ConversionTarget target{reporter, m_outputs, &m_pool, m_wording, &m_memory};
+    ConversionTarget target{reporter, m_outputs, &m_pool, &m_memory};
 
     while (m_stop_requested.load() == 0) {
         // A batch: the switches are taken once, so files that arrive during it share them.
@@ -412,7 +420,7 @@ void ConversionWorker::run() {
                 m_run.converted += !file_failed && !file_skipped ? 1 : 0;
             }
             request_status_repaint();
-            report_status(0, "Idle.");
+            report_status(0, StatusLine(StatusLine::Kind::idle));
             m_gifs_converted.fetch_add(1);
         }
         {

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "arrivals.h"
@@ -57,6 +58,27 @@ struct BatchProgress {
     int64_t written = 0;     // PNG files put in place
     int64_t png_bytes = 0;   // their bytes
     int64_t gif_bytes = 0;   // the bytes of the GIF files they were made from
+};
+
+// What the window's status line says, as the worker reports it: a step of the file in hand with the
+// name it concerns, or a state of the worker's own. The worker words none of them; the window does,
+// in its language (ui/status_texts.h).
+struct StatusLine {
+    enum class Kind {
+        step,             // a step of the driver (reporter.h): step, and name as the step says
+        earlier_outputs,  // what became of the outputs an earlier conversion left: earlier
+        idle,             // a file is finished, and the worker goes on to the next or waits
+        empty_folder,     // a folder named or dropped holds no GIF file in its tree; name: the folder
+    };
+    StatusLine() = default;  // idle
+    explicit StatusLine(Kind kind_, std::string name_ = "") : kind(kind_), name(std::move(name_)) {}
+    StatusLine(Step step_, std::string name_) : kind(Kind::step), name(std::move(name_)), step(step_) {}
+    explicit StatusLine(EarlierOutputs earlier_) : kind(Kind::earlier_outputs), earlier(std::move(earlier_)) {}
+
+    Kind kind = Kind::idle;
+    std::string name;
+    Step step = Step::opening;  // of Kind::step
+    EarlierOutputs earlier;     // of Kind::earlier_outputs
 };
 
 // The estimate of the time the rest of batch takes (pace.h).
@@ -200,12 +222,14 @@ public:
     void set_wording(const Wording *words) { m_wording = words; }
 
     // ---- the status mailbox ----------------------------------------------------------------------
-    // The sink of the worker's reports: ignored while a stop is requested; otherwise the text (when
-    // not null) replaces the pending one, a repaint is asked for and the percentage goes to the bar.
-    void report_status(int percent, const char *text);
-    // Takes the pending status text (UI thread): true and the text when one was waiting; the mailbox
+    // The sink of the worker's reports: ignored while a stop is requested; otherwise a copy of line
+    // replaces the pending one, a repaint is asked for and the percentage goes to the bar.
+    void report_status(int percent, const StatusLine &line);
+    // The same for a report that only moves the bar: the pending line stays.
+    void report_progress(int percent);
+    // Takes the pending status line (UI thread): true and the line when one was waiting; the mailbox
     // is then empty.
-    bool take_status_text(std::string &text);
+    bool take_status(StatusLine &line);
 
 private:
     class WindowReporter;
@@ -267,8 +291,8 @@ private:
     std::function<void(const FailedFile &)> m_failure_listener;  // set before the thread starts
     const Wording *m_wording = nullptr;                          // set before the thread starts
 
-    std::mutex m_status_lock;  // guards m_pending_status_text and nothing else
-    std::optional<std::string> m_pending_status_text;
+    std::mutex m_status_lock;  // guards m_pending_status and nothing else
+    std::optional<StatusLine> m_pending_status;
     mutable std::mutex m_output_lock;  // guards m_latest_output and nothing else
     std::string m_latest_output;
     std::atomic<StatusWindow *> m_window{nullptr};  // set before the thread starts, null after the stop

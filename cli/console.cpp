@@ -12,10 +12,6 @@
 
 namespace {
 
-const char kProgram[] = "vantorel-cli";
-
-bool is_control(unsigned char c) { return c < 0x20 || c == 0x7f; }
-
 // A text cut to width bytes, the front of a long name giving way first (never inside a UTF-8
 // character).
 std::string fit(const std::string &head, const std::string &name, size_t width) {
@@ -208,7 +204,7 @@ void Console::print_locked(const FileRecord &record, bool whole) {
         // Said without taking memory: the name's control characters as '?'.
         std::fflush(stdout);
         std::fprintf(stderr, "%s: ", kProgram);
-        for (unsigned char c : record.source) std::fputc(is_control(c) ? '?' : c, stderr);
+        put_one_line(record.source.c_str(), stderr);
         std::fputs(": out of memory\n", stderr);
     }
     if (!record.error_lines.empty()) {
@@ -238,7 +234,7 @@ void Console::fail_unlisted(const char *name, const char *reason, bool count) {
     if (m_progress_shown) clear_progress_locked();
     std::fflush(stdout);
     std::fprintf(stderr, "%s: ", kProgram);
-    for (const char *c = name; *c != '\0'; ++c) std::fputc(is_control(static_cast<unsigned char>(*c)) ? '?' : *c, stderr);
+    put_one_line(name, stderr);
     std::fprintf(stderr, ": %s\n", reason);
 }
 

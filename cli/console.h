@@ -24,6 +24,8 @@
 #include "report.h"
 #include "summary.h"
 
+// The name every line of the tool's own begins with ("vantorel-cli: NAME: reason"), also in --help.
+constexpr char kProgram[] = "vantorel-cli";
 
 // What one file (or a name that failed before any conversion) gives, printed when its turn comes.
 struct FileRecord {

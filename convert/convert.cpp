@@ -464,7 +464,6 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
     OutputSource output_source{&file.screen, options.write, from.identity, whole, not_whole,
                                options.no_clobber != 0 && from.output == nullptr, options.dry_run != 0,
                                from.is_stream ? "" : output_stem(output_base), read.images_seen};
-    output_source.words = target.words;
     // A GIF read from a pipe has no times of its own to give.
     output_source.keep_times = options.keep_times != 0 && !from.is_stream;
     // A pick that leaves frames (or, as stored, images with pixels) out.
@@ -527,7 +526,7 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
         return result;
     }
     if (options.dry_run != 0) {
-        target.reporter.status(Step::planned, 90, "Would move " + std::string(path) + " to the trash");
+        target.reporter.status(Step::would_trash, 90, path);
         result.trashed = true;
         return result;
     }
@@ -537,7 +536,7 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
     if (there && now.st_dev == source_file.st_dev && now.st_ino == source_file.st_ino &&
         now.st_mtim.tv_sec == source_file.st_mtim.tv_sec && now.st_mtim.tv_nsec == source_file.st_mtim.tv_nsec &&
         now.st_size == source_file.st_size) {
-        target.reporter.status(Step::deleting, 90, "Deleting " + std::string(path));
+        target.reporter.status(Step::deleting, 90, path);
         std::string refused_by;
         if (recycle_file(path, &refused_by) != 0) {
             result.outcome = FileOutcome::output_failed;
@@ -564,7 +563,7 @@ FileResult convert_source(const char *path, const char *output_base, FILE *sourc
 FileResult convert_file(const char *path, const ConversionOptions &options, const ConversionTarget &target,
                         const char *output_base) {
     Reporter &reporter = target.reporter;
-    reporter.status(Step::opening, 0, "Opening " + std::string(path));
+    reporter.status(Step::opening, 0, path);
     // Only a regular file is read: a FIFO would wait for a writer for ever, a device without end.
     struct stat source_file;
     timespec source_birth{};
@@ -572,7 +571,7 @@ FileResult convert_file(const char *path, const ConversionOptions &options, cons
     std::string source_absolute;
     FILE *source = open_source(path, &source_file, &source_birth, &error, &source_absolute);
     if (source == nullptr) {
-        reporter.status(Step::open_failed, 0, "Failed to open " + std::string(path));
+        reporter.status(Step::open_failed, 0, path);
         FileResult result = failure(FileOutcome::open_failed, Failure::open_failed);
         result.reason.error = error;
         return result;
@@ -580,14 +579,14 @@ FileResult convert_file(const char *path, const ConversionOptions &options, cons
     const SourceOf from{source_identity(path, source_file, source_birth, source_absolute)};
     FileResult result = convert_source(path, output_base != nullptr ? output_base : path, source, from, options, target);
     result.source_bytes = int64_t(source_file.st_size);
-    if (result.outcome == FileOutcome::converted && options.dry_run == 0) reporter.status(Step::done, 100, "Done.");
+    if (result.outcome == FileOutcome::converted && options.dry_run == 0) reporter.status(Step::done, 100, path);
     return result;
 }
 
 FileResult convert_stream(const char *name, FILE *source, const struct stat &file, const ConversionOptions &options,
                           const ConversionTarget &target, const char *output_base, FILE *output) {
     Reporter &reporter = target.reporter;
-    reporter.status(Step::opening, 0, "Opening " + std::string(name));
+    reporter.status(Step::opening, 0, name);
     // Nothing to move to the trash: what came through a pipe is nowhere else.
     ConversionOptions stream_options = options;
     stream_options.delete_source = 0;
@@ -597,6 +596,6 @@ FileResult convert_stream(const char *name, FILE *source, const struct stat &fil
     FileResult result = convert_source(name, output_base != nullptr ? output_base : name, source, from,
                                        stream_options, target);
     result.source_bytes = int64_t(file.st_size);
-    if (result.outcome == FileOutcome::converted && options.dry_run == 0) reporter.status(Step::done, 100, "Done.");
+    if (result.outcome == FileOutcome::converted && options.dry_run == 0) reporter.status(Step::done, 100, name);
     return result;
 }

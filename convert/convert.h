@@ -1,14 +1,15 @@
 // The per-file conversion driver: one GIF path in, one PNG file per image out beside it.
 //
-// Reports, in order, on the caller's reporter: "Opening <path>" at 0; then either "Failed to open
-// <path>" at 0 (end), or one "Writing <output>" per written image at 50 + 40 * (i - 1) / n, then, with
-// delete_source set, "Deleting <path>" at 90, then "Done." at 100. A file that reads nothing, whose
-// output cannot be created or one of whose images fails to be written gets no "Done.", and neither
-// does a file that ran out of memory or whose images the pixel budget refused. A damaged file whose
-// readable images are all written is recovered: no "Done." and no failure, and its source is never
-// trashed nor replaced by its own output. Only regular files are read. The source goes to the trash
-// only when every image gave its PNG; a refusal of the trash is a failure, as is a source kept for an
-// image without a PNG or for damage.
+// Reports, in order, on the caller's reporter (reporter.h): opening at 0; then either open_failed at
+// 0 (end), or writing and written for each output at 50 + 40 * (i - 1) / n (in a dry run would_write
+// instead), what became of the outputs an earlier conversion left (earlier_outputs) at 89, then, with
+// delete_source set, deleting at 90 (in a dry run would_trash), then done at 100. A file that reads
+// nothing, whose output cannot be created or one of whose images fails to be written gets no done, and
+// neither does a file that ran out of memory or whose images the pixel budget refused, nor a dry run.
+// A damaged file whose readable images are all written is recovered: no done and no failure, and its
+// source is never trashed nor replaced by its own output. Only regular files are read. The source goes
+// to the trash only when every image gave its PNG; a refusal of the trash is a failure, as is a source
+// kept for an image without a PNG or for damage.
 //
 // Outputs never appear half-written (image_writer.h), and the images of a file may be written on
 // several threads at once.
@@ -33,8 +34,6 @@ struct ConversionTarget {
     Reporter &reporter;
     OutputRegistry &outputs;
     ImageExecutor *executor = nullptr;
-    // The words of the status lines a window shows in its language (null: English).
-    const Wording *words = nullptr;
     // The memory all the files in hand share (memory_budget.h); null: each file has its budget alone.
     MemoryBudget *memory = nullptr;
     // For a per-file function that is handed the target (the window's worker calls one): the naming

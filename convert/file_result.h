@@ -12,11 +12,11 @@
 #include "wording.h"
 
 enum class FileOutcome {
-    converted,      // every output written ("Done." reported); in a dry run, every output would be
-    recovered,      // the file was damaged and every image that could be read is written (no "Done."):
+    converted,      // every output written (Step::done reported); in a dry run, every output would be
+    recovered,      // the file was damaged and every image that could be read is written (no done):
                     // not a failure, but said with its reason; the source is never trashed or replaced
     skipped,        // an output name already existed and the run keeps existing files (nothing written)
-    open_failed,    // the source could not be opened ("Failed to open" reported)
+    open_failed,    // the source could not be opened (Step::open_failed reported)
     not_readable,   // opened, but nothing could be read from it that gives a PNG; no output made
     output_failed,  // an output was refused, could not be created or written, or memory or the budget
                     // ran out, or the source could not go to the trash: a failure

@@ -10,11 +10,9 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <system_error>
 #include <unordered_set>
 
 #include "digest.h"
@@ -82,25 +80,6 @@ private:
     mutable int m_error = 0;
 };
 
-// For the tests of two processes meeting in one folder, which must be certain of the moment they
-// meet: when VANTOREL_TEST_COMMIT_PAUSE names a FIFO, the process's first output waits there, its
-// name checked (a replacement's under the folder's lock) and the output not yet in place, until the
-// test has opened the FIFO for writing and closed it again. Without the variable (read once) nothing
-// happens.
-void pause_before_first_commit() {
-    static const char *const fifo = std::getenv("VANTOREL_TEST_COMMIT_PAUSE");
-    static std::atomic<bool> paused{false};
-    if (fifo == nullptr || fifo[0] == '\0' || paused.exchange(true)) return;
-    const int fd = open(fifo, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    for (;;) {  // until the test closes its end
-        char byte;
-        const ssize_t got = read(fd, &byte, 1);
-        if (got == 0 || (got < 0 && errno != EINTR)) break;
-    }
-    close(fd);
-}
-
 // True when a and b are one file in one state: the same inode, size and times (its change time moves
 // with its bytes, permissions, marks and links).
 bool same_file_state(const struct stat &a, const struct stat &b) {
@@ -152,7 +131,6 @@ struct WriteContext {
     // Whether unnamed files can be made in the folder: cleared at the first that the file system
     // refuses, so that the later images go straight to named temporaries.
     std::atomic<bool> *unnamed;
-    const struct stat *folder_file;  // the folder's stat record (null: not known)
     bool keep_times;            // each output takes the source's times
 };
 
@@ -181,7 +159,7 @@ void drop_temporary(WrittenImage &written, const OutputFolder &folder) {
 // bits. -1 with *error.
 int make_temporary(const WriteContext &context, const NameCheck &check, WrittenImage &written, int *error) {
     if (!check.seen.exists && context.unnamed->load()) {
-        const int fd = create_unnamed_temporary(context.folder->path(), kTemporaryPrefix);
+        const int fd = create_unnamed_temporary(context.folder->path());
         if (fd >= 0) {
             written.fd = fd;
             written.mode = context.new_mode;
@@ -196,7 +174,7 @@ int make_temporary(const WriteContext &context, const NameCheck &check, WrittenI
     const int folder = context.folder->fd(error);
     if (folder < 0) return -1;
     // Named apart from the output, so that a long output name cannot push it past the name length limit.
-    const int fd = create_temporary(folder, kTemporaryPrefix, &written.temporary, check.mode, context.folder_file);
+    const int fd = create_temporary(folder, kTemporaryPrefix, &written.temporary, check.mode);
     if (fd < 0) {
         *error = errno;
         return -1;
@@ -372,8 +350,6 @@ private:
     FileImages &m_work;
 };
 
-std::string outputs_text(size_t count) { return std::to_string(count) + (count == 1 ? " output" : " outputs"); }
-
 // The outputs an earlier conversion of the source left, once every output of this one is in place (or,
 // in a dry run, would be): removed under the folder's lock (no other process commits meanwhile) when
 // still marked as the source's, kept with no_clobber; files under its output names without a mark are
@@ -381,62 +357,42 @@ std::string outputs_text(size_t count) { return std::to_string(count) + (count =
 void clear_earlier_outputs(const std::vector<std::string> &names, const OutputSource &source, const OutputFolder *folder,
                            const struct stat *folder_file, const OutputRegistry &registry, Reporter &reporter,
                            std::vector<std::string> &cleared) {
+    using Fate = EarlierOutputs::Fate;
     const std::unordered_set<std::string> written(names.begin(), names.end());
     const StaleOutputs stale =
         find_stale_outputs(source.stem, written, source.source, source.images, registry, folder_file);
-    std::vector<std::string> proven;
-    for (const EarlierOutput &output : stale.marked) proven.push_back(output.name);
-    const std::string &path = source.source.path;
-    // The lines a window shows come in its words; a dry run and kept outputs are the headless tool's.
-    const Wording &w = source.words != nullptr ? *source.words : english_wording();
+    EarlierOutputs report;
+    report.source = source.source.path;
     if (!stale.marked.empty()) {
-        const std::string what = " of an earlier conversion of " + path + ": ";
-        if (source.no_clobber) {
-            reporter.status(Step::cleared, 89, std::string(source.dry_run ? "Would keep " : "Kept ") +
-                                                   outputs_text(proven.size()) + what + name_span(proven) +
-                                                   " (existing files are kept)");
-        } else if (source.dry_run) {
-            reporter.status(Step::cleared, 89, "Would remove " + outputs_text(proven.size()) + what + name_span(proven));
-            cleared = proven;
+        if (source.no_clobber || source.dry_run) {
+            report.fate = source.no_clobber ? (source.dry_run ? Fate::would_keep : Fate::kept) : Fate::would_remove;
+            for (const EarlierOutput &output : stale.marked) report.names.push_back(output.name);
+            if (!source.no_clobber) cleared = report.names;
         } else {
-            std::vector<std::string> removed;
-            std::string refused;
+            report.fate = Fate::removed;
             int error = 0;
             const int folder_fd = folder->fd(&error);
             if (folder_fd >= 0) folder->lock();
             for (const EarlierOutput &output : stale.marked) {
                 if (folder_fd >= 0 && !is_earlier_output(output)) continue;
-                if (folder_fd >= 0 && unlinkat(folder_fd, base_of(output.name).c_str(), 0) == 0)
-                    removed.push_back(output.name);
-                else if (refused.empty())
-                    refused = say(w, QT_TRANSLATE_NOOP("FailureText", "%1 could not be removed (%2)"),
-                                  {output.name, std::generic_category().message(folder_fd >= 0 ? errno : error)});
+                if (folder_fd >= 0 && unlinkat(folder_fd, base_of(output.name).c_str(), 0) == 0) {
+                    report.names.push_back(output.name);
+                } else if (report.refused.empty()) {
+                    report.refused = output.name;
+                    report.error = folder_fd >= 0 ? errno : error;
+                }
             }
             if (folder_fd >= 0) folder->unlock();
-            cleared = removed;
-            std::string text;
-            if (removed.size() == 1)
-                text = say(w, QT_TRANSLATE_NOOP("FailureText", "Removed 1 output of an earlier conversion of %1: %2"),
-                           {path, removed.front()});
-            else if (!removed.empty())
-                text = say(w, QT_TRANSLATE_NOOP("FailureText", "Removed %1 outputs of an earlier conversion of %2: %3"),
-                           {std::to_string(removed.size()), path, name_span(removed, w)});
-            if (!refused.empty()) text += (text.empty() ? "" : "; ") + refused;
-            if (!text.empty()) reporter.status(Step::cleared, 89, text);
+            cleared = report.names;
         }
+        if (!report.names.empty() || !report.refused.empty()) reporter.earlier_outputs(89, report);
     }
-    if (!stale.unmarked.empty() && source.dry_run) {
-        reporter.status(Step::cleared, 89,
-                        "Would leave " + name_list(stale.unmarked) + ": " +
-                            (stale.unmarked.size() == 1 ? "an output name of " + path + ", but no known output of it"
-                                                        : "output names of " + path + ", but no known outputs of it"));
-    } else if (!stale.unmarked.empty()) {
-        reporter.status(Step::cleared, 89,
-                        stale.unmarked.size() == 1
-                            ? say(w, QT_TRANSLATE_NOOP("FailureText", "Left %1: an output name of %2, but no known output of it"),
-                                  {name_list(stale.unmarked), path})
-                            : say(w, QT_TRANSLATE_NOOP("FailureText", "Left %1: output names of %2, but no known outputs of it"),
-                                  {name_list(stale.unmarked), path}));
+    if (!stale.unmarked.empty()) {
+        EarlierOutputs left;
+        left.fate = source.dry_run ? Fate::would_leave : Fate::left;
+        left.source = source.source.path;
+        left.names = stale.unmarked;
+        reporter.earlier_outputs(89, left);
     }
 }
 
@@ -479,7 +435,7 @@ FileFailure put_in_place(const ImageOutput &output, const NameCheck &check, Writ
     *verdict = check.verdict;
     bool unpromised = false;  // the file system cannot rename without replacing
     if (!check.seen.exists) {
-        pause_before_first_commit();
+        registry.before_commit(output.name);
         int error = 0;
         const int placed = written.fd >= 0 ? name_unnamed_temporary(written.fd, output.name)
                            : folder.fd(&error) < 0
@@ -511,7 +467,7 @@ FileFailure put_in_place(const ImageOutput &output, const NameCheck &check, Writ
         struct stat now;
         const bool there = lstat(output.name.c_str(), &now) == 0;
         if (!there && !unpromised) {
-            pause_before_first_commit();
+            registry.before_commit(output.name);
             const int placed = written.fd >= 0 ? name_unnamed_temporary(written.fd, output.name)
                                                : rename_to_free_name(folder_fd, written.temporary, base, &unpromised);
             if (placed == 0) {
@@ -536,7 +492,7 @@ FileFailure put_in_place(const ImageOutput &output, const NameCheck &check, Writ
             *verdict = registry.check(output.name, source.source, &mode, &refusal.detail);
             if (*verdict == OutputCheck::refused) return refusal;
         }
-        pause_before_first_commit();
+        registry.before_commit(output.name);
         if (written.fd >= 0 && list_unnamed_temporary(written.fd, folder_fd, kTemporaryPrefix, &written.temporary) != 0) {
             failure.error = errno;
             return failure;
@@ -560,11 +516,11 @@ FileFailure put_in_place(const ImageOutput &output, const NameCheck &check, Writ
 void write_to_stream(const ImageOutput &output, const OutputSource &source, Reporter &reporter,
                      OutputsWritten &result) {
     if (source.dry_run) {
-        reporter.status(Step::planned, output.percent, "Would write " + output.name);
+        reporter.status(Step::would_write, output.percent, output.name);
         result.outputs.push_back({output.name, -1});
         return;
     }
-    reporter.status(Step::writing, output.percent, "Writing " + output.name);
+    reporter.status(Step::writing, output.percent, output.name);
     const off_t start = ftello(source.stream);
     PngWriteResult written = output.write ? output.write(source.stream)
                                           : write_png_image(*source.screen, output.group_start, output.image_block,
@@ -616,7 +572,7 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
     }
     if (source.dry_run) {
         for (const ImageOutput &output : outputs) {
-            reporter.status(Step::planned, output.percent, "Would write " + output.name);
+            reporter.status(Step::would_write, output.percent, output.name);
             result.outputs.push_back({output.name, -1, !output.companion});
         }
         if (keep_source) {
@@ -628,11 +584,13 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
         }
         return;
     }
+    // The first time the run writes into the folder, what ended processes left there goes.
+    if (folder_known) registry.clear_abandoned_temporaries(folder.path(), folder_file, kTemporaryPrefix);
 
     auto images = std::make_shared<FileImages>();
     FileImages &work = *images;
     work.context = WriteContext{source.screen, source.options, registry.new_file_mode(), &folder, source.source,
-                                &registry, &work.unnamed, folder_known ? &folder_file : nullptr, source.keep_times};
+                                &registry, &work.unnamed, source.keep_times};
     work.outputs = std::move(outputs);
     work.checks = std::move(checks);
     const size_t count = work.outputs.size();
@@ -682,7 +640,7 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
     size_t &turn = work.turn;  // changed only by this thread, under the lock
     bool turn_reported = false;
     auto report_writing = [&](size_t k) {
-        reporter.status(Step::writing, work.outputs[k].percent, "Writing " + work.outputs[k].name);
+        reporter.status(Step::writing, work.outputs[k].percent, work.outputs[k].name);
     };
     // An image written by this thread at its turn is reported once its temporary exists, as when
     // the images are written one at a time.

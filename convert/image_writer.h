@@ -50,9 +50,6 @@ struct OutputSource {
     std::string stem;              // the part all its output names keep; empty: none are looked for
     int64_t images = 0;            // the images of the file
     bool keep_times = false;       // every output gets the source's modification and access times
-    // The words of the lines on the outputs an earlier conversion left, where a window shows them in
-    // its language (null: English, as the headless tool prints them).
-    const Wording *words = nullptr;
     // The outputs leave part of the file out (a pick): it is never replaced by its own output.
     bool leaves_out = false;
     // The one output goes to this stream instead of a file (standard output): no name is checked,

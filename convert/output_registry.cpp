@@ -327,6 +327,17 @@ bool OutputRegistry::first_unmarked_replacement(const std::string &folder) {
     return m_noted_folders.insert(folder).second;
 }
 
+void OutputRegistry::clear_abandoned_temporaries(const std::string &folder, const struct stat &folder_file,
+                                                 const std::string &prefix) {
+    constexpr size_t kSweptCap = 4096;
+    {
+        std::lock_guard<std::mutex> hold(m_swept_lock);
+        if (m_swept.size() >= kSweptCap) m_swept.clear();
+        if (!m_swept.emplace(folder_file.st_dev, folder_file.st_ino).second) return;
+    }
+    remove_abandoned_temporaries(folder, prefix);
+}
+
 OutputCheck OutputRegistry::check(const std::string &name, const SourceIdentity &source, mode_t *mode,
                                   std::string *reason, Seen *seen) {
     *mode = m_new_file_mode;

@@ -4,16 +4,21 @@
 //
 // The run's record of what it wrote is an OutputRegistry, made by whoever runs the conversions (the
 // headless tool for its run, the window's worker for the program's) and passed to every conversion.
+// It holds all that the run knows beyond one file: the outputs and their sources, the file systems
+// that keep no marks, the folders whose abandoned temporaries it has removed.
 #pragma once
 
 #include <sys/stat.h>
 #include <time.h>
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 enum class OutputCheck {
@@ -139,6 +144,21 @@ public:
     bool may_hold_earlier(const std::string &folder, const struct stat &folder_file, const std::string &base) const;
     static constexpr size_t kListedNamesMost = size_t(1) << 16;
 
+    // The first time in this run that outputs are written into the folder at path folder (folder_file:
+    // its stat record), removes there the temporaries of prefix that an ended process left
+    // (temporaries.h); later calls for the same folder do nothing. A handful of folders is usual; past a
+    // few thousand the run forgets them, and a folder may be looked at a second time.
+    void clear_abandoned_temporaries(const std::string &folder, const struct stat &folder_file,
+                                     const std::string &prefix);
+
+    // A test's seam: called with each output's name as it is about to be put in place, its name checked
+    // (a replacement's under its folder's lock; a test of two processes that meet in one folder waits
+    // there). Set before the run's first conversion; unset, nothing is called.
+    void set_before_commit(std::function<void(const std::string &output)> hook) { m_before_commit = std::move(hook); }
+    void before_commit(const std::string &output) const {
+        if (m_before_commit) m_before_commit(output);
+    }
+
     // A file: its device and inode, and for an output also the time its bytes were last written (before
     // it was marked and put in place, which change neither), so that an inode freed and used again for
     // another file, or the file rewritten since, is not taken for it.
@@ -181,4 +201,7 @@ private:
     mutable std::unordered_map<FileKey, FolderNames, FileKeyHash> m_folder_names;
     std::unordered_set<std::string> m_noted_folders;  // folders where replaces_unmarked has been said
     mutable std::unordered_set<std::string> m_ended_writers;  // WRITERs of marks whose runs have ended
+    std::mutex m_swept_lock;  // guards m_swept alone
+    std::set<std::pair<dev_t, ino_t>> m_swept;  // folders whose abandoned temporaries are removed
+    std::function<void(const std::string &)> m_before_commit;
 };

@@ -72,16 +72,3 @@ StaleOutputs find_stale_outputs(const std::string &stem, const std::unordered_se
     }
     return stale;
 }
-
-std::string name_span(const std::vector<std::string> &names, const Wording &words) {
-    if (names.empty()) return "";
-    if (names.size() == 1) return names.front();
-    if (names.size() == 2) return say(words, QT_TRANSLATE_NOOP("FailureText", "%1 and %2"), {names.front(), names.back()});
-    return say(words, QT_TRANSLATE_NOOP("FailureText", "%1 to %2"), {names.front(), names.back()});
-}
-
-std::string name_list(const std::vector<std::string> &names) {
-    std::string list;
-    for (const std::string &name : names) list += (list.empty() ? "" : ", ") + name;
-    return list;
-}

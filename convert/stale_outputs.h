@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "output_registry.h"
-#include "wording.h"
 
 // An earlier output, with the stat record its proof was made with.
 struct EarlierOutput {
@@ -50,7 +49,3 @@ StaleOutputs find_stale_outputs(const std::string &stem, const std::unordered_se
 // under the folder's lock): the same inode, size and times, so the same bytes.
 bool is_earlier_output(const EarlierOutput &output);
 
-// "x.p01", "x.p01 and x.p02", "x.p01 to x.p32" (the first and the last of more than two), in words.
-std::string name_span(const std::vector<std::string> &names, const Wording &words = english_wording());
-// Every name: "x.p01, x.p05, x.p07".
-std::string name_list(const std::vector<std::string> &names);

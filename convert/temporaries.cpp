@@ -18,8 +18,6 @@
 #include <cstdio>
 #include <mutex>
 #include <new>
-#include <set>
-#include <utility>
 
 namespace {
 
@@ -209,62 +207,6 @@ bool abandoned(const char *rest, const ProcessTag &self) {
     return start_of(tag.pid) != tag.start;  // gone (0), or the number now names a younger process
 }
 
-// The folders whose abandoned temporaries this process has removed, each once: by the folder's device
-// and inode, or, for a folder known by its path alone, by that path (a folder reached both ways may be
-// looked at twice). A handful of folders is usual; past the cap the memory starts again, and a folder
-// may be looked at a second time.
-std::mutex swept_lock;
-std::set<std::string> swept;
-constexpr size_t kSweptCap = 4096;
-
-bool first_look(const std::string &key) {
-    std::lock_guard<std::mutex> hold(swept_lock);
-    if (swept.size() >= kSweptCap) swept.clear();
-    return swept.insert(key).second;
-}
-
-// Removes the abandoned temporaries of prefix that the listing dir of folder (a descriptor) shows.
-void remove_abandoned_listed(DIR *dir, int folder, const std::string &prefix) {
-    const ProcessTag self = this_process();
-    while (const dirent *entry = readdir(dir)) {
-        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0) continue;
-        if (!abandoned(entry->d_name + prefix.size(), self)) continue;
-        struct stat file;
-        if (fstatat(folder, entry->d_name, &file, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(file.st_mode))
-            unlinkat(folder, entry->d_name, 0);
-    }
-}
-
-void remove_abandoned(int folder, const std::string &prefix, const struct stat *folder_file) {
-    struct stat info;
-    if (folder_file == nullptr && fstat(folder, &info) != 0) return;
-    const struct stat &known = folder_file != nullptr ? *folder_file : info;
-    if (!first_look(std::to_string(known.st_dev) + ":" + std::to_string(known.st_ino))) return;
-    // A listing of its own (a duplicate descriptor would share the folder's reading position).
-    const int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0) return;
-    DIR *dir = fdopendir(listing);
-    if (dir == nullptr) {
-        close(listing);
-        return;
-    }
-    remove_abandoned_listed(dir, folder, prefix);
-    closedir(dir);
-}
-
-void remove_abandoned_at(const std::string &folder, const std::string &prefix) {
-    if (!first_look("/" + folder)) return;  // the path, apart from every "DEVICE:INODE"
-    const int listing = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0) return;
-    DIR *dir = fdopendir(listing);
-    if (dir == nullptr) {
-        close(listing);
-        return;
-    }
-    remove_abandoned_listed(dir, dirfd(dir), prefix);
-    closedir(dir);
-}
-
 // Unnamed temporaries open now.
 std::atomic<size_t> unnamed_open{0};
 
@@ -293,6 +235,26 @@ int link_descriptor(int fd, int folder, const char *name) {
 
 }  // namespace
 
+void remove_abandoned_temporaries(const std::string &folder, const std::string &prefix) {
+    const int listing = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) return;
+    DIR *dir = fdopendir(listing);
+    if (dir == nullptr) {
+        close(listing);
+        return;
+    }
+    const int fd = dirfd(dir);
+    const ProcessTag self = this_process();
+    while (const dirent *entry = readdir(dir)) {
+        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+        if (!abandoned(entry->d_name + prefix.size(), self)) continue;
+        struct stat file;
+        if (fstatat(fd, entry->d_name, &file, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(file.st_mode))
+            unlinkat(fd, entry->d_name, 0);
+    }
+    closedir(dir);
+}
+
 std::string process_tag() {
     const ProcessTag self = this_process();
     if (self.boot.empty()) return "";
@@ -308,9 +270,7 @@ bool tagged_process_runs(const std::string &tag) {
     return start_of(other.pid) == other.start;
 }
 
-int create_temporary(int folder, const std::string &prefix, std::string *name, mode_t mode,
-                     const struct stat *folder_file) {
-    remove_abandoned(folder, prefix, folder_file);
+int create_temporary(int folder, const std::string &prefix, std::string *name, mode_t mode) {
     const std::string tag = process_tag();
     for (int attempt = 0; attempt < 100; ++attempt) {
         if (temporaries.ending.load()) {
@@ -351,7 +311,7 @@ void remove_temporary(int folder, const std::string &name) {
     forget_temporary(folder, name);
 }
 
-int create_unnamed_temporary(const std::string &folder, const std::string &prefix) {
+int create_unnamed_temporary(const std::string &folder) {
     // For the tests of the named temporaries that file systems without unnamed files get: with
     // VANTOREL_TEST_NAMED_TEMPORARIES set (read once), none is made anywhere.
     static const bool named_only = [] {
@@ -362,7 +322,6 @@ int create_unnamed_temporary(const std::string &folder, const std::string &prefi
         errno = EOPNOTSUPP;
         return -1;
     }
-    remove_abandoned_at(folder, prefix);
     if (temporaries.ending.load()) {
         errno = EINTR;
         return -1;

@@ -21,16 +21,14 @@
 // The name is prefix, then what tells the process that made it (the machine's boot, the process
 // namespace, the process number and its start time), then six random characters:
 //   .vantorel-513bd3c0-4026531836-12345-987654-Ab3dE9
-// A process killed outright (SIGKILL, a crash, a power cut) cannot remove its temporaries. So the
-// first time this process makes a temporary in a folder, it removes there the temporaries of prefix
-// whose process has ended: made since this boot, in this process namespace, by a process number that
-// is gone or now belongs to a process started at another time. Anything else stays: a live process's
-// temporaries, another machine's on a shared folder, another container's, an earlier boot's, and
-// names without these parts.
-// folder_file (when given): the folder's stat record, which tells its abandoned temporaries' folder
-// apart without another look at it.
-int create_temporary(int folder, const std::string &prefix, std::string *name, mode_t mode = 0600,
-                     const struct stat *folder_file = nullptr);
+int create_temporary(int folder, const std::string &prefix, std::string *name, mode_t mode = 0600);
+// A process killed outright (SIGKILL, a crash, a power cut) cannot remove its temporaries. This removes
+// in the folder at path folder the temporaries of prefix whose process has ended: made since this
+// boot, in this process namespace, by a process number that is gone or now belongs to a process
+// started at another time. Anything else stays: a live process's temporaries, another machine's on a
+// shared folder, another container's, an earlier boot's, and names without these parts. A run does it
+// the first time it writes into a folder (OutputRegistry::clear_abandoned_temporaries).
+void remove_abandoned_temporaries(const std::string &folder, const std::string &prefix);
 // The process part of this process's temporaries ("513bd3c0-4026531836-12345-987654"), or empty where
 // it cannot be told (no /proc): the temporaries are then named prefix and six random characters.
 std::string process_tag();
@@ -44,11 +42,10 @@ void forget_temporary(int folder, const std::string &name);
 // Removes the temporary and takes it off the list.
 void remove_temporary(int folder, const std::string &name);
 // An unnamed temporary in the folder at path folder: a new file without a name (O_TMPFILE), with the
-// permissions a new file gets (0666 less the process's mask). The first one in a folder removes the
-// abandoned temporaries of prefix there, as create_temporary does. The descriptor, or -1 with errno: an error
-// for which unnamed_unsupported is true where the file system (or the kernel) makes no unnamed files,
-// and the caller makes a named temporary instead; EINTR once a signal is ending the program.
-int create_unnamed_temporary(const std::string &folder, const std::string &prefix);
+// permissions a new file gets (0666 less the process's mask). The descriptor, or -1 with errno: an
+// error for which unnamed_unsupported is true where the file system (or the kernel) makes no unnamed
+// files, and the caller makes a named temporary instead; EINTR once a signal is ending the program.
+int create_unnamed_temporary(const std::string &folder);
 // True when errno of create_unnamed_temporary says that no unnamed file can be made there at all.
 bool unnamed_unsupported(int error);
 // Gives the unnamed temporary fd the name path, which must be free: -1 with errno EEXIST when a file

@@ -6,6 +6,9 @@ namespace {
 
 bool is_control(unsigned char c) { return c < 0x20 || c == 0x7f; }
 
+// A character of a name within a sentence: itself, or '?' for a control character.
+char in_one_line(char c) { return is_control(static_cast<unsigned char>(c)) ? '?' : c; }
+
 // The escape of a control character inside $'...': \n, \t ... or three octal digits.
 void append_escape(std::string &out, unsigned char c) {
     static const char kNamed[] = "\a\b\t\n\v\f\r";
@@ -50,7 +53,10 @@ std::string printable_name(const std::string &name) {
 }
 
 std::string one_line(std::string text) {
-    for (char &c : text)
-        if (is_control(static_cast<unsigned char>(c))) c = '?';
+    for (char &c : text) c = in_one_line(c);
     return text;
+}
+
+void put_one_line(const char *text, FILE *stream) {
+    for (const char *c = text; *c != '\0'; ++c) std::fputc(in_one_line(*c), stream);
 }

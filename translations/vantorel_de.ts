@@ -779,34 +779,6 @@
         <translation>sie hat sich während ihrer Umwandlung geändert</translation>
     </message>
     <message>
-        <source>%1 could not be removed (%2)</source>
-        <translation>%1 konnte nicht entfernt werden (%2)</translation>
-    </message>
-    <message>
-        <source>Removed 1 output of an earlier conversion of %1: %2</source>
-        <translation>1 Ausgabe einer früheren Umwandlung von %1 entfernt: %2</translation>
-    </message>
-    <message>
-        <source>Removed %1 outputs of an earlier conversion of %2: %3</source>
-        <translation>%1 Ausgaben einer früheren Umwandlung von %2 entfernt: %3</translation>
-    </message>
-    <message>
-        <source>Left %1: an output name of %2, but no known output of it</source>
-        <translation>%1 belassen: ein Ausgabename von %2, aber keine bekannte Ausgabe davon</translation>
-    </message>
-    <message>
-        <source>Left %1: output names of %2, but no known outputs of it</source>
-        <translation>%1 belassen: Ausgabenamen von %2, aber keine bekannten Ausgaben davon</translation>
-    </message>
-    <message>
-        <source>%1 and %2</source>
-        <translation>%1 und %2</translation>
-    </message>
-    <message>
-        <source>%1 to %2</source>
-        <translation>%1 bis %2</translation>
-    </message>
-    <message>
         <source>image %1: LZW code %2 beyond the string table</source>
         <translation>Bild %1: LZW-Code %2 jenseits der Stringtabelle</translation>
     </message>
@@ -883,6 +855,42 @@
     <message>
         <source>No GIF file in %1</source>
         <translation>Keine GIF-Datei in %1</translation>
+    </message>
+    <message>
+        <source>%1 could not be removed (%2)</source>
+        <translation>%1 konnte nicht entfernt werden (%2)</translation>
+    </message>
+    <message>
+        <source>Removed 1 output of an earlier conversion of %1: %2</source>
+        <translation>1 Ausgabe einer früheren Umwandlung von %1 entfernt: %2</translation>
+    </message>
+    <message>
+        <source>Removed %1 outputs of an earlier conversion of %2: %3</source>
+        <translation>%1 Ausgaben einer früheren Umwandlung von %2 entfernt: %3</translation>
+    </message>
+    <message>
+        <source>Left %1: an output name of %2, but no known output of it</source>
+        <translation>%1 belassen: ein Ausgabename von %2, aber keine bekannte Ausgabe davon</translation>
+    </message>
+    <message>
+        <source>Left %1: output names of %2, but no known outputs of it</source>
+        <translation>%1 belassen: Ausgabenamen von %2, aber keine bekannten Ausgaben davon</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 und %2</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 bis %2</translation>
+    </message>
+    <message>
+        <source>Kept 1 output of an earlier conversion of %1: %2 (existing files are kept)</source>
+        <translation>1 Ausgabe einer früheren Umwandlung von %1 behalten: %2 (vorhandene Dateien werden behalten)</translation>
+    </message>
+    <message>
+        <source>Kept %1 outputs of an earlier conversion of %2: %3 (existing files are kept)</source>
+        <translation>%1 Ausgaben einer früheren Umwandlung von %2 behalten: %3 (vorhandene Dateien werden behalten)</translation>
     </message>
 </context>
 <context>

@@ -779,34 +779,6 @@
         <translation>it changed during its conversion</translation>
     </message>
     <message>
-        <source>%1 could not be removed (%2)</source>
-        <translation>%1 could not be removed (%2)</translation>
-    </message>
-    <message>
-        <source>Removed 1 output of an earlier conversion of %1: %2</source>
-        <translation>Removed 1 output of an earlier conversion of %1: %2</translation>
-    </message>
-    <message>
-        <source>Removed %1 outputs of an earlier conversion of %2: %3</source>
-        <translation>Removed %1 outputs of an earlier conversion of %2: %3</translation>
-    </message>
-    <message>
-        <source>Left %1: an output name of %2, but no known output of it</source>
-        <translation>Left %1: an output name of %2, but no known output of it</translation>
-    </message>
-    <message>
-        <source>Left %1: output names of %2, but no known outputs of it</source>
-        <translation>Left %1: output names of %2, but no known outputs of it</translation>
-    </message>
-    <message>
-        <source>%1 and %2</source>
-        <translation>%1 and %2</translation>
-    </message>
-    <message>
-        <source>%1 to %2</source>
-        <translation>%1 to %2</translation>
-    </message>
-    <message>
         <source>image %1: LZW code %2 beyond the string table</source>
         <translation>image %1: LZW code %2 beyond the string table</translation>
     </message>
@@ -883,6 +855,42 @@
     <message>
         <source>No GIF file in %1</source>
         <translation>No GIF file in %1</translation>
+    </message>
+    <message>
+        <source>%1 could not be removed (%2)</source>
+        <translation>%1 could not be removed (%2)</translation>
+    </message>
+    <message>
+        <source>Removed 1 output of an earlier conversion of %1: %2</source>
+        <translation>Removed 1 output of an earlier conversion of %1: %2</translation>
+    </message>
+    <message>
+        <source>Removed %1 outputs of an earlier conversion of %2: %3</source>
+        <translation>Removed %1 outputs of an earlier conversion of %2: %3</translation>
+    </message>
+    <message>
+        <source>Left %1: an output name of %2, but no known output of it</source>
+        <translation>Left %1: an output name of %2, but no known output of it</translation>
+    </message>
+    <message>
+        <source>Left %1: output names of %2, but no known outputs of it</source>
+        <translation>Left %1: output names of %2, but no known outputs of it</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 and %2</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 to %2</translation>
+    </message>
+    <message>
+        <source>Kept 1 output of an earlier conversion of %1: %2 (existing files are kept)</source>
+        <translation>Kept 1 output of an earlier conversion of %1: %2 (existing files are kept)</translation>
+    </message>
+    <message>
+        <source>Kept %1 outputs of an earlier conversion of %2: %3 (existing files are kept)</source>
+        <translation>Kept %1 outputs of an earlier conversion of %2: %3 (existing files are kept)</translation>
     </message>
 </context>
 <context>

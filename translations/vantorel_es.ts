@@ -779,34 +779,6 @@
         <translation>cambió durante su conversión</translation>
     </message>
     <message>
-        <source>%1 could not be removed (%2)</source>
-        <translation>no se pudo quitar %1 (%2)</translation>
-    </message>
-    <message>
-        <source>Removed 1 output of an earlier conversion of %1: %2</source>
-        <translation>Se quitó 1 salida de una conversión anterior de %1: %2</translation>
-    </message>
-    <message>
-        <source>Removed %1 outputs of an earlier conversion of %2: %3</source>
-        <translation>Se quitaron %1 salidas de una conversión anterior de %2: %3</translation>
-    </message>
-    <message>
-        <source>Left %1: an output name of %2, but no known output of it</source>
-        <translation>Se dejó %1: un nombre de salida de %2, pero ninguna salida conocida de él</translation>
-    </message>
-    <message>
-        <source>Left %1: output names of %2, but no known outputs of it</source>
-        <translation>Se dejaron %1: nombres de salida de %2, pero ninguna salida conocida de él</translation>
-    </message>
-    <message>
-        <source>%1 and %2</source>
-        <translation>%1 y %2</translation>
-    </message>
-    <message>
-        <source>%1 to %2</source>
-        <translation>%1 a %2</translation>
-    </message>
-    <message>
         <source>image %1: LZW code %2 beyond the string table</source>
         <translation>imagen %1: código LZW %2 más allá de la tabla de cadenas</translation>
     </message>
@@ -883,6 +855,42 @@
     <message>
         <source>No GIF file in %1</source>
         <translation>Ningún archivo GIF en %1</translation>
+    </message>
+    <message>
+        <source>%1 could not be removed (%2)</source>
+        <translation>no se pudo quitar %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Removed 1 output of an earlier conversion of %1: %2</source>
+        <translation>Se quitó 1 salida de una conversión anterior de %1: %2</translation>
+    </message>
+    <message>
+        <source>Removed %1 outputs of an earlier conversion of %2: %3</source>
+        <translation>Se quitaron %1 salidas de una conversión anterior de %2: %3</translation>
+    </message>
+    <message>
+        <source>Left %1: an output name of %2, but no known output of it</source>
+        <translation>Se dejó %1: un nombre de salida de %2, pero ninguna salida conocida de él</translation>
+    </message>
+    <message>
+        <source>Left %1: output names of %2, but no known outputs of it</source>
+        <translation>Se dejaron %1: nombres de salida de %2, pero ninguna salida conocida de él</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 y %2</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 a %2</translation>
+    </message>
+    <message>
+        <source>Kept 1 output of an earlier conversion of %1: %2 (existing files are kept)</source>
+        <translation>Se conservó 1 salida de una conversión anterior de %1: %2 (se conservan los archivos existentes)</translation>
+    </message>
+    <message>
+        <source>Kept %1 outputs of an earlier conversion of %2: %3 (existing files are kept)</source>
+        <translation>Se conservaron %1 salidas de una conversión anterior de %2: %3 (se conservan los archivos existentes)</translation>
     </message>
 </context>
 <context>

@@ -779,34 +779,6 @@
         <translation>il a changé pendant sa conversion</translation>
     </message>
     <message>
-        <source>%1 could not be removed (%2)</source>
-        <translation>%1 n&apos;a pas pu être supprimé (%2)</translation>
-    </message>
-    <message>
-        <source>Removed 1 output of an earlier conversion of %1: %2</source>
-        <translation>1 sortie d&apos;une conversion précédente de %1 supprimée : %2</translation>
-    </message>
-    <message>
-        <source>Removed %1 outputs of an earlier conversion of %2: %3</source>
-        <translation>%1 sorties d&apos;une conversion précédente de %2 supprimées : %3</translation>
-    </message>
-    <message>
-        <source>Left %1: an output name of %2, but no known output of it</source>
-        <translation>Laissé %1 : un nom de sortie de %2, mais aucune sortie connue de celui-ci</translation>
-    </message>
-    <message>
-        <source>Left %1: output names of %2, but no known outputs of it</source>
-        <translation>Laissés %1 : des noms de sortie de %2, mais aucune sortie connue de celui-ci</translation>
-    </message>
-    <message>
-        <source>%1 and %2</source>
-        <translation>%1 et %2</translation>
-    </message>
-    <message>
-        <source>%1 to %2</source>
-        <translation>%1 à %2</translation>
-    </message>
-    <message>
         <source>image %1: LZW code %2 beyond the string table</source>
         <translation>image %1 : code LZW %2 au-delà de la table des chaînes</translation>
     </message>
@@ -883,6 +855,42 @@
     <message>
         <source>No GIF file in %1</source>
         <translation>Aucun fichier GIF dans %1</translation>
+    </message>
+    <message>
+        <source>%1 could not be removed (%2)</source>
+        <translation>%1 n&apos;a pas pu être supprimé (%2)</translation>
+    </message>
+    <message>
+        <source>Removed 1 output of an earlier conversion of %1: %2</source>
+        <translation>1 sortie d&apos;une conversion précédente de %1 supprimée : %2</translation>
+    </message>
+    <message>
+        <source>Removed %1 outputs of an earlier conversion of %2: %3</source>
+        <translation>%1 sorties d&apos;une conversion précédente de %2 supprimées : %3</translation>
+    </message>
+    <message>
+        <source>Left %1: an output name of %2, but no known output of it</source>
+        <translation>Laissé %1 : un nom de sortie de %2, mais aucune sortie connue de celui-ci</translation>
+    </message>
+    <message>
+        <source>Left %1: output names of %2, but no known outputs of it</source>
+        <translation>Laissés %1 : des noms de sortie de %2, mais aucune sortie connue de celui-ci</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 et %2</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 à %2</translation>
+    </message>
+    <message>
+        <source>Kept 1 output of an earlier conversion of %1: %2 (existing files are kept)</source>
+        <translation>1 sortie d&apos;une conversion précédente de %1 conservée : %2 (les fichiers existants sont conservés)</translation>
+    </message>
+    <message>
+        <source>Kept %1 outputs of an earlier conversion of %2: %3 (existing files are kept)</source>
+        <translation>%1 sorties d&apos;une conversion précédente de %2 conservées : %3 (les fichiers existants sont conservés)</translation>
     </message>
 </context>
 <context>

@@ -779,34 +779,6 @@
         <translation>è cambiato durante la conversione</translation>
     </message>
     <message>
-        <source>%1 could not be removed (%2)</source>
-        <translation>non è stato possibile rimuovere %1 (%2)</translation>
-    </message>
-    <message>
-        <source>Removed 1 output of an earlier conversion of %1: %2</source>
-        <translation>Rimosso 1 output di una conversione precedente di %1: %2</translation>
-    </message>
-    <message>
-        <source>Removed %1 outputs of an earlier conversion of %2: %3</source>
-        <translation>Rimossi %1 output di una conversione precedente di %2: %3</translation>
-    </message>
-    <message>
-        <source>Left %1: an output name of %2, but no known output of it</source>
-        <translation>Lasciato %1: un nome di output di %2, ma nessun suo output noto</translation>
-    </message>
-    <message>
-        <source>Left %1: output names of %2, but no known outputs of it</source>
-        <translation>Lasciati %1: nomi di output di %2, ma nessun suo output noto</translation>
-    </message>
-    <message>
-        <source>%1 and %2</source>
-        <translation>%1 e %2</translation>
-    </message>
-    <message>
-        <source>%1 to %2</source>
-        <translation>da %1 a %2</translation>
-    </message>
-    <message>
         <source>image %1: LZW code %2 beyond the string table</source>
         <translation>immagine %1: codice LZW %2 oltre la tabella delle stringhe</translation>
     </message>
@@ -883,6 +855,42 @@
     <message>
         <source>No GIF file in %1</source>
         <translation>Nessun file GIF in %1</translation>
+    </message>
+    <message>
+        <source>%1 could not be removed (%2)</source>
+        <translation>non è stato possibile rimuovere %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Removed 1 output of an earlier conversion of %1: %2</source>
+        <translation>Rimosso 1 output di una conversione precedente di %1: %2</translation>
+    </message>
+    <message>
+        <source>Removed %1 outputs of an earlier conversion of %2: %3</source>
+        <translation>Rimossi %1 output di una conversione precedente di %2: %3</translation>
+    </message>
+    <message>
+        <source>Left %1: an output name of %2, but no known output of it</source>
+        <translation>Lasciato %1: un nome di output di %2, ma nessun suo output noto</translation>
+    </message>
+    <message>
+        <source>Left %1: output names of %2, but no known outputs of it</source>
+        <translation>Lasciati %1: nomi di output di %2, ma nessun suo output noto</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 e %2</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>da %1 a %2</translation>
+    </message>
+    <message>
+        <source>Kept 1 output of an earlier conversion of %1: %2 (existing files are kept)</source>
+        <translation>Mantenuto 1 output di una conversione precedente di %1: %2 (i file esistenti vengono mantenuti)</translation>
+    </message>
+    <message>
+        <source>Kept %1 outputs of an earlier conversion of %2: %3 (existing files are kept)</source>
+        <translation>Mantenuti %1 output di una conversione precedente di %2: %3 (i file esistenti vengono mantenuti)</translation>
     </message>
 </context>
 <context>

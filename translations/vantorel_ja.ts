@@ -764,34 +764,6 @@
         <translation>変換中に変更されました</translation>
     </message>
     <message>
-        <source>%1 could not be removed (%2)</source>
-        <translation>%1 を削除できませんでした (%2)</translation>
-    </message>
-    <message>
-        <source>Removed 1 output of an earlier conversion of %1: %2</source>
-        <translation>%1 の以前の変換による出力を 1 件削除しました: %2</translation>
-    </message>
-    <message>
-        <source>Removed %1 outputs of an earlier conversion of %2: %3</source>
-        <translation>%2 の以前の変換による出力を %1 件削除しました: %3</translation>
-    </message>
-    <message>
-        <source>Left %1: an output name of %2, but no known output of it</source>
-        <translation>%1 はそのままにしました: %2 の出力名ですが、その既知の出力ではありません</translation>
-    </message>
-    <message>
-        <source>Left %1: output names of %2, but no known outputs of it</source>
-        <translation>%1 はそのままにしました: %2 の出力名ですが、その既知の出力ではありません</translation>
-    </message>
-    <message>
-        <source>%1 and %2</source>
-        <translation>%1 と %2</translation>
-    </message>
-    <message>
-        <source>%1 to %2</source>
-        <translation>%1 から %2</translation>
-    </message>
-    <message>
         <source>image %1: LZW code %2 beyond the string table</source>
         <translation>画像 %1: LZW コード %2 が文字列テーブルの先にあります</translation>
     </message>
@@ -868,6 +840,42 @@
     <message>
         <source>No GIF file in %1</source>
         <translation>%1 に GIF ファイルはありません</translation>
+    </message>
+    <message>
+        <source>%1 could not be removed (%2)</source>
+        <translation>%1 を削除できませんでした (%2)</translation>
+    </message>
+    <message>
+        <source>Removed 1 output of an earlier conversion of %1: %2</source>
+        <translation>%1 の以前の変換による出力を 1 件削除しました: %2</translation>
+    </message>
+    <message>
+        <source>Removed %1 outputs of an earlier conversion of %2: %3</source>
+        <translation>%2 の以前の変換による出力を %1 件削除しました: %3</translation>
+    </message>
+    <message>
+        <source>Left %1: an output name of %2, but no known output of it</source>
+        <translation>%1 はそのままにしました: %2 の出力名ですが、その既知の出力ではありません</translation>
+    </message>
+    <message>
+        <source>Left %1: output names of %2, but no known outputs of it</source>
+        <translation>%1 はそのままにしました: %2 の出力名ですが、その既知の出力ではありません</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 と %2</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 から %2</translation>
+    </message>
+    <message>
+        <source>Kept 1 output of an earlier conversion of %1: %2 (existing files are kept)</source>
+        <translation>%1 の以前の変換による出力を 1 件残しました: %2 (既存のファイルは残します)</translation>
+    </message>
+    <message>
+        <source>Kept %1 outputs of an earlier conversion of %2: %3 (existing files are kept)</source>
+        <translation>%2 の以前の変換による出力を %1 件残しました: %3 (既存のファイルは残します)</translation>
     </message>
 </context>
 <context>

@@ -779,34 +779,6 @@
         <translation>ele mudou durante a conversão</translation>
     </message>
     <message>
-        <source>%1 could not be removed (%2)</source>
-        <translation>%1 não pôde ser removido (%2)</translation>
-    </message>
-    <message>
-        <source>Removed 1 output of an earlier conversion of %1: %2</source>
-        <translation>Removida 1 saída de uma conversão anterior de %1: %2</translation>
-    </message>
-    <message>
-        <source>Removed %1 outputs of an earlier conversion of %2: %3</source>
-        <translation>Removidas %1 saídas de uma conversão anterior de %2: %3</translation>
-    </message>
-    <message>
-        <source>Left %1: an output name of %2, but no known output of it</source>
-        <translation>Mantido %1: um nome de saída de %2, mas nenhuma saída conhecida dele</translation>
-    </message>
-    <message>
-        <source>Left %1: output names of %2, but no known outputs of it</source>
-        <translation>Mantidos %1: nomes de saída de %2, mas nenhuma saída conhecida dele</translation>
-    </message>
-    <message>
-        <source>%1 and %2</source>
-        <translation>%1 e %2</translation>
-    </message>
-    <message>
-        <source>%1 to %2</source>
-        <translation>%1 a %2</translation>
-    </message>
-    <message>
         <source>image %1: LZW code %2 beyond the string table</source>
         <translation>imagem %1: código LZW %2 além da tabela de cadeias</translation>
     </message>
@@ -883,6 +855,42 @@
     <message>
         <source>No GIF file in %1</source>
         <translation>Nenhum arquivo GIF em %1</translation>
+    </message>
+    <message>
+        <source>%1 could not be removed (%2)</source>
+        <translation>%1 não pôde ser removido (%2)</translation>
+    </message>
+    <message>
+        <source>Removed 1 output of an earlier conversion of %1: %2</source>
+        <translation>Removida 1 saída de uma conversão anterior de %1: %2</translation>
+    </message>
+    <message>
+        <source>Removed %1 outputs of an earlier conversion of %2: %3</source>
+        <translation>Removidas %1 saídas de uma conversão anterior de %2: %3</translation>
+    </message>
+    <message>
+        <source>Left %1: an output name of %2, but no known output of it</source>
+        <translation>Mantido %1: um nome de saída de %2, mas nenhuma saída conhecida dele</translation>
+    </message>
+    <message>
+        <source>Left %1: output names of %2, but no known outputs of it</source>
+        <translation>Mantidos %1: nomes de saída de %2, mas nenhuma saída conhecida dele</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 e %2</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 a %2</translation>
+    </message>
+    <message>
+        <source>Kept 1 output of an earlier conversion of %1: %2 (existing files are kept)</source>
+        <translation>Mantida 1 saída de uma conversão anterior de %1: %2 (os arquivos existentes são mantidos)</translation>
+    </message>
+    <message>
+        <source>Kept %1 outputs of an earlier conversion of %2: %3 (existing files are kept)</source>
+        <translation>Mantidas %1 saídas de uma conversão anterior de %2: %3 (os arquivos existentes são mantidos)</translation>
     </message>
 </context>
 <context>

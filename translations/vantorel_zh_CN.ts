@@ -764,34 +764,6 @@
         <translation>它在转换期间被更改</translation>
     </message>
     <message>
-        <source>%1 could not be removed (%2)</source>
-        <translation>无法删除 %1（%2）</translation>
-    </message>
-    <message>
-        <source>Removed 1 output of an earlier conversion of %1: %2</source>
-        <translation>已删除 %1 先前转换的 1 个输出：%2</translation>
-    </message>
-    <message>
-        <source>Removed %1 outputs of an earlier conversion of %2: %3</source>
-        <translation>已删除 %2 先前转换的 %1 个输出：%3</translation>
-    </message>
-    <message>
-        <source>Left %1: an output name of %2, but no known output of it</source>
-        <translation>保留了 %1：它是 %2 的输出名称，但不是其已知的输出</translation>
-    </message>
-    <message>
-        <source>Left %1: output names of %2, but no known outputs of it</source>
-        <translation>保留了 %1：它们是 %2 的输出名称，但不是其已知的输出</translation>
-    </message>
-    <message>
-        <source>%1 and %2</source>
-        <translation>%1 和 %2</translation>
-    </message>
-    <message>
-        <source>%1 to %2</source>
-        <translation>%1 至 %2</translation>
-    </message>
-    <message>
         <source>image %1: LZW code %2 beyond the string table</source>
         <translation>图像 %1：LZW 代码 %2 超出字符串表</translation>
     </message>
@@ -868,6 +840,42 @@
     <message>
         <source>No GIF file in %1</source>
         <translation>%1 中没有 GIF 文件</translation>
+    </message>
+    <message>
+        <source>%1 could not be removed (%2)</source>
+        <translation>无法删除 %1（%2）</translation>
+    </message>
+    <message>
+        <source>Removed 1 output of an earlier conversion of %1: %2</source>
+        <translation>已删除 %1 先前转换的 1 个输出：%2</translation>
+    </message>
+    <message>
+        <source>Removed %1 outputs of an earlier conversion of %2: %3</source>
+        <translation>已删除 %2 先前转换的 %1 个输出：%3</translation>
+    </message>
+    <message>
+        <source>Left %1: an output name of %2, but no known output of it</source>
+        <translation>保留了 %1：它是 %2 的输出名称，但不是其已知的输出</translation>
+    </message>
+    <message>
+        <source>Left %1: output names of %2, but no known outputs of it</source>
+        <translation>保留了 %1：它们是 %2 的输出名称，但不是其已知的输出</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 和 %2</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 至 %2</translation>
+    </message>
+    <message>
+        <source>Kept 1 output of an earlier conversion of %1: %2 (existing files are kept)</source>
+        <translation>保留了 %1 先前转换的 1 个输出：%2（保留现有文件）</translation>
+    </message>
+    <message>
+        <source>Kept %1 outputs of an earlier conversion of %2: %3 (existing files are kept)</source>
+        <translation>保留了 %2 先前转换的 %1 个输出：%3（保留现有文件）</translation>
     </message>
 </context>
 <context>

@@ -29,7 +29,6 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include <cmath>
 #include <functional>
 
 #include "about_dialog.h"
@@ -39,6 +38,7 @@
 #include "help_page.h"
 #include "icon.h"
 #include "link_label.h"
+#include "status_texts.h"
 #include "string_table.h"
 #include "system_info.h"
 #include "text_view_dialog.h"
@@ -55,105 +55,6 @@ constexpr qint64 kRefreshIntervalMs = 50;
 
 // While a batch runs, the time left is counted down this often between the worker's reports.
 constexpr int kBatchTickMs = 1000;
-
-// The converter's and the worker's status texts, in the words they are reported in (English, as the
-// headless tool prints them); each "%1" is the path or output name that ends the text.
-const char *const kStatusTexts[] = {
-    QT_TRANSLATE_NOOP("StatusText", "Opening %1"),  QT_TRANSLATE_NOOP("StatusText", "Failed to open %1"),
-    QT_TRANSLATE_NOOP("StatusText", "Writing %1"),  QT_TRANSLATE_NOOP("StatusText", "Deleting %1"),
-    QT_TRANSLATE_NOOP("StatusText", "Done."),       QT_TRANSLATE_NOOP("StatusText", "Idle."),
-    QT_TRANSLATE_NOOP("StatusText", "No GIF file in %1"),
-};
-
-// A status text in the user's language: the reported words translated, the path kept as its bytes
-// (the local encoding). A text of another form is shown as it came.
-QString shown_status(const std::string &text) {
-    for (const char *english : kStatusTexts) {
-        const std::string pattern(english);
-        const size_t marker = pattern.find("%1");
-        if (marker == std::string::npos) {
-            if (text == pattern) return QCoreApplication::translate("StatusText", english);
-        } else if (text.size() > marker && text.compare(0, marker, pattern, 0, marker) == 0) {
-            return QCoreApplication::translate("StatusText", english).arg(QString::fromLocal8Bit(text.substr(marker).c_str()));
-        }
-    }
-    return QString::fromLocal8Bit(text.c_str());
-}
-
-// A span of time as people read it: "45 s", "3 min 20 s", "2 h 5 min".
-QString duration_text(int64_t seconds) {
-    const QLocale locale;
-    if (seconds < 60) return QCoreApplication::translate("CConvertDialog", "%1 s").arg(locale.toString(seconds));
-    if (seconds < 3600) {
-        if (seconds % 60 == 0)
-            return QCoreApplication::translate("CConvertDialog", "%1 min").arg(locale.toString(seconds / 60));
-        return QCoreApplication::translate("CConvertDialog", "%1 min %2 s")
-            .arg(locale.toString(seconds / 60), locale.toString(seconds % 60));
-    }
-    return QCoreApplication::translate("CConvertDialog", "%1 h %2 min")
-        .arg(locale.toString(seconds / 3600), locale.toString(seconds / 60 % 60));
-}
-
-}  // namespace
-
-namespace {
-
-// An amount of bytes in the unit summary.h chose, in the window's language: "1.2 MB", "512 bytes".
-QString bytes_text(const ShownBytes &shown) {
-    const QLocale locale;
-    const QString number = locale.toString(shown.value, 'f', 1);
-    const int bytes = int(std::llround(shown.value));  // (lupdate cannot read a call in the arguments)
-    QString text;
-    switch (shown.unit) {
-    case 0:
-        text = QCoreApplication::translate("CConvertDialog", "%Ln bytes", nullptr, bytes);
-        break;
-    case 1:
-        text = QCoreApplication::translate("CConvertDialog", "%1 kB").arg(number);
-        break;
-    case 2:
-        text = QCoreApplication::translate("CConvertDialog", "%1 MB").arg(number);
-        break;
-    case 3:
-        text = QCoreApplication::translate("CConvertDialog", "%1 GB").arg(number);
-        break;
-    default:
-        text = QCoreApplication::translate("CConvertDialog", "%1 TB").arg(number);
-        break;
-    }
-    return text;
-}
-
-}  // namespace
-
-QString time_left_text(const BatchProgress &batch, const QFontMetrics *metrics, int width) {
-    if (!batch.running) {
-        if (batch.done == 0) return QString();
-        const QString took = duration_text(seconds_taken(batch.elapsed_ms));
-        const QString finished = QCoreApplication::translate("CConvertDialog", "Finished in %1").arg(took);
-        if (batch.written == 0) return finished;
-        // What the batch wrote beside what it read, so that the lighter switches show: on one line
-        // where it fits, else the bytes on a line of their own.
-        ShownBytes png, gif;
-        shown_pair(batch.png_bytes, batch.gif_bytes, &png, &gif);
-        const QString line = QCoreApplication::translate("CConvertDialog", "Finished in %1: %2 from %3")
-                                 .arg(took, bytes_text(png), bytes_text(gif));
-        if (metrics == nullptr || metrics->horizontalAdvance(line) <= width) return line;
-        return finished + QLatin1Char('\n') +
-               QCoreApplication::translate("CConvertDialog", "%1 from %2").arg(bytes_text(png), bytes_text(gif));
-    }
-    const int64_t seconds = seconds_left(pace_of(batch));
-    if (seconds < 0) return QString();
-    return QCoreApplication::translate("CConvertDialog", "About %1 left").arg(duration_text(seconds));
-}
-
-namespace {
-
-QString batch_text(const BatchProgress &batch) {
-    if (!batch.running && batch.done == 0) return QString();
-    return QCoreApplication::translate("CConvertDialog", "Batch: %1 of %Ln files", nullptr, batch.known)
-        .arg(QLocale().toString(batch.done));
-}
 
 // Raises window and gives it the keyboard. The offscreen platform of a headless run has no stacking
 // order and warns on every raise.
@@ -254,7 +155,7 @@ QString help_page_path() {
 CConvertDialog::CConvertDialog(std::string *pLastPos, const ConversionOptions &options, ConversionWorker &worker,
                                const OutputChoice &output, QWidget *pParent)
     : QDialog(pParent),
-      m_strStatus(shown_status("Idle.")),
+      m_strStatus(status_text(StatusLine(StatusLine::Kind::idle))),
       m_strProcessed(tr("%Ln files processed.", nullptr, 0)),
       m_strFailed(tr("%Ln files failed.", nullptr, 0)),
       m_strRecovered(tr("%Ln files recovered.", nullptr, 0)),
@@ -673,7 +574,7 @@ void CConvertDialog::OnChooseOutputFolder() {
 void CConvertDialog::OnStop() {
     const int fetches = AbortFetches();
     const int dropped = m_worker.drop_waiting() + fetches;
-    m_strStopNote = tr("Stopped: %Ln waiting files were not converted.", nullptr, dropped);
+    m_strStopNote = stopped_text(dropped);
     m_nStopBatch = m_worker.batch_progress().number;
     m_strStatus = m_strStopNote;
     m_ctlStatus->setText(m_strStatus);
@@ -724,15 +625,14 @@ void CConvertDialog::OnDroppedUrls(const QList<QUrl> &urls) {
         m_worker.queue_paths(arrival);
     }
     if (!fetching.isEmpty()) {
-        m_strStatus = fetching.size() == 1 ? tr("Fetching %1").arg(fetching.front())
-                                           : tr("Fetching %Ln addresses", nullptr, int(fetching.size()));
+        m_strStatus = fetching_text(fetching);
         m_ctlStatus->setText(m_strStatus);
     }
     update();
 }
 
 void CConvertDialog::QueueFetched(const QUrl &url, const QString &path) {
-    m_strStatus = tr("Fetched %1 as %2").arg(url.toDisplayString(QUrl::RemoveUserInfo), QDir::toNativeSeparators(path));
+    m_strStatus = fetched_text(url, path);
     m_ctlStatus->setText(m_strStatus);
     UpdateData(true);
     m_worker.queue_paths({{QFile::encodeName(path).toStdString(), true, nullptr}});
@@ -976,12 +876,13 @@ void CConvertDialog::RefreshDisplay() {
     else if (!batch.running)
         m_batchTimer.stop();
     m_strLatestOutput = m_worker.latest_output();
-    std::string text;
-    if (m_worker.take_status_text(text)) {
-        m_strStatus = shown_status(text);
+    StatusLine line;
+    if (m_worker.take_status(line)) {
+        const QString shown = status_text(line);
+        if (!shown.isEmpty()) m_strStatus = shown;
         // After "Stop", the stopped batch ends on what was stopped, not on "Idle.".
         if (batch.number != m_nStopBatch) m_strStopNote.clear();
-        if (text == "Idle." && !m_strStopNote.isEmpty()) m_strStatus = m_strStopNote;
+        if (line.kind == StatusLine::Kind::idle && !m_strStopNote.isEmpty()) m_strStatus = m_strStopNote;
     }
     UpdateData(false);
 }

@@ -48,14 +48,6 @@ namespace Ui {
 class CConvertDialog;
 }
 
-// The time line of the status group for batch: the time left (pace.h: rounded to what an estimate can
-// tell, 5 s under a minute, 10 s under ten minutes, whole minutes above, and counting down while a
-// file converts), empty until enough files are done to tell; after the batch, the time it took and,
-// when it wrote any, the bytes of the PNG files beside those of the GIF files they came from, on the
-// same line where it fits in width pixels of metrics (none given: on one line), else on a second
-// line. In the window's language.
-QString time_left_text(const BatchProgress &batch, const QFontMetrics *metrics = nullptr, int width = 0);
-
 class CConvertDialog : public QDialog, public StatusWindow {
     Q_OBJECT
 public:

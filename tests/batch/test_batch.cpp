@@ -43,8 +43,36 @@ bool wait_until(const std::function<bool()> &pred, std::chrono::milliseconds lim
     return true;
 }
 
+// A status line as these tests read it, in the English of the window's status line: "Opening NAME",
+// "Failed to open NAME", "Writing NAME", "Done.", "Idle.", "No GIF file in FOLDER"; "Earlier outputs
+// of SOURCE" for what became of them.
+std::string trace(const StatusLine &line) {
+    switch (line.kind) {
+    case StatusLine::Kind::earlier_outputs:
+        return "Earlier outputs of " + line.earlier.source;
+    case StatusLine::Kind::idle:
+        return "Idle.";
+    case StatusLine::Kind::empty_folder:
+        return "No GIF file in " + line.name;
+    case StatusLine::Kind::step:
+        break;
+    }
+    switch (line.step) {
+    case Step::opening:
+        return "Opening " + line.name;
+    case Step::open_failed:
+        return "Failed to open " + line.name;
+    case Step::writing:
+        return "Writing " + line.name;
+    case Step::done:
+        return "Done.";
+    default:
+        return "step " + std::to_string(int(line.step)) + " " + line.name;
+    }
+}
+
 // Records what reaches the window. With take_on_repaint it behaves like a window that repaints at
-// once, so every text that passes the mailbox is seen in order.
+// once, so every line that passes the mailbox is seen in order.
 class FakeWindow : public StatusWindow {
 public:
     ConversionWorker *worker = nullptr;  // whose mailbox a repaint takes
@@ -53,8 +81,8 @@ public:
     void request_repaint() override {
         std::lock_guard<std::mutex> hold(m_lock);
         ++m_repaints;
-        std::string text;
-        if (take_on_repaint && worker->take_status_text(text)) m_texts.push_back(text);
+        StatusLine line;
+        if (take_on_repaint && worker->take_status(line)) m_texts.push_back(trace(line));
     }
     void set_progress_range(int low, int high) override {
         std::lock_guard<std::mutex> hold(m_lock);
@@ -113,10 +141,10 @@ FileResult fake_convert(FakeConversion &fake, const char *path, const Conversion
                         const ConversionTarget &target) {
     std::string name(path);
     fake.record(name, options, target.output_base);
-    target.reporter.status(Step::opening, 0, "Opening " + name);
+    target.reporter.status(Step::opening, 0, name);
     FileResult result;
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".bad") == 0) {
-        target.reporter.status(Step::open_failed, 0, "Failed to open " + name);
+        target.reporter.status(Step::open_failed, 0, name);
         result.outcome = FileOutcome::open_failed;
         result.reason.kind = Failure::open_failed;
         result.reason.error = ENOENT;
@@ -128,9 +156,9 @@ FileResult fake_convert(FakeConversion &fake, const char *path, const Conversion
         return result;
     }
     fake.wait_for_gate();
-    target.reporter.status(Step::writing, 50, "Writing " + name + ".png");
+    target.reporter.status(Step::writing, 50, name + ".png");
     target.reporter.status(Step::written, 50, name + ".png");
-    target.reporter.status(Step::done, 100, "Done.");
+    target.reporter.status(Step::done, 100, name);
     // 1000 bytes of PNG from 600 of GIF.
     result.written = 1;
     result.outputs = {{name + ".png", 1000}};
@@ -418,27 +446,26 @@ TEST_F(BatchTest, SwitchesAreCopiedAtTheStartOfEachBatch) {
     EXPECT_TRUE(same_options(records[2].options, second));
 }
 
-TEST_F(BatchTest, MailboxKeepsOnlyTheLatestTextAsACopy) {
+TEST_F(BatchTest, MailboxKeepsOnlyTheLatestLineAsACopy) {
     window.take_on_repaint = false;
     start();
     ASSERT_TRUE(wait_until([this] { return worker->idle(); }));  // the worker is quiet now
     window.forget();
 
-    char buffer[64];
-    std::strcpy(buffer, "Opening first.gif");
-    worker->report_status(0, buffer);
-    std::strcpy(buffer, "Writing first.png");
-    worker->report_status(50, buffer);
-    std::strcpy(buffer, "overwritten by the caller");
+    StatusLine reported(Step::opening, "first.gif");
+    worker->report_status(0, reported);
+    reported = StatusLine(Step::writing, "first.png");
+    worker->report_status(50, reported);
+    reported.name = "changed by the caller";
 
-    std::string text;
-    ASSERT_TRUE(worker->take_status_text(text));
-    EXPECT_EQ(text, "Writing first.png");
-    EXPECT_FALSE(worker->take_status_text(text)) << "taking empties the mailbox";
+    StatusLine line;
+    ASSERT_TRUE(worker->take_status(line));
+    EXPECT_EQ(trace(line), "Writing first.png");
+    EXPECT_FALSE(worker->take_status(line)) << "taking empties the mailbox";
 
-    // Progress only: the bar moves and a repaint is asked for, the text stays as shown.
-    worker->report_status(75, nullptr);
-    EXPECT_FALSE(worker->take_status_text(text));
+    // Progress only: the bar moves and a repaint is asked for, the line stays as shown.
+    worker->report_progress(75);
+    EXPECT_FALSE(worker->take_status(line));
     EXPECT_EQ(window.positions(), (std::vector<int>{0, 50, 75}));
     EXPECT_EQ(window.repaints(), 3);
 }
@@ -468,8 +495,8 @@ TEST_F(BatchTest, StopWhileConvertingFinishesTheFileAndIgnoresLaterReports) {
     EXPECT_EQ(worker->queue_count(), 2) << "queued paths stay unconverted";
     EXPECT_TRUE(window.texts().empty());
     EXPECT_TRUE(window.positions().empty());
-    std::string text;
-    EXPECT_FALSE(worker->take_status_text(text));
+    StatusLine line;
+    EXPECT_FALSE(worker->take_status(line));
 }
 
 TEST_F(BatchTest, StopWhileIdleIsAcknowledged) {
@@ -481,7 +508,7 @@ TEST_F(BatchTest, StopWhileIdleIsAcknowledged) {
 
     // After the acknowledgement nothing reaches the (possibly deleted) window.
     window.forget();
-    worker->report_status(30, "late");
+    worker->report_status(30, StatusLine(Step::opening, "late.gif"));
     EXPECT_EQ(window.repaints(), 0);
     EXPECT_TRUE(window.positions().empty());
 }

@@ -559,10 +559,10 @@ bool keeps_user_attributes(const std::string &folder) {
 
 // Two processes converting a.gif and a.GIF of one folder at once, each with -d, meet where one has
 // checked an output's name and not yet put the output in place: a.GIF's process waits there at its
-// first output (a test pause), and a.gif's runs meanwhile. Whichever puts its outputs in place first,
-// the other refuses to replace them: its GIF stays, without "Done.", and a.png and a.p01 both hold the
-// first one's images. Without the refusal at that moment the second would say "Done." and go to the
-// trash with its images in no output.
+// first output (the tool built with the tests' seam, commit_pause.cpp), and a.gif's runs meanwhile.
+// Whichever puts its outputs in place first, the other refuses to replace them: its GIF stays, without
+// "Done.", and a.png and a.p01 both hold the first one's images. Without the refusal at that moment
+// the second would say "Done." and go to the trash with its images in no output.
 //  - The names free: a new output is given its name by an operation that never replaces a file, so
 //    a.gif's process, which finds the names free too, puts its outputs in place and ends while a.GIF's
 //    waits; a.GIF's then finds a.png taken by a.gif's output.
@@ -604,7 +604,9 @@ TEST(BatchCases, TwoProcessesNeverMixTheirOutputs) {
 
         std::vector<std::pair<std::string, std::string>> pausing = environment;
         pausing.emplace_back("VANTOREL_TEST_COMMIT_PAUSE", pause);
-        const pid_t upper = start({dir, {"-d", "a.GIF"}, pausing, 0, 0, 0}, dir + ".upper.out", dir + ".upper.err");
+        Launch paused_upper{dir, {"-d", "a.GIF"}, pausing, 0, 0, 0};
+        paused_upper.program = VANTOREL_CLI_PAUSED;
+        const pid_t upper = start(paused_upper, dir + ".upper.out", dir + ".upper.err");
         // Opened once a.GIF's process waits at the pause.
         int paused = -1;
         ASSERT_TRUE(wait_for([&] { return (paused = open(pause.c_str(), O_WRONLY | O_NONBLOCK)) >= 0 || has_ended(upper); }));

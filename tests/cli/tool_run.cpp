@@ -17,7 +17,7 @@ using Bytes = std::vector<uint8_t>;
 
 // Starts the tool with its standard output and error in files of the scratch root.
 pid_t start(const Launch &launch, const std::string &out, const std::string &err) {
-    std::vector<char *> argv = {const_cast<char *>(VANTOREL_CLI)};
+    std::vector<char *> argv = {const_cast<char *>(launch.program)};
     for (const std::string &argument : launch.arguments) argv.push_back(const_cast<char *>(argument.c_str()));
     argv.push_back(nullptr);
     const pid_t pid = fork();
@@ -47,7 +47,7 @@ pid_t start(const Launch &launch, const std::string &out, const std::string &err
         const rlimit limit{launch.cpu_seconds, launch.cpu_seconds};
         if (setrlimit(RLIMIT_CPU, &limit) != 0) _exit(127);
     }
-    execv(VANTOREL_CLI, argv.data());
+    execv(launch.program, argv.data());
     _exit(127);
 }
 

@@ -32,6 +32,7 @@ struct Launch {
     int err_fd = -1;  // the child's standard error (a pipe); -1: the file start() is given
     int in_fd = -1;   // its standard input (a file, a pipe, a terminal); -1: /dev/null
     int out_fd = -1;  // its standard output; -1: the file start() is given
+    const char *program = VANTOREL_CLI;  // the tool, or its build with the tests' seam (VANTOREL_CLI_PAUSED)
 };
 
 // Starts the tool with its standard output and error in files of the scratch root (out, err).

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -132,4 +133,61 @@ std::string shell_quote(const std::string &text) {
         else quoted += c;
     }
     return quoted + "'";
+}
+
+std::string step_trace(Step step, const std::string &name) {
+    switch (step) {
+    case Step::opening:
+        return "Opening " + name;
+    case Step::open_failed:
+        return "Failed to open " + name;
+    case Step::writing:
+        return "Writing " + name;
+    case Step::progress:
+        return "";
+    case Step::written:
+        return "written " + name;
+    case Step::would_write:
+        return "Would write " + name;
+    case Step::would_trash:
+        return "Would move " + name + " to the trash";
+    case Step::deleting:
+        return "Deleting " + name;
+    case Step::done:
+        return "Done.";
+    }
+    return "";
+}
+
+std::string earlier_trace(const EarlierOutputs &earlier) {
+    using Fate = EarlierOutputs::Fate;
+    const std::vector<std::string> &names = earlier.names;
+    std::string span = names.empty() ? "" : names.front(), list;
+    if (names.size() > 1) span += (names.size() == 2 ? " and " : " to ") + names.back();
+    for (const std::string &name : names) list += (list.empty() ? "" : ", ") + name;
+    const std::string outputs = std::to_string(names.size()) + (names.size() == 1 ? " output" : " outputs") +
+                                " of an earlier conversion of " + earlier.source + ": " + span;
+    const std::string unknown = names.size() == 1
+                                    ? "an output name of " + earlier.source + ", but no known output of it"
+                                    : "output names of " + earlier.source + ", but no known outputs of it";
+    switch (earlier.fate) {
+    case Fate::removed: {
+        std::string text = names.empty() ? "" : "Removed " + outputs;
+        if (!earlier.refused.empty())
+            text += (text.empty() ? "" : "; ") + earlier.refused + " could not be removed (" +
+                    std::strerror(earlier.error) + ")";
+        return text;
+    }
+    case Fate::kept:
+        return "Kept " + outputs + " (existing files are kept)";
+    case Fate::would_keep:
+        return "Would keep " + outputs + " (existing files are kept)";
+    case Fate::would_remove:
+        return "Would remove " + outputs;
+    case Fate::left:
+        return "Left " + list + ": " + unknown;
+    case Fate::would_leave:
+        return "Would leave " + list + ": " + unknown;
+    }
+    return "";
 }

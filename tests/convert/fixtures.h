@@ -41,17 +41,30 @@ std::string shell_quote(const std::string &text);
 // " from 0.9 kB of GIF"), for tests that hold the counts of a line whose bytes others test.
 std::string without_closing_bytes(const std::string &err);
 
-// Keeps every report with a status text of the conversions it is given to, in order (from any
-// thread); an output put in place is kept as "written NAME"; progress-only reports are counted.
+// A step and its name as the tests read them, in the words of the headless tool's lines: "Opening
+// NAME", "Failed to open NAME", "Writing NAME" as an output is begun and "written NAME" once it is in
+// place, "Would write NAME", "Would move NAME to the trash", "Deleting NAME", "Done.".
+std::string step_trace(Step step, const std::string &name);
+// What became of the outputs an earlier conversion left, as the headless tool's line says it:
+// "Removed 2 outputs of an earlier conversion of SOURCE: x.p01 and x.p02", "Left x.p01: an output name
+// of SOURCE, but no known output of it" ...
+std::string earlier_trace(const EarlierOutputs &earlier);
+
+// Keeps every report of the conversions it is given to but the bar's, in order (from any thread), as
+// step_trace() and earlier_trace() read them; progress-only reports are counted.
 class RecordingReporter : public Reporter {
 public:
     using Report = std::pair<int, std::string>;
-    void status(Step step, int percent, const std::string &text) override {
+    void status(Step step, int percent, const std::string &name) override {
         std::lock_guard<std::mutex> hold(m_lock);
         if (step == Step::progress)
             ++m_progress;
         else
-            m_reports.emplace_back(percent, step == Step::written ? "written " + text : text);
+            m_reports.emplace_back(percent, step_trace(step, name));
+    }
+    void earlier_outputs(int percent, const EarlierOutputs &earlier) override {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_reports.emplace_back(percent, earlier_trace(earlier));
     }
     int progress_reports() {
         std::lock_guard<std::mutex> hold(m_lock);

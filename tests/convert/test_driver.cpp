@@ -985,8 +985,7 @@ TEST_F(ConvertFile, TheMarkProvesTheOutputWritten) {
 // does not write are removed once its outputs are in place, and the report says how many; files
 // under its output names that it cannot know as its outputs stay and are named; another source's
 // outputs and GIF files stay unnamed. A dry run says it, keeping existing files keeps them, and a
-// damaged file removes nothing (the earlier outputs may hold images it has lost). The lines a window
-// shows (no dry run, none kept) come in the words the target gives, every word of them.
+// damaged file removes nothing (the earlier outputs may hold images it has lost).
 TEST_F(ConvertFile, OutputsOfAnEarlierConversionAreCleared) {
     if (!keeps_user_attributes(folder)) GTEST_SKIP() << "the scratch folder's file system keeps no user attributes";
     GifWriter::Image cut_image{0, 0, 2, 2, false, {}, {0, 1, 1, 0}, {}};  // the file ends in its data
@@ -1063,10 +1062,7 @@ TEST_F(ConvertFile, OutputsOfAnEarlierConversionAreCleared) {
         switches.dry_run = c.dry_run;
         switches.no_clobber = c.no_clobber;
         RecordingReporter second;
-        const CapitalWording capitals;
-        const bool in_words = c.dry_run == 0 && c.no_clobber == 0;
-        const FileResult result = convert_file(source.c_str(), switches,
-                                               ConversionTarget{second, registry, nullptr, in_words ? &capitals : nullptr});
+        const FileResult result = convert_file(source.c_str(), switches, ConversionTarget{second, registry});
         EXPECT_FALSE(failed(result.outcome)) << failure_text(result.reason);
 
         std::vector<std::string> cleared;
@@ -1075,17 +1071,6 @@ TEST_F(ConvertFile, OutputsOfAnEarlierConversionAreCleared) {
         std::vector<std::string> want = c.reports;
         for (std::string &text : want)
             for (size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, dir);
-        if (in_words) {
-            for (std::string &text : cleared) {
-                // Without the paths (folder and names), nothing is in small letters.
-                std::string words = text;
-                for (size_t at; (at = words.find(dir + "/")) != std::string::npos;)
-                    words.erase(at, words.find_first_of(" ,:;", at) - at);
-                EXPECT_EQ(words.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << words;
-                text = lower(text);
-            }
-            for (std::string &text : want) text = lower(text);
-        }
         EXPECT_EQ(cleared, want);
         EXPECT_EQ(folder_names(dir), c.files);
     }
@@ -1116,7 +1101,7 @@ bool set_immutable(const std::string &path, bool on) {
 }
 
 // An earlier output that cannot be removed stays and is named with the system's reason, after those
-// that were removed, in the words the target gives.
+// that were removed.
 TEST_F(ConvertFile, AnEarlierOutputThatCannotBeRemovedIsNamed) {
     if (!keeps_user_attributes(folder)) GTEST_SKIP() << "the scratch folder's file system keeps no user attributes";
     const std::string source = folder + "/x.gif";
@@ -1129,21 +1114,14 @@ TEST_F(ConvertFile, AnEarlierOutputThatCannotBeRemovedIsNamed) {
     } unfix{folder + "/x.p02"};
     write_file(source, gif_of_images(1));
     RecordingReporter second;
-    const CapitalWording capitals;
-    EXPECT_EQ(convert_file(source.c_str(), options, ConversionTarget{second, registry, nullptr, &capitals}).outcome,
+    EXPECT_EQ(convert_file(source.c_str(), options, ConversionTarget{second, registry}).outcome,
               FileOutcome::converted);
     std::vector<std::string> cleared;
     for (const Report &report : second.reports())
         if (report.first == 89) cleared.push_back(report.second);
-    ASSERT_EQ(cleared.size(), 1u);
-    const std::string reason = std::strerror(EPERM);
-    EXPECT_EQ(lower(cleared[0]), lower("Removed 1 output of an earlier conversion of " + source + ": " + folder +
-                                       "/x.p01; " + folder + "/x.p02 could not be removed (" + reason + ")"));
-    // Without the names and the system's reason, nothing is in small letters.
-    std::string words = cleared[0];
-    for (const std::string &part : {source, folder + "/x.p01", folder + "/x.p02", reason})
-        if (const size_t at = words.find(part); at != std::string::npos) words.erase(at, part.size());
-    EXPECT_EQ(words.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << words;
+    EXPECT_EQ(cleared, (std::vector<std::string>{"Removed 1 output of an earlier conversion of " + source + ": " + folder +
+                                                 "/x.p01; " + folder + "/x.p02 could not be removed (" +
+                                                 std::strerror(EPERM) + ")"}));
     EXPECT_EQ(folder_names(folder), (std::vector<std::string>{"x.gif", "x.p02", "x.png"}));
 }
 
@@ -1232,10 +1210,9 @@ TEST_F(ConvertFile, ASourceChangedOrDeletedDuringItsConversionIsNotTrashedAndSay
 class ActingReporter : public RecordingReporter {
 public:
     ActingReporter(std::string when, std::function<void()> action) : m_when(std::move(when)), m_action(std::move(action)) {}
-    void status(Step step, int percent, const std::string &text) override {
-        RecordingReporter::status(step, percent, text);
-        const std::string seen = step == Step::written ? "written " + text : text;
-        if (seen == m_when && m_action) std::exchange(m_action, nullptr)();
+    void status(Step step, int percent, const std::string &name) override {
+        RecordingReporter::status(step, percent, name);
+        if (step_trace(step, name) == m_when && m_action) std::exchange(m_action, nullptr)();
     }
 
 private:
@@ -1382,16 +1359,19 @@ TEST(OutputRegistry, WithoutMarksTheChangeTimeTellsAnotherProgramsOutput) {
     EXPECT_EQ(reason, detail_words::kWrittenByAnother);
 }
 
-// A process killed outright leaves its temporaries. The first temporary another process makes in
-// that folder removes those of processes that have ended, and nothing else: not a live process's, not
-// one of another boot (or machine) or of another process namespace (a container), not one named without
-// the process's parts.
-TEST(Temporaries, ThoseOfAnEndedProcessGoWithTheNextInTheirFolder) {
+// A process killed outright leaves its temporaries. The first time a run writes into that folder it
+// removes those of processes that have ended, and nothing else: not a live process's, not one of
+// another boot (or machine) or of another process namespace (a container), not one named without the
+// process's parts. The folders a run has cleared are the run's: it looks at each once, and another
+// run (another registry, also in this process) looks again.
+TEST(Temporaries, ThoseOfAnEndedProcessGoWhenARunFirstWritesInTheirFolder) {
     const std::string tag = process_tag();
     if (tag.empty()) GTEST_SKIP() << "no /proc here to tell processes apart";
     const std::string dir = fresh_folder();
     const int folder = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(folder, 0);
+    struct stat folder_file;
+    ASSERT_EQ(fstat(folder, &folder_file), 0);
     // A child that makes a temporary and ends without removing it (as a killed process), or stays
     // until told.
     auto child_temporary = [&](bool stays, pid_t *pid, int *release) {
@@ -1439,13 +1419,25 @@ TEST(Temporaries, ThoseOfAnEndedProcessGoWithTheNextInTheirFolder) {
     for (const std::string &name : {other_boot, reused, own, other_namespace, std::string(".vantorel-Ab3dE9")})
         write_file(dir + "/" + name, {'t'});
 
-    std::string mine;
-    const int fd = create_temporary(folder, ".vantorel-", &mine);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    remove_temporary(folder, mine);
-    std::vector<std::string> want = {other_boot, own, other_namespace, of_alive, ".vantorel-Ab3dE9"};
+    std::vector<std::string> want = {of_ended, other_boot, reused, own, other_namespace, of_alive, ".vantorel-Ab3dE9"};
     std::sort(want.begin(), want.end());
+    EXPECT_EQ(folder_names(dir), want) << "making a temporary removes nothing";
+    OutputRegistry run;
+    run.clear_abandoned_temporaries(dir, folder_file, ".vantorel-");
+    want = {other_boot, own, other_namespace, of_alive, ".vantorel-Ab3dE9"};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(folder_names(dir), want);
+
+    // Left by a process that ended after the run had looked: the same run does not look again, the
+    // next one does.
+    const std::string of_ended_later = child_temporary(false, &ended, &release_ended);
+    ASSERT_EQ(waitpid(ended, &status, 0), ended);
+    close(release_ended);
+    run.clear_abandoned_temporaries(dir, folder_file, ".vantorel-");
+    EXPECT_TRUE(exists(dir + "/" + of_ended_later));
+    OutputRegistry next_run;
+    next_run.clear_abandoned_temporaries(dir, folder_file, ".vantorel-");
+    EXPECT_FALSE(exists(dir + "/" + of_ended_later));
     EXPECT_EQ(folder_names(dir), want);
 
     close(release_alive);

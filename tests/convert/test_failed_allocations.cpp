@@ -73,6 +73,7 @@ namespace {
 // the helpers surely take some of them.
 class WaitingForHelpers : public Reporter {
 public:
+    void earlier_outputs(int, const EarlierOutputs &) override {}
     void status(Step step, int, const std::string &) override {
         if (step != Step::writing || waited_) return;
         waited_ = true;

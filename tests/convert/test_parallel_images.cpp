@@ -37,13 +37,13 @@ public:
     std::atomic<int> from_other_threads{0};
     size_t most_temporaries = 0;
 
-    void status(Step step, int percent, const std::string &text) override {
+    void status(Step step, int percent, const std::string &name) override {
         if (std::this_thread::get_id() != converting_thread) {
             from_other_threads.fetch_add(1);
             return;
         }
         most_temporaries = std::max(most_temporaries, listed_temporaries());
-        RecordingReporter::status(step, percent, text);
+        RecordingReporter::status(step, percent, name);
     }
 };
 
@@ -51,12 +51,12 @@ public:
 // checked and before the output is put in place, as another process may.
 class MeddlingReporter : public ThreadCheckingReporter {
 public:
-    std::string when;              // the status text that sets it off
+    std::string when;              // the report that sets it off, as step_trace() reads it
     std::function<void()> meddle;  // runs once
 
-    void status(Step step, int percent, const std::string &text) override {
-        ThreadCheckingReporter::status(step, percent, text);
-        if (text == when && meddle) {
+    void status(Step step, int percent, const std::string &name) override {
+        ThreadCheckingReporter::status(step, percent, name);
+        if (step_trace(step, name) == when && meddle) {
             meddle();
             meddle = nullptr;
         }
@@ -115,7 +115,7 @@ Result convert_with_threads(const std::string &folder, const std::vector<uint8_t
         std::unique_ptr<TaskPool> pool;
         if (threads > 1) pool = std::make_unique<TaskPool>(static_cast<unsigned>(threads - 1));
         const FileResult converted =
-            convert_file(source.c_str(), options, ConversionTarget{reporter, registry, pool.get(), nullptr, memory});
+            convert_file(source.c_str(), options, ConversionTarget{reporter, registry, pool.get(), memory});
         result.outcome = converted.outcome;
         result.reason = failure_text(converted.reason);
     }
@@ -350,6 +350,7 @@ TEST(ParallelFiles, FilesAndTheirImagesShareOnePool) {
 // Holds its file at the first "Writing" until released, with the file's images in memory.
 class PausingReporter : public Reporter {
 public:
+    void earlier_outputs(int, const EarlierOutputs &) override {}
     void status(Step step, int, const std::string &) override {
         if (step != Step::writing) return;
         std::unique_lock<std::mutex> hold(m_lock);
@@ -400,12 +401,12 @@ TEST(RunBudget, TwoFilesThatDoNotFitTogetherTakeTurns) {
     RecordingReporter recording;
     FileOutcome outcomes[2] = {FileOutcome::not_readable, FileOutcome::not_readable};
     std::thread one([&] {
-        outcomes[0] = convert_file(first.c_str(), options, ConversionTarget{pausing, registry, nullptr, nullptr, &memory}).outcome;
+        outcomes[0] = convert_file(first.c_str(), options, ConversionTarget{pausing, registry, nullptr, &memory}).outcome;
     });
     ASSERT_TRUE(pausing.wait_until_paused());
     std::thread two([&] {
         outcomes[1] =
-            convert_file(second.c_str(), options, ConversionTarget{recording, registry, nullptr, nullptr, &memory}).outcome;
+            convert_file(second.c_str(), options, ConversionTarget{recording, registry, nullptr, &memory}).outcome;
     });
     EXPECT_TRUE(wait_for([&] { return memory.waiting() == 1; })) << "the second file waits for room";
     EXPECT_EQ(recording.reports(), (std::vector<Report>{{0, "Opening " + second}}));

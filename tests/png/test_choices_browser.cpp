@@ -39,6 +39,7 @@ using browser_oracle::Picture;
 class Quiet : public Reporter {
 public:
     void status(Step, int, const std::string &) override {}
+    void earlier_outputs(int, const EarlierOutputs &) override {}
 };
 
 std::vector<uint8_t> bytes_of(const fs::path &path) {

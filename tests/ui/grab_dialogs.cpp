@@ -122,7 +122,7 @@ const std::map<std::string, FileFailure> recovered = recovered_files();
 // the files of the failure picture fail.
 FileResult held_convert(const char *path, const ConversionOptions &options, const ConversionTarget &target) {
     std::string name(path);
-    target.reporter.status(Step::opening, 0, "Opening " + name);
+    target.reporter.status(Step::opening, 0, name);
     if (auto it = failing.find(name); it != failing.end()) {
         FileResult result;
         result.outcome = FileOutcome::not_readable;
@@ -139,7 +139,7 @@ FileResult held_convert(const char *path, const ConversionOptions &options, cons
     const std::string base = target.output_base != nullptr ? target.output_base : name;
     const std::string output = base.substr(0, base.size() - 4) +
                                (options.animated == AnimatedGif::whole_frames ? "-001.png" : ".png");
-    target.reporter.status(Step::writing, 50, "Writing " + output);
+    target.reporter.status(Step::writing, 50, output);
     if (files_let_through.load() > 0) {
         files_let_through.fetch_sub(1);
         std::this_thread::sleep_for(kLetThroughTime);
@@ -147,7 +147,7 @@ FileResult held_convert(const char *path, const ConversionOptions &options, cons
         while (hold_conversion.load()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     target.reporter.status(Step::written, 89, output);
-    target.reporter.status(Step::done, 100, "Done.");
+    target.reporter.status(Step::done, 100, name);
     // As the corpus's files weigh on average: 24.6 kB of PNG from 19.1 kB of GIF.
     FileResult result;
     result.written = 1;

@@ -63,7 +63,7 @@ constexpr auto kSlowFile = std::chrono::milliseconds(150);
 FileResult fake_convert(const char *path, const ConversionOptions &options, const ConversionTarget &target) {
     std::string name(path);
     fake.record(name, options);
-    target.reporter.status(Step::opening, 0, "Opening " + name);
+    target.reporter.status(Step::opening, 0, name);
     auto ends_with = [&name](const char *end) {
         const size_t size = std::strlen(end);
         return name.size() > size && name.compare(name.size() - size, size, end) == 0;
@@ -84,7 +84,7 @@ FileResult fake_convert(const char *path, const ConversionOptions &options, cons
         result.reason.read.usable = true;
         return result;
     }
-    target.reporter.status(Step::writing, 60, "Writing " + name + ".png");
+    target.reporter.status(Step::writing, 60, name + ".png");
     if (slow_files.load() > 0) {
         slow_files.fetch_sub(1);
         std::this_thread::sleep_for(kSlowFile);
@@ -92,7 +92,7 @@ FileResult fake_convert(const char *path, const ConversionOptions &options, cons
         fake.wait_for_gate();
     }
     target.reporter.status(Step::written, 89, name + ".png");
-    target.reporter.status(Step::done, 100, "Done.");
+    target.reporter.status(Step::done, 100, name);
     return FileResult{};
 }
 

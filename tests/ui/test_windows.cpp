@@ -54,6 +54,7 @@
 #include "notices.h"
 #include "png_reader.h"
 #include "resource.h"
+#include "status_texts.h"
 #include "text_view_dialog.h"
 #include "translations.h"
 
@@ -71,7 +72,7 @@ bool ends_with(const std::string &name, const char *suffix) {
 FileResult fake_convert(const char *path, const ConversionOptions &options, const ConversionTarget &target) {
     std::string name(path);
     fake.record(name, options);
-    target.reporter.status(Step::opening, 0, "Opening " + name);
+    target.reporter.status(Step::opening, 0, name);
     if (ends_with(name, ".bad")) {
         FileResult result;
         result.outcome = FileOutcome::not_readable;
@@ -88,9 +89,9 @@ FileResult fake_convert(const char *path, const ConversionOptions &options, cons
         result.reason.read.usable = true;
         return result;
     }
-    target.reporter.status(Step::writing, 60, "Writing " + name + ".png");
+    target.reporter.status(Step::writing, 60, name + ".png");
     fake.wait_for_gate();
-    target.reporter.status(Step::done, 100, "Done.");
+    target.reporter.status(Step::done, 100, name);
     return FileResult{};
 }
 
@@ -471,100 +472,6 @@ private slots:
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<CTextViewDlg *>(w) != nullptr && w->isVisible()) ++lists;
         QCOMPARE(lists, 1);
-    }
-
-    // The time line words the batch's counts and times: what is left at the pace of the files done,
-    // once three files are done and a second has passed, rounded as an estimate can tell; after the
-    // batch, how long it took. In the window's language.
-    void timeLeftIsWhatRemainsOfTheBatch_data() {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<bool>("running");
-        QTest::addColumn<int>("done");
-        QTest::addColumn<int>("known");
-        QTest::addColumn<qint64>("elapsedMs");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("one slow file") << "en_US" << true << 1 << 10 << qint64(30000) << "";
-        QTest::newRow("nothing done") << "en_US" << true << 0 << 10 << qint64(5000) << "";
-        QTest::newRow("three files within a second") << "en_US" << true << 3 << 10 << qint64(900) << "";
-        // 5 of 10 files in 20 s: 20 s more (the whole batch would take 40 s).
-        QTest::newRow("what is left") << "en_US" << true << 5 << 10 << qint64(20000) << "About 20 s left";
-        QTest::newRow("5 s steps under a minute") << "en_US" << true << 4 << 10 << qint64(5000) << "About 10 s left";
-        QTest::newRow("10 s steps under ten minutes") << "en_US" << true << 3 << 30 << qint64(15000)
-                                                      << "About 2 min 20 s left";
-        QTest::newRow("whole minutes above") << "en_US" << true << 10 << 100 << qint64(70000) << "About 11 min left";
-        QTest::newRow("hours") << "en_US" << true << 10 << 1000 << qint64(60000) << "About 1 h 39 min left";
-        QTest::newRow("finished") << "en_US" << false << 12 << 12 << qint64(61400) << "Finished in 1 min 1 s";
-        QTest::newRow("finished at once") << "en_US" << false << 2 << 2 << qint64(30) << "Finished in 1 s";
-        QTest::newRow("no batch yet") << "en_US" << false << 0 << 0 << qint64(0) << "";
-        QTest::newRow("German, what is left") << "de_DE" << true << 5 << 10 << qint64(20000) << "Noch etwa 20 s";
-        QTest::newRow("German, finished") << "de_DE" << false << 12 << 12 << qint64(61400) << "Fertig in 1 min 1 s";
-    }
-    void timeLeftIsWhatRemainsOfTheBatch() {
-        QFETCH(QString, language);
-        QFETCH(bool, running);
-        QFETCH(int, done);
-        QFETCH(int, known);
-        QFETCH(qint64, elapsedMs);
-        QFETCH(QString, shown);
-        QLocale::setDefault(QLocale(language));  // English again at cleanup
-        install_translations(QLocale());
-        BatchProgress batch;
-        batch.running = running;
-        batch.done = done;
-        batch.known = known;
-        batch.elapsed_ms = elapsedMs;
-        QCOMPARE(time_left_text(batch), shown);
-    }
-
-    // While a file converts, the time left counts down from what it was when the latest file ended,
-    // not below what the files after it take; the line after the batch says the bytes written and
-    // read, as the closing line of the headless tool does. In the window's language.
-    void timeLeftCountsDownAndTheEndSaysTheBytes_data() {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<bool>("running");
-        QTest::addColumn<qint64>("elapsedMs");
-        QTest::addColumn<qint64>("lastEndedMs");
-        QTest::addColumn<qint64>("pngBytes");
-        QTest::addColumn<qint64>("gifBytes");
-        QTest::addColumn<QString>("shown");
-        // 3 of 10 files done in 30 s: 70 s left as the third ends, then the fourth converts.
-        QTest::newRow("as a file ends") << "en_US" << true << qint64(30000) << qint64(30000) << qint64(0) << qint64(0)
-                                        << "About 1 min 10 s left";
-        QTest::newRow("a second later") << "en_US" << true << qint64(31000) << qint64(30000) << qint64(0) << qint64(0)
-                                        << "About 1 min 10 s left";
-        QTest::newRow("counting down") << "en_US" << true << qint64(40000) << qint64(30000) << qint64(0) << qint64(0)
-                                       << "About 1 min left";
-        QTest::newRow("a long file holds it") << "en_US" << true << qint64(200000) << qint64(30000) << qint64(0)
-                                              << qint64(0) << "About 1 min left";
-        QTest::newRow("finished, with bytes") << "en_US" << false << qint64(3200) << qint64(3100) << qint64(1234567)
-                                              << qint64(912345) << "Finished in 3 s: 1.2 MB from 0.9 MB";
-        QTest::newRow("finished, small") << "en_US" << false << qint64(3200) << qint64(3100) << qint64(812)
-                                         << qint64(1) << "Finished in 3 s: 812 bytes from 1 byte";
-        QTest::newRow("German, with bytes") << "de_DE" << false << qint64(3200) << qint64(3100) << qint64(1234567)
-                                            << qint64(912345) << "Fertig in 3 s: 1,2 MB aus 0,9 MB";
-        QTest::newRow("French, with bytes") << "fr_FR" << false << qint64(3200) << qint64(3100) << qint64(40000)
-                                            << qint64(91000) << "Terminé en 3 s : 40,0 ko à partir de 91,0 ko";
-    }
-    void timeLeftCountsDownAndTheEndSaysTheBytes() {
-        QFETCH(QString, language);
-        QFETCH(bool, running);
-        QFETCH(qint64, elapsedMs);
-        QFETCH(qint64, lastEndedMs);
-        QFETCH(qint64, pngBytes);
-        QFETCH(qint64, gifBytes);
-        QFETCH(QString, shown);
-        QLocale::setDefault(QLocale(language));  // English again at cleanup
-        install_translations(QLocale());
-        BatchProgress batch;
-        batch.running = running;
-        batch.done = running ? 3 : 10;
-        batch.known = 10;
-        batch.elapsed_ms = elapsedMs;
-        batch.last_ended_ms = lastEndedMs;
-        batch.written = pngBytes > 0 ? 12 : 0;
-        batch.png_bytes = pngBytes;
-        batch.gif_bytes = gifBytes;
-        QCOMPARE(time_left_text(batch), shown);
     }
 
     // A batch without failures shows none, and its count is no link.

@@ -1,0 +1,3 @@
+#include "test_seams.h"
+
+void add_test_seams(Run &) {}
