@@ -8,7 +8,8 @@
 # and interleaved run by run ($RUNS times, medians):
 #   cli       vantorel-cli -q -r -jN -o OUT tree (and OLD_CLI the same way, when given)
 #   named     the same with every output in a named temporary renamed into place, as where the file
-#             system makes no files without a name (VANTOREL_TEST_NAMED_TEMPORARIES)
+#             system makes no files without a name: the tests' build of the tool (vantorel-cli-paused)
+#             with VANTOREL_TEST_NAMED_TEMPORARIES, which the program itself does not read
 #   loops     N copies of bench/loop.c at once (a CPU-bound loop): what the machine gives N loops,
 #             N x (one loop's time) / (N loops' time)
 #   magick    GNU parallel -jN running ImageMagick's convert on each file, one PNG per frame
@@ -37,14 +38,15 @@ old=${1:-}
 . "$root/bench/packages.sh"
 . "$root/bench/corpus.sh"
 install_missing cmake ninja-build g++ pkg-config libpng-dev zlib1g-dev libdeflate-dev libzopfli-dev libglib2.0-dev \
-  libgif-dev imagemagick parallel strace util-linux
+  libgif-dev libgtest-dev libgmock-dev nlohmann-json3-dev imagemagick parallel strace util-linux
 [ -d "$corpus" ] || { echo "bench: no corpus of real GIF files at $corpus (set CORPUS)" >&2; exit 1; }
 
 mkdir -p "$work"
-echo "bench: building vantorel-cli (Release), the loop and the floor" >&2
-cmake -S "$root" -B "$build" -G Ninja -DVANTOREL_ENGINE_ONLY=ON -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --target vantorel-cli -j2 -- --quiet
+echo "bench: building vantorel-cli and the tests' build of it (Release), the loop and the floor" >&2
+cmake -S "$root" -B "$build" -G Ninja -DVANTOREL_ENGINE_ONLY=ON -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
+cmake --build "$build" --target vantorel-cli vantorel-cli-paused -j2 -- --quiet
 cli="$build/vantorel-cli"
+seamed="$build/tests/cli/vantorel-cli-paused"
 loop="$work/loop"
 floor="$work/floor"
 cc -O2 -o "$loop" "$root/bench/loop.c" -lz
@@ -87,7 +89,7 @@ run_once() {  # tool n
     cli) taskset -c "$cpus" "$cli" -q -r -j"$n" -o "$out" "$tree" >/dev/null 2>&1 || true ;;
     old) taskset -c "$cpus" "$old" -q -r -j"$n" -o "$out" "$tree" >/dev/null 2>&1 || true ;;
     named)
-      VANTOREL_TEST_NAMED_TEMPORARIES=1 taskset -c "$cpus" "$cli" -q -r -j"$n" -o "$out" "$tree" >/dev/null 2>&1 ||
+      VANTOREL_TEST_NAMED_TEMPORARIES=1 taskset -c "$cpus" "$seamed" -q -r -j"$n" -o "$out" "$tree" >/dev/null 2>&1 ||
         true ;;
     loops)
       for ((k = 0; k < n; k++)); do taskset -c "$cpus" "$loop" "$loop_rounds" & done
@@ -202,7 +204,7 @@ for ((r = 1; r <= runs; r++)); do
       floor) taskset -c 0 "$floor" "$work"/icons/*/*.gif >/dev/null 2>&1 || true ;;
       cli) taskset -c 0 "$cli" -q -j1 "$work"/icons/*/*.gif >/dev/null 2>&1 || true ;;
       bare) taskset -c 0 "$cli" -q -j1 --no-histogram --no-software "$work"/icons/*/*.gif >/dev/null 2>&1 || true ;;
-      named) VANTOREL_TEST_NAMED_TEMPORARIES=1 taskset -c 0 "$cli" -q -j1 "$work"/icons/*/*.gif >/dev/null 2>&1 || true ;;
+      named) VANTOREL_TEST_NAMED_TEMPORARIES=1 taskset -c 0 "$seamed" -q -j1 "$work"/icons/*/*.gif >/dev/null 2>&1 || true ;;
     esac
     echo "$tool $(seconds_since "$start")" >>"$icons_times"
   done

@@ -591,6 +591,7 @@ void write_in_order(std::vector<ImageOutput> outputs, const OutputSource &source
     FileImages &work = *images;
     work.context = WriteContext{source.screen, source.options, registry.new_file_mode(), &folder, source.source,
                                 &registry, &work.unnamed, source.keep_times};
+    if (registry.named_temporaries_only()) work.unnamed.store(false);
     work.outputs = std::move(outputs);
     work.checks = std::move(checks);
     const size_t count = work.outputs.size();

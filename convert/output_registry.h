@@ -159,6 +159,11 @@ public:
         if (m_before_commit) m_before_commit(output);
     }
 
+    // A test's seam: every output of the run is made in a named temporary, as on a file system that
+    // makes no unnamed files. Set before the run's first conversion.
+    void set_named_temporaries_only() { m_named_temporaries_only = true; }
+    bool named_temporaries_only() const { return m_named_temporaries_only; }
+
     // A file: its device and inode, and for an output also the time its bytes were last written (before
     // it was marked and put in place, which change neither), so that an inode freed and used again for
     // another file, or the file rewritten since, is not taken for it.
@@ -204,4 +209,5 @@ private:
     std::mutex m_swept_lock;  // guards m_swept alone
     std::set<std::pair<dev_t, ino_t>> m_swept;  // folders whose abandoned temporaries are removed
     std::function<void(const std::string &)> m_before_commit;
+    bool m_named_temporaries_only = false;
 };

@@ -312,16 +312,6 @@ void remove_temporary(int folder, const std::string &name) {
 }
 
 int create_unnamed_temporary(const std::string &folder) {
-    // For the tests of the named temporaries that file systems without unnamed files get: with
-    // VANTOREL_TEST_NAMED_TEMPORARIES set (read once), none is made anywhere.
-    static const bool named_only = [] {
-        const char *value = std::getenv("VANTOREL_TEST_NAMED_TEMPORARIES");
-        return value != nullptr && value[0] != '\0';
-    }();
-    if (named_only) {
-        errno = EOPNOTSUPP;
-        return -1;
-    }
     if (temporaries.ending.load()) {
         errno = EINTR;
         return -1;

@@ -566,8 +566,9 @@ bool keeps_user_attributes(const std::string &folder) {
 //  - The names free: a new output is given its name by an operation that never replaces a file, so
 //    a.gif's process, which finds the names free too, puts its outputs in place and ends while a.GIF's
 //    waits; a.GIF's then finds a.png taken by a.gif's output.
-//    The same where the file system makes no unnamed files (VANTOREL_TEST_NAMED_TEMPORARIES): there
-//    a named temporary is renamed to the free name by a rename that never replaces a file.
+//    The same where the file system makes no unnamed files (VANTOREL_TEST_NAMED_TEMPORARIES, which the
+//    tests' build of the tool takes): there a named temporary is renamed to the free name by a rename
+//    that never replaces a file.
 //  - The names taken by files that may be replaced: the check and the rename happen under the folder's
 //    lock, so a.gif's process waits for the lock until a.GIF's output is in place, then finds it there.
 TEST(BatchCases, TwoProcessesNeverMixTheirOutputs) {
@@ -611,8 +612,14 @@ TEST(BatchCases, TwoProcessesNeverMixTheirOutputs) {
         int paused = -1;
         ASSERT_TRUE(wait_for([&] { return (paused = open(pause.c_str(), O_WRONLY | O_NONBLOCK)) >= 0 || has_ended(upper); }));
         ASSERT_GE(paused, 0) << "a.GIF's process ended before its first output";
+        if (!names_taken) {  // its first output waits complete, named or not as the case says
+            EXPECT_EQ(named_temporaries_in(dir) > 0, c.named_temporaries);
+            EXPECT_EQ(unnamed_temporaries_of(upper, dir) > 0, !c.named_temporaries);
+        }
 
-        const pid_t lower = start({dir, {"-d", "a.gif"}, environment, 0, 0, 0}, dir + ".lower.out", dir + ".lower.err");
+        Launch lower_launch{dir, {"-d", "a.gif"}, environment, 0, 0, 0};
+        if (c.named_temporaries) lower_launch.program = VANTOREL_CLI_PAUSED;  // its seam takes the variable
+        const pid_t lower = start(lower_launch, dir + ".lower.out", dir + ".lower.err");
         if (names_taken) {
             EXPECT_TRUE(wait_for([&] { return waits_for_lock(lower, folder.st_ino) || has_ended(lower); }));
             EXPECT_FALSE(has_ended(lower)) << "a.gif's process did not wait for the folder's lock";
