@@ -1,8 +1,9 @@
 // What the user chooses to write: the frames (or images) picked, the sprite sheet with its JSON, the
 // pixels scaled, names with a real .png suffix, the GIF's times kept and the animated PNG's plays,
-// through the driver, on disk, read back with libpng and a JSON reader.
+// through the driver, on disk, read back with libpng and an independent JSON reader (nlohmann-json).
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -15,7 +16,6 @@
 #include "damaged_gifs.h"
 #include "fixtures.h"
 #include "gif_writer.h"
-#include "json_reader.h"
 #include "png_reader.h"
 
 using namespace gif_writer;
@@ -359,29 +359,28 @@ TEST_F(Choices, TheSheetHoldsEachFrameWhereItsJsonSays) {
         EXPECT_EQ(sheet.width, uint32_t(c.want_columns * c.width));
         EXPECT_EQ(sheet.height, uint32_t(c.want_rows * c.height));
         const std::vector<uint8_t> text = read_file(folder + "/x-sheet.json");
-        json_reader::Value json;
-        std::string error;
-        ASSERT_TRUE(json_reader::parse(std::string(text.begin(), text.end()), &json, &error)) << error;
-        EXPECT_EQ(json["meta"]["image"].string, "x-sheet.png");
-        EXPECT_EQ(json["meta"]["size"]["w"].number, sheet.width);
-        EXPECT_EQ(json["meta"]["size"]["h"].number, sheet.height);
-        const json_reader::Value &cells = json["frames"];
-        ASSERT_TRUE(cells.is(json_reader::Value::Kind::array));
-        ASSERT_EQ(cells.items.size(), frames.size());
+        const nlohmann::json json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+        ASSERT_FALSE(json.is_discarded()) << "x-sheet.json is no JSON document";
+        EXPECT_EQ(json.at("meta").at("image"), "x-sheet.png");
+        EXPECT_EQ(json.at("meta").at("size").at("w"), sheet.width);
+        EXPECT_EQ(json.at("meta").at("size").at("h"), sheet.height);
+        const nlohmann::json &cells = json.at("frames");
+        ASSERT_TRUE(cells.is_array());
+        ASSERT_EQ(cells.size(), frames.size());
         const std::vector<uint32_t> colours = sheet.colours();
         double length = 0;
-        for (const json_reader::Value &cell : cells.items) {
-            const std::string name = cell["filename"].string;
+        for (const nlohmann::json &cell : cells) {
+            const std::string name = cell.at("filename");
             SCOPED_TRACE(name);
             ASSERT_EQ(frames.count(name), 1u);
-            const json_reader::Value &r = cell["frame"];
-            const int x = int(r["x"].number), y = int(r["y"].number), w = int(r["w"].number), h = int(r["h"].number);
+            const nlohmann::json &r = cell.at("frame");
+            const int x = r.at("x"), y = r.at("y"), w = r.at("w"), h = r.at("h");
             EXPECT_EQ(w, c.width);
             EXPECT_EQ(h, c.height);
             EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= int(sheet.width) && y + h <= int(sheet.height)) << "inside the sheet";
-            EXPECT_EQ(cell["sourceSize"]["w"].number, w);
-            EXPECT_FALSE(cell["rotated"].boolean);
-            length += cell["duration"].number;
+            EXPECT_EQ(cell.at("sourceSize").at("w"), w);
+            EXPECT_FALSE(cell.at("rotated").get<bool>());
+            length += cell.at("duration").get<double>();
             const std::vector<uint32_t> frame = frames[name].colours();
             for (int v = 0; v < h; ++v)
                 for (int u = 0; u < w; ++u)

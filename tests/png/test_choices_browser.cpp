@@ -7,6 +7,7 @@
 // 100 KB when the corpus is present. Where Firefox shows a GIF otherwise than Chromium, the converter
 // follows Chromium (see test_apng_browser.cpp), and the outputs are held against Chromium's view.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -27,7 +28,6 @@
 #include "convert.h"
 #include "corpus.h"
 #include "gif.h"
-#include "json_reader.h"
 #include "png_reader.h"
 
 namespace {
@@ -137,13 +137,11 @@ void choose(Chosen &chosen, const fs::path &folder) {
     }
     const Picture sheet = picture_of((folder / "sheet" / "x-sheet.png").string());
     const std::vector<uint8_t> text = bytes_of(folder / "sheet" / "x-sheet.json");
-    json_reader::Value json;
-    std::string error;
-    if (!json_reader::parse(std::string(text.begin(), text.end()), &json, &error)) chosen.failure += "JSON: " + error;
-    for (const json_reader::Value &cell : json["frames"].items) {
-        const json_reader::Value &r = cell["frame"];
-        const int32_t x = int32_t(r["x"].number), y = int32_t(r["y"].number), w = int32_t(r["w"].number),
-                      h = int32_t(r["h"].number);
+    const nlohmann::json json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (json.is_discarded() || !json.contains("frames")) chosen.failure += "x-sheet.json: no JSON document with frames; ";
+    for (const nlohmann::json &cell : json.is_discarded() ? nlohmann::json::array() : json.value("frames", nlohmann::json::array())) {
+        const nlohmann::json &r = cell.at("frame");
+        const int32_t x = r.at("x"), y = r.at("y"), w = r.at("w"), h = r.at("h");
         Picture cut{w, h, {}};
         if (x < 0 || y < 0 || x + w > sheet.width || y + h > sheet.height) {
             chosen.failure += "a cell outside the sheet; ";
@@ -151,7 +149,7 @@ void choose(Chosen &chosen, const fs::path &folder) {
         }
         for (int32_t v = 0; v < h; ++v)
             for (int32_t u = 0; u < w; ++u) cut.pixels.push_back(sheet.pixels[size_t(y + v) * size_t(sheet.width) + size_t(x + u)]);
-        chosen.cell_index.push_back(frame_of_name(cell["filename"].string));
+        chosen.cell_index.push_back(frame_of_name(cell.at("filename")));
         chosen.cells.push_back(std::move(cut));
     }
     chosen.apng = bytes_of(folder / "apng" / "x.png");
